@@ -1,0 +1,55 @@
+#include "appserver/desktop_state.h"
+
+#include "signin/live_request.h"
+
+#include <mutex>
+
+namespace cv {
+
+std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link)
+{
+    auto state = std::make_shared<DesktopState>();
+    state->settings = std::move(settings);
+    state->asset_lookup = std::move(asset_lookup);
+    state->open_link = std::move(open_link);
+    return state;
+}
+
+std::optional<std::string> session_token(const DesktopState& state)
+{
+    std::shared_lock lock(state.session_lock);
+    if (!state.session)
+        return std::nullopt;
+    return state.session->token;
+}
+
+void end_session(DesktopState& state)
+{
+    std::unique_lock lock(state.session_lock);
+    state.session.reset();
+}
+
+void sign_out(DesktopState& state)
+{
+    if (auto token = session_token(state)) {
+        (void)live_request(LiveRequest{
+            .method = "POST",
+            .url = state.settings.origin + "/auth/desktop/revoke",
+            .headers = {{"Authorization", "Bearer " + *token}},
+            .body = std::string(),
+            .timeout = std::chrono::seconds(5),
+        });
+    }
+    end_session(state);
+}
+
+bool session_gone(std::string_view path, uint16_t status, std::string_view body)
+{
+    if (path.size() < 6)
+        return false;
+    if (status == 401 && path.starts_with("/auth/"))
+        return true;
+    return path == "/auth/session" && body.find("\"user\":null") != std::string_view::npos;
+}
+
+} // namespace cv

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/error.h"
+#include "records/records.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+
+namespace cv {
+
+struct DesktopSettings {
+    // The live server's origin, scheme and host without a trailing "/".
+    std::string origin;
+    std::filesystem::path cache_dir;
+    std::filesystem::path data_dir;
+    std::string version;
+    std::optional<std::filesystem::path> installed_art_dir;
+    bool prefetch = true;
+};
+
+struct AssetFile {
+    std::string bytes;
+    std::string mime_type;
+};
+
+// A file of the embedded web client by request path; callable from any thread.
+using AssetLookup = std::function<std::optional<AssetFile>(std::string_view path)>;
+// Opens a web link in the user's browser; callable from any thread.
+using LinkOpener = std::function<Result<void>(std::string_view url)>;
+
+// The state every request thread and worker shares, built once by set-up.
+struct DesktopState {
+    DesktopSettings settings;
+    AssetLookup asset_lookup;
+    LinkOpener open_link;
+
+    mutable std::shared_mutex session_lock;
+    std::optional<Token> session;
+
+    std::atomic<uint64_t> proxied_bytes{0};
+    std::atomic<bool> sign_in_open{false};
+};
+
+std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link);
+
+std::optional<std::string> session_token(const DesktopState& state);
+void end_session(DesktopState& state);
+// Revokes the token at the live server (result ignored), then ends the session.
+void sign_out(DesktopState& state);
+// Whether the live server's reply shows that the session it was sent with has ended.
+bool session_gone(std::string_view path, uint16_t status, std::string_view body);
+
+} // namespace cv

@@ -1,0 +1,304 @@
+#include "platform/desktop_host.h"
+
+#include <atomic>
+#include <cctype>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace cv {
+
+namespace {
+
+gboolean run_posted(gpointer data)
+{
+    (*static_cast<std::function<void()>*>(data))();
+    return G_SOURCE_REMOVE;
+}
+
+void free_posted(gpointer data)
+{
+    delete static_cast<std::function<void()>*>(data);
+}
+
+bool starts_with(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string lower_case(std::string_view text)
+{
+    std::string lowered(text);
+    for (auto& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
+{
+    SchemeRequest read;
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    read.method = method ? method : "GET";
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    read.uri = uri ? uri : "";
+    if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+        soup_message_headers_foreach(
+            headers,
+            [](const char* name, const char* value, gpointer data) {
+                static_cast<Headers*>(data)->emplace_back(lower_case(name), value);
+            },
+            &read.headers);
+    }
+    // The view sends no Content-Length: the body's length is what the stream holds.
+    if (GInputStream* body = webkit_uri_scheme_request_get_http_body(request)) {
+        char buffer[16384];
+        for (;;) {
+            gssize got = g_input_stream_read(body, buffer, sizeof buffer, nullptr, nullptr);
+            if (got <= 0)
+                break;
+            read.body.append(buffer, static_cast<size_t>(got));
+        }
+        g_object_unref(body);
+    }
+    return read;
+}
+
+void finish_scheme_request(WebKitURISchemeRequest* request, const SchemeResponse& answer)
+{
+    GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+    g_object_unref(stream);
+    webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
+    // The view needs the type twice: as the response's own type (or it treats a page as a
+    // download) and as a header (or the page's fetch sees no content-type).
+    std::string content_type = "text/plain";
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : answer.headers) {
+        if (lower_case(name) == "content-type")
+            content_type = value;
+        soup_message_headers_append(headers, name.c_str(), value.c_str());
+    }
+    webkit_uri_scheme_response_set_content_type(response, content_type.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+}
+
+// One request in flight. An answer that never comes (the responder dropped unanswered)
+// still finishes the request, with 500, so the page does not wait for ever.
+class PendingRequest {
+public:
+    explicit PendingRequest(WebKitURISchemeRequest* request)
+        : m_request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)))
+    {
+    }
+    ~PendingRequest()
+    {
+        if (!m_answered.exchange(true))
+            answer_on_main(SchemeResponse{500, {}, {}});
+    }
+    void answer(SchemeResponse response)
+    {
+        if (m_answered.exchange(true))
+            return;
+        answer_on_main(std::move(response));
+    }
+
+private:
+    void answer_on_main(SchemeResponse response)
+    {
+        WebKitURISchemeRequest* request = m_request;
+        DesktopHost::post([request, response = std::move(response)] {
+            finish_scheme_request(request, response);
+            g_object_unref(request);
+        });
+    }
+
+    WebKitURISchemeRequest* m_request;
+    std::atomic<bool> m_answered{false};
+};
+
+} // namespace
+
+struct DesktopHost::Impl {
+    HostSettings settings;
+    WebKitWebContext* context = nullptr;
+    GtkWidget* window = nullptr;
+    int exit_code = 0;
+    bool running = false;
+    std::function<void(HandOver)> on_hand_over;
+    const SingleInstance* instance = nullptr;
+    guint hand_over_source = 0;
+
+    static void on_scheme_request(WebKitURISchemeRequest* request, gpointer data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        auto pending = std::make_shared<PendingRequest>(request);
+        impl->settings.scheme_handler(read_scheme_request(request), [pending](SchemeResponse response) {
+            pending->answer(std::move(response));
+        });
+    }
+
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+    {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+            return FALSE;
+        auto* impl = static_cast<Impl*>(data);
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        std::string target = uri ? uri : "";
+        bool stays = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
+            && (starts_with(target, impl->settings.app_origin) || starts_with(target, "about:"));
+        if (stays)
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        if (starts_with(target, "https://") || starts_with(target, "http://"))
+            impl->settings.open_outside_link(target);
+        return TRUE;
+    }
+
+    static void on_window_destroyed(GtkWidget*, gpointer data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        impl->window = nullptr;
+        if (impl->running)
+            gtk_main_quit();
+    }
+};
+
+DesktopHost::DesktopHost(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{
+}
+
+DesktopHost::~DesktopHost()
+{
+    if (m_impl->hand_over_source)
+        g_source_remove(m_impl->hand_over_source);
+    if (m_impl->window)
+        gtk_widget_destroy(m_impl->window);
+    if (m_impl->context)
+        g_object_unref(m_impl->context);
+}
+
+Result<std::unique_ptr<DesktopHost>> DesktopHost::create(HostSettings settings)
+{
+    g_set_prgname("corvantis");
+    if (!gtk_init_check(nullptr, nullptr))
+        return fail("the display cannot be opened");
+    auto impl = std::make_unique<Impl>();
+    impl->settings = std::move(settings);
+    auto data_folder = impl->settings.web_data_folder / "webview";
+    auto cache_folder = impl->settings.web_data_folder / "webview-cache";
+    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
+        "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
+    impl->context = webkit_web_context_new_with_website_data_manager(data_manager);
+    g_object_unref(data_manager);
+    webkit_web_context_set_sandbox_enabled(impl->context, TRUE);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(impl->context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, impl->settings.scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, impl->settings.scheme.c_str());
+    webkit_web_context_register_uri_scheme(impl->context, impl->settings.scheme.c_str(), &Impl::on_scheme_request, impl.get(), nullptr);
+    return std::unique_ptr<DesktopHost>(new DesktopHost(std::move(impl)));
+}
+
+void DesktopHost::watch_hand_overs(const SingleInstance& instance, std::function<void(HandOver)> on_hand_over)
+{
+    m_impl->instance = &instance;
+    m_impl->on_hand_over = std::move(on_hand_over);
+    m_impl->hand_over_source = g_unix_fd_add(
+        instance.listen_fd(), G_IO_IN,
+        [](gint, GIOCondition, gpointer data) -> gboolean {
+            auto* impl = static_cast<Impl*>(data);
+            if (auto hand_over = impl->instance->accept_hand_over())
+                impl->on_hand_over(std::move(*hand_over));
+            return G_SOURCE_CONTINUE;
+        },
+        m_impl.get());
+}
+
+Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
+{
+    if (m_impl->window)
+        return fail("the window \"main\" is already open");
+    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_impl->context, "website-policies", policies, nullptr));
+    g_object_unref(policies);
+    if (!view)
+        return fail("the web view could not be created");
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    if (!window) {
+        g_object_ref_sink(view);
+        g_object_unref(view);
+        return fail("the window could not be created");
+    }
+    gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
+    GdkGeometry geometry{};
+    geometry.min_width = spec.min_width;
+    geometry.min_height = spec.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    if (!m_impl->settings.icon_file.empty())
+        gtk_window_set_icon_from_file(GTK_WINDOW(window), m_impl->settings.icon_file.c_str(), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), m_impl.get());
+    g_signal_connect(window, "destroy", G_CALLBACK(&Impl::on_window_destroyed), m_impl.get());
+    gtk_container_add(GTK_CONTAINER(window), view);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), spec.url.c_str());
+    gtk_widget_show_all(window);
+    m_impl->window = window;
+    return {};
+}
+
+bool DesktopHost::has_main_window() const
+{
+    return m_impl->window != nullptr;
+}
+
+bool DesktopHost::close_main_window()
+{
+    if (!m_impl->window)
+        return false;
+    gtk_window_close(GTK_WINDOW(m_impl->window));
+    return true;
+}
+
+void DesktopHost::bring_back_main_window(const std::string& activation_token)
+{
+    if (!m_impl->window)
+        return;
+    auto* window = GTK_WINDOW(m_impl->window);
+    gtk_window_deiconify(window);
+    gtk_widget_show(m_impl->window);
+    if (!activation_token.empty())
+        gtk_window_set_startup_id(window, activation_token.c_str());
+    gtk_window_present(window);
+}
+
+int DesktopHost::run(std::function<Result<void>()> setup, std::function<void(Error)> on_setup_failure)
+{
+    m_impl->running = true;
+    post([setup = std::move(setup), on_setup_failure = std::move(on_setup_failure)] {
+        if (auto result = setup(); !result)
+            on_setup_failure(std::move(result).error());
+    });
+    gtk_main();
+    m_impl->running = false;
+    return m_impl->exit_code;
+}
+
+void DesktopHost::request_exit(int code)
+{
+    m_impl->exit_code = code;
+    if (m_impl->running)
+        gtk_main_quit();
+}
+
+void DesktopHost::post(std::function<void()> closure)
+{
+    g_idle_add_full(G_PRIORITY_DEFAULT, &run_posted, new std::function<void()>(std::move(closure)), &free_posted);
+}
+
+} // namespace cv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "base/error.h"
+#include "platform/scheme_exchange.h"
+#include "platform/single_instance.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cv {
+
+struct WindowSpec {
+    std::string url;
+    std::string title;
+    int width = 0;
+    int height = 0;
+    int min_width = 0;
+    int min_height = 0;
+};
+
+struct HostSettings {
+    std::string scheme;
+    // Navigation of the main frame is kept to URLs that begin with this text.
+    std::string app_origin;
+    std::filesystem::path web_data_folder;
+    std::filesystem::path icon_file;
+    SchemeHandler scheme_handler;
+    // Links the page tries to navigate to outside the app origin go here.
+    std::function<void(std::string)> open_outside_link;
+};
+
+// The window system: one GTK main loop, one web context with the app scheme, and the window
+// "main". Every method but `post` must be called on the main thread.
+class DesktopHost {
+public:
+    static Result<std::unique_ptr<DesktopHost>> create(HostSettings settings);
+    ~DesktopHost();
+
+    // Runs `on_hand_over` on the main thread for every hand-over the instance receives.
+    void watch_hand_overs(const SingleInstance& instance, std::function<void(HandOver)> on_hand_over);
+
+    Result<void> open_main_window(const WindowSpec& spec);
+    bool has_main_window() const;
+    // An ordinary close, as the window manager asks for it; false when there is no window.
+    bool close_main_window();
+    void bring_back_main_window(const std::string& activation_token);
+
+    // Runs the main loop: `setup` first, once the loop runs; ends when the main window has
+    // closed or `request_exit` was called. Answers the exit code.
+    int run(std::function<Result<void>()> setup, std::function<void(Error)> on_setup_failure);
+    void request_exit(int code);
+
+    // Runs the closure on the main thread; callable from any thread.
+    static void post(std::function<void()> closure);
+
+private:
+    struct Impl;
+    explicit DesktopHost(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace cv

@@ -1,0 +1,50 @@
+#include "platform/folders.h"
+
+#include "base/version.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace cv {
+
+namespace {
+
+std::optional<std::filesystem::path> absolute_variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+} // namespace
+
+Result<std::filesystem::path> local_data_folder()
+{
+    if (auto data_home = absolute_variable("XDG_DATA_HOME"))
+        return *data_home / app_identifier;
+    if (auto home = absolute_variable("HOME"))
+        return *home / ".local" / "share" / app_identifier;
+    return fail("the local application-data folder cannot be found: neither XDG_DATA_HOME nor HOME is an absolute path");
+}
+
+std::filesystem::path temporary_folder()
+{
+    return absolute_variable("TMPDIR").value_or("/tmp");
+}
+
+std::optional<std::filesystem::path> resource_folder()
+{
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !executable.has_parent_path())
+        return std::nullopt;
+    return executable.parent_path();
+}
+
+std::optional<std::filesystem::path> runtime_folder()
+{
+    return absolute_variable("XDG_RUNTIME_DIR");
+}
+
+} // namespace cv

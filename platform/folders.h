@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/error.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace cv {
+
+// The per-user data folder: $XDG_DATA_HOME (else ~/.local/share) joined with the identifier.
+// A relative value of either variable counts as unset.
+Result<std::filesystem::path> local_data_folder();
+
+// $TMPDIR when it is an absolute path, else "/tmp".
+std::filesystem::path temporary_folder();
+
+// The folder that holds the running executable, when it can be found.
+std::optional<std::filesystem::path> resource_folder();
+
+// $XDG_RUNTIME_DIR when it is an absolute path.
+std::optional<std::filesystem::path> runtime_folder();
+
+} // namespace cv

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "base/error.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace cv {
+
+// Starts a detached thread with the given name (at most 15 bytes are kept by the system).
+Result<void> start_named_thread(const std::string& name, std::function<void()> body);
+
+// Runs the body on a new thread with the given stack size and waits for it to end.
+Result<void> run_on_thread_with_stack(const std::string& name, size_t stack_bytes, std::function<void()> body);
+
+} // namespace cv

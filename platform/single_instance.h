@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/error.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cv {
+
+// What a later start hands to the running instance.
+struct HandOver {
+    std::vector<std::string> arguments;
+    std::string working_folder;
+    std::string activation_token;
+};
+
+// One running instance per user: an flock on a lock file marks it, a Unix socket beside the
+// lock file takes hand-overs from later starts.
+class SingleInstance {
+public:
+    enum class Role { running_instance, handed_over };
+
+    // Takes the running-instance role, or hands `hand_over` to the instance that has it
+    // (waiting about 2 s for it to answer) and reports `handed_over`.
+    static Result<std::unique_ptr<SingleInstance>> claim(const std::filesystem::path& folder, const HandOver& hand_over);
+    ~SingleInstance();
+
+    Role role() const { return m_role; }
+    // The listening socket of the running instance, to watch for readability.
+    int listen_fd() const { return m_listen_fd; }
+    // Accepts one pending hand-over, reading it within a short deadline.
+    std::optional<HandOver> accept_hand_over() const;
+
+private:
+    SingleInstance(Role role, int lock_fd, int listen_fd, std::filesystem::path socket_path);
+
+    Role m_role;
+    int m_lock_fd;
+    int m_listen_fd;
+    std::filesystem::path m_socket_path;
+};
+
+// The folder for the lock file and socket: $XDG_RUNTIME_DIR, else the data folder; where the
+// socket path would be too long for a Unix socket, a folder of the user's own under /tmp.
+Result<std::filesystem::path> single_instance_folder(const std::filesystem::path& data_folder);
+
+} // namespace cv

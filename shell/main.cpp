@@ -1,0 +1,107 @@
+#include "appserver/app_entry.h"
+#include "base/log.h"
+#include "platform/desktop_host.h"
+#include "platform/folders.h"
+#include "platform/named_thread.h"
+#include "platform/single_instance.h"
+#include "shell/app_context.h"
+#include "shell/setup.h"
+#include "signin/link_opener.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace cv;
+
+namespace {
+
+[[noreturn]] void stop(const std::string& message)
+{
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(101);
+}
+
+HandOver this_start(int argc, char** argv)
+{
+    HandOver hand_over;
+    for (int i = 1; i < argc; ++i)
+        hand_over.arguments.emplace_back(argv[i]);
+    if (char* folder = ::getcwd(nullptr, 0)) {
+        hand_over.working_folder = folder;
+        std::free(folder);
+    }
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        if (const char* token = std::getenv(name); token && hand_over.activation_token.empty())
+            hand_over.activation_token = token;
+    }
+    return hand_over;
+}
+
+IncomingRequest incoming(SchemeRequest request)
+{
+    // "cvapp://localhost/path?query": the target starts at the first "/" after the host.
+    std::string_view uri = request.uri;
+    auto scheme_end = uri.find("://");
+    auto rest = scheme_end == std::string_view::npos ? uri : uri.substr(scheme_end + 3);
+    auto target_start = rest.find_first_of("/?");
+    std::string target = target_start == std::string_view::npos ? "" : std::string(rest.substr(target_start));
+    return IncomingRequest{std::move(request.method), std::move(target), std::move(request.headers), std::move(request.body)};
+}
+
+void on_second_instance(DesktopHost& host, const HandOver& hand_over)
+{
+    // The arguments and the working folder of a later start are not used.
+    host.bring_back_main_window(hand_over.activation_token);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::optional<AppContext> context;
+    auto context_thread = run_on_thread_with_stack("context", 8 * 1024 * 1024, [&] {
+        if (auto made = generated_context(EmbeddedAssetTable::built_in()))
+            context = std::move(*made);
+    });
+    if (!context_thread)
+        stop("unable to create thread with 8MiB stack");
+    if (!context) {
+        std::fprintf(stderr, "creating the generated application context failed\n");
+        return 101;
+    }
+
+    auto data_folder = local_data_folder().value_or(temporary_folder() / context->config.identifier);
+    auto instance_folder = single_instance_folder(data_folder);
+    if (!instance_folder)
+        stop("Corvantis could not start: " + instance_folder.error().message);
+    auto instance = SingleInstance::claim(*instance_folder, this_start(argc, argv));
+    if (!instance)
+        stop("Corvantis could not start: " + instance.error().message);
+    if ((*instance)->role() == SingleInstance::Role::handed_over)
+        return 0;
+
+    auto host = DesktopHost::create(HostSettings{
+        .scheme = "cvapp",
+        .app_origin = "cvapp://localhost/",
+        .web_data_folder = data_folder,
+        .icon_file = resource_folder().value_or("") / "icons" / "icon.png",
+        .scheme_handler = [](SchemeRequest request, SchemeResponder responder) {
+            app_protocol(incoming(std::move(request)), [responder = std::move(responder)](AppResponse response) {
+                responder(SchemeResponse{response.status, std::move(response.headers), std::move(response.body)});
+            });
+        },
+        .open_outside_link = [](std::string url) { (void)open_web_link(url); },
+    });
+    if (!host)
+        stop("Corvantis could not start: " + host.error().message);
+    (*host)->watch_hand_overs(**instance, [&](HandOver hand_over) { on_second_instance(**host, hand_over); });
+
+    int code = (*host)->run([&] { return setup_app(**host, *context); },
+        [](Error error) { stop("Failed to setup app: " + error.message); });
+    // Request threads may still run: end without tearing down what they use.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
