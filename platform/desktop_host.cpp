@@ -63,12 +63,15 @@ SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
     return read;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, const SchemeResponse& answer)
+void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse& answer)
 {
-    GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+    // The stream takes the body over without a copy.
+    auto size = answer.body.size();
+    auto* body = new std::string(std::move(answer.body));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), size, [](gpointer data) { delete static_cast<std::string*>(data); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     g_bytes_unref(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
     g_object_unref(stream);
     webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
     // The view needs the type twice: as the response's own type (or it treats a page as a
@@ -110,7 +113,7 @@ private:
     void answer_on_main(SchemeResponse response)
     {
         WebKitURISchemeRequest* request = m_request;
-        DesktopHost::post([request, response = std::move(response)] {
+        DesktopHost::post([request, response = std::move(response)]() mutable {
             finish_scheme_request(request, response);
             g_object_unref(request);
         });

@@ -1,0 +1,165 @@
+#include "appserver/app_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace cv;
+
+namespace {
+
+class FakeAppHandle final : public AppHandle {
+public:
+    bool window = true;
+    bool close_works = true;
+    std::atomic<int> closes{0};
+    std::atomic<int> exit_code{-1};
+
+    bool has_main_window() override { return window; }
+    bool close_main_window() override
+    {
+        ++closes;
+        return close_works;
+    }
+    void exit(int code) override { exit_code = code; }
+};
+
+AppResponse serve(IncomingRequest request)
+{
+    AppResponse answer;
+    int answers = 0;
+    serve_app_request(std::move(request), [&](AppResponse response) {
+        answer = std::move(response);
+        ++answers;
+    });
+    EXPECT_EQ(answers, 1);
+    return answer;
+}
+
+std::shared_ptr<DesktopState> echo_state()
+{
+    // Desktop requests answer 404 JSON without the network; enough to see what reached the router.
+    return new_desktop_state(DesktopSettings{.origin = "http://127.0.0.1:9", .version = "0.2.26"},
+        [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
+        [](std::string_view) -> Result<void> { return {}; });
+}
+
+} // namespace
+
+// Each test runs in a process of its own, so the published values start empty.
+
+TEST(AppEntry, AnswersStartingUntilTheStateIsPublishedEvenToQuit)
+{
+    for (auto [method, target] : {std::pair{"GET", "/"}, std::pair{"POST", "/__desktop/quit"}}) {
+        auto answer = serve(IncomingRequest{method, target, {}, {}});
+        EXPECT_EQ(answer.status, 503);
+        EXPECT_EQ(answer.body, "starting");
+        EXPECT_TRUE(answer.headers.empty());
+    }
+}
+
+TEST(AppEntry, QuitAnswersAtOnceAndClosesTheWindowAQuarterSecondLater)
+{
+    auto handle = std::make_shared<FakeAppHandle>();
+    publish_app_handle(handle);
+    publish_desktop_state(echo_state());
+
+    auto asked = std::chrono::steady_clock::now();
+    auto answer = serve(IncomingRequest{"POST", "/__desktop/quit?now=1", {}, {}});
+    EXPECT_EQ(answer.status, 202);
+    EXPECT_EQ(answer.body, R"({"ok":true})");
+    EXPECT_EQ(answer.headers, (Headers{{"Content-Type", "application/json"}}));
+    EXPECT_EQ(handle->closes.load(), 0);
+
+    while (handle->closes.load() == 0 && std::chrono::steady_clock::now() - asked < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(handle->closes.load(), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(250));
+    EXPECT_EQ(handle->exit_code.load(), -1);
+}
+
+TEST(AppEntry, QuitWithoutAClosableWindowExitsWithZero)
+{
+    FakeAppHandle no_window;
+    no_window.window = false;
+    quit_soon(std::shared_ptr<AppHandle>(&no_window, [](AppHandle*) {}));
+    EXPECT_EQ(no_window.closes.load(), 0);
+    EXPECT_EQ(no_window.exit_code.load(), 0);
+
+    FakeAppHandle refusing;
+    refusing.close_works = false;
+    quit_soon(std::shared_ptr<AppHandle>(&refusing, [](AppHandle*) {}));
+    EXPECT_EQ(refusing.closes.load(), 1);
+    EXPECT_EQ(refusing.exit_code.load(), 0);
+}
+
+TEST(AppEntry, GetOfQuitIsADesktopRequest)
+{
+    publish_app_handle(std::make_shared<FakeAppHandle>());
+    publish_desktop_state(echo_state());
+    auto answer = serve(IncomingRequest{"GET", "/__desktop/quit", {}, {}});
+    EXPECT_EQ(answer.status, 404);
+    EXPECT_EQ(answer.body, R"({"error":"not found"})");
+}
+
+TEST(AppEntry, ProtocolAnswersOnAThreadOfItsOwn)
+{
+    publish_app_handle(std::make_shared<FakeAppHandle>());
+    publish_desktop_state(echo_state());
+    std::promise<std::thread::id> answered_on;
+    app_protocol(IncomingRequest{"GET", "/__desktop/x", {}, {}}, [&](AppResponse) { answered_on.set_value(std::this_thread::get_id()); });
+    auto future = answered_on.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_NE(future.get(), std::this_thread::get_id());
+}
+
+TEST(SplitTarget, SeparatesPathAndQueryAtTheFirstQuestionMark)
+{
+    struct Case {
+        std::string target, path, query;
+    };
+    std::vector<Case> cases{
+        {"", "/", ""},
+        {"/", "/", ""},
+        {"?a=1", "/", "a=1"},
+        {"/game/x.dat?v=1?w", "/game/x.dat", "v=1?w"},
+        {"/assets/a.js?", "/assets/a.js", ""},
+    };
+    for (const auto& c : cases) {
+        auto [path, query] = split_target(c.target);
+        EXPECT_EQ(path, c.path) << c.target;
+        EXPECT_EQ(query, c.query) << c.target;
+    }
+}
+
+TEST(Sendable, RefusesAnswersThatAreNotHttp)
+{
+    struct Case {
+        AppResponse response;
+        bool sent;
+    };
+    std::vector<Case> cases{
+        {{200, {{"Content-Type", "text/plain"}}, "x"}, true},
+        {{999, {}, ""}, true},
+        {{99, {}, "x"}, false},
+        {{1000, {}, "x"}, false},
+        {{200, {{"X-Bad", "a\nb"}}, "x"}, false},
+        {{200, {{"X-Bad", "a\rb"}}, "x"}, false},
+        {{200, {{"Bad Name", "v"}}, "x"}, false},
+        {{200, {{"", "v"}}, "x"}, false},
+        {{200, {{"X-Tab", "a\tb"}}, "x"}, true},
+    };
+    for (const auto& c : cases) {
+        auto answer = sendable(c.response);
+        if (c.sent) {
+            EXPECT_EQ(answer.status, c.response.status);
+        } else {
+            EXPECT_EQ(answer.status, 500);
+            EXPECT_TRUE(answer.headers.empty());
+            EXPECT_TRUE(answer.body.empty());
+        }
+    }
+}
