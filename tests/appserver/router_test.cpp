@@ -28,7 +28,7 @@ std::shared_ptr<DesktopState> state_for(const std::string& origin)
 
 void sign_in(DesktopState& state, std::string token)
 {
-    state.session = Token{.token = std::move(token), .expiresAt = 4102444800000, .name = "Tester", .server = state.settings.origin};
+    state.session = Token{.token = std::move(token), .expires_at = 4102444800000, .name = "Tester", .server = state.settings.origin};
 }
 
 AppRequest request(std::string method, std::string path, std::string query = {}, Headers headers = {}, std::string body = {})
