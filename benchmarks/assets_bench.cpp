@@ -3,9 +3,9 @@
 // the `brotli -d` command-line tool on the same compressed bytes.
 
 #include "shell/embedded_assets.h"
+#include "tools/embed/brotli_encode.h"
 
 #include <algorithm>
-#include <brotli/encode.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,18 +138,6 @@ std::string made_up_script(size_t size)
     return text;
 }
 
-std::string compress_like_the_build(std::string_view bytes)
-{
-    std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
-    size_t size = out.size();
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
-                               bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()), &size,
-                               reinterpret_cast<uint8_t*>(out.data())))
-        return {};
-    out.resize(size);
-    return out;
-}
-
 } // namespace
 
 int main()
@@ -169,8 +157,12 @@ int main()
         std::printf("built-in table: no script\n");
 
     std::string script = made_up_script(full_main_script_size);
-    std::string compressed = compress_like_the_build(script);
-    const cv::EmbeddedAssetEntry entries[] = {{"/assets/main-XXXXXXXX.js", compressed}};
+    auto compressed = cv::brotli_compress(script);
+    if (!compressed) {
+        std::printf("cannot compress the made-up script: %s\n", compressed.error().message.c_str());
+        return 1;
+    }
+    const cv::EmbeddedAssetEntry entries[] = {{"/assets/main-XXXXXXXX.js", *compressed}};
     compare("made-up script of the full client's size", entries, entries[0].key, folder);
 
     std::error_code ignored;

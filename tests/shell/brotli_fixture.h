@@ -1,29 +1,21 @@
 #pragma once
 
 #include "shell/embedded_assets.h"
+#include "tools/embed/brotli_encode.h"
 
-#include <brotli/encode.h>
 #include <deque>
 #include <string>
 #include <vector>
 
 namespace cv {
 
-inline std::string brotli_compress(std::string_view bytes)
-{
-    std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
-    size_t size = out.size();
-    bool done = BrotliEncoderCompress(9, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                                      reinterpret_cast<const uint8_t*>(bytes.data()), &size,
-                                      reinterpret_cast<uint8_t*>(out.data()));
-    out.resize(done ? size : 0);
-    return out;
-}
-
 // An asset table made by a test: add entries in key order, then use `table()`.
 class TestAssetTable {
 public:
-    void add(std::string key, std::string_view bytes) { add_compressed(std::move(key), brotli_compress(bytes)); }
+    void add(std::string key, std::string_view bytes)
+    {
+        add_compressed(std::move(key), brotli_compress(bytes).value());
+    }
 
     // An entry whose stored stream is given as it is, for damaged ones.
     void add_compressed(std::string key, std::string compressed)

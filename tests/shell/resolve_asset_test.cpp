@@ -21,7 +21,7 @@ std::string large_script()
 {
     std::string text;
     uint32_t state = 12345;
-    while (text.size() < 300000) {
+    while (text.size() < 100000) {
         state = state * 1103515245 + 12345;
         text += "const v" + std::to_string(state >> 20) + " = " + std::to_string(state % 977) + ";\n";
     }
@@ -32,7 +32,6 @@ class ResolveAsset : public testing::Test {
 protected:
     void SetUp() override
     {
-        assets_.add("/assets/banners-BCN3Pj0F.js", large_script());
         assets_.add("/assets/main-CGbWuEgT.js", main_script);
         assets_.add("/build.json", "{\"version\":\"0.2.26\"}");
         assets_.add("/caf\xC3\xA9.txt", "accented");
@@ -103,12 +102,16 @@ TEST_F(ResolveAsset, ParentComponentsAreNeverFoldedAway)
         expect_file(path, index_page, "text/html");
 }
 
-TEST_F(ResolveAsset, DecompressesAcrossWorkingBuffersAndAgainOnEveryCall)
+TEST(ResolveAssetLarge, DecompressesAcrossWorkingBuffersAndAgainOnEveryCall)
 {
     std::string expected = large_script();
-    auto first = resolve_asset(assets_.table(), "/assets/banners-BCN3Pj0F.js");
-    auto second = resolve_asset(assets_.table(), "/assets/banners-BCN3Pj0F.js");
+    TestAssetTable assets;
+    assets.add("/assets/banners-BCN3Pj0F.js", expected);
+    assets.add("/index.html", index_page);
+    auto first = resolve_asset(assets.table(), "/assets/banners-BCN3Pj0F.js");
+    auto second = resolve_asset(assets.table(), "/assets/banners-BCN3Pj0F.js");
     ASSERT_TRUE(first && second);
+    EXPECT_GT(assets.table()[0].compressed.size(), 3 * 4096u);
     EXPECT_EQ(first->bytes, expected);
     EXPECT_EQ(second->bytes, expected);
     EXPECT_NE(first->bytes.data(), second->bytes.data());
@@ -118,7 +121,7 @@ TEST_F(ResolveAsset, DecompressesAcrossWorkingBuffersAndAgainOnEveryCall)
 TEST(ResolveAssetDamaged, ADamagedEntryCountsAsAbsent)
 {
     std::string page(how_to_play_page);
-    std::string stream = brotli_compress(page);
+    std::string stream = brotli_compress(page).value();
     TestAssetTable assets;
     assets.add_compressed("/cut.html", stream.substr(0, stream.size() / 2));
     assets.add_compressed("/empty.html", "");

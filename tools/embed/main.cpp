@@ -4,12 +4,12 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "tools/embed/brotli_encode.h"
 #include "tools/embed/dist_files.h"
 #include "tools/embed/table_source.h"
 
 #include <algorithm>
 #include <atomic>
-#include <brotli/encode.h>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -24,17 +24,10 @@ constexpr unsigned max_threads = 6;
 
 Result<std::string> compress(const DistFile& file)
 {
-    size_t capacity = BrotliEncoderMaxCompressedSize(file.bytes.size());
-    if (capacity == 0)
-        return fail("too large to compress: " + file.key);
-    std::string out(capacity, '\0');
-    size_t size = capacity;
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC,
-                               file.bytes.size(), reinterpret_cast<const uint8_t*>(file.bytes.data()),
-                               &size, reinterpret_cast<uint8_t*>(out.data())))
-        return fail("cannot compress " + file.key);
-    out.resize(size);
-    return out;
+    auto compressed = brotli_compress(file.bytes);
+    if (!compressed)
+        return fail(compressed.error().message + ": " + file.key);
+    return compressed;
 }
 
 // The best quality is slow, so the files are shared out among a few threads.
