@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 {
     std::optional<AppContext> context;
     auto context_thread = run_on_thread_with_stack("context", 8 * 1024 * 1024, [&] {
-        if (auto made = generated_context(EmbeddedAssetTable::built_in()))
+        if (auto made = generated_context(builtin_asset_table()))
             context = std::move(*made);
     });
     if (!context_thread)

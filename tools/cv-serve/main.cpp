@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cv-serve: %s\n", data_folder.error().message.c_str());
         return 1;
     }
-    auto context = generated_context(EmbeddedAssetTable::built_in());
+    auto context = generated_context(builtin_asset_table());
     if (!context) {
         std::fprintf(stderr, "cv-serve: %s\n", context.error().message.c_str());
         return 1;

@@ -1,0 +1,57 @@
+#include "shell/embedded_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace cv {
+namespace {
+
+std::map<std::string, std::string> web_build_files()
+{
+    std::map<std::string, std::string> files;
+    const std::filesystem::path root = CV_WEB_DIST_DIR;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files["/" + entry.path().lexically_relative(root).generic_string()] = std::move(bytes);
+    }
+    return files;
+}
+
+TEST(BuiltinAssets, HoldEveryFileOfTheWebBuildUnchangedInKeyOrder)
+{
+    auto table = builtin_asset_table();
+    auto files = web_build_files();
+    ASSERT_EQ(table.size(), files.size());
+    auto file = files.begin();
+    for (size_t i = 0; i < table.size(); ++i, ++file) {
+        if (i > 0) {
+            EXPECT_LT(table[i - 1].key, table[i].key);
+        }
+        EXPECT_EQ(table[i].key, file->first);
+        EXPECT_EQ(lookup_asset(table[i].key), file->second) << table[i].key;
+    }
+}
+
+TEST(BuiltinAssets, ServeTheIndexPageAsHtml)
+{
+    for (auto path : {"/", "", "/index.html", "/assets/no-such-file.js"}) {
+        auto file = resolve_asset(path);
+        ASSERT_TRUE(file.has_value()) << path;
+        EXPECT_EQ(file->mime_type, "text/html") << path;
+        EXPECT_EQ(file->bytes, lookup_asset("/index.html")) << path;
+        EXPECT_NE(file->bytes.find("Corvantis"), std::string::npos) << path;
+    }
+    auto build = resolve_asset("/build.json");
+    ASSERT_TRUE(build.has_value());
+    EXPECT_EQ(build->mime_type, "application/json");
+}
+
+} // namespace
+} // namespace cv
