@@ -11,7 +11,7 @@ import { serverMessageTable } from './server-messages.js';
  * @typedef {{ type: string, [field: string]: unknown }} Message
  * @typedef {import('./client-frame.js').ClientFrame} ClientFrame
  * @typedef {import('./server-frame.js').ServerFrame} ServerFrame
- * @typedef {import('./message-table.js').MessageSpec} MessageSpec
+ * @typedef {import('./message-table.js').MessageEntry} MessageEntry
  */
 
 const client = indexMessageTable(clientMessageTable);
@@ -22,13 +22,13 @@ const server = indexMessageTable(serverMessageTable);
  * @returns {{ code: number, payload: Uint8Array }}
  */
 export function encodeClientMessage(message) {
-  const spec = lookUpType(client.byType, message, 'client');
-  return { code: spec.code, payload: encodePayload(spec, message) };
+  const entry = lookUpType(client.byType, message, 'client');
+  return { code: entry.code, payload: encodePayload(entry, message) };
 }
 
 /**
  * A server's view: the client message a frame carries.
- * @param {{ code: number, payload: Uint8Array }} frame
+ * @param {ClientFrame} frame
  * @returns {Message}
  */
 export function decodeClientMessage(frame) {
@@ -41,10 +41,10 @@ export function decodeClientMessage(frame) {
  * @returns {ServerFrame}
  */
 export function encodeServerMessage(message) {
-  const spec = lookUpType(server.byType, message, 'server');
-  const payload = encodePayload(spec, message);
-  const head = spec.head === null ? 0 : numberValue(message[spec.head], spec.head) & 255;
-  return { head, code: spec.code, payload };
+  const entry = lookUpType(server.byType, message, 'server');
+  const payload = encodePayload(entry, message);
+  const head = entry.head === null ? 0 : numberValue(message[entry.head], entry.head) & 255;
+  return { head, code: entry.code, payload };
 }
 
 /**
@@ -52,14 +52,14 @@ export function encodeServerMessage(message) {
  * @returns {Message}
  */
 export function decodeServerMessage(frame) {
-  const spec = lookUpCode(server.byCode, frame, 'server');
-  const message = decodePayload(spec, frame.payload);
-  if (spec.head !== null) message[spec.head] = frame.head;
+  const entry = lookUpCode(server.byCode, frame, 'server');
+  const message = decodePayload(entry, frame.payload);
+  if (entry.head !== null) message[entry.head] = frame.head;
   return message;
 }
 
 /**
- * @param {Map<string, MessageSpec>} byType
+ * @param {Map<string, MessageEntry>} byType
  * @param {unknown} message
  * @param {string} direction
  */
@@ -69,13 +69,13 @@ function lookUpType(byType, message, direction) {
   }
   const { type } = /** @type {{ type?: unknown }} */ (message);
   if (typeof type !== 'string') throw new ProtocolError(`unknown ${direction} message ${kindOf(type)}`);
-  const spec = byType.get(type);
-  if (!spec) throw new ProtocolError(`unknown ${direction} message ${type}`);
-  return spec;
+  const entry = byType.get(type);
+  if (!entry) throw new ProtocolError(`unknown ${direction} message ${type}`);
+  return entry;
 }
 
 /**
- * @param {Map<number, MessageSpec>} byCode
+ * @param {Map<number, MessageEntry>} byCode
  * @param {unknown} frame
  * @param {string} direction
  */
@@ -84,29 +84,29 @@ function lookUpCode(byCode, frame, direction) {
   if (typeof code !== 'number' || !(payload instanceof Uint8Array)) {
     throw new ProtocolError(`expected a ${direction} frame, got ${kindOf(frame)}`);
   }
-  const spec = byCode.get(code);
-  if (!spec) throw new ProtocolError(`unknown ${direction} opcode 0x${code.toString(16)}`);
-  return spec;
+  const entry = byCode.get(code);
+  if (!entry) throw new ProtocolError(`unknown ${direction} opcode 0x${code.toString(16)}`);
+  return entry;
 }
 
 /**
- * @param {MessageSpec} spec
+ * @param {MessageEntry} entry
  * @param {Message} message
  */
-function encodePayload(spec, message) {
+function encodePayload(entry, message) {
   const writer = new ByteWriter();
-  encodeFields(writer, spec.fields, message);
+  encodeFields(writer, entry.fields, message);
   return writer.finish();
 }
 
 /**
- * @param {MessageSpec} spec
+ * @param {MessageEntry} entry
  * @param {Uint8Array} payload
  * @returns {Message}
  */
-function decodePayload(spec, payload) {
-  if (payload.length < spec.minimumSize) {
-    throw new ProtocolError(`${spec.type}: payload ${payload.length} < ${spec.minimumSize}`);
+function decodePayload(entry, payload) {
+  if (payload.length < entry.minimumSize) {
+    throw new ProtocolError(`${entry.type}: payload ${payload.length} < ${entry.minimumSize}`);
   }
-  return /** @type {Message} */ (decodeFields(new ByteReader(payload), spec.fields, { type: spec.type }));
+  return /** @type {Message} */ (decodeFields(new ByteReader(payload), entry.fields, { type: entry.type }));
 }

@@ -16,7 +16,7 @@ import { ProtocolError } from './protocol-error.js';
  * @property {number[]} [otherCodes] further codes read as this message
  *
  * One message of a table, ready for the codec.
- * @typedef {object} MessageSpec
+ * @typedef {object} MessageEntry
  * @property {number} code
  * @property {readonly number[]} otherCodes
  * @property {string} type
@@ -30,18 +30,18 @@ import { ProtocolError } from './protocol-error.js';
 /**
  * @param {FieldGroups} groups
  * @param {MessageRow[]} rows
- * @returns {readonly MessageSpec[]}
+ * @returns {readonly MessageEntry[]}
  */
 export function buildMessageTable(groups, rows) {
-  return Object.freeze(rows.map((row) => messageSpec(groups, row)));
+  return Object.freeze(rows.map((row) => messageEntry(groups, row)));
 }
 
 /**
  * @param {FieldGroups} groups
  * @param {MessageRow} row
- * @returns {MessageSpec}
+ * @returns {MessageEntry}
  */
-function messageSpec(groups, row) {
+function messageEntry(groups, row) {
   const fields = parseFieldList(row.fields, groups);
   const head = row.head ?? null;
   const clash = fields.find((field) => field.name === 'type' || field.name === head);
@@ -60,19 +60,19 @@ function messageSpec(groups, row) {
 
 /**
  * Lookups of one direction's table; a type or a code used twice fails.
- * @param {readonly MessageSpec[]} table
- * @returns {{ byType: Map<string, MessageSpec>, byCode: Map<number, MessageSpec> }}
+ * @param {readonly MessageEntry[]} table
+ * @returns {{ byType: Map<string, MessageEntry>, byCode: Map<number, MessageEntry> }}
  */
 export function indexMessageTable(table) {
   const byType = new Map();
   const byCode = new Map();
-  for (const spec of table) {
-    if (byType.has(spec.type)) throw new ProtocolError(`message ${spec.type} appears twice`);
-    byType.set(spec.type, spec);
-    for (const code of [spec.code, ...spec.otherCodes]) {
+  for (const entry of table) {
+    if (byType.has(entry.type)) throw new ProtocolError(`message ${entry.type} appears twice`);
+    byType.set(entry.type, entry);
+    for (const code of [entry.code, ...entry.otherCodes]) {
       const other = byCode.get(code);
-      if (other) throw new ProtocolError(`code ${code} is used by ${other.type} and ${spec.type}`);
-      byCode.set(code, spec);
+      if (other) throw new ProtocolError(`code ${code} is used by ${other.type} and ${entry.type}`);
+      byCode.set(code, entry);
     }
   }
   return { byType, byCode };

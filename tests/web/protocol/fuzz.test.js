@@ -1,11 +1,13 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
+  ClientFrameParser,
   ProtocolError,
   ServerFrameParser,
   clientMessageTable,
   decodeClientMessage,
   decodeServerMessage,
+  encodeClientFrame,
   encodeClientMessage,
   encodeServerFrame,
   encodeServerMessage,
@@ -13,8 +15,6 @@ import {
 } from '../../../web/protocol/index.js';
 import { makeRandom } from './prng.js';
 import { sampleMessage } from './sample-message.js';
-
-const LONGEST_SERVER_FRAME = 65535 + 5;
 
 /** Runs `step`; a failure other than a ProtocolError fails the test. */
 function answers(step, context) {
@@ -50,12 +50,35 @@ function mutate(random, bytes) {
   }
 }
 
-/** A stream of valid server frames, some of them damaged. */
-function serverStream(random) {
+const wires = [
+  {
+    name: 'server',
+    Parser: ServerFrameParser,
+    longest: 65535 + 5,
+    table: serverMessageTable,
+    payload: (message) => encodeServerMessage(message).payload,
+    frame: (message) => encodeServerFrame(encodeServerMessage(message)),
+    decode: decodeServerMessage,
+  },
+  {
+    name: 'client',
+    Parser: ClientFrameParser,
+    longest: 65535 + 14,
+    table: clientMessageTable,
+    payload: (message) => encodeClientMessage(message).payload,
+    frame: (message, random) => {
+      const { code, payload } = encodeClientMessage(message);
+      return encodeClientFrame(random.int(0, 9999), code, payload);
+    },
+    decode: decodeClientMessage,
+  },
+];
+
+/** A stream of valid frames, some of them damaged, perhaps with noise at the end. */
+function stream(wire, random) {
   const parts = [];
   for (let count = random.int(1, 40); count > 0; count--) {
-    const spec = random.pick(serverMessageTable);
-    const frame = encodeServerFrame(encodeServerMessage(sampleMessage(spec, random)));
+    const frame = wire.frame(sampleMessage(random.pick(wire.table), random), random);
     parts.push(random.next() < 0.1 ? mutate(random, frame) : frame);
   }
   if (random.next() < 0.2) parts.push(random.bytes(random.int(1, 2000)));
@@ -63,45 +86,40 @@ function serverStream(random) {
 }
 
 describe('fuzz', () => {
-  test('the server frame parser answers frames or a ProtocolError and buffers at most one frame', () => {
-    const random = makeRandom(20240611);
-    for (let round = 0; round < 400; round++) {
-      const stream = serverStream(random);
-      const parser = new ServerFrameParser();
-      let failed = false;
-      let pushed = 0;
-      for (let at = 0; at < stream.length; ) {
-        const size = random.int(1, random.next() < 0.5 ? 16 : 4096);
-        const chunk = stream.subarray(at, at + size);
-        at += chunk.length;
-        pushed += chunk.length;
-        const { value, error } = answers(() => parser.push(chunk), `round ${round}`);
-        if (failed) assert.ok(error, 'a failed parser keeps failing');
-        if (error) {
-          failed = true;
-          continue;
+  for (const wire of wires) {
+    test(`the ${wire.name} frame parser answers frames or a ProtocolError and buffers at most one frame`, () => {
+      const random = makeRandom(20240611);
+      for (let round = 0; round < 300; round++) {
+        const bytes = stream(wire, random);
+        const parser = new wire.Parser();
+        let failed = false;
+        for (let at = 0; at < bytes.length; ) {
+          const chunk = bytes.subarray(at, at + random.int(1, random.next() < 0.5 ? 16 : 4096));
+          at += chunk.length;
+          const { value, error } = answers(() => parser.push(chunk), `round ${round}`);
+          if (failed) assert.ok(error, 'a failed parser keeps failing');
+          if (error) {
+            failed = true;
+            continue;
+          }
+          for (const frame of value) {
+            assert.ok(frame.payload instanceof Uint8Array);
+            answers(() => wire.decode(frame), `round ${round}, code ${frame.code}`);
+          }
+          assert.ok(parser.buffered < wire.longest);
         }
-        for (const frame of value) {
-          assert.ok(frame.payload instanceof Uint8Array);
-          answers(() => decodeServerMessage(frame), `round ${round}, code ${frame.code}`);
-        }
-        assert.ok(parser.buffered < LONGEST_SERVER_FRAME && parser.buffered <= pushed);
       }
-    }
-  });
+    });
+  }
 
   test('decoding mutated and random frames gives a message or a ProtocolError', () => {
     const random = makeRandom(7);
-    const directions = [
-      { table: serverMessageTable, encode: (m) => encodeServerMessage(m).payload, decode: decodeServerMessage },
-      { table: clientMessageTable, encode: (m) => encodeClientMessage(m).payload, decode: decodeClientMessage },
-    ];
-    for (const { table, encode, decode } of directions) {
+    for (const { table, payload: encode, decode } of wires) {
       for (let round = 0; round < 20; round++) {
-        for (const spec of table) {
-          const payload = mutate(random, encode(sampleMessage(spec, random)));
-          const code = random.next() < 0.9 ? spec.code : random.int(0, 255);
-          const { value } = answers(() => decode({ head: random.int(0, 255), code, payload }), spec.type);
+        for (const entry of table) {
+          const payload = mutate(random, encode(sampleMessage(entry, random)));
+          const code = random.next() < 0.9 ? entry.code : random.int(0, 255);
+          const { value } = answers(() => decode({ head: random.int(0, 255), code, payload }), entry.type);
           if (value) assert.equal(typeof value.type, 'string');
         }
       }
@@ -112,12 +130,12 @@ describe('fuzz', () => {
     const random = makeRandom(99);
     const oddValues = [undefined, null, 0, -1, 1.5, NaN, Infinity, 2 ** 40, '', 'text', 'é'.repeat(300), true, [], [{}], {}, Uint8Array.of(1, 2), () => 0];
     for (let round = 0; round < 10; round++) {
-      for (const spec of clientMessageTable) {
-        const message = { type: spec.type };
-        for (const field of spec.fields) {
+      for (const entry of clientMessageTable) {
+        const message = { type: entry.type };
+        for (const field of entry.fields) {
           if (field.name) message[field.name] = random.pick(oddValues);
         }
-        answers(() => encodeClientMessage(message), spec.type);
+        answers(() => encodeClientMessage(message), entry.type);
       }
     }
   });

@@ -71,11 +71,11 @@ function sampleText(random, length) {
 
 /**
  * A message of the given table entry with sample values, head included.
- * @param {import('../../../web/protocol/message-table.js').MessageSpec} spec
+ * @param {import('../../../web/protocol/message-table.js').MessageEntry} entry
  * @param {ReturnType<typeof makeRandom>} random
  */
-export function sampleMessage(spec, random) {
-  const message = { type: spec.type, ...sampleFields(spec.fields, random) };
-  if (spec.head !== null) message[spec.head] = random.int(1, 255);
+export function sampleMessage(entry, random) {
+  const message = { type: entry.type, ...sampleFields(entry.fields, random) };
+  if (entry.head !== null) message[entry.head] = random.int(1, 255);
   return message;
 }

@@ -40,28 +40,28 @@ for (const { name, table, sizes, count } of directions) {
   describe(`${name} message table`, () => {
     test('holds every message once, each with its own codes', () => {
       assert.equal(table.length, count);
-      const codes = table.flatMap((spec) => [spec.code, ...spec.otherCodes]);
+      const codes = table.flatMap((entry) => [entry.code, ...entry.otherCodes]);
       assert.equal(new Set(codes).size, codes.length);
-      assert.equal(new Set(table.map((spec) => spec.type)).size, table.length);
-      assert.deepEqual(Object.keys(sizes).sort(), table.map((spec) => spec.type).sort());
+      assert.equal(new Set(table.map((entry) => entry.type)).size, table.length);
+      assert.deepEqual(Object.keys(sizes).sort(), table.map((entry) => entry.type).sort());
     });
 
     test('every payload size is the sum of its field sizes', () => {
-      for (const spec of table) {
-        const documented = sizes[spec.type];
+      for (const entry of table) {
+        const documented = sizes[entry.type];
         const variable = documented.endsWith('+');
-        assert.equal(spec.size, variable ? null : Number(documented), spec.type);
-        assert.equal(spec.minimumSize, Number.parseInt(documented, 10), spec.type);
+        assert.equal(entry.size, variable ? null : Number(documented), entry.type);
+        assert.equal(entry.minimumSize, Number.parseInt(documented, 10), entry.type);
       }
     });
 
     test('every message survives a round trip through its frame', () => {
       const random = makeRandom(0x5eed + count);
-      for (const spec of table) {
-        const message = sampleMessage(spec, random);
+      for (const entry of table) {
+        const message = sampleMessage(entry, random);
         const { payload, decoded } = throughWire[name](message, random.int(0, 9999));
-        if (spec.size !== null) assert.equal(payload.length, spec.size, spec.type);
-        assert.deepEqual(decoded, message, spec.type);
+        if (entry.size !== null) assert.equal(payload.length, entry.size, entry.type);
+        assert.deepEqual(decoded, message, entry.type);
       }
     });
   });
