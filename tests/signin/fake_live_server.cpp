@@ -43,6 +43,16 @@ void FakeLiveServer::stall()
     changed_.wait_for(lock, std::chrono::seconds(20), [this] { return stopping_; });
 }
 
+void FakeLiveServer::reply_then_stall(httplib::Response& response)
+{
+    response.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+        if (offset == 0)
+            return sink.write("partial", 7);
+        stall();
+        return false;
+    });
+}
+
 void FakeLiveServer::hold()
 {
     std::unique_lock lock(mutex_);

@@ -29,6 +29,9 @@ public:
     // fails the test instead of hanging it).
     void stall();
 
+    // For handlers: a reply that sends its head and a few bytes, then stalls.
+    void reply_then_stall(httplib::Response& response);
+
     // For handlers: counts the request as held and blocks until the test lets it go or
     // the server stops.
     void hold();

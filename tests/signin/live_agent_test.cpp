@@ -12,14 +12,7 @@ using test::FakeLiveServer;
 
 void serve_read_timing(httplib::Server& server, FakeLiveServer& fake)
 {
-    server.Get("/stalls-after-head", [&fake](const httplib::Request&, httplib::Response& response) {
-        response.set_chunked_content_provider("text/plain", [&fake](size_t offset, httplib::DataSink& sink) {
-            if (offset == 0)
-                return sink.write("partial", 7);
-            fake.stall();
-            return false;
-        });
-    });
+    server.Get("/stalls-after-head", [&fake](const httplib::Request&, httplib::Response& response) { fake.reply_then_stall(response); });
     // Ten bytes, one every 100 ms.
     server.Get("/drip", [](const httplib::Request&, httplib::Response& response) {
         response.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {

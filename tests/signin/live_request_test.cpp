@@ -148,14 +148,7 @@ protected:
             fake.stall();
             response.set_content("late", "text/plain");
         });
-        server.Get("/never-ends", [&fake](const httplib::Request&, httplib::Response& response) {
-            response.set_chunked_content_provider("text/plain", [&fake](size_t offset, httplib::DataSink& sink) {
-                if (offset == 0)
-                    return sink.write("partial", 7);
-                fake.stall();
-                return false;
-            });
-        });
+        server.Get("/never-ends", [&fake](const httplib::Request&, httplib::Response& response) { fake.reply_then_stall(response); });
         server.Get("/hold", [&fake](const httplib::Request&, httplib::Response& response) {
             fake.hold();
             response.set_content("held", "text/plain");
