@@ -1,0 +1,31 @@
+#include "signin/live_request.h"
+
+#include "signin/live_agent.h"
+#include "signin/request_gate.h"
+
+namespace cv {
+
+namespace {
+
+// Both live until the process ends; request threads may still run while it exits.
+RequestGate& process_gate()
+{
+    static auto* gate = new RequestGate();
+    return *gate;
+}
+
+LiveAgent& process_agent()
+{
+    static auto* agent = new LiveAgent(live_read_timeout);
+    return *agent;
+}
+
+} // namespace
+
+Result<LiveResponse> live_request(const LiveRequest& request)
+{
+    auto slot = process_gate().take();
+    return process_agent().perform(request);
+}
+
+} // namespace cv

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace cv::test {
+
+// A live server of the tests' own on 127.0.0.1 and a free port, serving the routes
+// that the test registers, each request on its own thread.
+class FakeLiveServer {
+public:
+    using Routes = std::function<void(httplib::Server& server, FakeLiveServer& fake)>;
+
+    explicit FakeLiveServer(const Routes& routes);
+    FakeLiveServer(const FakeLiveServer&) = delete;
+    FakeLiveServer& operator=(const FakeLiveServer&) = delete;
+    ~FakeLiveServer();
+
+    // "http://127.0.0.1:PORT"
+    std::string origin() const;
+
+    // For handlers: blocks until the server stops (at most 20 s, so a broken time-out
+    // fails the test instead of hanging it).
+    void stall();
+
+    // For handlers: a reply that sends its head and a few bytes, then stalls.
+    void reply_then_stall(httplib::Response& response);
+
+    // For handlers: counts the request as held and blocks until the test lets it go or
+    // the server stops.
+    void hold();
+    // True once `count` requests are held, waiting at most `within`.
+    bool wait_for_held(int count, std::chrono::milliseconds within);
+    void let_go(int count);
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    int held_ = 0;
+    int let_go_ = 0;
+};
+
+} // namespace cv::test
