@@ -1,0 +1,18 @@
+#include "art/art_source.h"
+
+namespace cv {
+
+std::string_view display_name(ArtSource source)
+{
+    switch (source) {
+    case ArtSource::Installed:
+        return "Installed";
+    case ArtSource::Cache:
+        return "Cache";
+    case ArtSource::Network:
+        return "Network";
+    }
+    return "Network";
+}
+
+} // namespace cv

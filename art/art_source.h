@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace cv {
+
+// Where a blob that the art store handed out came from.
+enum class ArtSource : uint8_t { Installed, Cache, Network };
+
+inline constexpr int art_source_count = 3;
+
+// "Installed", "Cache" or "Network".
+std::string_view display_name(ArtSource source);
+
+} // namespace cv

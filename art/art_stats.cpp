@@ -1,0 +1,75 @@
+#include "art/art_stats.h"
+
+#include "art/art_paths.h"
+
+#include <system_error>
+
+namespace cv {
+
+namespace {
+
+nlohmann::json count_object(uint64_t bytes, uint64_t files)
+{
+    return nlohmann::json{{"bytes", bytes}, {"files", files}};
+}
+
+nlohmann::json handed_out(const ArtBlobStore& store, ArtSource source)
+{
+    const auto& count = store.handed_out[static_cast<size_t>(source)];
+    return count_object(count.bytes.load(), count.files.load());
+}
+
+// From a fresh listing; a folder that cannot be listed holds nothing.
+nlohmann::json kept_blobs(const ArtBlobStore& store)
+{
+    uint64_t files = 0;
+    uint64_t bytes = 0;
+    for (const auto& entry : list_user_blobs(store).value_or(std::vector<std::filesystem::directory_entry>{})) {
+        std::error_code error;
+        if (!is_hash_text(entry.path().filename().string()) || !entry.is_regular_file(error))
+            continue;
+        auto size = entry.file_size(error);
+        if (error)
+            continue;
+        ++files;
+        bytes += size;
+    }
+    return count_object(bytes, files);
+}
+
+} // namespace
+
+std::optional<std::string> art_index_id(const ArtBlobStore& store)
+{
+    if (auto live = live_index(store))
+        return live->id;
+    if (!store.installed_index.id.empty())
+        return store.installed_index.id;
+    return std::nullopt;
+}
+
+nlohmann::json art_stats(const ArtBlobStore& store)
+{
+    auto id = art_index_id(store);
+    return nlohmann::json{
+        {"cache", handed_out(store, ArtSource::Cache)},
+        {"damaged", store.damaged.load()},
+        {"index",
+            {
+                {"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)},
+                {"installedFiles", static_cast<uint64_t>(store.installed_index.blobs.size())},
+                {"state", display_name(store.state.load())},
+            }},
+        {"installed", handed_out(store, ArtSource::Installed)},
+        {"kept", kept_blobs(store)},
+        {"network", handed_out(store, ArtSource::Network)},
+        {"prefetch",
+            {
+                {"bytes", store.prefetch_bytes.load()},
+                {"done", store.prefetch_done.load()},
+                {"pending", store.prefetch_pending.load()},
+            }},
+    };
+}
+
+} // namespace cv

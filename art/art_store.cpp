@@ -1,0 +1,213 @@
+#include "art/art_store.h"
+
+#include "art/art_paths.h"
+#include "art/whole_file.h"
+#include "base/atomic_file.h"
+#include "base/log.h"
+#include "records/utf8.h"
+
+#include <system_error>
+#include <unistd.h>
+
+namespace cv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_utf8(std::string_view text)
+{
+    while (!text.empty()) {
+        auto length = utf8_sequence_length(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\n\r\f\v";
+    auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool has_current_format(const fs::path& user_dir)
+{
+    auto text = read_whole_file(user_dir / "FORMAT");
+    return text && is_utf8(*text) && trimmed(*text) == art_format;
+}
+
+// Every step is tried even when an earlier one failed.
+void reset_user_folder(const fs::path& user_dir)
+{
+    std::error_code ignored;
+    fs::remove_all(user_dir / "blobs", ignored);
+    fs::remove(user_dir / "index.json", ignored);
+    fs::create_directories(user_dir, ignored);
+    (void)write_atomically(user_dir / "FORMAT", art_format);
+}
+
+std::string verified_key(ArtRoot root, std::string_view hash)
+{
+    return std::string(root == ArtRoot::Installed ? "i:" : "c:") + std::string(hash);
+}
+
+bool is_verified(ArtBlobStore& store, const std::string& key)
+{
+    std::lock_guard lock(store.verified_lock);
+    return store.verified.contains(key);
+}
+
+void add_verified(ArtBlobStore& store, std::string key)
+{
+    std::lock_guard lock(store.verified_lock);
+    store.verified.insert(std::move(key));
+}
+
+bool file_exists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+} // namespace
+
+std::shared_ptr<ArtBlobStore> open_art_store(std::string origin, std::optional<fs::path> installed_dir, fs::path user_dir,
+    std::shared_ptr<BlobSource> blob_source)
+{
+    auto store = std::make_shared<ArtBlobStore>();
+    store->origin = std::move(origin);
+    if (installed_dir) {
+        if (auto index = read_index_file(*installed_dir / "index.json"))
+            store->installed_index = load_index(*index);
+    }
+    store->installed_dir = std::move(installed_dir);
+    if (!has_current_format(user_dir))
+        reset_user_folder(user_dir);
+    std::error_code ignored;
+    fs::create_directories(user_dir / "blobs", ignored);
+    if (auto index = read_index_file(user_dir / "index.json"))
+        store->live_index = std::make_shared<const LoadedIndex>(load_index(*index));
+    store->user_dir = std::move(user_dir);
+    store->blob_source = std::move(blob_source);
+    return store;
+}
+
+std::optional<fs::path> blob_path(const ArtBlobStore& store, ArtRoot root, std::string_view hash)
+{
+    if (root == ArtRoot::User)
+        return store.user_dir / "blobs" / hash;
+    if (!store.installed_dir)
+        return std::nullopt;
+    return *store.installed_dir / "blobs" / hash;
+}
+
+std::optional<std::string> read_verified_blob(ArtBlobStore& store, ArtRoot root, std::string_view hash)
+{
+    auto path = blob_path(store, root, hash);
+    if (!path || !is_hash_text(hash))
+        return std::nullopt;
+    auto key = verified_key(root, hash);
+    if (is_verified(store, key))
+        return read_whole_file(*path);
+
+    Sha256 hasher;
+    auto bytes = read_whole_file(*path, &hasher);
+    if (!bytes)
+        return std::nullopt;
+    if (hasher.finish_hex() == hash) {
+        add_verified(store, std::move(key));
+        return bytes;
+    }
+    store.damaged.fetch_add(1);
+    bool user = root == ArtRoot::User;
+    log_line(std::string("art: damaged ") + (user ? "kept" : "installed") + " blob " + std::string(hash) +
+        (user ? " deleted" : " skipped"));
+    if (user)
+        ::unlink(path->c_str());
+    return std::nullopt;
+}
+
+std::optional<ArtBlob> find_local_blob(ArtBlobStore& store, std::string_view hash)
+{
+    if (!is_hash_text(hash))
+        return std::nullopt;
+    if (auto bytes = read_verified_blob(store, ArtRoot::Installed, hash))
+        return ArtBlob{std::move(*bytes), ArtSource::Installed};
+    if (auto bytes = read_verified_blob(store, ArtRoot::User, hash))
+        return ArtBlob{std::move(*bytes), ArtSource::Cache};
+    return std::nullopt;
+}
+
+bool blob_present(const ArtBlobStore& store, std::string_view hash)
+{
+    if (!is_hash_text(hash))
+        return false;
+    auto installed = blob_path(store, ArtRoot::Installed, hash);
+    return (installed && file_exists(*installed)) || file_exists(*blob_path(store, ArtRoot::User, hash));
+}
+
+void store_blob(ArtBlobStore& store, std::string_view hash, std::string_view bytes)
+{
+    if (!is_hash_text(hash))
+        return;
+    if (write_atomically(*blob_path(store, ArtRoot::User, hash), bytes))
+        add_verified(store, verified_key(ArtRoot::User, hash));
+}
+
+std::optional<std::vector<fs::directory_entry>> list_user_blobs(const ArtBlobStore& store)
+{
+    std::error_code error;
+    fs::directory_iterator listing(store.user_dir / "blobs", error);
+    if (error)
+        return std::nullopt;
+    std::vector<fs::directory_entry> entries;
+    for (; listing != fs::directory_iterator(); listing.increment(error)) {
+        if (error)
+            return std::nullopt;
+        entries.push_back(*listing);
+    }
+    if (error)
+        return std::nullopt;
+    return entries;
+}
+
+void count_hand_out(ArtBlobStore& store, ArtSource source, uint64_t size)
+{
+    auto& count = store.handed_out[static_cast<size_t>(source)];
+    count.files.fetch_add(1);
+    count.bytes.fetch_add(size);
+}
+
+std::shared_ptr<const LoadedIndex> live_index(const ArtBlobStore& store)
+{
+    std::shared_lock lock(store.live_lock);
+    return store.live_index;
+}
+
+void replace_live_index(ArtBlobStore& store, std::shared_ptr<const LoadedIndex> index)
+{
+    std::unique_lock lock(store.live_lock);
+    store.live_index.swap(index);
+}
+
+void mark_settled(ArtBlobStore& store)
+{
+    {
+        std::lock_guard lock(store.settled_lock);
+        store.settled = true;
+    }
+    store.settled_changed.notify_all();
+}
+
+void wait_until_settled(ArtBlobStore& store, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(store.settled_lock);
+    store.settled_changed.wait_for(lock, limit, [&] { return store.settled; });
+}
+
+} // namespace cv

@@ -1,0 +1,117 @@
+#include "tests/art/art_fixture.h"
+
+#include "art/sha256.h"
+#include "records/records.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace cv::test {
+
+TempFolder::TempFolder()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "cv-art-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string made_bytes(std::string_view seed, size_t length)
+{
+    std::string bytes;
+    bytes.reserve(length);
+    uint64_t state = std::hash<std::string_view>{}(seed) | 1;
+    while (bytes.size() < length) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        bytes.push_back(static_cast<char>(state & 0xff));
+    }
+    return bytes;
+}
+
+std::string index_json(const std::vector<ArtFile>& files, const std::string& id)
+{
+    Index index{.version = 1, .id = id, .entries = {}};
+    for (const auto& file : files)
+        index.entries.push_back(Entry{.path = file.path, .sha256 = sha256_hex(file.bytes), .bytes = file.bytes.size()});
+    return write_index(index);
+}
+
+void ArtPack::publish(const std::vector<ArtFile>& files, const std::string& id)
+{
+    std::lock_guard lock(mutex_);
+    index_body_ = index_json(files, id);
+    bodies_.clear();
+    for (const auto& file : files)
+        bodies_[file.path] = file.bytes;
+}
+
+void ArtPack::set_index_body(std::string body)
+{
+    std::lock_guard lock(mutex_);
+    index_body_ = std::move(body);
+}
+
+void ArtPack::set_file_body(const std::string& path, std::string bytes)
+{
+    std::lock_guard lock(mutex_);
+    bodies_[path] = std::move(bytes);
+}
+
+void ArtPack::remove_file(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    bodies_.erase(path);
+}
+
+void ArtPack::hold_downloads(bool hold)
+{
+    std::lock_guard lock(mutex_);
+    hold_ = hold;
+}
+
+std::string ArtPack::index_body()
+{
+    std::lock_guard lock(mutex_);
+    return index_body_;
+}
+
+FakeLiveServer::Routes ArtPack::routes()
+{
+    return [this](httplib::Server& server, FakeLiveServer& fake) {
+        server.Get("/art/index.json", [this](const httplib::Request&, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            if (index_body_.empty()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(index_body_, "application/json");
+        });
+        server.Get("/art/.*", [this, &fake](const httplib::Request& request, httplib::Response& response) {
+            std::optional<std::string> body;
+            bool hold = false;
+            {
+                std::lock_guard lock(mutex_);
+                if (auto found = bodies_.find(request.path); found != bodies_.end())
+                    body = found->second;
+                hold = hold_;
+            }
+            if (hold)
+                fake.hold();
+            if (!body) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(*body, "application/octet-stream");
+        });
+    };
+}
+
+} // namespace cv::test

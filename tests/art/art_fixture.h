@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tests/fakes/fake_live_server.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace cv::test {
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Bytes that are different for every seed, of any length.
+std::string made_bytes(std::string_view seed, size_t length);
+
+struct ArtFile {
+    std::string path;
+    std::string bytes;
+};
+
+// The art the fake live server publishes: "/art/index.json" made from the files, and each
+// file's bytes under its path. Everything can be changed while the server runs.
+class ArtPack {
+public:
+    // The index lists the files in this order, with their real hashes and sizes.
+    void publish(const std::vector<ArtFile>& files, const std::string& id);
+    // Serves the index body as given, for malformed indexes.
+    void set_index_body(std::string body);
+    // Serves other bytes under a path than those its index entry names.
+    void set_file_body(const std::string& path, std::string bytes);
+    void remove_file(const std::string& path);
+    // Every art request then waits until the test lets it go.
+    void hold_downloads(bool hold);
+
+    std::string index_body();
+    FakeLiveServer::Routes routes();
+
+private:
+    std::mutex mutex_;
+    std::string index_body_;
+    std::map<std::string, std::string> bodies_;
+    bool hold_ = false;
+};
+
+// The JSON of an index of these files.
+std::string index_json(const std::vector<ArtFile>& files, const std::string& id);
+
+} // namespace cv::test

@@ -1,0 +1,279 @@
+#include "art/art_stats.h"
+#include "art/art_store.h"
+
+#include "art/sha256.h"
+#include "art/whole_file.h"
+#include "base/atomic_file.h"
+#include "records/compact_json.h"
+#include "tests/art/art_fixture.h"
+#include "tests/fakes/fake_live_server.h"
+
+#include <gtest/gtest.h>
+
+using namespace cv;
+using cv::test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    TempFolder temp;
+    fs::path installed = temp.path() / "install" / "art";
+    fs::path user = temp.path() / "data" / "cache" / "art";
+};
+
+void write_file(const fs::path& path, std::string_view bytes)
+{
+    fs::create_directories(path.parent_path());
+    ASSERT_TRUE(write_atomically(path, bytes));
+}
+
+// Puts bytes in a root's "blobs" under the hash of `named_for`.
+std::string put_blob(const fs::path& root, std::string_view bytes, std::string_view named_for)
+{
+    auto hash = sha256_hex(named_for);
+    write_file(root / "blobs" / hash, bytes);
+    return hash;
+}
+
+std::string put_blob(const fs::path& root, std::string_view bytes)
+{
+    return put_blob(root, bytes, bytes);
+}
+
+std::string index_with(const std::vector<test::ArtFile>& files, const std::string& id)
+{
+    return test::index_json(files, id);
+}
+
+std::shared_ptr<ArtBlobStore> open_store(const Folders& folders, bool with_installed)
+{
+    return open_art_store(test::unreachable_origin(), with_installed ? std::optional(folders.installed) : std::nullopt,
+        folders.user, nullptr);
+}
+
+} // namespace
+
+TEST(ArtStore, FirstStartMakesTheFolderItsFormatAndBlobs)
+{
+    Folders folders;
+    auto store = open_store(folders, false);
+    EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1");
+    EXPECT_TRUE(fs::is_directory(folders.user / "blobs"));
+    EXPECT_EQ(store->state.load(), IndexState::Pending);
+    EXPECT_FALSE(live_index(*store));
+    EXPECT_EQ(write_compact_json(art_stats(*store)),
+        R"({"cache":{"bytes":0,"files":0},"damaged":0,"index":{"id":null,"installedFiles":0,"state":"Pending"},)"
+        R"("installed":{"bytes":0,"files":0},"kept":{"bytes":0,"files":0},"network":{"bytes":0,"files":0},)"
+        R"("prefetch":{"bytes":0,"done":0,"pending":0}})");
+}
+
+TEST(ArtStore, FormatDecidesWhetherTheUserFolderIsKept)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> format;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"exact", "cv-art-1", true},
+        {"with a line end", "cv-art-1\n", true},
+        {"with blanks around", " \tcv-art-1\r\n", true},
+        {"missing", std::nullopt, false},
+        {"empty", "", false},
+        {"another version", "cv-art-2", false},
+        {"another text", "cv-art-1 extra", false},
+        {"not UTF-8", "cv-art-1\xff", false},
+    };
+    for (const auto& c : cases) {
+        Folders folders;
+        auto blob = put_blob(folders.user, "kept bytes");
+        write_file(folders.user / "index.json", index_with({{"/art/kept.png", "kept bytes"}}, "old"));
+        if (c.format)
+            write_file(folders.user / "FORMAT", *c.format);
+        auto store = open_store(folders, false);
+        EXPECT_EQ(fs::exists(folders.user / "blobs" / blob), c.kept) << c.what;
+        EXPECT_EQ(fs::exists(folders.user / "index.json"), c.kept) << c.what;
+        EXPECT_EQ(live_index(*store) != nullptr, c.kept) << c.what;
+        EXPECT_TRUE(fs::is_directory(folders.user / "blobs")) << c.what;
+        if (!c.kept) {
+            EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1") << c.what;
+        }
+    }
+}
+
+TEST(ArtStore, AResetNeverFollowsALinkOutOfTheUserFolder)
+{
+    Folders folders;
+    auto outside = folders.temp.path() / "outside";
+    write_file(outside / "precious", "keep me");
+    fs::create_directories(folders.user);
+    fs::create_directory_symlink(outside, folders.user / "blobs");
+    open_store(folders, false);
+    EXPECT_EQ(read_whole_file(outside / "precious"), "keep me");
+    EXPECT_TRUE(fs::is_directory(folders.user / "blobs"));
+    EXPECT_FALSE(fs::is_symlink(folders.user / "blobs"));
+}
+
+TEST(ArtStore, StoredIndexIsLiveAtOnceAndTheInstalledIndexIsKeptApart)
+{
+    Folders folders;
+    write_file(folders.installed / "index.json", index_with({{"/art/a.png", "a"}, {"/art/b.png", "b"}}, "bundled-1"));
+    write_file(folders.user / "FORMAT", "cv-art-1");
+    write_file(folders.user / "index.json", index_with({{"/art/a.png", "newer a"}}, "live-3"));
+    auto store = open_store(folders, true);
+    ASSERT_TRUE(live_index(*store));
+    EXPECT_EQ(live_index(*store)->blobs.at("/art/a.png"), sha256_hex("newer a"));
+    EXPECT_EQ(store->installed_index.blobs.size(), 2u);
+    EXPECT_EQ(art_index_id(*store), "live-3");
+    auto stats = art_stats(*store);
+    EXPECT_EQ(stats["index"]["installedFiles"], 2);
+    EXPECT_EQ(stats["index"]["id"], "live-3");
+}
+
+TEST(ArtStore, IndexIdFallsBackToTheInstalledOneOnlyWithoutALiveIndex)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> installed_id;
+        std::optional<std::string> live_id;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"neither", std::nullopt, std::nullopt, std::nullopt},
+        {"installed only", "bundled", std::nullopt, "bundled"},
+        {"installed with an empty id", "", std::nullopt, std::nullopt},
+        {"live with an empty id wins", "bundled", "", ""},
+        {"live", "bundled", "live", "live"},
+    };
+    for (const auto& c : cases) {
+        Folders folders;
+        if (c.installed_id)
+            write_file(folders.installed / "index.json", index_with({}, *c.installed_id));
+        write_file(folders.user / "FORMAT", "cv-art-1");
+        if (c.live_id)
+            write_file(folders.user / "index.json", index_with({}, *c.live_id));
+        auto store = open_store(folders, c.installed_id.has_value());
+        EXPECT_EQ(art_index_id(*store), c.expected) << c.what;
+    }
+}
+
+TEST(ArtStore, BlobsAreVerifiedOncePerRunAndRoot)
+{
+    Folders folders;
+    auto store = open_store(folders, true);
+    auto hash = put_blob(folders.user, "user bytes");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_verified_blob(*store, ArtRoot::User, hash), "user bytes");
+    // Once verified, the file is trusted for the run even when another program changes it.
+    write_file(folders.user / "blobs" / hash, "changed afterwards");
+    EXPECT_EQ(read_verified_blob(*store, ArtRoot::User, hash), "changed afterwards");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store->damaged.load(), 0u);
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::Installed, hash));
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, sha256_hex("absent")));
+    // A name that is no blob name never reaches the disk, so nothing outside "blobs" goes.
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, "../FORMAT"));
+    EXPECT_TRUE(fs::exists(folders.user / "FORMAT"));
+}
+
+TEST(ArtStore, TamperedBlobsAreDeletedInTheUserFolderAndReportedInTheInstalledRoot)
+{
+    Folders folders;
+    write_file(folders.installed / "index.json", index_with({}, "bundled"));
+    auto store = open_store(folders, true);
+    auto user_hash = put_blob(folders.user, "tampered", "original");
+    auto installed_hash = put_blob(folders.installed, "tampered too", "installed original");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, user_hash));
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, user_hash));
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::Installed, installed_hash));
+    EXPECT_FALSE(find_local_blob(*store, installed_hash));
+    auto log = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(fs::exists(folders.user / "blobs" / user_hash));
+    EXPECT_EQ(read_whole_file(folders.installed / "blobs" / installed_hash), "tampered too");
+    EXPECT_EQ(log,
+        "[cv-desktop] art: damaged kept blob " + user_hash + " deleted\n" +
+        "[cv-desktop] art: damaged installed blob " + installed_hash + " skipped\n" +
+        "[cv-desktop] art: damaged installed blob " + installed_hash + " skipped\n");
+    EXPECT_EQ(store->damaged.load(), 3u);
+    EXPECT_EQ(art_stats(*store)["damaged"], 3);
+}
+
+TEST(ArtStore, LocalBlobsComeFromTheInstalledRootFirst)
+{
+    Folders folders;
+    write_file(folders.installed / "index.json", index_with({}, "bundled"));
+    auto store = open_store(folders, true);
+    auto both = put_blob(folders.installed, "in both");
+    put_blob(folders.user, "in both");
+    auto user_only = put_blob(folders.user, "user only");
+    auto damaged_installed = put_blob(folders.installed, "bad", "good copy");
+    put_blob(folders.user, "good copy");
+
+    testing::internal::CaptureStderr();
+    auto found = find_local_blob(*store, both);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->source, ArtSource::Installed);
+    found = find_local_blob(*store, user_only);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->source, ArtSource::Cache);
+    found = find_local_blob(*store, damaged_installed);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->source, ArtSource::Cache);
+    EXPECT_EQ(found->bytes, "good copy");
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(find_local_blob(*store, std::string(64, 'A')));
+    EXPECT_FALSE(find_local_blob(*store, "../../etc/passwd"));
+    EXPECT_EQ(store->handed_out[0].files.load() + store->handed_out[1].files.load(), 0u);
+}
+
+TEST(ArtStore, PresenceIsExistenceInEitherRoot)
+{
+    Folders folders;
+    write_file(folders.installed / "index.json", index_with({}, "bundled"));
+    auto store = open_store(folders, true);
+    auto installed = put_blob(folders.installed, "i");
+    auto damaged = put_blob(folders.user, "x", "y");
+    EXPECT_TRUE(blob_present(*store, installed));
+    EXPECT_TRUE(blob_present(*store, damaged));
+    EXPECT_FALSE(blob_present(*store, sha256_hex("nowhere")));
+    EXPECT_FALSE(blob_present(*store, installed.substr(1)));
+}
+
+TEST(ArtStore, StoreBlobWritesOnlyUnderABlobName)
+{
+    Folders folders;
+    auto store = open_store(folders, false);
+    auto hash = sha256_hex("fresh");
+    store_blob(*store, hash, "fresh");
+    EXPECT_EQ(read_whole_file(folders.user / "blobs" / hash), "fresh");
+    for (const auto& bad : {hash.substr(1), std::string("../FORMAT"), std::string(64, 'F')})
+        store_blob(*store, bad, "nope");
+    EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1");
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folders.user / "blobs")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    auto kept = art_stats(*store)["kept"];
+    EXPECT_EQ(kept["files"], 1);
+    EXPECT_EQ(kept["bytes"], 5);
+}
+
+TEST(ArtStore, KeptCountsOnlyFilesNamedAsBlobs)
+{
+    Folders folders;
+    auto store = open_store(folders, false);
+    put_blob(folders.user, "12345");
+    write_file(folders.user / "blobs" / (sha256_hex("x") + ".tmp1234"), "stray");
+    write_file(folders.user / "blobs" / "README", "stray");
+    fs::create_directory(folders.user / "blobs" / sha256_hex("folder"));
+    auto kept = art_stats(*store)["kept"];
+    EXPECT_EQ(kept["files"], 1);
+    EXPECT_EQ(kept["bytes"], 5);
+}
