@@ -86,6 +86,8 @@ std::string ArtPack::index_body()
 FakeLiveServer::Routes ArtPack::routes()
 {
     return [this](httplib::Server& server, FakeLiveServer& fake) {
+        // Without it, each answer on a kept-alive connection waits for a delayed ACK.
+        server.set_tcp_nodelay(true);
         server.Get("/art/index.json", [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             if (index_body_.empty()) {
