@@ -1,5 +1,7 @@
 #include "appserver/desktop_state.h"
 
+#include "appserver/art_index_loop.h"
+#include "platform/named_thread.h"
 #include "signin/live_request.h"
 
 #include <mutex>
@@ -9,10 +11,16 @@ namespace cv {
 std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link)
 {
     auto state = std::make_shared<DesktopState>();
+    state->art = open_art_store(settings.origin, settings.installed_art_dir, settings.cache_dir / "art", nullptr);
     state->settings = std::move(settings);
     state->asset_lookup = std::move(asset_lookup);
     state->open_link = std::move(open_link);
     return state;
+}
+
+void start_desktop_workers(const std::shared_ptr<DesktopState>& state)
+{
+    (void)start_named_thread("art-index", [state] { art_index_loop(state); });
 }
 
 void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook)

@@ -1,5 +1,7 @@
 #include "appserver/app_entry.h"
 
+#include "tests/fakes/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,7 +44,9 @@ AppResponse serve(IncomingRequest request)
 std::shared_ptr<DesktopState> echo_state()
 {
     // Desktop requests answer 404 JSON without the network; enough to see what reached the router.
-    return new_desktop_state(DesktopSettings{.origin = "http://127.0.0.1:9", .version = "0.2.26"},
+    static const cv::test::TempFolder data;
+    return new_desktop_state(
+        DesktopSettings{.origin = "http://127.0.0.1:9", .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"},
         [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
         [](std::string_view) -> Result<void> { return {}; });
 }

@@ -3,6 +3,7 @@
 #include "appserver/forwarding.h"
 #include "signin/live_origin.h"
 #include "tests/fakes/fake_live_server.h"
+#include "tests/fakes/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ std::optional<AssetFile> fake_assets(std::string_view path)
 
 std::shared_ptr<DesktopState> state_for(const std::string& origin)
 {
-    DesktopSettings settings{.origin = origin, .cache_dir = "/nonexistent/cache", .data_dir = "/nonexistent", .version = "0.2.26"};
+    static const cv::test::TempFolder data;
+    DesktopSettings settings{.origin = origin, .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"};
     return new_desktop_state(std::move(settings), &fake_assets, [](std::string_view) -> Result<void> { return {}; });
 }
 

@@ -3,24 +3,8 @@
 #include "art/sha256.h"
 #include "records/records.h"
 
-#include <cstdlib>
-#include <stdexcept>
 
 namespace cv::test {
-
-TempFolder::TempFolder()
-{
-    auto pattern = (std::filesystem::temp_directory_path() / "cv-art-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::string made_bytes(std::string_view seed, size_t length)
 {
@@ -83,13 +67,21 @@ std::string ArtPack::index_body()
     return index_body_;
 }
 
+size_t ArtPack::requests(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    auto found = requests_.find(path);
+    return found == requests_.end() ? 0 : found->second;
+}
+
 FakeLiveServer::Routes ArtPack::routes()
 {
     return [this](httplib::Server& server, FakeLiveServer& fake) {
         // Without it, each answer on a kept-alive connection waits for a delayed ACK.
         server.set_tcp_nodelay(true);
-        server.Get("/art/index.json", [this](const httplib::Request&, httplib::Response& response) {
+        server.Get("/art/index.json", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
+            ++requests_[request.path];
             if (index_body_.empty()) {
                 response.status = 404;
                 return;
@@ -101,6 +93,7 @@ FakeLiveServer::Routes ArtPack::routes()
             bool hold = false;
             {
                 std::lock_guard lock(mutex_);
+                ++requests_[request.path];
                 if (auto found = bodies_.find(request.path); found != bodies_.end())
                     body = found->second;
                 hold = hold_;

@@ -1,27 +1,14 @@
 #pragma once
 
 #include "tests/fakes/fake_live_server.h"
+#include "tests/fakes/temp_folder.h"
 
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace cv::test {
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Bytes that are different for every seed, of any length.
 std::string made_bytes(std::string_view seed, size_t length);
@@ -46,6 +33,8 @@ public:
     void hold_downloads(bool hold);
 
     std::string index_body();
+    // How many requests for the path reached a handler; counted before the answer goes out.
+    size_t requests(const std::string& path);
     FakeLiveServer::Routes routes();
 
 private:
@@ -53,6 +42,7 @@ private:
     std::string index_body_;
     std::map<std::string, std::string> bodies_;
     bool hold_ = false;
+    std::map<std::string, size_t> requests_;
 };
 
 // The JSON of an index of these files.

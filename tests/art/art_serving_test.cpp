@@ -85,7 +85,7 @@ TEST(ArtServing, ADownloadIsVerifiedStoredAndThenServedFromDisk)
     auto second = serve_art_request(*store, door_path);
     ASSERT_TRUE(found(second));
     EXPECT_EQ(found(second)->source, ArtSource::Cache);
-    EXPECT_EQ(live.count(door_path), 1u);
+    EXPECT_EQ(pack.requests(door_path), 1u);
     EXPECT_EQ(store->handed_out[static_cast<size_t>(ArtSource::Network)].bytes.load(), door.size());
     EXPECT_EQ(store->handed_out[static_cast<size_t>(ArtSource::Cache)].files.load(), 1u);
 }
@@ -193,7 +193,7 @@ TEST(ArtServing, SimultaneousRequestsShareOneDownload)
     ASSERT_TRUE(found(b));
     EXPECT_EQ(found(a)->source, ArtSource::Network);
     EXPECT_EQ(found(b)->source, ArtSource::Cache);
-    EXPECT_EQ(live.count(door_path), 1u);
+    EXPECT_EQ(pack.requests(door_path), 1u);
 }
 
 TEST(ArtServing, AfterAFailedDownloadTheNextWaiterTriesItself)
@@ -217,7 +217,7 @@ TEST(ArtServing, AfterAFailedDownloadTheNextWaiterTriesItself)
     EXPECT_TRUE(std::holds_alternative<ArtFailure>(a));
     ASSERT_TRUE(found(b));
     EXPECT_EQ(found(b)->source, ArtSource::Network);
-    EXPECT_EQ(live.count(door_path), 2u);
+    EXPECT_EQ(pack.requests(door_path), 2u);
 }
 
 TEST(ArtServing, TheBlobSourceIsUsedOnlyWhenItMatchesTheIndex)
@@ -237,7 +237,7 @@ TEST(ArtServing, TheBlobSourceIsUsedOnlyWhenItMatchesTheIndex)
     ASSERT_TRUE(found(from_cache));
     EXPECT_EQ(found(from_cache)->source, ArtSource::Cache);
     EXPECT_TRUE(setup.stored(door));
-    EXPECT_EQ(live.count(door_path), 0u);
+    EXPECT_EQ(pack.requests(door_path), 0u);
 
     auto downloaded = serve_art_request(*store, theme_path);
     ASSERT_TRUE(found(downloaded));

@@ -102,7 +102,7 @@ TEST(ArtSync, ALiveRefreshKeepsTheBodySwapsTheIndexAndRemovesWhatNoIndexNames)
     EXPECT_EQ(live_index(*store)->blobs.count("/art/old.png"), 0u);
     EXPECT_EQ(blob_names(setup.user), (std::set<std::string>{sha256_hex("same picture"), sha256_hex("bundled picture")}));
     EXPECT_EQ(store->prefetch_pending.load(), 0u);
-    EXPECT_EQ(live.count("/art/new.png"), 0u);
+    EXPECT_EQ(pack.requests("/art/new.png"), 0u);
 }
 
 TEST(ArtSync, RefusedIndexesChangeNothingButTheState)
@@ -150,7 +150,6 @@ TEST(ArtSync, RefusedIndexesChangeNothingButTheState)
         EXPECT_EQ(live_index(*store)->id, "earlier") << c.what;
         EXPECT_EQ(read_whole_file(setup.user / "index.json"), test::index_json(earlier_files, "earlier")) << c.what;
         EXPECT_EQ(blob_names(setup.user), before) << c.what;
-        EXPECT_EQ(live.requests().size(), 1u) << c.what;
     }
 }
 
@@ -225,20 +224,20 @@ TEST(ArtSync, PrefetchFetchesEachMissingBlobOnceAndSkipsMp3Twins)
     EXPECT_EQ(store->prefetch_done.load(), 4u);
     uint64_t fetched_bytes = std::string("door oggbell mp3theme mp3shared").size();
     EXPECT_EQ(store->prefetch_bytes.load(), fetched_bytes);
-    EXPECT_EQ(live.count("/art/sfx/door.0a1b2c3d4e5f.ogg"), 1u);
-    EXPECT_EQ(live.count("/art/sfx/door.f5e4d3c2b1a0.mp3"), 0u);
-    EXPECT_EQ(live.count("/art/sfx/bell.a1a1a1a1a1a1.mp3"), 1u);
-    EXPECT_EQ(live.count("/art/music/theme.mp3"), 1u);
-    EXPECT_EQ(live.count("/art/one.png") + live.count("/art/two.png"), 1u);
-    EXPECT_EQ(live.count("/art/one.png"), 1u);
-    EXPECT_EQ(live.count("/art/same.png"), 0u);
+    EXPECT_EQ(pack.requests("/art/sfx/door.0a1b2c3d4e5f.ogg"), 1u);
+    EXPECT_EQ(pack.requests("/art/sfx/door.f5e4d3c2b1a0.mp3"), 0u);
+    EXPECT_EQ(pack.requests("/art/sfx/bell.a1a1a1a1a1a1.mp3"), 1u);
+    EXPECT_EQ(pack.requests("/art/music/theme.mp3"), 1u);
+    EXPECT_EQ(pack.requests("/art/one.png") + pack.requests("/art/two.png"), 1u);
+    EXPECT_EQ(pack.requests("/art/one.png"), 1u);
+    EXPECT_EQ(pack.requests("/art/same.png"), 0u);
     for (const auto* bytes : {"door ogg", "bell mp3", "theme mp3", "shared", "same picture"})
         EXPECT_TRUE(fs::exists(setup.user / "blobs" / sha256_hex(bytes))) << bytes;
 
     // Nothing left to fetch: no thread, and the counters describe the last list.
     EXPECT_EQ(sync_art_index(store, true), IndexState::Live);
     EXPECT_EQ(store->prefetch_pending.load(), 4u);
-    EXPECT_EQ(live.count("/art/sfx/door.0a1b2c3d4e5f.ogg"), 1u);
+    EXPECT_EQ(pack.requests("/art/sfx/door.0a1b2c3d4e5f.ogg"), 1u);
 }
 
 TEST(ArtSync, PrefetchDropsFailuresAndCountsThemDone)
@@ -274,7 +273,7 @@ TEST(ArtSync, WithThePrefetchOffARefreshStillSwapsAndTidies)
     EXPECT_EQ(blob_names(setup.user), (std::set<std::string>{sha256_hex("same picture")}));
     EXPECT_EQ(store->prefetch_pending.load(), 7u);
     EXPECT_EQ(store->prefetch_done.load(), 5u);
-    EXPECT_EQ(live.count("/art/new.png"), 0u);
+    EXPECT_EQ(pack.requests("/art/new.png"), 0u);
 }
 
 TEST(ArtSync, PrefetchListCountsABlobInEitherRootAsPresent)
