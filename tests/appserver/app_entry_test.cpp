@@ -174,11 +174,11 @@ TEST(AppEntry, HeaderValuesOutsideVisibleAsciiReachTheRouterEmpty)
     publish_desktop_state(new_desktop_state(DesktopSettings{.origin = live.origin(), .version = "0.2.26"},
         [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
         [](std::string_view) -> Result<void> { return {}; }));
-    auto answer = serve(IncomingRequest{"GET", "/api/echo", {{"Accept", "t\xc3\xa9xt/html"}, {"If-None-Match", "\"v\x01\""}, {"Range", "bytes=0-1"}}, {}});
+    auto answer = serve(IncomingRequest{"GET", "/api/echo", {{"Accept", "t\xc3\xa9xt/html"}, {"If-None-Match", "\"v\x01\""}, {"Content-Type", "text/plain"}}, {}});
     EXPECT_EQ(answer.status, 200);
     auto requests = live.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].header("Accept"), "");
     EXPECT_EQ(requests[0].header("If-None-Match"), "");
-    EXPECT_EQ(requests[0].header("Range"), "bytes=0-1");
+    EXPECT_EQ(requests[0].header("Content-Type"), "text/plain");
 }
