@@ -15,6 +15,18 @@ std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetL
     return state;
 }
 
+void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook)
+{
+    std::unique_lock lock(state.update_hook_lock);
+    state.update_hook = std::move(hook);
+}
+
+std::shared_ptr<UpdateHook> update_hook(const DesktopState& state)
+{
+    std::shared_lock lock(state.update_hook_lock);
+    return state.update_hook;
+}
+
 std::optional<std::string> session_token(const DesktopState& state)
 {
     std::shared_lock lock(state.session_lock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/update_hook.h"
 #include "base/error.h"
 #include "records/records.h"
 
@@ -45,10 +46,17 @@ struct DesktopState {
     std::optional<Token> session;
 
     std::atomic<uint64_t> proxied_bytes{0};
+
+    mutable std::shared_mutex update_hook_lock;
+    std::shared_ptr<UpdateHook> update_hook;
+
     std::atomic<bool> sign_in_open{false};
 };
 
 std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link);
+
+void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook);
+std::shared_ptr<UpdateHook> update_hook(const DesktopState& state);
 
 std::optional<std::string> session_token(const DesktopState& state);
 void end_session(DesktopState& state);

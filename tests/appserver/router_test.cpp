@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 using namespace cv;
-using cv::testing::FakeLiveServer;
+using cv::test::FakeLiveServer;
+using Routes = FakeLiveServer::Routes;
+
+const Routes no_routes = [](httplib::Server&, FakeLiveServer&) {};
 
 namespace {
 
@@ -48,7 +51,7 @@ Headers header_names(const AppResponse& response)
 
 TEST(Router, DesktopRequestsWithoutAHandlerAnswerNotFoundAsJson)
 {
-    FakeLiveServer live;
+    FakeLiveServer live(no_routes);
     auto answer = handle_request(state_for(live.origin()), request("GET", "/__desktop/anything"));
     EXPECT_EQ(answer.status, 404);
     EXPECT_EQ(answer.body, R"({"error":"not found"})");
@@ -58,7 +61,7 @@ TEST(Router, DesktopRequestsWithoutAHandlerAnswerNotFoundAsJson)
 
 TEST(Router, WebSignInRedirectGoesHomeWithOnlyALocation)
 {
-    FakeLiveServer live;
+    FakeLiveServer live(no_routes);
     auto answer = handle_request(state_for(live.origin()), request("GET", "/auth/discord", "code=1"));
     EXPECT_EQ(answer.status, 302);
     ASSERT_EQ(answer.headers.size(), 1u);
@@ -68,7 +71,7 @@ TEST(Router, WebSignInRedirectGoesHomeWithOnlyALocation)
 
 TEST(Router, EmbeddedPagesCarryThePolicyAndScriptsOnlyTheirType)
 {
-    FakeLiveServer live;
+    FakeLiveServer live(no_routes);
     auto state = state_for(live.origin());
     for (auto path : {"/", "/index.html"}) {
         auto answer = handle_request(state, request("GET", path));
@@ -96,7 +99,7 @@ TEST(Router, EmbeddedPagesCarryThePolicyAndScriptsOnlyTheirType)
 
 TEST(Router, SignOutRevokesTheHeldTokenAndNeverCallsTheServersLogout)
 {
-    FakeLiveServer live;
+    FakeLiveServer live(no_routes);
     auto state = state_for(live.origin());
 
     auto signed_out = handle_request(state, request("POST", "/auth/logout"));
@@ -116,9 +119,10 @@ TEST(Router, SignOutRevokesTheHeldTokenAndNeverCallsTheServersLogout)
 
 TEST(Router, ForwardingSendsOnlyTheListedHeadersAndTheBearer)
 {
-    FakeLiveServer live;
-    live.on("/game/save", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("saved", "text/plain");
+    FakeLiveServer live([](httplib::Server& server, FakeLiveServer&) {
+        server.Post("/game/save", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("saved", "text/plain");
+        });
     });
     auto state = state_for(live.origin());
     sign_in(*state, "tok");
@@ -143,8 +147,9 @@ TEST(Router, ForwardingSendsOnlyTheListedHeadersAndTheBearer)
 
 TEST(Router, ClientErrorReportsCarryThePagesAgentCutAndTagged)
 {
-    FakeLiveServer live;
-    live.on("/api/client-error", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    FakeLiveServer live([](httplib::Server& server, FakeLiveServer&) {
+        server.Post("/api/client-error", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+    });
     auto state = state_for(live.origin());
     std::string long_agent(300, 'a');
     handle_request(state, request("POST", "/api/client-error", {}, {{"user-agent", long_agent}}, "{}"));
@@ -157,20 +162,22 @@ TEST(Router, ClientErrorReportsCarryThePagesAgentCutAndTagged)
 
 TEST(Router, ForwardedAnswersKeepTheirHeadersAndPagesGetThePolicy)
 {
-    FakeLiveServer live;
-    auto origin = live.origin();
-    live.on("/moved", [origin](const httplib::Request&, httplib::Response& response) {
-        response.status = 302;
-        response.set_header("Location", origin + "/there?x=1");
-        response.set_header("Set-Cookie", "s=1");
+    std::string origin;
+    FakeLiveServer live([&origin](httplib::Server& server, FakeLiveServer&) {
+        server.Get("/moved", [&origin](const httplib::Request&, httplib::Response& response) {
+            response.status = 302;
+            response.set_header("Location", origin + "/there?x=1");
+            response.set_header("Set-Cookie", "s=1");
+        });
+        server.Get("/page", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("ETag", "\"v1\"");
+            response.set_content("<p>hi</p>", "text/html; charset=utf-8");
+        });
+        server.Get("/shouting", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<p>hi</p>", "TEXT/HTML");
+        });
     });
-    live.on("/page", [](const httplib::Request&, httplib::Response& response) {
-        response.set_header("ETag", "\"v1\"");
-        response.set_content("<p>hi</p>", "text/html; charset=utf-8");
-    });
-    live.on("/shouting", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("<p>hi</p>", "TEXT/HTML");
-    });
+    origin = live.origin();
     auto state = state_for(origin);
 
     auto moved = handle_request(state, request("GET", "/moved"));
@@ -189,7 +196,7 @@ TEST(Router, ForwardedAnswersKeepTheirHeadersAndPagesGetThePolicy)
 
 TEST(Router, FailedGetsBecomeTheEmbeddedPageOtherMethodsKeepTheError)
 {
-    auto state = state_for(cv::testing::unreachable_origin());
+    auto state = state_for(cv::test::unreachable_origin());
     auto build = handle_request(state, request("GET", "/api/build"));
     EXPECT_EQ(build.status, 200);
     EXPECT_EQ(*find_header(build.headers, "content-type"), "text/html");
@@ -202,8 +209,9 @@ TEST(Router, FailedGetsBecomeTheEmbeddedPageOtherMethodsKeepTheError)
 
 TEST(Router, LiveServer404OnGetIsReplacedButOtherStatusesPass)
 {
-    FakeLiveServer live;
-    live.on("/api/refused", [](const httplib::Request&, httplib::Response& response) { response.status = 403; });
+    FakeLiveServer live([](httplib::Server& server, FakeLiveServer&) {
+        server.Get("/api/refused", [](const httplib::Request&, httplib::Response& response) { response.status = 403; });
+    });
     auto state = state_for(live.origin());
     EXPECT_EQ(handle_request(state, request("GET", "/game/missing.dat")).status, 200);
     EXPECT_EQ(handle_request(state, request("GET", "/api/refused")).status, 403);
@@ -225,10 +233,11 @@ TEST(Router, SessionEndsWhenTheServerSaysItHasGone)
         {"/api/client-config", 401, "", false},
     };
     for (const auto& c : cases) {
-        FakeLiveServer live;
-        live.on(c.path, [&](const httplib::Request&, httplib::Response& response) {
-            response.status = c.status;
-            response.set_content(c.body, "application/json");
+        FakeLiveServer live([&c](httplib::Server& server, FakeLiveServer&) {
+            server.Get(c.path, [&c](const httplib::Request&, httplib::Response& response) {
+                response.status = c.status;
+                response.set_content(c.body, "application/json");
+            });
         });
         auto state = state_for(live.origin());
         sign_in(*state, "tok");

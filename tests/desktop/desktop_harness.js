@@ -19,16 +19,12 @@ export function freshHome() {
   return {
     home,
     env: {
-      PATH: process.env.PATH,
-      DISPLAY: process.env.DISPLAY,
-      DBUS_SESSION_BUS_ADDRESS: process.env.DBUS_SESSION_BUS_ADDRESS ?? '',
+      ...process.env,
       HOME: home,
       XDG_DATA_HOME: join(home, 'data'),
       XDG_CACHE_HOME: join(home, 'cache'),
       XDG_CONFIG_HOME: join(home, 'config'),
       XDG_RUNTIME_DIR: runtime,
-      LIBGL_ALWAYS_SOFTWARE: '1',
-      WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     },
   };
 }

@@ -25,7 +25,10 @@ test('the program opens one window with the page, hands a second start over and 
   env.CV_DESKTOP_SERVER = live.origin;
   const first = start(env);
   try {
-    const [window] = await waitFor('the window "Corvantis"', () => visibleWindows('Corvantis'));
+    const [window] = await waitFor('the window "Corvantis"', async () => {
+      const windows = await visibleWindows('Corvantis');
+      return windows.length > 0 && windows;
+    });
     await waitFor('the page to ask for /api/build through the app scheme',
       () => live.seen.find((r) => r.url === '/api/build' && r.desktop === '0.2.26'));
 

@@ -1,6 +1,6 @@
 #include "signin/live_agent.h"
 
-#include "fake_live_server.h"
+#include "tests/fakes/fake_live_server.h"
 
 #include <gtest/gtest.h>
 

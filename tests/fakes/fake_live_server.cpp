@@ -1,6 +1,11 @@
-#include "fake_live_server.h"
+#include "tests/fakes/fake_live_server.h"
 
 #include <stdexcept>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace cv::test {
 
@@ -11,6 +16,10 @@ FakeLiveServer::FakeLiveServer(const Routes& routes)
     server_.set_keep_alive_max_count(1000);
     // stop() waits for connections kept alive to time out; keep that short.
     server_.set_keep_alive_timeout(1);
+    server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(RecordedRequest{request.method, request.target, request.headers, request.body});
+    });
     routes(server_, *this);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ < 0)
@@ -35,6 +44,53 @@ FakeLiveServer::~FakeLiveServer()
 std::string FakeLiveServer::origin() const
 {
     return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::vector<RecordedRequest> FakeLiveServer::requests()
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+size_t FakeLiveServer::count(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (const auto& request : requests_)
+        n += request.target.substr(0, request.target.find('?')) == path;
+    return n;
+}
+
+std::string RecordedRequest::header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (strcasecmp(key.c_str(), name.c_str()) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool RecordedRequest::has_header(const std::string& name) const
+{
+    for (const auto& entry : headers) {
+        if (strcasecmp(entry.first.c_str(), name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string unreachable_origin()
+{
+    // Bound without listening, then closed: connecting there is refused at once.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
 void FakeLiveServer::stall()
