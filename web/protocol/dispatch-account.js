@@ -1,5 +1,6 @@
 import { keepLast } from './chat-lines.js';
 import { parseJsonText } from './json-text.js';
+import { withoutType, hasFlag as has } from './message-fields.js';
 
 /**
  * Account, progress and community state. Each message replaces its part of the mirror and
@@ -10,15 +11,6 @@ import { parseJsonText } from './json-text.js';
 const KEPT_NOTICES = 4;
 const KEPT_DONE = 20;
 const KEPT_REWARDS = 20;
-
-/** @param {any} message */
-function withoutType(message) {
-  const { type: _kind, ...fields } = message;
-  return fields;
-}
-
-/** @param {number} flags @param {number} bit */
-const has = (flags, bit) => (flags & bit) !== 0;
 
 /**
  * @param {GameClient} client

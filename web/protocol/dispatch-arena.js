@@ -1,3 +1,4 @@
+import { hasFlag as has, withoutType } from './message-fields.js';
 /**
  * Arena objectives, world state and the rules the server sends for it.
  * @typedef {import('./game-client.js').GameClient} GameClient
@@ -6,9 +7,6 @@
 const NO_POOL = 255;
 const PLACED = 0;
 const REMOVED = 5;
-
-/** @param {number} flags @param {number} bit */
-const has = (flags, bit) => (flags & bit) !== 0;
 
 /**
  * A rules record with its percentages as fractions, lists included.
@@ -54,8 +52,7 @@ export const arenaHandlers = {
       shrine.team = message.team;
       shrine.bias = message.bias;
     }
-    const { type: _kind, ...fields } = message;
-    client.raise('combat', { ...fields, type: 'shrine' });
+    client.raise('combat', { ...withoutType(message), type: 'shrine' });
   },
   biasedPool(client, message) {
     const pool = client.pools.find((/** @type {any} */ site) => site.id === message.id);
@@ -65,8 +62,7 @@ export const arenaHandlers = {
       pool.team = message.team;
       pool.bias = message.bias;
     }
-    const { type: _kind, ...fields } = message;
-    client.raise('combat', { ...fields, type: 'pool', previousTeam, previousBias });
+    client.raise('combat', { ...withoutType(message), type: 'pool', previousTeam, previousBias });
   },
   biasPace(client, message) {
     const { flags } = message;

@@ -1,4 +1,5 @@
 import { keepTavernLine, showLine, SYSTEM_CHAT } from './chat-lines.js';
+import { withoutType } from './message-fields.js';
 
 /**
  * Chat, the tavern and the lists of who is where.
@@ -16,12 +17,6 @@ export function nameOf(client, id) {
   if (id === 0) return 'System';
   if (client.arenaId !== 0 && id === client.arenaPlayerId) return 'you';
   return client.players.get(id)?.name || client.lobby.get(id) || `#${id}`;
-}
-
-/** @param {any} message */
-function withoutType(message) {
-  const { type: _kind, ...fields } = message;
-  return fields;
 }
 
 /**

@@ -1,3 +1,4 @@
+import { withoutType } from './message-fields.js';
 /**
  * Combat events: each becomes one record for the `combat` callback.
  * @typedef {import('./game-client.js').GameClient} GameClient
@@ -24,8 +25,7 @@ const word = (bytes, at) => ((bytes[at] ?? 0) << 8) | (bytes[at + 1] ?? 0);
  * @param {Record<string, unknown>} [extra]
  */
 function combat(client, type, message, extra = {}) {
-  const { type: _kind, ...fields } = message;
-  client.raise('combat', { ...fields, ...extra, type });
+  client.raise('combat', { ...withoutType(message), ...extra, type });
 }
 
 /**

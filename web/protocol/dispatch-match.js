@@ -1,15 +1,10 @@
+import { withoutType } from './message-fields.js';
 /**
  * The match: tables, phases, results and the summaries of a stay.
  * @typedef {import('./game-client.js').GameClient} GameClient
  */
 
 const RUNNING = 1;
-
-/** @param {any} message */
-function withoutType(message) {
-  const { type: _kind, ...fields } = message;
-  return fields;
-}
 
 /** @type {Record<string, (client: GameClient, message: any) => void>} */
 export const matchHandlers = {

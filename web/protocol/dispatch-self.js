@@ -1,3 +1,4 @@
+import { hasFlag as has } from './message-fields.js';
 /**
  * The player's own character: vitals, progress, effects, characters and loadouts.
  * @typedef {import('./game-client.js').GameClient} GameClient
@@ -5,9 +6,6 @@
 
 const LOADOUT_KEYS = 14;
 const NO_LOADOUT = 255;
-
-/** @param {number} flags @param {number} bit */
-const has = (flags, bit) => (flags & bit) !== 0;
 
 /** @type {Record<string, (client: GameClient, message: any) => void>} */
 export const selfHandlers = {

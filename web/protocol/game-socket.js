@@ -4,6 +4,7 @@ import { encodeClientMessage, decodeServerMessage } from './message-codec.js';
 import { SequenceCounter } from './sequence-counter.js';
 import { ServerFrameParser } from './server-frame.js';
 import { ConnectionClosed, Timeout } from './socket-errors.js';
+import { joinBytes } from './join-bytes.js';
 
 /**
  * @typedef {import('./message-codec.js').Message} Message
@@ -270,13 +271,7 @@ export class GameSocket {
       const { code, payload } = encodeClientMessage(message);
       return encodeClientFrame((start + index) % 10000, code, payload);
     });
-    const joined = new Uint8Array(frames.reduce((sum, frame) => sum + frame.length, 0));
-    let at = 0;
-    for (const frame of frames) {
-      joined.set(frame, at);
-      at += frame.length;
-    }
-    this.ws.send(joined);
+    this.ws.send(joinBytes(frames));
     for (let i = 0; i < messages.length; i += 1) this.counter.take();
   }
 

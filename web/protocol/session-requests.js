@@ -1,6 +1,7 @@
 import { ofType } from './game-socket.js';
 import { parseJsonText } from './json-text.js';
 import { Refused } from './session-errors.js';
+import { withoutType, hasFlag as has } from './message-fields.js';
 
 /**
  * One operation per request of the menu screens: characters, loadouts, looks, boards, quests,
@@ -27,15 +28,6 @@ const SCORES = [
   'agility', 'constitution', 'memory', 'reasoning', 'discipline',
   'empathy', 'intuition', 'presence', 'quickness', 'strength',
 ];
-
-/** @param {number} flags @param {number} bit */
-const has = (flags, bit) => (flags & bit) !== 0;
-
-/** @param {Message} message */
-function withoutType(message) {
-  const { type: _kind, ...fields } = message;
-  return fields;
-}
 
 /**
  * A loadout name as the server takes it: printable ASCII, single blanks, trimmed.

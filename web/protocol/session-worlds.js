@@ -3,6 +3,7 @@ import { ofType } from './game-socket.js';
 import { isRefusal, refusalText } from './refusal.js';
 import { Refused } from './session-errors.js';
 import { forgetArena } from './session-state.js';
+import { withoutType } from './message-fields.js';
 
 /**
  * Entering and leaving the tavern and the arenas.
@@ -198,8 +199,7 @@ export const worldOperations = {
     );
     wrapup.answer.then(
       (message) => {
-        const { type: _kind, ...fields } = message;
-        this.lastExit = { ...fields, at: this.now(), resultsShown };
+        this.lastExit = { ...withoutType(message), at: this.now(), resultsShown };
       },
       () => {},
     );

@@ -5,17 +5,11 @@ import {
   encodeServerFrame,
   encodeServerMessage,
 } from '../../../web/protocol/index.js';
+import { joinBytes } from '../../../web/protocol/join-bytes.js';
 
 /** Server messages as the bytes of one WebSocket message. */
 export function serverBytes(...messages) {
-  const frames = messages.map((message) => encodeServerFrame(encodeServerMessage(message)));
-  const bytes = new Uint8Array(frames.reduce((sum, frame) => sum + frame.length, 0));
-  let at = 0;
-  for (const frame of frames) {
-    bytes.set(frame, at);
-    at += frame.length;
-  }
-  return bytes;
+  return joinBytes(messages.map((message) => encodeServerFrame(encodeServerMessage(message))));
 }
 
 export function fakeWebSocketClass() {
