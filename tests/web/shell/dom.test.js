@@ -9,7 +9,7 @@ const { cleanUpWithScreen, mountScreen, screenCleanups } = screens;
 const { BuildWatch, buildsDiffer } = await import('../../../web/shell/build-watch.js');
 const { showNotice } = await import('../../../web/shell/notice.js');
 const { ReconnectOverlay, overlayTexts } = await import('../../../web/shell/reconnect-overlay.js');
-const { FakeClock } = await import('./fake-clock.js');
+const { FakeClock } = await import('../session/fake-clock.js');
 
 describe('element builders', () => {
   test('a spec with classes and an id, attributes in order, true as empty, false skipped', () => {

@@ -4,7 +4,7 @@ import { connectionReporter, connectionText } from '../../../web/shell/connectio
 import { LIMITS, buildReport, installErrorReporter, postReport } from '../../../web/shell/error-reporter.js';
 import { LatenessMonitor } from '../../../web/shell/lateness-monitor.js';
 import { scrubSecrets } from '../../../web/shell/report-text.js';
-import { FakeClock } from './fake-clock.js';
+import { FakeClock } from '../session/fake-clock.js';
 
 /** A window stand-in that the reporter listens on, and a recording send. */
 function reporterHarness(options = {}) {

@@ -7,7 +7,7 @@ installPage();
 const { PageReconnection } = await import('../../../web/shell/reconnection.js');
 const { page } = await import('../../../web/shell/page-state.js');
 const { LatenessMonitor } = await import('../../../web/shell/lateness-monitor.js');
-const { FakeClock } = await import('./fake-clock.js');
+const { FakeClock } = await import('../session/fake-clock.js');
 
 /** The page's reconnection around one signed-in fake client. */
 function harness({ ticketFunction = async () => ({ username: 'Ayla', password: 'next' }) } = {}) {

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { DEFAULT_BACKOFF, PAGE_BACKOFF, reconnectDelay } from '../../../web/shell/backoff.js';
 import { NO_ANSWER, ReconnectMachine } from '../../../web/shell/reconnect-machine.js';
-import { FakeClock, settle } from './fake-clock.js';
+import { FakeClock, settle } from '../session/fake-clock.js';
 
 /** A random source that gives the values in turn, the last one again and again. */
 const randoms = (...values) => {
