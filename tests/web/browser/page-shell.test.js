@@ -109,6 +109,10 @@ describe('signed in through the browser edition', () => {
     await page.locator('.login-subtitle', { hasText: 'Browser edition - development server' }).waitFor();
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('name')), 'username');
     await page.screenshot({ path: join(output, 'sign-in-1280x800.png') });
+    await page.setViewportSize({ width: 960, height: 600 });
+    assert.equal(await page.evaluate(() => document.getElementById('app').scrollHeight <= innerHeight), true,
+      'the sign-in screen fits a 960 by 600 window');
+    await page.setViewportSize(VIEWPORT);
 
     await signIn(page);
     assert.deepEqual(await page.locator('.slot-card .slot-name').allTextContents(),
