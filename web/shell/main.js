@@ -126,21 +126,11 @@ flow = new SignInFlow({
   desktopNote: DESKTOP_SIGN_IN_NOTE,
   smoke: new URL(location.href).searchParams.has('smoke'),
   announce: (text) => showNotice(text, 8000),
+  desktopSignIn: () => desktopSignIn(),
 });
 
 // The desktop program: sign-in through the system browser, links to the system browser.
-async function desktopSignInFlow() {
-  flow.goToSignIn(DESKTOP_SIGN_IN_NOTE, false);
-  try {
-    await desktopSignIn();
-    session.renew();
-    flow.goToSignIn('');
-  } catch (error) {
-    session.renew();
-    flow.goToSignIn(error instanceof Error ? error.message : String(error), true);
-  }
-}
-installDesktopHooks(desktopSignInFlow);
+installDesktopHooks(() => flow.desktopSignInFlow());
 
 // Screens and the interface modes.
 findAppRoot();

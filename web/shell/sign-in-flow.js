@@ -27,6 +27,7 @@ import { page } from './page-state.js';
  * @property {boolean} smoke
  * @property {typeof fetch} [request]
  * @property {(text: string) => void} [announce]
+ * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
  */
 
 const INACTIVE = /^inactive \d+ min$/;
@@ -78,6 +79,20 @@ export class SignInFlow {
     const shown = desktop && answer.user && message === desktopNote ? '' : message;
     if (answer.enabled && !smoke) screens.discord(answer, shown, isError);
     else screens.local(answer, shown, isError);
+  }
+
+  /** The desktop program's sign-in: the shell signs in through the system browser. */
+  async desktopSignInFlow() {
+    const { session, desktopNote, desktopSignIn } = this.options;
+    this.goToSignIn(desktopNote, false);
+    try {
+      await desktopSignIn?.();
+      session.renew();
+      await this.goToSignIn('');
+    } catch (error) {
+      session.renew();
+      await this.goToSignIn(error instanceof Error ? error.message : String(error), true);
+    }
   }
 
   /**

@@ -13,7 +13,7 @@ import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
-import { cvServe, root, startShell } from './serve.js';
+import { cvServe, followSignInLink, root, shellAnswers, startShell } from './serve.js';
 
 const protocolFolder = join(root, 'web', 'protocol');
 const MODULES = '/__session-under-test/';
@@ -38,23 +38,9 @@ after(async () => {
   await server?.close();
 });
 
-/** Acts as the user's browser for the shell's sign-in: opens the link it wrote. */
-async function followSignInLink(file) {
-  const deadline = Date.now() + 10000;
-  while (!existsSync(file) || readFileSync(file, 'utf8').trim() === '') {
-    if (Date.now() > deadline) throw new Error('the shell opened no sign-in link');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  const link = readFileSync(file, 'utf8').trim().split('\n').at(-1);
-  const landed = await fetch(link);
-  assert.equal(landed.status, 200, 'the loopback callback answered');
-}
-
 test('the desktop page signs in, gets its socket address from the shell, lists characters and enters a world', async (t) => {
   const origin = `http://cvapp.localhost:${shell.port}`;
-  const probe = await fetch(`http://127.0.0.1:${shell.port}/__desktop/ws-url`, { method: 'POST' });
-  const probeText = await probe.text();
-  if (probe.status === 404 && probeText === '{"error":"not found"}') {
+  if (!(await shellAnswers(shell.port, 'ws-url'))) {
     t.skip('waiting for the shell: "/__desktop/ws-url" is not answered yet on main');
     return;
   }

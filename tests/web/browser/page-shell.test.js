@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { FAKE_BUILD, startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
-import { carryGameSocket, cvServe, root, startShell } from './serve.js';
+import { carryGameSocket, cvServe, followSignInLink, root, shellAnswers, startShell } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
@@ -191,6 +191,26 @@ test('a thrown error in the page reaches "/api/client-error" once', async () => 
   });
   assert.match(reports[0].stack, /page shell test error/);
   assert.notEqual(build, FAKE_BUILD);
+  await context.close();
+});
+
+// Last: once the shell holds a session, every page of this shell is signed in.
+test('in the desktop program "Sign in with Discord" signs in through the shell and reaches the characters', async (t) => {
+  if (!(await shellAnswers(shell.port, 'ws-url'))) {
+    t.skip('waiting for the shell: "/__desktop/sign-in" and "/__desktop/ws-url" are not answered yet on main');
+    return;
+  }
+  const { context, page, problems } = await freshPage();
+  await page.goto(`${desktopOrigin()}/`);
+  await page.locator('a[href="/auth/discord"]').click();
+  await page.locator('.status', { hasText: 'Finish signing in with Discord in your browser, then come back here.' }).waitFor();
+  await followSignInLink(join(shell.folder, 'opened.txt'));
+  await page.locator('.signed-in-as', { hasText: 'Ayla' }).waitFor();
+  assert.equal(await page.locator('.status').textContent(), '', 'the waiting text is gone');
+  await page.locator('button.primary', { hasText: 'Enter' }).click();
+  await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
+  assert.ok(server.received.some((entry) => entry.connection.wsTicket), 'the socket address came from the shell');
+  assert.deepEqual(problems, []);
   await context.close();
 });
 

@@ -1,6 +1,8 @@
 // What the page tests in headless Chromium stand on: cv-serve on a free port with a fresh data
 // folder and the fake live server as its live server, and the game socket of a browser page.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import WebSocket from 'ws';
@@ -36,7 +38,32 @@ export async function startShell(origin, folder) {
     });
     child.on('exit', (code) => reject(new Error(`cv-serve ended with ${code}: ${errors}`)));
   });
-  return { child, port: Number(new URL(url).port), errors: () => errors };
+  return { child, port: Number(new URL(url).port), errors: () => errors, folder };
+}
+
+/**
+ * Acts as the user's browser for the shell's sign-in: opens the link it wrote.
+ * @param {string} file the shell's CV_DESKTOP_OPEN_FILE
+ */
+export async function followSignInLink(file) {
+  const deadline = Date.now() + 10000;
+  while (!existsSync(file) || readFileSync(file, 'utf8').trim() === '') {
+    if (Date.now() > deadline) throw new Error('the shell opened no sign-in link');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const link = readFileSync(file, 'utf8').trim().split('\n').at(-1);
+  const landed = await fetch(link);
+  assert.equal(landed.status, 200, 'the loopback callback answered');
+}
+
+/**
+ * Whether the shell answers a desktop request yet (it is "not found" until it does).
+ * @param {number} port
+ * @param {string} command
+ */
+export async function shellAnswers(port, command) {
+  const probe = await fetch(`http://127.0.0.1:${port}/__desktop/${command}`, { method: 'POST' });
+  return !(probe.status === 404 && (await probe.text()) === '{"error":"not found"}');
 }
 
 /**

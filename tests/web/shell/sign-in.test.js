@@ -19,7 +19,7 @@ const closeText = (reason) => (/^inactive 1 min$/.test(reason) ? 'Signed out aft
  * The page's sign-in wiring over fake HTTP answers and fake game clients.
  * @param {Record<string, Function>} routes
  */
-function shell(routes, { clients = [], smoke = false, desktop = false } = {}) {
+function shell(routes, { clients = [], smoke = false, desktop = false, desktopSignIn } = {}) {
   const { request, calls } = fakeFetch(routes);
   globalThis.fetch = request;
   const session = new SessionQuery({ request });
@@ -54,6 +54,7 @@ function shell(routes, { clients = [], smoke = false, desktop = false } = {}) {
     desktopNote: NOTE,
     smoke,
     request,
+    desktopSignIn,
   });
   return { flow, session, calls, made };
 }
@@ -267,6 +268,33 @@ describe('sign-in screens', () => {
     const smoke = calls.find((c) => c.path === '/auth/smoke');
     assert.equal(smoke.init.body, '{"username":"smoke","password":"pw"}');
     assert.equal(typeof smoke.init.body, 'string', 'the body is text, never a Blob');
+  });
+
+  test('the desktop sign-in waits for the browser, then shows the user; a failure shows the shell\'s text', async () => {
+    let finish;
+    let user = null;
+    const { flow, session } = shell({ '/auth/session': () => json({ enabled: true, user }) }, {
+      desktop: true,
+      desktopSignIn: () => new Promise((resolve, reject) => { finish = { resolve, reject }; }),
+    });
+    await flow.goToSignIn('', false);
+    const done = flow.desktopSignInFlow();
+    await until(() => text('.status') === NOTE);
+    assert.ok(app().querySelector('.status').classList.contains('ok'));
+    user = { name: 'Ayla' };
+    finish.resolve({ name: 'Ayla' });
+    await done;
+    assert.equal(text('.signed-in-as'), 'Signed in with Discord as Ayla');
+    assert.equal(text('.status'), '');
+
+    user = null;
+    await session.renew();
+    const failing = flow.desktopSignInFlow();
+    await until(() => text('.status') === NOTE);
+    finish.reject(new Error('A sign-in is already open in your browser.'));
+    await failing;
+    assert.equal(text('.status'), 'A sign-in is already open in your browser.');
+    assert.ok(app().querySelector('.status').classList.contains('error'));
   });
 
   test('in the desktop program the waiting text goes once a user is signed in', async () => {
