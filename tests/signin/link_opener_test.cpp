@@ -149,13 +149,14 @@ TEST_F(LinkOpener, TheCommandGetsItsWordsAndTheLinkAsOneLastArgumentWithoutAShel
     EXPECT_EQ(failed.error().message, "No such file or directory");
 }
 
-TEST_F(LinkOpener, BlankVariablesAreUnsetAndTheDefaultBrowserOpens)
+TEST_F(LinkOpener, BlankOrUnreadableVariablesAreUnsetAndTheDefaultBrowserOpens)
 {
     fs::create_directory(dir / "bin");
     fs::copy_file(recorder, dir / "bin" / "xdg-open");
     env.set("PATH", (dir / "bin").string() + ":" + std::getenv("PATH"));
-    env.set("CV_DESKTOP_OPEN_FILE", "   ");
-    env.set("CV_DESKTOP_OPEN_CMD", "\t");
+    // Blanks of any kind, and a value that is not UTF-8, count as unset.
+    env.set("CV_DESKTOP_OPEN_FILE", " \u3000 ");
+    env.set("CV_DESKTOP_OPEN_CMD", "\t\xff");
     ASSERT_TRUE(open_web_link("https://example.com/x"));
     EXPECT_EQ(wait_for_lines(dir / "recorded"), (std::vector<std::string>{(dir / "bin" / "xdg-open").string(), "https://example.com/x"}));
 
