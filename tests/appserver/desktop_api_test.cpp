@@ -4,6 +4,7 @@
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/fake_secret_store.h"
 #include "tests/fakes/fake_sign_in.h"
+#include "tests/fakes/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,6 @@ struct Desktop {
     explicit Desktop(const std::string& origin, std::shared_ptr<FakeSecretStore> store = std::make_shared<FakeSecretStore>())
         : secrets(std::move(store))
     {
-        char folder[] = "/tmp/cv-desktop-XXXXXX";
-        data_dir = ::mkdtemp(folder);
         state = new_desktop_state(DesktopSettings{.origin = origin, .cache_dir = data_dir / "cache", .data_dir = data_dir, .version = "0.2.26"},
             [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
             [this](std::string_view url) -> Result<void> {
@@ -54,7 +53,6 @@ struct Desktop {
             },
             secrets);
     }
-    ~Desktop() { std::filesystem::remove_all(data_dir); }
 
     AppResponse ask(std::string method, std::string name, std::string body = {})
     {
@@ -72,7 +70,8 @@ struct Desktop {
     }
 
     std::shared_ptr<FakeSecretStore> secrets;
-    std::filesystem::path data_dir;
+    test::TempFolder folder;
+    const std::filesystem::path& data_dir = folder.path();
     std::shared_ptr<DesktopState> state;
     std::mutex mutex;
     std::vector<std::string> opened;

@@ -1,5 +1,7 @@
 #include "signin/link_opener.h"
 
+#include "tests/fakes/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,9 +86,6 @@ class LinkOpener : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/cv-open-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        dir = folder;
         // A program that writes its name and arguments, one a line, to $CV_TEST_RECORD.
         recorder = dir / "record";
         std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$CV_TEST_RECORD.part\"\n"
@@ -96,9 +95,8 @@ protected:
         env.set("CV_DESKTOP_OPEN_FILE", std::nullopt);
         env.set("CV_DESKTOP_OPEN_CMD", std::nullopt);
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
+    test::TempFolder folder;
+    const fs::path& dir = folder.path();
     fs::path recorder;
     Environment env;
 };

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "tests/fakes/fake_secret_store.h"
+#include "tests/fakes/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +50,10 @@ TEST(SessionStore, OnlyATokenOfTheSameOriginThatHasNotExpiredIsTheSession)
 
 class SessionStoreFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/cv-session-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        data_dir = folder;
-    }
-    void TearDown() override { std::filesystem::remove_all(data_dir); }
     void leave_legacy_file() { std::ofstream(data_dir / "session.json") << R"({"token":"old"})"; }
 
-    std::filesystem::path data_dir;
+    test::TempFolder folder;
+    const std::filesystem::path& data_dir = folder.path();
 };
 
 TEST_F(SessionStoreFiles, SavesTheTokenAsCompactJsonAndLoadsItBack)
