@@ -117,6 +117,10 @@ export class FakeGameServer {
     this.overrides = new Map();
     this.replyDelayMs = 0;
     this.resumeTtlS = 30;
+    /** false: a development server, where any account name and password sign in */
+    this.signInRequired = true;
+    /** the bodies of the page's error reports, parsed */
+    this.clientErrors = [];
     this.http = createServer((request, response) => this.answerHttp(request, response));
     this.wss = new WebSocketServer({ noServer: true });
     this.http.on('upgrade', (request, socket, head) => this.upgrade(request, socket, head));
@@ -174,11 +178,18 @@ export class FakeGameServer {
     const user = this.bearer(request);
     switch (`${request.method} ${url.pathname}`) {
       case 'GET /api/build':
-        response.writeHead(200, { 'Content-Type': 'text/plain' });
-        response.end(FAKE_BUILD);
+        json(200, { build: FAKE_BUILD });
+        return;
+      case 'POST /api/client-error':
+        try {
+          this.clientErrors.push(JSON.parse(body));
+        } catch {
+          this.clientErrors.push({ unreadable: body });
+        }
+        json(200, { ok: true });
         return;
       case 'GET /auth/session':
-        json(200, { enabled: true, user: user ? { name: user } : null });
+        json(200, this.signInRequired ? { enabled: true, user: user ? { name: user } : null } : { enabled: false });
         return;
       case 'GET /auth/desktop/start': {
         const code = token(9);
@@ -288,14 +299,26 @@ export class FakeGameServer {
   }
 
   on_authenticate(connection, message) {
-    const name = this.gameTickets.get(message.password);
-    this.gameTickets.delete(message.password);
-    const user = name === message.username ? this.users.get(name) : undefined;
+    let user;
+    if (this.signInRequired) {
+      const name = this.gameTickets.get(message.password);
+      this.gameTickets.delete(message.password);
+      user = name === message.username ? this.users.get(name) : undefined;
+    } else {
+      user = this.localUser(message.username, message.password);
+    }
     if (!user) {
       connection.send({ type: 'loginError', error: 1 });
       return;
     }
     this.signedIn(connection, user);
+  }
+
+  /** A development server's account: made at its first sign-in, then kept to its password. */
+  localUser(name, password) {
+    const user = this.users.get(name) ?? this.addUser(name);
+    user.password ??= password;
+    return user.password === password ? user : null;
   }
 
   on_tokenResume(connection, message) {

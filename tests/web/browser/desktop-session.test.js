@@ -3,22 +3,18 @@
 // page gets its socket address from "/__desktop/ws-url", signs in to the game with a game
 // ticket, lists its characters and enters the tavern and an arena.
 //
-// The start page does not use the session yet, so the test serves the session modules from
-// web/protocol into the page under a path of the page's own origin (Playwright routing) and
-// imports them there: they run with the page's origin, its content-security policy and its
+// The test drives the session itself: it serves the session modules from web/protocol into
+// the page under a path of the page's own origin (Playwright routing) and imports them there: they run with the page's origin, its content-security policy and its
 // requests through the real shell.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, normalize } from 'node:path';
+import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
+import { cvServe, followSignInLink, root, shellAnswers, startShell } from './serve.js';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
-const cvServe = join(root, 'build', 'tools', 'cv-serve', 'cv-serve');
 const protocolFolder = join(root, 'web', 'protocol');
 const MODULES = '/__session-under-test/';
 
@@ -42,50 +38,9 @@ after(async () => {
   await server?.close();
 });
 
-/** cv-serve on a free port with a fresh data folder; no session bus, so no stored session. */
-async function startShell(origin, folder) {
-  const env = {
-    PATH: process.env.PATH,
-    HOME: folder,
-    XDG_DATA_HOME: join(folder, 'data'),
-    XDG_RUNTIME_DIR: folder,
-    CV_DESKTOP_SERVER: origin,
-    CV_DESKTOP_OPEN_FILE: join(folder, 'opened.txt'),
-    CV_DESKTOP_UPDATES: '0',
-    CV_DESKTOP_PREFETCH: '0',
-  };
-  const child = spawn(cvServe, ['--port', '0', '--data-dir', join(folder, 'data')], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-  let errors = '';
-  child.stderr.on('data', (chunk) => { errors += chunk; });
-  const url = await new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const line = out.split('\n')[0];
-      if (out.includes('\n')) resolve(line.trim());
-    });
-    child.on('exit', (code) => reject(new Error(`cv-serve ended with ${code}: ${errors}`)));
-  });
-  return { child, port: Number(new URL(url).port), errors: () => errors };
-}
-
-/** Acts as the user's browser for the shell's sign-in: opens the link it wrote. */
-async function followSignInLink(file) {
-  const deadline = Date.now() + 10000;
-  while (!existsSync(file) || readFileSync(file, 'utf8').trim() === '') {
-    if (Date.now() > deadline) throw new Error('the shell opened no sign-in link');
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  const link = readFileSync(file, 'utf8').trim().split('\n').at(-1);
-  const landed = await fetch(link);
-  assert.equal(landed.status, 200, 'the loopback callback answered');
-}
-
 test('the desktop page signs in, gets its socket address from the shell, lists characters and enters a world', async (t) => {
   const origin = `http://cvapp.localhost:${shell.port}`;
-  const probe = await fetch(`http://127.0.0.1:${shell.port}/__desktop/ws-url`, { method: 'POST' });
-  const probeText = await probe.text();
-  if (probe.status === 404 && probeText === '{"error":"not found"}') {
+  if (!(await shellAnswers(shell.port, 'ws-url'))) {
     t.skip('waiting for the shell: "/__desktop/ws-url" is not answered yet on main');
     return;
   }
