@@ -183,8 +183,15 @@ TEST(DesktopApi, OpenAllowsWebLinksAndPathsOfTheLiveServer)
 
 TEST(DesktopApi, WsUrlTurnsTheSessionIntoATicketUrl)
 {
-    FakeLiveServer live([](httplib::Server& server, FakeLiveServer&) {
-        server.Post("/auth/desktop/ws-ticket", [](const httplib::Request& request, httplib::Response& response) {
+    // Seen in the handler: the fake's own record of a request may come after its answer.
+    std::mutex mutex;
+    std::vector<test::RecordedRequest> seen;
+    FakeLiveServer live([&](httplib::Server& server, FakeLiveServer&) {
+        server.Post("/auth/desktop/ws-ticket", [&](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex);
+                seen.push_back(test::RecordedRequest{request.method, request.target, request.headers, request.body});
+            }
             auto bearer = request.get_header_value("Authorization");
             if (bearer == "Bearer good")
                 response.set_content(R"({"ticket":"a+b/c=d%2F"})", "application/json");
@@ -198,15 +205,17 @@ TEST(DesktopApi, WsUrlTurnsTheSessionIntoATicketUrl)
     });
     Desktop desktop(live.origin());
     expect_json_answer(desktop.ask("POST", "ws-url"), 401, R"({"error":"Sign in with Discord first."})");
-    EXPECT_TRUE(live.requests().empty());
 
     desktop.hold_session(session_for(live.origin(), "good"));
     auto port = live.origin().substr(std::string("http://127.0.0.1:").size());
     expect_json_answer(desktop.ask("POST", "ws-url", "ignored"), 200, R"({"url":"ws://127.0.0.1:)" + port + R"(/ws?wst=a+b/c=d%2F"})");
-    auto sent = live.requests().back();
-    EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.body, "");
-    EXPECT_EQ(sent.header("Content-Length"), "0");
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].method, "POST");
+        EXPECT_EQ(seen[0].body, "");
+        EXPECT_EQ(seen[0].header("Content-Length"), "0");
+    }
 
     desktop.hold_session(session_for(live.origin(), "broken"));
     expect_json_answer(desktop.ask("POST", "ws-url"), 502, R"({"error":"The game server is not reachable (500)."})");
@@ -265,9 +274,8 @@ TEST(DesktopApi, SignInWsUrlAndSignOutAgainstTheLiveServer)
     EXPECT_FALSE(std::filesystem::exists(desktop.data_dir / "session.json"));
     expect_json_answer(desktop.ask("POST", "ws-url"), 401, R"({"error":"Sign in with Discord first."})");
 
-    auto before = live.requests().size();
     expect_json_answer(desktop.ask("POST", "sign-out"), 200, R"({"ok":true})");
-    EXPECT_EQ(live.requests().size(), before);
+    EXPECT_EQ(sign_in.revocations(), 1);
 }
 
 TEST(DesktopApi, ASessionThatCannotBeStoredIsLoggedWithoutTheTokenAndKeptForTheRun)

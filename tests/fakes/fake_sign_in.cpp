@@ -77,6 +77,7 @@ void FakeSignIn::add_routes(httplib::Server& server)
     server.Post("/auth/desktop/revoke", [this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         auto token = bearer(request);
+        ++revocations_;
         live_tokens_.erase(token);
         revoked_.insert(token);
     });
@@ -104,6 +105,12 @@ bool FakeSignIn::revoked(const std::string& token)
 {
     std::lock_guard lock(mutex_);
     return revoked_.contains(token);
+}
+
+int FakeSignIn::revocations()
+{
+    std::lock_guard lock(mutex_);
+    return revocations_;
 }
 
 void FakeSignIn::expire(const std::string& token)

@@ -32,6 +32,8 @@ public:
     // Tokens given out, in order ("session-1", ...).
     std::string last_token();
     bool revoked(const std::string& token);
+    // Revocation requests, counted before they are answered.
+    int revocations();
     // Makes a token unknown, as if the server had ended the session.
     void expire(const std::string& token);
 
@@ -42,6 +44,7 @@ private:
     int tickets_ = 0;
     int good_ = 0;
     int bad_ = 0;
+    int revocations_ = 0;
     std::map<std::string, std::string> challenge_of_code_;
     std::set<std::string> live_tokens_;
     std::set<std::string> revoked_;

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <functional>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -137,7 +138,7 @@ TEST(BrowserSignIn, CallbackTable)
         if (c.failure) {
             ASSERT_FALSE(token);
             EXPECT_EQ(token.error().message, *c.failure);
-            EXPECT_EQ(run.live.count("/auth/desktop/token"), 0u);
+            EXPECT_EQ(run.sign_in.good_exchanges() + run.sign_in.bad_exchanges(), 0);
         } else {
             ASSERT_TRUE(token) << token.error().message;
             EXPECT_EQ(run.sign_in.good_exchanges(), 1);
@@ -148,8 +149,15 @@ TEST(BrowserSignIn, CallbackTable)
 
 TEST(BrowserSignIn, TheCodeGoesToTheServerAsItAppearedWithTheMatchingVerifier)
 {
-    FakeLiveServer live([](httplib::Server& server, FakeLiveServer&) {
-        server.Post("/auth/desktop/token", [](const httplib::Request&, httplib::Response& response) {
+    // Seen in the handler: the fake's own record of a request may come after its answer.
+    std::mutex mutex;
+    std::vector<test::RecordedRequest> exchanges;
+    FakeLiveServer live([&](httplib::Server& server, FakeLiveServer&) {
+        server.Post("/auth/desktop/token", [&](const httplib::Request& request, httplib::Response& response) {
+            {
+                std::lock_guard lock(mutex);
+                exchanges.push_back(test::RecordedRequest{request.method, request.target, request.headers, request.body});
+            }
             response.set_content(R"({"name":"Ann","expiresAt":17,"token":"t"})", "application/json");
         });
     });
@@ -162,13 +170,13 @@ TEST(BrowserSignIn, TheCodeGoesToTheServerAsItAppearedWithTheMatchingVerifier)
     ASSERT_TRUE(token) << token.error().message;
     EXPECT_EQ(*token, (Token{.token = "t", .expires_at = 17, .name = "Ann", .server = live.origin()}));
 
-    auto requests = live.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].method, "POST");
-    EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
-    auto body = nlohmann::json::parse(requests[0].body);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(exchanges.size(), 1u);
+    EXPECT_EQ(exchanges[0].method, "POST");
+    EXPECT_EQ(exchanges[0].header("Content-Type"), "application/json");
+    auto body = nlohmann::json::parse(exchanges[0].body);
     std::string verifier = body["verifier"];
-    EXPECT_EQ(requests[0].body, R"({"code":"a%2Fb+c%22","verifier":")" + verifier + "\"}");
+    EXPECT_EQ(exchanges[0].body, R"({"code":"a%2Fb+c%22","verifier":")" + verifier + "\"}");
     EXPECT_EQ(test::s256_challenge(verifier), test::query_value(browser.start_url, "challenge"));
 }
 

@@ -24,7 +24,7 @@ dbus-run-session -- sh -c '
     until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; do
         tries=$((tries + 1))
-        if [ $tries -gt 100 ]; then
+        if [ $tries -gt 200 ]; then
             echo "with_keyring: the keyring did not start" >&2
             kill $keyring
             exit 1
