@@ -183,15 +183,10 @@ TEST(DesktopApi, OpenAllowsWebLinksAndPathsOfTheLiveServer)
 
 TEST(DesktopApi, WsUrlTurnsTheSessionIntoATicketUrl)
 {
-    // Seen in the handler: the fake's own record of a request may come after its answer.
-    std::mutex mutex;
-    std::vector<test::RecordedRequest> seen;
+    test::SeenRequests seen;
     FakeLiveServer live([&](httplib::Server& server, FakeLiveServer&) {
         server.Post("/auth/desktop/ws-ticket", [&](const httplib::Request& request, httplib::Response& response) {
-            {
-                std::lock_guard lock(mutex);
-                seen.push_back(test::RecordedRequest{request.method, request.target, request.headers, request.body});
-            }
+            seen.add(request);
             auto bearer = request.get_header_value("Authorization");
             if (bearer == "Bearer good")
                 response.set_content(R"({"ticket":"a+b/c=d%2F"})", "application/json");
@@ -209,13 +204,11 @@ TEST(DesktopApi, WsUrlTurnsTheSessionIntoATicketUrl)
     desktop.hold_session(session_for(live.origin(), "good"));
     auto port = live.origin().substr(std::string("http://127.0.0.1:").size());
     expect_json_answer(desktop.ask("POST", "ws-url", "ignored"), 200, R"({"url":"ws://127.0.0.1:)" + port + R"(/ws?wst=a+b/c=d%2F"})");
-    {
-        std::lock_guard lock(mutex);
-        ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].method, "POST");
-        EXPECT_EQ(seen[0].body, "");
-        EXPECT_EQ(seen[0].header("Content-Length"), "0");
-    }
+    auto sent = seen.all();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].body, "");
+    EXPECT_EQ(sent[0].header("Content-Length"), "0");
 
     desktop.hold_session(session_for(live.origin(), "broken"));
     expect_json_answer(desktop.ask("POST", "ws-url"), 502, R"({"error":"The game server is not reachable (500)."})");

@@ -79,6 +79,18 @@ bool RecordedRequest::has_header(const std::string& name) const
     return false;
 }
 
+void SeenRequests::add(const httplib::Request& request)
+{
+    std::lock_guard lock(mutex_);
+    requests_.push_back(RecordedRequest{request.method, request.target, request.headers, request.body});
+}
+
+std::vector<RecordedRequest> SeenRequests::all()
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
 std::string unreachable_origin()
 {
     // Bound without listening, then closed: connecting there is refused at once.

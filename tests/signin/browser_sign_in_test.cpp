@@ -10,7 +10,6 @@
 
 #include <arpa/inet.h>
 #include <functional>
-#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -149,15 +148,10 @@ TEST(BrowserSignIn, CallbackTable)
 
 TEST(BrowserSignIn, TheCodeGoesToTheServerAsItAppearedWithTheMatchingVerifier)
 {
-    // Seen in the handler: the fake's own record of a request may come after its answer.
-    std::mutex mutex;
-    std::vector<test::RecordedRequest> exchanges;
+    test::SeenRequests seen;
     FakeLiveServer live([&](httplib::Server& server, FakeLiveServer&) {
         server.Post("/auth/desktop/token", [&](const httplib::Request& request, httplib::Response& response) {
-            {
-                std::lock_guard lock(mutex);
-                exchanges.push_back(test::RecordedRequest{request.method, request.target, request.headers, request.body});
-            }
+            seen.add(request);
             response.set_content(R"({"name":"Ann","expiresAt":17,"token":"t"})", "application/json");
         });
     });
@@ -170,7 +164,7 @@ TEST(BrowserSignIn, TheCodeGoesToTheServerAsItAppearedWithTheMatchingVerifier)
     ASSERT_TRUE(token) << token.error().message;
     EXPECT_EQ(*token, (Token{.token = "t", .expires_at = 17, .name = "Ann", .server = live.origin()}));
 
-    std::lock_guard lock(mutex);
+    auto exchanges = seen.all();
     ASSERT_EQ(exchanges.size(), 1u);
     EXPECT_EQ(exchanges[0].method, "POST");
     EXPECT_EQ(exchanges[0].header("Content-Type"), "application/json");
