@@ -183,10 +183,8 @@ TEST(DesktopApi, OpenAllowsWebLinksAndPathsOfTheLiveServer)
 
 TEST(DesktopApi, WsUrlTurnsTheSessionIntoATicketUrl)
 {
-    test::SeenRequests seen;
     FakeLiveServer live([&](httplib::Server& server, FakeLiveServer&) {
         server.Post("/auth/desktop/ws-ticket", [&](const httplib::Request& request, httplib::Response& response) {
-            seen.add(request);
             auto bearer = request.get_header_value("Authorization");
             if (bearer == "Bearer good")
                 response.set_content(R"({"ticket":"a+b/c=d%2F"})", "application/json");
@@ -204,7 +202,7 @@ TEST(DesktopApi, WsUrlTurnsTheSessionIntoATicketUrl)
     desktop.hold_session(session_for(live.origin(), "good"));
     auto port = live.origin().substr(std::string("http://127.0.0.1:").size());
     expect_json_answer(desktop.ask("POST", "ws-url", "ignored"), 200, R"({"url":"ws://127.0.0.1:)" + port + R"(/ws?wst=a+b/c=d%2F"})");
-    auto sent = seen.all();
+    auto sent = live.requests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(sent[0].body, "");

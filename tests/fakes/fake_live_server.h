@@ -23,18 +23,6 @@ struct RecordedRequest {
     bool has_header(const std::string& name) const;
 };
 
-// Requests as a route's handler saw them, before it answered: the server's own record of a
-// request is made after the answer has gone, so it may lag behind the caller.
-class SeenRequests {
-public:
-    void add(const httplib::Request& request);
-    std::vector<RecordedRequest> all();
-
-private:
-    std::mutex mutex_;
-    std::vector<RecordedRequest> requests_;
-};
-
 // A live server of the tests' own on 127.0.0.1 and a free port, serving the routes
 // that the test registers, each request on its own thread. Unrouted paths get 404.
 class FakeLiveServer {
@@ -49,9 +37,9 @@ public:
     // "http://127.0.0.1:PORT"
     std::string origin() const;
 
-    // Every request answered so far, in the order the answers were given.
+    // Every request handled so far, recorded before its answer went out.
     std::vector<RecordedRequest> requests();
-    // How many requests for the path (the target without its query) were answered.
+    // How many requests for the path (the target without its query) were handled.
     size_t count(const std::string& path);
 
     // For handlers: blocks until the server stops (at most 20 s, so a broken time-out

@@ -148,10 +148,8 @@ TEST(BrowserSignIn, CallbackTable)
 
 TEST(BrowserSignIn, TheCodeGoesToTheServerAsItAppearedWithTheMatchingVerifier)
 {
-    test::SeenRequests seen;
     FakeLiveServer live([&](httplib::Server& server, FakeLiveServer&) {
-        server.Post("/auth/desktop/token", [&](const httplib::Request& request, httplib::Response& response) {
-            seen.add(request);
+        server.Post("/auth/desktop/token", [&](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"name":"Ann","expiresAt":17,"token":"t"})", "application/json");
         });
     });
@@ -164,7 +162,7 @@ TEST(BrowserSignIn, TheCodeGoesToTheServerAsItAppearedWithTheMatchingVerifier)
     ASSERT_TRUE(token) << token.error().message;
     EXPECT_EQ(*token, (Token{.token = "t", .expires_at = 17, .name = "Ann", .server = live.origin()}));
 
-    auto exchanges = seen.all();
+    auto exchanges = live.requests();
     ASSERT_EQ(exchanges.size(), 1u);
     EXPECT_EQ(exchanges[0].method, "POST");
     EXPECT_EQ(exchanges[0].header("Content-Type"), "application/json");
