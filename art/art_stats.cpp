@@ -48,6 +48,11 @@ std::optional<std::string> art_index_id(const ArtBlobStore& store)
     return std::nullopt;
 }
 
+uint64_t installed_file_count(const ArtBlobStore& store)
+{
+    return store.installed_index.blobs.size();
+}
+
 nlohmann::json art_stats(const ArtBlobStore& store)
 {
     auto id = art_index_id(store);
@@ -57,7 +62,7 @@ nlohmann::json art_stats(const ArtBlobStore& store)
         {"index",
             {
                 {"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)},
-                {"installedFiles", static_cast<uint64_t>(store.installed_index.blobs.size())},
+                {"installedFiles", installed_file_count(store)},
                 {"state", display_name(store.state.load())},
             }},
         {"installed", handed_out(store, ArtSource::Installed)},

@@ -174,7 +174,9 @@ TEST(AppEntry, HeaderValuesOutsideVisibleAsciiReachTheRouterEmpty)
         server.Get("/api/echo", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
     });
     publish_app_handle(std::make_shared<FakeAppHandle>());
-    publish_desktop_state(new_desktop_state(DesktopSettings{.origin = live.origin(), .version = "0.2.26"},
+    cv::test::TempFolder data;
+    publish_desktop_state(new_desktop_state(
+        DesktopSettings{.origin = live.origin(), .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"},
         [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
         [](std::string_view) -> Result<void> { return {}; }));
     auto answer = serve(IncomingRequest{"GET", "/api/echo", {{"Accept", "t\xc3\xa9xt/html"}, {"If-None-Match", "\"v\x01\""}, {"Content-Type", "text/plain"}}, {}});
