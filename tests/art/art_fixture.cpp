@@ -1,7 +1,10 @@
 #include "tests/art/art_fixture.h"
 
 #include "art/sha256.h"
+#include "base/atomic_file.h"
 #include "records/records.h"
+
+#include <stdexcept>
 
 
 namespace cv::test {
@@ -26,6 +29,56 @@ std::string index_json(const std::vector<ArtFile>& files, const std::string& id)
     for (const auto& file : files)
         index.entries.push_back(Entry{.path = file.path, .sha256 = sha256_hex(file.bytes), .bytes = file.bytes.size()});
     return write_index(index);
+}
+
+void write_file(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    if (auto written = write_atomically(path, bytes); !written)
+        throw std::runtime_error(written.error().message);
+}
+
+void ArtFolders::earlier_run(const std::vector<ArtFile>& files, const std::string& id, bool with_blobs) const
+{
+    write_file(user / "FORMAT", "cv-art-1");
+    write_file(user / "index.json", index_json(files, id));
+    for (const auto& file : files) {
+        if (with_blobs)
+            put_blob(user, file.bytes, file.bytes);
+    }
+}
+
+void ArtFolders::install(const std::vector<ArtFile>& files, const std::string& id) const
+{
+    write_file(installed / "index.json", index_json(files, id));
+    for (const auto& file : files)
+        put_blob(installed, file.bytes, file.bytes);
+}
+
+std::string ArtFolders::put_blob(const std::filesystem::path& root, std::string_view bytes, std::string_view named_for) const
+{
+    auto hash = sha256_hex(named_for);
+    write_file(root / "blobs" / hash, bytes);
+    return hash;
+}
+
+std::shared_ptr<ArtBlobStore> ArtFolders::open(const std::string& origin, bool with_installed, std::shared_ptr<BlobSource> source) const
+{
+    return open_art_store(origin, with_installed ? std::optional(installed) : std::nullopt, user, std::move(source));
+}
+
+bool ArtFolders::stored(std::string_view bytes) const
+{
+    return std::filesystem::exists(user / "blobs" / sha256_hex(bytes));
+}
+
+std::set<std::string> ArtFolders::user_blob_names() const
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(user / "blobs", error))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 void ArtPack::publish(const std::vector<ArtFile>& files, const std::string& id)

@@ -2,7 +2,6 @@
 
 #include "art/sha256.h"
 #include "art/whole_file.h"
-#include "base/atomic_file.h"
 #include "tests/art/art_fixture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,8 @@
 using namespace cv;
 using cv::test::ArtPack;
 using cv::test::FakeLiveServer;
-using cv::test::TempFolder;
+using cv::test::ArtFolders;
+using cv::test::write_file;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,33 +34,27 @@ public:
     }
 };
 
-void write_file(const fs::path& path, std::string_view bytes)
+// A store whose index from an earlier run lists the files, none of them on disk yet.
+std::shared_ptr<ArtBlobStore> open_listing(const ArtFolders& folders, const std::string& origin,
+    const std::vector<test::ArtFile>& files, bool with_installed = false, std::shared_ptr<BlobSource> source = nullptr)
 {
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(write_atomically(path, bytes));
+    folders.earlier_run(files, "live", false);
+    return folders.open(origin, with_installed, std::move(source));
 }
 
-// A store whose stored index (from an earlier run) lists the files.
-struct ArtFolders {
-    TempFolder temp;
-    fs::path installed = temp.path() / "install" / "art";
-    fs::path user = temp.path() / "cache" / "art";
-
-    std::shared_ptr<ArtBlobStore> open(const std::string& origin, const std::vector<test::ArtFile>& live_files,
-        std::shared_ptr<BlobSource> source = nullptr, std::optional<std::vector<test::ArtFile>> installed_files = std::nullopt)
-    {
-        write_file(user / "FORMAT", "cv-art-1");
-        write_file(user / "index.json", test::index_json(live_files, "live"));
-        if (installed_files) {
-            write_file(installed / "index.json", test::index_json(*installed_files, "bundled"));
-            for (const auto& file : *installed_files)
-                write_file(installed / "blobs" / sha256_hex(file.bytes), file.bytes);
-        }
-        return open_art_store(origin, installed_files ? std::optional(installed) : std::nullopt, user, std::move(source));
-    }
-
-    bool stored(std::string_view bytes) const { return fs::exists(user / "blobs" / sha256_hex(bytes)); }
-};
+// Two requests for the path, the second made while the first's download is held at the
+// server; the second must wait for the blob's lock, not reach the server. `release` lets
+// the held downloads go.
+std::pair<ArtAnswer, ArtAnswer> two_requests_while_held(ArtBlobStore& store, FakeLiveServer& live, const std::string& path,
+    const std::function<void()>& release)
+{
+    auto first = std::async(std::launch::async, [&] { return serve_art_request(store, path); });
+    EXPECT_TRUE(live.wait_for_held(1, std::chrono::seconds(5)));
+    auto second = std::async(std::launch::async, [&] { return serve_art_request(store, path); });
+    EXPECT_FALSE(live.wait_for_held(2, std::chrono::milliseconds(300)));
+    release();
+    return {first.get(), second.get()};
+}
 
 const ArtBlob* found(const ArtAnswer& answer)
 {
@@ -75,7 +69,7 @@ TEST(ArtServing, ADownloadIsVerifiedStoredAndThenServedFromDisk)
     pack.publish({{door_path, door}}, "live");
     FakeLiveServer live(pack.routes());
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{door_path, door}});
+    auto store = open_listing(setup, live.origin(), {{door_path, door}});
 
     auto first = serve_art_request(*store, door_path);
     ASSERT_TRUE(found(first));
@@ -103,7 +97,7 @@ TEST(ArtServing, FailedDownloadsAnswerTheirStatusAndStoreNothing)
         pack.routes()(server, fake);
     });
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{tampered_path, "original"}, {missing_path, "gone"}, {busy_path, "busy"}});
+    auto store = open_listing(setup, live.origin(), {{tampered_path, "original"}, {missing_path, "gone"}, {busy_path, "busy"}});
 
     struct Case {
         std::string path;
@@ -130,7 +124,7 @@ TEST(ArtServing, FailedDownloadsAnswerTheirStatusAndStoreNothing)
 TEST(ArtServing, TransportFailuresAnswer502WithTheLinksText)
 {
     ArtFolders setup;
-    auto store = setup.open(test::unreachable_origin(), {{door_path, door}});
+    auto store = open_listing(setup, test::unreachable_origin(), {{door_path, door}});
     auto answer = serve_art_request(*store, door_path);
     auto* failure = std::get_if<ArtFailure>(&answer);
     ASSERT_TRUE(failure);
@@ -147,7 +141,7 @@ TEST(ArtServing, ABlobOverTheLinksCapFailsAsTheLinkFails)
         });
     });
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{huge_path, "small"}});
+    auto store = open_listing(setup, live.origin(), {{huge_path, "small"}});
     auto answer = serve_art_request(*store, huge_path);
     auto* failure = std::get_if<ArtFailure>(&answer);
     ASSERT_TRUE(failure);
@@ -179,16 +173,9 @@ TEST(ArtServing, SimultaneousRequestsShareOneDownload)
     pack.hold_downloads(true);
     FakeLiveServer live(pack.routes());
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{door_path, door}});
+    auto store = open_listing(setup, live.origin(), {{door_path, door}});
 
-    auto first = std::async(std::launch::async, [&] { return serve_art_request(*store, door_path); });
-    ASSERT_TRUE(live.wait_for_held(1, std::chrono::seconds(5)));
-    auto second = std::async(std::launch::async, [&] { return serve_art_request(*store, door_path); });
-    // The second waits on the blob's lock, not at the server.
-    EXPECT_FALSE(live.wait_for_held(2, std::chrono::milliseconds(300)));
-    live.let_go(1);
-    auto a = first.get();
-    auto b = second.get();
+    auto [a, b] = two_requests_while_held(*store, live, door_path, [&] { live.let_go(1); });
     ASSERT_TRUE(found(a));
     ASSERT_TRUE(found(b));
     EXPECT_EQ(found(a)->source, ArtSource::Network);
@@ -204,16 +191,12 @@ TEST(ArtServing, AfterAFailedDownloadTheNextWaiterTriesItself)
     pack.hold_downloads(true);
     FakeLiveServer live(pack.routes());
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{door_path, door}});
+    auto store = open_listing(setup, live.origin(), {{door_path, door}});
 
-    auto first = std::async(std::launch::async, [&] { return serve_art_request(*store, door_path); });
-    ASSERT_TRUE(live.wait_for_held(1, std::chrono::seconds(5)));
-    auto second = std::async(std::launch::async, [&] { return serve_art_request(*store, door_path); });
-    EXPECT_FALSE(live.wait_for_held(2, std::chrono::milliseconds(300)));
-    pack.set_file_body(door_path, door);
-    live.let_go(2);
-    auto a = first.get();
-    auto b = second.get();
+    auto [a, b] = two_requests_while_held(*store, live, door_path, [&] {
+        pack.set_file_body(door_path, door);
+        live.let_go(2);
+    });
     EXPECT_TRUE(std::holds_alternative<ArtFailure>(a));
     ASSERT_TRUE(found(b));
     EXPECT_EQ(found(b)->source, ArtSource::Network);
@@ -229,7 +212,7 @@ TEST(ArtServing, TheBlobSourceIsUsedOnlyWhenItMatchesTheIndex)
     source->bodies[door_path] = door;
     source->bodies[theme_path] = "stale theme";
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{door_path, door}, {theme_path, theme}}, source);
+    auto store = open_listing(setup, live.origin(), {{door_path, door}, {theme_path, theme}}, false, source);
     store->state.store(IndexState::Live);
     mark_settled(*store);
 
@@ -249,7 +232,7 @@ TEST(ArtServing, TheBlobSourceIsUsedOnlyWhenItMatchesTheIndex)
 TEST(ArtServing, PlainNamesWaitForTheFirstRefreshAndNeedALiveIndex)
 {
     ArtFolders setup;
-    auto store = setup.open(test::unreachable_origin(), {{theme_path, theme}});
+    auto store = open_listing(setup, test::unreachable_origin(), {{theme_path, theme}});
     write_file(setup.user / "blobs" / sha256_hex(theme), theme);
 
     auto started = std::chrono::steady_clock::now();
@@ -271,7 +254,7 @@ TEST(ArtServing, PlainNamesWaitForTheFirstRefreshAndNeedALiveIndex)
 TEST(ArtServing, HashedNamesAreServedOfflineFromTheStoredIndex)
 {
     ArtFolders setup;
-    auto store = setup.open(test::unreachable_origin(), {{door_path, door}});
+    auto store = open_listing(setup, test::unreachable_origin(), {{door_path, door}});
     write_file(setup.user / "blobs" / sha256_hex(door), door);
     store->state.store(IndexState::Offline);
     auto answer = serve_art_request(*store, door_path);
@@ -282,7 +265,7 @@ TEST(ArtServing, HashedNamesAreServedOfflineFromTheStoredIndex)
 TEST(ArtServing, PathsNoIndexNamesAreNotHandled)
 {
     ArtFolders setup;
-    auto store = setup.open(test::unreachable_origin(), {{door_path, door}});
+    auto store = open_listing(setup, test::unreachable_origin(), {{door_path, door}});
     store->state.store(IndexState::Live);
     mark_settled(*store);
     for (auto path : {"/art/other.0a1b2c3d4e5f.ogg", "/art/index.json", "/art/../x", "/game/x.dat", "/art/unlisted.png"})
@@ -292,8 +275,8 @@ TEST(ArtServing, PathsNoIndexNamesAreNotHandled)
 TEST(ArtServing, TheInstalledVersionStandsInWhenTheNewerCannotBeFetched)
 {
     ArtFolders setup;
-    auto store = setup.open(test::unreachable_origin(), {{door_path, "newer door"}}, nullptr,
-        std::vector<test::ArtFile>{{door_path, door}});
+    setup.install({{door_path, door}});
+    auto store = open_listing(setup, test::unreachable_origin(), {{door_path, "newer door"}}, true);
     auto answer = serve_art_request(*store, door_path);
     ASSERT_TRUE(found(answer));
     EXPECT_EQ(found(answer)->source, ArtSource::Installed);
@@ -307,8 +290,8 @@ TEST(ArtServing, LocalArtLooksOnDiskOnly)
     pack.publish({{door_path, door}}, "live");
     FakeLiveServer live(pack.routes());
     ArtFolders setup;
-    auto store = setup.open(live.origin(), {{door_path, door}, {theme_path, theme}}, nullptr,
-        std::vector<test::ArtFile>{{theme_path, "old theme"}});
+    setup.install({{theme_path, "old theme"}});
+    auto store = open_listing(setup, live.origin(), {{door_path, door}, {theme_path, theme}}, true);
     EXPECT_FALSE(local_art(*store, door_path));
     auto theme_answer = local_art(*store, theme_path);
     ASSERT_TRUE(theme_answer);
@@ -321,7 +304,7 @@ TEST(ArtServing, LocalArtLooksOnDiskOnly)
 TEST(ArtServing, ArtInStoreNeedsALiveIndexAndTheBlobOnDisk)
 {
     ArtFolders setup;
-    auto store = setup.open(test::unreachable_origin(), {{door_path, door}, {theme_path, theme}});
+    auto store = open_listing(setup, test::unreachable_origin(), {{door_path, door}, {theme_path, theme}});
     write_file(setup.user / "blobs" / sha256_hex(door), door);
     EXPECT_FALSE(art_in_store(*store, door_path));
     store->state.store(IndexState::Live);

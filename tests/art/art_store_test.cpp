@@ -3,60 +3,28 @@
 
 #include "art/sha256.h"
 #include "art/whole_file.h"
-#include "base/atomic_file.h"
 #include "records/compact_json.h"
 #include "tests/art/art_fixture.h"
-#include "tests/fakes/fake_live_server.h"
 
 #include <gtest/gtest.h>
 
 using namespace cv;
-using cv::test::TempFolder;
+using cv::test::ArtFolders;
+using cv::test::write_file;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Folders {
-    TempFolder temp;
-    fs::path installed = temp.path() / "install" / "art";
-    fs::path user = temp.path() / "data" / "cache" / "art";
-};
-
-void write_file(const fs::path& path, std::string_view bytes)
+std::shared_ptr<ArtBlobStore> open_store(const ArtFolders& folders, bool with_installed)
 {
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(write_atomically(path, bytes));
-}
-
-// Puts bytes in a root's "blobs" under the hash of `named_for`.
-std::string put_blob(const fs::path& root, std::string_view bytes, std::string_view named_for)
-{
-    auto hash = sha256_hex(named_for);
-    write_file(root / "blobs" / hash, bytes);
-    return hash;
-}
-
-std::string put_blob(const fs::path& root, std::string_view bytes)
-{
-    return put_blob(root, bytes, bytes);
-}
-
-std::string index_with(const std::vector<test::ArtFile>& files, const std::string& id)
-{
-    return test::index_json(files, id);
-}
-
-std::shared_ptr<ArtBlobStore> open_store(const Folders& folders, bool with_installed)
-{
-    return open_art_store(test::unreachable_origin(), with_installed ? std::optional(folders.installed) : std::nullopt,
-        folders.user, nullptr);
+    return folders.open(test::unreachable_origin(), with_installed);
 }
 
 } // namespace
 
 TEST(ArtStore, FirstStartMakesTheFolderItsFormatAndBlobs)
 {
-    Folders folders;
+    ArtFolders folders;
     auto store = open_store(folders, false);
     EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1");
     EXPECT_TRUE(fs::is_directory(folders.user / "blobs"));
@@ -86,9 +54,9 @@ TEST(ArtStore, FormatDecidesWhetherTheUserFolderIsKept)
         {"not UTF-8", "cv-art-1\xff", false},
     };
     for (const auto& c : cases) {
-        Folders folders;
-        auto blob = put_blob(folders.user, "kept bytes");
-        write_file(folders.user / "index.json", index_with({{"/art/kept.png", "kept bytes"}}, "old"));
+        ArtFolders folders;
+        auto blob = folders.put_blob(folders.user, "kept bytes", "kept bytes");
+        write_file(folders.user / "index.json", test::index_json({{"/art/kept.png", "kept bytes"}}, "old"));
         if (c.format)
             write_file(folders.user / "FORMAT", *c.format);
         auto store = open_store(folders, false);
@@ -104,7 +72,7 @@ TEST(ArtStore, FormatDecidesWhetherTheUserFolderIsKept)
 
 TEST(ArtStore, AResetNeverFollowsALinkOutOfTheUserFolder)
 {
-    Folders folders;
+    ArtFolders folders;
     auto outside = folders.temp.path() / "outside";
     write_file(outside / "precious", "keep me");
     fs::create_directories(folders.user);
@@ -117,10 +85,10 @@ TEST(ArtStore, AResetNeverFollowsALinkOutOfTheUserFolder)
 
 TEST(ArtStore, StoredIndexIsLiveAtOnceAndTheInstalledIndexIsKeptApart)
 {
-    Folders folders;
-    write_file(folders.installed / "index.json", index_with({{"/art/a.png", "a"}, {"/art/b.png", "b"}}, "bundled-1"));
+    ArtFolders folders;
+    write_file(folders.installed / "index.json", test::index_json({{"/art/a.png", "a"}, {"/art/b.png", "b"}}, "bundled-1"));
     write_file(folders.user / "FORMAT", "cv-art-1");
-    write_file(folders.user / "index.json", index_with({{"/art/a.png", "newer a"}}, "live-3"));
+    write_file(folders.user / "index.json", test::index_json({{"/art/a.png", "newer a"}}, "live-3"));
     auto store = open_store(folders, true);
     ASSERT_TRUE(live_index(*store));
     EXPECT_EQ(live_index(*store)->blobs.at("/art/a.png"), sha256_hex("newer a"));
@@ -147,12 +115,12 @@ TEST(ArtStore, IndexIdFallsBackToTheInstalledOneOnlyWithoutALiveIndex)
         {"live", "bundled", "live", "live"},
     };
     for (const auto& c : cases) {
-        Folders folders;
+        ArtFolders folders;
         if (c.installed_id)
-            write_file(folders.installed / "index.json", index_with({}, *c.installed_id));
+            write_file(folders.installed / "index.json", test::index_json({}, *c.installed_id));
         write_file(folders.user / "FORMAT", "cv-art-1");
         if (c.live_id)
-            write_file(folders.user / "index.json", index_with({}, *c.live_id));
+            write_file(folders.user / "index.json", test::index_json({}, *c.live_id));
         auto store = open_store(folders, c.installed_id.has_value());
         EXPECT_EQ(art_index_id(*store), c.expected) << c.what;
     }
@@ -160,9 +128,9 @@ TEST(ArtStore, IndexIdFallsBackToTheInstalledOneOnlyWithoutALiveIndex)
 
 TEST(ArtStore, BlobsAreVerifiedOncePerRunAndRoot)
 {
-    Folders folders;
+    ArtFolders folders;
     auto store = open_store(folders, true);
-    auto hash = put_blob(folders.user, "user bytes");
+    auto hash = folders.put_blob(folders.user, "user bytes", "user bytes");
     testing::internal::CaptureStderr();
     EXPECT_EQ(read_verified_blob(*store, ArtRoot::User, hash), "user bytes");
     // Once verified, the file is trusted for the run even when another program changes it.
@@ -179,11 +147,11 @@ TEST(ArtStore, BlobsAreVerifiedOncePerRunAndRoot)
 
 TEST(ArtStore, TamperedBlobsAreDeletedInTheUserFolderAndReportedInTheInstalledRoot)
 {
-    Folders folders;
-    write_file(folders.installed / "index.json", index_with({}, "bundled"));
+    ArtFolders folders;
+    write_file(folders.installed / "index.json", test::index_json({}, "bundled"));
     auto store = open_store(folders, true);
-    auto user_hash = put_blob(folders.user, "tampered", "original");
-    auto installed_hash = put_blob(folders.installed, "tampered too", "installed original");
+    auto user_hash = folders.put_blob(folders.user, "tampered", "original");
+    auto installed_hash = folders.put_blob(folders.installed, "tampered too", "installed original");
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, user_hash));
@@ -204,14 +172,14 @@ TEST(ArtStore, TamperedBlobsAreDeletedInTheUserFolderAndReportedInTheInstalledRo
 
 TEST(ArtStore, LocalBlobsComeFromTheInstalledRootFirst)
 {
-    Folders folders;
-    write_file(folders.installed / "index.json", index_with({}, "bundled"));
+    ArtFolders folders;
+    write_file(folders.installed / "index.json", test::index_json({}, "bundled"));
     auto store = open_store(folders, true);
-    auto both = put_blob(folders.installed, "in both");
-    put_blob(folders.user, "in both");
-    auto user_only = put_blob(folders.user, "user only");
-    auto damaged_installed = put_blob(folders.installed, "bad", "good copy");
-    put_blob(folders.user, "good copy");
+    auto both = folders.put_blob(folders.installed, "in both", "in both");
+    folders.put_blob(folders.user, "in both", "in both");
+    auto user_only = folders.put_blob(folders.user, "user only", "user only");
+    auto damaged_installed = folders.put_blob(folders.installed, "bad", "good copy");
+    folders.put_blob(folders.user, "good copy", "good copy");
 
     testing::internal::CaptureStderr();
     auto found = find_local_blob(*store, both);
@@ -233,11 +201,11 @@ TEST(ArtStore, LocalBlobsComeFromTheInstalledRootFirst)
 
 TEST(ArtStore, PresenceIsExistenceInEitherRoot)
 {
-    Folders folders;
-    write_file(folders.installed / "index.json", index_with({}, "bundled"));
+    ArtFolders folders;
+    write_file(folders.installed / "index.json", test::index_json({}, "bundled"));
     auto store = open_store(folders, true);
-    auto installed = put_blob(folders.installed, "i");
-    auto damaged = put_blob(folders.user, "x", "y");
+    auto installed = folders.put_blob(folders.installed, "i", "i");
+    auto damaged = folders.put_blob(folders.user, "x", "y");
     EXPECT_TRUE(blob_present(*store, installed));
     EXPECT_TRUE(blob_present(*store, damaged));
     EXPECT_FALSE(blob_present(*store, sha256_hex("nowhere")));
@@ -246,7 +214,7 @@ TEST(ArtStore, PresenceIsExistenceInEitherRoot)
 
 TEST(ArtStore, StoreBlobWritesOnlyUnderABlobName)
 {
-    Folders folders;
+    ArtFolders folders;
     auto store = open_store(folders, false);
     auto hash = sha256_hex("fresh");
     store_blob(*store, hash, "fresh");
@@ -267,9 +235,9 @@ TEST(ArtStore, StoreBlobWritesOnlyUnderABlobName)
 
 TEST(ArtStore, KeptCountsOnlyFilesNamedAsBlobs)
 {
-    Folders folders;
+    ArtFolders folders;
     auto store = open_store(folders, false);
-    put_blob(folders.user, "12345");
+    folders.put_blob(folders.user, "12345", "12345");
     write_file(folders.user / "blobs" / (sha256_hex("x") + ".tmp1234"), "stray");
     write_file(folders.user / "blobs" / "README", "stray");
     fs::create_directory(folders.user / "blobs" / sha256_hex("folder"));

@@ -3,7 +3,6 @@
 #include "art/art_serving.h"
 #include "art/sha256.h"
 #include "art/whole_file.h"
-#include "base/atomic_file.h"
 #include "tests/art/art_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,51 +13,11 @@ using namespace cv;
 using cv::test::ArtFile;
 using cv::test::ArtPack;
 using cv::test::FakeLiveServer;
-using cv::test::TempFolder;
+using cv::test::ArtFolders;
+using cv::test::write_file;
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_file(const fs::path& path, std::string_view bytes)
-{
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(write_atomically(path, bytes));
-}
-
-std::set<std::string> blob_names(const fs::path& user)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(user / "blobs"))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-struct ArtFolders {
-    TempFolder temp;
-    fs::path installed = temp.path() / "install" / "art";
-    fs::path user = temp.path() / "cache" / "art";
-
-    // A user folder from an earlier run: the stored index and its blobs.
-    void earlier_run(const std::vector<ArtFile>& files)
-    {
-        write_file(user / "FORMAT", "cv-art-1");
-        write_file(user / "index.json", test::index_json(files, "earlier"));
-        for (const auto& file : files)
-            write_file(user / "blobs" / sha256_hex(file.bytes), file.bytes);
-    }
-
-    void installed_files(const std::vector<ArtFile>& files)
-    {
-        write_file(installed / "index.json", test::index_json(files, "bundled"));
-        for (const auto& file : files)
-            write_file(installed / "blobs" / sha256_hex(file.bytes), file.bytes);
-    }
-
-    std::shared_ptr<ArtBlobStore> open(const std::string& origin, bool with_installed = false)
-    {
-        return open_art_store(origin, with_installed ? std::optional(installed) : std::nullopt, user, nullptr);
-    }
-};
 
 bool prefetch_finished(const ArtBlobStore& store)
 {
@@ -83,7 +42,7 @@ TEST(ArtSync, ALiveRefreshKeepsTheBodySwapsTheIndexAndRemovesWhatNoIndexNames)
     FakeLiveServer live(pack.routes());
     ArtFolders setup;
     setup.earlier_run(earlier_files);
-    setup.installed_files({{"/art/bundled.png", "bundled picture"}});
+    setup.install({{"/art/bundled.png", "bundled picture"}});
     // A bundled blob kept in the user folder too, and strays of every kind.
     write_file(setup.user / "blobs" / sha256_hex("bundled picture"), "bundled picture");
     auto upper = sha256_hex("upper");
@@ -100,7 +59,7 @@ TEST(ArtSync, ALiveRefreshKeepsTheBodySwapsTheIndexAndRemovesWhatNoIndexNames)
     EXPECT_EQ(read_whole_file(setup.user / "index.json"), pack.index_body());
     EXPECT_EQ(live_index(*store)->id, "pack-2");
     EXPECT_EQ(live_index(*store)->blobs.count("/art/old.png"), 0u);
-    EXPECT_EQ(blob_names(setup.user), (std::set<std::string>{sha256_hex("same picture"), sha256_hex("bundled picture")}));
+    EXPECT_EQ(setup.user_blob_names(), (std::set<std::string>{sha256_hex("same picture"), sha256_hex("bundled picture")}));
     EXPECT_EQ(store->prefetch_pending.load(), 0u);
     EXPECT_EQ(pack.requests("/art/new.png"), 0u);
 }
@@ -141,7 +100,7 @@ TEST(ArtSync, RefusedIndexesChangeNothingButTheState)
         ArtFolders setup;
         setup.earlier_run(earlier_files);
         write_file(setup.user / "blobs" / "stray.tmp1", "stray");
-        auto before = blob_names(setup.user);
+        auto before = setup.user_blob_names();
         auto store = setup.open(live.origin());
 
         EXPECT_EQ(sync_art_index(store, true), c.state) << c.what;
@@ -149,7 +108,7 @@ TEST(ArtSync, RefusedIndexesChangeNothingButTheState)
         EXPECT_TRUE(store->settled) << c.what;
         EXPECT_EQ(live_index(*store)->id, "earlier") << c.what;
         EXPECT_EQ(read_whole_file(setup.user / "index.json"), test::index_json(earlier_files, "earlier")) << c.what;
-        EXPECT_EQ(blob_names(setup.user), before) << c.what;
+        EXPECT_EQ(setup.user_blob_names(), before) << c.what;
     }
 }
 
@@ -232,7 +191,7 @@ TEST(ArtSync, PrefetchFetchesEachMissingBlobOnceAndSkipsMp3Twins)
     EXPECT_EQ(pack.requests("/art/one.png"), 1u);
     EXPECT_EQ(pack.requests("/art/same.png"), 0u);
     for (const auto* bytes : {"door ogg", "bell mp3", "theme mp3", "shared", "same picture"})
-        EXPECT_TRUE(fs::exists(setup.user / "blobs" / sha256_hex(bytes))) << bytes;
+        EXPECT_TRUE(setup.stored(bytes)) << bytes;
 
     // Nothing left to fetch: no thread, and the counters describe the last list.
     EXPECT_EQ(sync_art_index(store, true), IndexState::Live);
@@ -253,7 +212,7 @@ TEST(ArtSync, PrefetchDropsFailuresAndCountsThemDone)
     ASSERT_TRUE(prefetch_finished(*store));
     EXPECT_EQ(store->prefetch_done.load(), 3u);
     EXPECT_EQ(store->prefetch_bytes.load(), 1u);
-    EXPECT_EQ(blob_names(setup.user), (std::set<std::string>{sha256_hex("c")}));
+    EXPECT_EQ(setup.user_blob_names(), (std::set<std::string>{sha256_hex("c")}));
 }
 
 TEST(ArtSync, WithThePrefetchOffARefreshStillSwapsAndTidies)
@@ -270,7 +229,7 @@ TEST(ArtSync, WithThePrefetchOffARefreshStillSwapsAndTidies)
     EXPECT_EQ(sync_art_index(store, false), IndexState::Live);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(live_index(*store)->id, "pack-2");
-    EXPECT_EQ(blob_names(setup.user), (std::set<std::string>{sha256_hex("same picture")}));
+    EXPECT_EQ(setup.user_blob_names(), (std::set<std::string>{sha256_hex("same picture")}));
     EXPECT_EQ(store->prefetch_pending.load(), 7u);
     EXPECT_EQ(store->prefetch_done.load(), 5u);
     EXPECT_EQ(pack.requests("/art/new.png"), 0u);
@@ -280,7 +239,7 @@ TEST(ArtSync, PrefetchListCountsABlobInEitherRootAsPresent)
 {
     ArtFolders setup;
     setup.earlier_run({});
-    setup.installed_files({{"/art/bundled.png", "bundled"}});
+    setup.install({{"/art/bundled.png", "bundled"}});
     write_file(setup.user / "blobs" / sha256_hex("damaged"), "not what the name says");
     auto store = setup.open(test::unreachable_origin(), true);
     std::vector<Entry> entries = {
