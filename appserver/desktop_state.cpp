@@ -1,5 +1,7 @@
 #include "appserver/desktop_state.h"
 
+#include "appserver/cache_workers.h"
+#include "platform/named_thread.h"
 #include "signin/live_request.h"
 
 #include <mutex>
@@ -9,10 +11,17 @@ namespace cv {
 std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link)
 {
     auto state = std::make_shared<DesktopState>();
+    state->cache = open_response_cache(settings.cache_dir);
     state->settings = std::move(settings);
     state->asset_lookup = std::move(asset_lookup);
     state->open_link = std::move(open_link);
+    state->clock = std::make_shared<SystemClock>();
     return state;
+}
+
+void start_desktop_workers(const std::shared_ptr<DesktopState>& state)
+{
+    (void)start_named_thread("cache-tidy", [state] { cache_tidy(state); });
 }
 
 void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook)

@@ -20,6 +20,7 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context)
     std::string version(context.config.version);
 
     auto state = new_desktop_state(settle_desktop_settings(data_folder, version), embedded_lookup(context.assets), &open_web_link);
+    start_desktop_workers(state);
     publish_desktop_state(state);
 
     WindowSpec spec{

@@ -95,7 +95,9 @@ int main(int argc, char** argv)
 
     publish_app_handle(std::make_shared<ServeAppHandle>());
     auto settings = settle_desktop_settings(*data_folder, std::string(context->config.version));
-    publish_desktop_state(new_desktop_state(std::move(settings), embedded_lookup(context->assets), &open_web_link));
+    auto state = new_desktop_state(std::move(settings), embedded_lookup(context->assets), &open_web_link);
+    start_desktop_workers(state);
+    publish_desktop_state(state);
 
     httplib::Server server;
     // Sign-in holds its request for minutes: room for it beside the page's bursts.
