@@ -57,6 +57,11 @@ std::optional<Options> parse_options(int argc, char** argv)
 
 void answer(const httplib::Request& request, httplib::Response& response)
 {
+    // cpp-httplib 0.11 cuts every answer to the request's Range by itself, while the router's
+    // answers have the range applied already (or are whole on purpose). The server owns the
+    // request, so forgetting the ranges it parsed is safe; drop this once the library leaves
+    // a handler's answer as it is.
+    const_cast<httplib::Request&>(request).ranges.clear();
     Headers headers;
     for (const auto& [name, value] : request.headers) {
         // The web view sends neither of these; the router must not rely on them.
