@@ -93,6 +93,11 @@ AppResponse serve_cached(const std::shared_ptr<DesktopState>& state, const AppRe
 {
     auto target = request_target(request.path, request.query);
     auto key = cache_key(state->settings.origin, target);
+    // A fresh entry needs neither the live server nor the key's lock: read beside another
+    // request's store of the key, it is the old entry or the new one. So hits of one popular
+    // key do not wait for each other.
+    if (auto entry = readable_entry(*state, request, key, target); entry && freshness(entry->meta, state->clock->now_ms()) == Freshness::Fresh)
+        return serve_bytes(*state->cache, request, std::move(*entry), CacheSource::Disk);
     auto key_lock = state->cache->lock_for(key);
     std::lock_guard hold(*key_lock);
     if (auto entry = readable_entry(*state, request, key, target))

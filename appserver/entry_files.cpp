@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <algorithm>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,30 +79,28 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path)
         ::close(fd);
         return std::nullopt;
     }
-    // One byte more than the file holds, so its end is seen without a second allocation.
-    std::string content(static_cast<size_t>(status.st_size) + 1, '\0');
-    size_t done = 0;
-    while (true) {
-        if (done == content.size()) {
-            if (done > live_body_limit) {
-                ::close(fd);
-                return std::nullopt;
+    // One byte more than the file should hold: the store only ever replaces files whole, so
+    // a file that grows while it is read is someone else's and counts as unreadable.
+    size_t expected = static_cast<size_t>(status.st_size);
+    bool whole = false;
+    std::string content;
+    content.resize_and_overwrite(expected + 1, [&](char* data, size_t capacity) {
+        size_t done = 0;
+        while (done < capacity) {
+            ssize_t got = ::read(fd, data + done, capacity - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                whole = got == 0 && done == expected;
+                break;
             }
-            content.resize(std::min(2 * content.size(), live_body_limit + 1));
+            done += static_cast<size_t>(got);
         }
-        ssize_t got = ::read(fd, content.data() + done, content.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
+        return done;
+    });
     ::close(fd);
-    content.resize(done);
+    if (!whole)
+        return std::nullopt;
     return content;
 }
 

@@ -1,6 +1,7 @@
 #include "appserver/cache_names.h"
 #include "appserver/router.h"
 #include "base/sha256.h"
+#include "tests/appserver/file_size_limit.h"
 #include "tests/appserver/lying_server.h"
 #include "tests/appserver/temp_folder.h"
 #include "tests/fakes/fake_clock.h"
@@ -376,4 +377,37 @@ TEST_F(CachedForwarding, SimultaneousMissesOfOneKeyMakeOneLiveRequest)
         EXPECT_EQ(header(answer, "x-cv-cache"), "disk");
     }
     EXPECT_EQ(live.count("/art/big.bin"), 1u);
+}
+
+TEST_F(CachedForwarding, StoreFailuresNeverReachThePage)
+{
+    // A cache folder that cannot be made: every answer comes from the network.
+    cv::test::write_file(folder.path() / "plain-file", "x");
+    auto homeless = state_on(live.origin(), folder.path() / "plain-file", clock);
+    answer({200, {{"Cache-Control", "max-age=600"}}, "from the network"});
+    for (int i = 0; i < 2; ++i) {
+        auto answer = handle_request(homeless, get("/art/a.png"));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, "from the network");
+        EXPECT_EQ(header(answer, "x-cv-cache"), "network");
+    }
+
+    // A full disk: the new body is answered from memory and the older entry stays as it was.
+    answer({200, {{"Cache-Control", "max-age=1"}, {"ETag", "\"small\""}}, "small"});
+    fetch("/art/big.bin");
+    clock->advance(5s);
+    std::string big(1 << 20, 'b');
+    answer({200, {{"Cache-Control", "max-age=600"}}, big});
+    AppResponse full;
+    {
+        cv::test::FileSizeLimit full_disk(64 * 1024);
+        full = fetch("/art/big.bin");
+    }
+    EXPECT_EQ(full.status, 200);
+    EXPECT_EQ(full.body, big);
+    EXPECT_EQ(header(full, "x-cv-cache"), "network");
+    auto kept = state->cache->get(key_of("/art/big.bin"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->body, "small");
+    EXPECT_EQ(kept->meta.etag, "\"small\"");
 }

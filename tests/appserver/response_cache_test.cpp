@@ -2,15 +2,15 @@
 #include "appserver/entry_files.h"
 #include "appserver/response_cache.h"
 #include "base/atomic_file.h"
+#include "tests/appserver/file_size_limit.h"
 #include "tests/appserver/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace cv;
+using cv::test::FileSizeLimit;
 using cv::test::read_file;
 using cv::test::TempFolder;
 using cv::test::write_file;
@@ -39,27 +39,6 @@ std::vector<std::string> listed_keys(const ResponseCache& cache)
     std::sort(keys.begin(), keys.end());
     return keys;
 }
-
-// Makes writes beyond the limit fail as on a full disk, for the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_handler_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -107,6 +86,10 @@ TEST(ResponseCache, MissingAndBrokenFilesMakeAnEntryAbsentOrEmpty)
         write_file(root / ("bad" + std::to_string(i) + ".json"), bad_metas[i]);
         write_file(root / ("bad" + std::to_string(i) + ".bin"), "body");
     }
+    // A body cut short by another program reads as the bytes it holds: the store never leaves
+    // one, and the Meta has no length to check it against.
+    write_file(root / "short.json", write_meta(meta_for("/game/d")));
+    write_file(root / "short.bin", "");
     // A folder where a file should be.
     std::filesystem::create_directory(root / "dir-meta.json");
     write_file(root / "dir-meta.bin", "body");
@@ -122,11 +105,12 @@ TEST(ResponseCache, MissingAndBrokenFilesMakeAnEntryAbsentOrEmpty)
     }
     EXPECT_FALSE(cache->get("dir-meta"));
     EXPECT_FALSE(cache->get("dir-body"));
+    EXPECT_EQ(cache->get("short")->body, "");
 
-    EXPECT_EQ(listed_keys(*cache), (std::vector<std::string>{"dir-body", "no-body"}));
+    EXPECT_EQ(listed_keys(*cache), (std::vector<std::string>{"dir-body", "no-body", "short"}));
     for (const auto& row : cache->list())
         EXPECT_EQ(row.size, 0u) << row.key;
-    EXPECT_EQ(cache->usage().files, 2u);
+    EXPECT_EQ(cache->usage().files, 3u);
     EXPECT_EQ(cache->usage().bytes, 0u);
 }
 

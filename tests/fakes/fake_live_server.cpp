@@ -16,7 +16,12 @@ FakeLiveServer::FakeLiveServer(const Routes& routes)
     server_.set_keep_alive_max_count(1000);
     // stop() waits for connections kept alive to time out; keep that short.
     server_.set_keep_alive_timeout(1);
-    server_.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // A small answer's head and body are separate writes: send them without waiting for the
+    // client's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
+    // Recorded just before the answer is written, not after it as a logger would: a test that
+    // has its answer must find the request recorded.
+    server_.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         requests_.push_back(RecordedRequest{request.method, request.target, request.headers, request.body});
     });

@@ -108,6 +108,11 @@ int main(int argc, char** argv)
     // Sign-in holds its request for minutes: room for it beside the page's bursts.
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_payload_max_length(256 * 1024 * 1024);
+    // An answer's head and body go out as separate writes; without this a small answer waits
+    // for the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
+    // The page keeps its connections; do not make it reconnect after every fifth request.
+    server.set_keep_alive_max_count(1000);
     server.Get(".*", answer);
     server.Post(".*", answer);
     server.Put(".*", answer);
