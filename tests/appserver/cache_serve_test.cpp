@@ -1,8 +1,9 @@
 // The cache end to end: cv-serve as its own process in front of a fake live server that
 // counts what it is asked.
 
+#include "tests/appserver/cache_test_state.h"
+#include "tests/appserver/scripted_live.h"
 #include "tests/appserver/temp_folder.h"
-#include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/serve_process.h"
 
 #include <gtest/gtest.h>
@@ -10,57 +11,15 @@
 
 #include <future>
 #include <map>
+#include <thread>
 
 using namespace std::chrono_literals;
-using cv::test::FakeLiveServer;
+using cv::test::ScriptedLive;
 using cv::test::ServeProcess;
 using cv::test::TempFolder;
+using cv::test::eventually;
 
 namespace {
-
-struct Reply {
-    int status = 200;
-    httplib::Headers headers;
-    std::string body;
-    bool held = false;
-};
-
-// A fake live server whose answer per path the test changes as it goes.
-class ScriptedLive {
-public:
-    ScriptedLive()
-        : server_([this](httplib::Server& server, FakeLiveServer& fake) {
-              server.Get(".*", [this, &fake](const httplib::Request& request, httplib::Response& response) {
-                  Reply reply;
-                  {
-                      std::lock_guard lock(mutex_);
-                      auto it = replies_.find(request.path);
-                      reply = it == replies_.end() ? Reply{404, {}, "unknown"} : it->second;
-                  }
-                  if (reply.held)
-                      fake.hold();
-                  response.status = reply.status;
-                  for (const auto& [name, value] : reply.headers)
-                      response.set_header(name, value);
-                  response.body = reply.body;
-              });
-          })
-    {
-    }
-
-    void answer(const std::string& path, Reply reply)
-    {
-        std::lock_guard lock(mutex_);
-        replies_[path] = std::move(reply);
-    }
-
-    FakeLiveServer& server() { return server_; }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, Reply> replies_;
-    FakeLiveServer server_;
-};
 
 class CacheThroughServe : public ::testing::Test {
 protected:
@@ -71,16 +30,6 @@ protected:
     }
 
     static std::string source(const httplib::Result& result) { return result ? result->get_header_value("X-CV-Cache") : "(failed)"; }
-
-    static bool eventually(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
 
     TempFolder folder;
     ScriptedLive live;

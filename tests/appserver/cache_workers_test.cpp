@@ -1,5 +1,6 @@
 #include "appserver/cache_names.h"
 #include "appserver/cache_workers.h"
+#include "tests/appserver/cache_test_state.h"
 #include "tests/appserver/temp_folder.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_live_server.h"
@@ -13,35 +14,16 @@ using namespace std::chrono_literals;
 using cv::test::FakeClock;
 using cv::test::FakeLiveServer;
 using cv::test::TempFolder;
+using cv::test::eventually;
+using cv::test::start_ms;
+using cv::test::state_on;
 
 namespace {
-
-constexpr uint64_t start_ms = 1'700'000'000'000;
-
-std::shared_ptr<DesktopState> state_on(const std::string& origin, const std::filesystem::path& data_dir, std::shared_ptr<FakeClock> clock)
-{
-    DesktopSettings settings{.origin = origin, .cache_dir = data_dir / "cache", .data_dir = data_dir, .version = "0.2.26"};
-    auto state = new_desktop_state(std::move(settings), [](std::string_view) { return std::optional<AssetFile>(); },
-        [](std::string_view) -> Result<void> { return {}; });
-    state->clock = std::move(clock);
-    return state;
-}
 
 Meta stale_meta(std::string path)
 {
     return Meta{.path = std::move(path), .etag = "\"old\"", .content_type = "text/plain", .stored_ms = start_ms - 100'000,
         .max_age = 60, .swr = 60, .cache_control = "max-age=60, stale-while-revalidate=60"};
-}
-
-// Polls, at most a few seconds, until the condition holds.
-bool eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
 }
 
 class FakeUpdateHook final : public UpdateHook {

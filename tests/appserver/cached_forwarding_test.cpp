@@ -1,8 +1,10 @@
 #include "appserver/cache_names.h"
 #include "appserver/router.h"
 #include "base/sha256.h"
+#include "tests/appserver/cache_test_state.h"
 #include "tests/appserver/file_size_limit.h"
 #include "tests/appserver/lying_server.h"
+#include "tests/appserver/scripted_live.h"
 #include "tests/appserver/temp_folder.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_live_server.h"
@@ -17,28 +19,11 @@ using namespace std::chrono_literals;
 using cv::test::FakeClock;
 using cv::test::FakeLiveServer;
 using cv::test::TempFolder;
+using cv::test::eventually;
+using cv::test::start_ms;
+using cv::test::state_on;
 
 namespace {
-
-constexpr uint64_t start_ms = 1'700'000'000'000;
-
-// What the fake live server answers, set by each test.
-struct Reply {
-    int status = 200;
-    httplib::Headers headers;
-    std::string body;
-    // Keep the request until the test lets it go.
-    bool held = false;
-};
-
-std::shared_ptr<DesktopState> state_on(const std::string& origin, const std::filesystem::path& data_dir, std::shared_ptr<FakeClock> clock)
-{
-    DesktopSettings settings{.origin = origin, .cache_dir = data_dir / "cache", .data_dir = data_dir, .version = "0.2.26"};
-    auto state = new_desktop_state(std::move(settings), [](std::string_view) { return std::optional<AssetFile>(); },
-        [](std::string_view) -> Result<void> { return {}; });
-    state->clock = std::move(clock);
-    return state;
-}
 
 void sign_in(DesktopState& state)
 {
@@ -57,48 +42,18 @@ std::string header(const AppResponse& response, std::string_view name)
 
 class CachedForwarding : public ::testing::Test {
 protected:
-    void answer(Reply reply)
-    {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(reply);
-    }
+    void answer(cv::test::Reply reply) { scripted.answer(std::move(reply)); }
 
     AppResponse fetch(std::string path, std::string query = {}, Headers headers = {})
     {
         return handle_request(state, get(std::move(path), std::move(query), std::move(headers)));
     }
 
-    // Waits, at most a few seconds, until the condition holds.
-    static bool eventually(const std::function<bool()>& condition)
-    {
-        for (int i = 0; i < 500; ++i) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
     std::string key_of(const std::string& target) const { return cache_key(live.origin(), target); }
 
     TempFolder folder;
-    std::mutex mutex_;
-    Reply reply_;
-    FakeLiveServer live{[this](httplib::Server& server, FakeLiveServer& fake) {
-        server.Get(".*", [this, &fake](const httplib::Request&, httplib::Response& response) {
-            Reply reply;
-            {
-                std::lock_guard lock(mutex_);
-                reply = reply_;
-            }
-            if (reply.held)
-                fake.hold();
-            response.status = reply.status;
-            for (const auto& [name, value] : reply.headers)
-                response.set_header(name, value);
-            response.body = reply.body;
-        });
-    }};
+    cv::test::ScriptedLive scripted;
+    FakeLiveServer& live = scripted.server();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(start_ms);
     std::shared_ptr<DesktopState> state = state_on(live.origin(), folder.path(), clock);
 };
