@@ -9,7 +9,6 @@ namespace cv {
 namespace {
 
 constexpr auto tidy_delay = std::chrono::seconds(60);
-constexpr auto install_delay = std::chrono::milliseconds(1500);
 
 void refresh_entry(const AppRequest& request, const Meta& meta, const std::string& key, DesktopState& state)
 {
@@ -48,13 +47,6 @@ void cache_tidy(const std::shared_ptr<DesktopState>& state)
     state->clock->sleep_for(tidy_delay);
     if (auto removed = state->cache->remove_older_versions(); removed > 0)
         log_line("cache: " + std::to_string(removed) + " older pack version(s) removed");
-}
-
-void install_update_soon(const std::shared_ptr<UpdateHook>& hook, const Clock& clock)
-{
-    clock.sleep_for(install_delay);
-    if (auto installed = hook->restart_now(); !installed)
-        log_line("update not installed: " + installed.error().message);
 }
 
 } // namespace cv

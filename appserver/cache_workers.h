@@ -2,8 +2,6 @@
 
 #include "appserver/app_exchange.h"
 #include "appserver/desktop_state.h"
-#include "appserver/update_hook.h"
-#include "base/clock.h"
 
 #include <memory>
 #include <string>
@@ -16,8 +14,5 @@ void revalidate_in_background(const AppRequest& request, const Meta& meta, const
 
 // The thread "cache-tidy": 60 s after start, removes older versions of content-hashed art.
 void cache_tidy(const std::shared_ptr<DesktopState>& state);
-
-// The install the page asked for, 1.5 s after its request was answered.
-void install_update_soon(const std::shared_ptr<UpdateHook>& hook, const Clock& clock);
 
 } // namespace cv

@@ -8,6 +8,7 @@
 #include "shell/window_attempts.h"
 #include "signin/link_opener.h"
 #include "signin/live_origin.h"
+#include "signin/session_store.h"
 
 #include <thread>
 
@@ -19,7 +20,8 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context)
     auto data_folder = CV_TRY(local_data_folder());
     std::string version(context.config.version);
 
-    auto state = new_desktop_state(settle_desktop_settings(data_folder, version), embedded_lookup(context.assets), &open_web_link);
+    auto state = new_desktop_state(settle_desktop_settings(data_folder, version), embedded_lookup(context.assets), &open_web_link,
+        session_secret_service());
     start_desktop_workers(state);
     publish_desktop_state(state);
 

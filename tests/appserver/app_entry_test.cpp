@@ -1,4 +1,5 @@
 #include "appserver/app_entry.h"
+#include "tests/fakes/fake_live_server.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +163,22 @@ TEST(Sendable, RefusesAnswersThatAreNotHttp)
             EXPECT_TRUE(answer.body.empty());
         }
     }
+}
+
+TEST(AppEntry, HeaderValuesOutsideVisibleAsciiReachTheRouterEmpty)
+{
+    cv::test::FakeLiveServer live([](httplib::Server& server, cv::test::FakeLiveServer&) {
+        server.Get("/api/echo", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+    });
+    publish_app_handle(std::make_shared<FakeAppHandle>());
+    publish_desktop_state(new_desktop_state(DesktopSettings{.origin = live.origin(), .version = "0.2.26"},
+        [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
+        [](std::string_view) -> Result<void> { return {}; }));
+    auto answer = serve(IncomingRequest{"GET", "/api/echo", {{"Accept", "t\xc3\xa9xt/html"}, {"If-None-Match", "\"v\x01\""}, {"Content-Type", "text/plain"}}, {}});
+    EXPECT_EQ(answer.status, 200);
+    auto requests = live.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("Accept"), "");
+    EXPECT_EQ(requests[0].header("If-None-Match"), "");
+    EXPECT_EQ(requests[0].header("Content-Type"), "text/plain");
 }

@@ -3,7 +3,7 @@
 
 #include "appserver/response_cache.h"
 #include "tests/appserver/crash_entries.h"
-#include "tests/appserver/temp_folder.h"
+#include "tests/fakes/temp_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "tests/appserver/cache_test_state.h"
 #include "tests/appserver/scripted_live.h"
-#include "tests/appserver/temp_folder.h"
+#include "tests/fakes/temp_folder.h"
 #include "tests/fakes/serve_process.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "appserver/cache_names.h"
 #include "appserver/cache_workers.h"
+#include "appserver/install_update_soon.h"
 #include "tests/appserver/cache_test_state.h"
-#include "tests/appserver/temp_folder.h"
+#include "tests/fakes/temp_folder.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_live_server.h"
 

@@ -5,7 +5,8 @@
 #include "tests/appserver/file_size_limit.h"
 #include "tests/appserver/lying_server.h"
 #include "tests/appserver/scripted_live.h"
-#include "tests/appserver/temp_folder.h"
+#include "tests/appserver/file_text.h"
+#include "tests/fakes/temp_folder.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_live_server.h"
 

@@ -3,7 +3,8 @@
 #include "appserver/response_cache.h"
 #include "base/atomic_file.h"
 #include "tests/appserver/file_size_limit.h"
-#include "tests/appserver/temp_folder.h"
+#include "tests/appserver/file_text.h"
+#include "tests/fakes/temp_folder.h"
 
 #include <gtest/gtest.h>
 

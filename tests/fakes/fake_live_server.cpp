@@ -19,8 +19,8 @@ FakeLiveServer::FakeLiveServer(const Routes& routes)
     // A small answer's head and body are separate writes: send them without waiting for the
     // client's delayed acknowledgement.
     server_.set_tcp_nodelay(true);
-    // Recorded just before the answer is written, not after it as a logger would: a test that
-    // has its answer must find the request recorded.
+    // Recorded after the handler and before the answer goes out, so a caller that has its
+    // answer finds the request recorded.
     server_.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         requests_.push_back(RecordedRequest{request.method, request.target, request.headers, request.body});

@@ -7,6 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/startup_settings.h"
 #include "signin/link_opener.h"
+#include "signin/session_store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
 
     publish_app_handle(std::make_shared<ServeAppHandle>());
     auto settings = settle_desktop_settings(*data_folder, std::string(context->config.version));
-    auto state = new_desktop_state(std::move(settings), embedded_lookup(context->assets), &open_web_link);
+    auto state = new_desktop_state(std::move(settings), embedded_lookup(context->assets), &open_web_link, session_secret_service());
     start_desktop_workers(state);
     publish_desktop_state(state);
 
