@@ -5,7 +5,6 @@
 #include "signin/live_request.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -55,6 +54,8 @@ std::optional<TemporaryName> parse_temporary_name(std::string_view name)
     return parsed;
 }
 
+// The Meta's file first: a body's temporary file left alone by a crash here still says that
+// the write never committed.
 void discard(const StagedEntry& staged)
 {
     remove_file(staged.temporary.meta);
@@ -141,23 +142,20 @@ Result<void> commit_entry(const std::filesystem::path& root, const StagedEntry& 
 
 void recover_interrupted_writes(const std::filesystem::path& root)
 {
-    struct Leftovers {
-        bool body = false;
-        bool meta = false;
-    };
-    std::map<std::pair<std::string, std::string>, Leftovers> writes;
+    // Per interrupted write (key, suffix): whether its body's temporary file is still there.
+    std::map<std::pair<std::string, std::string>, bool> writes;
     std::error_code error;
     for (std::filesystem::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         auto parsed = parse_temporary_name(it->path().filename().native());
         if (!parsed)
             continue;
-        auto& leftovers = writes[{parsed->key, parsed->suffix}];
-        (parsed->is_body ? leftovers.body : leftovers.meta) = true;
+        auto& has_body = writes[{parsed->key, parsed->suffix}];
+        has_body = has_body || parsed->is_body;
     }
-    for (const auto& [name, leftovers] : writes) {
+    for (const auto& [name, has_body] : writes) {
         auto target = entry_paths(root, name.first);
         StagedEntry staged{target, {temporary_path(target.body, name.second), temporary_path(target.meta, name.second)}};
-        if (leftovers.body) {
+        if (has_body) {
             discard(staged);
             continue;
         }

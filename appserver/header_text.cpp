@@ -1,5 +1,8 @@
 #include "appserver/header_text.h"
 
+#include "signin/http_text.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace cv {
@@ -25,10 +28,7 @@ std::string_view trim_white_space(std::string_view text)
 std::string ascii_lower_case(std::string_view text)
 {
     std::string lowered(text);
-    for (auto& c : lowered) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::ranges::transform(lowered, lowered.begin(), ascii_lower);
     return lowered;
 }
 
