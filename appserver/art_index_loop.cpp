@@ -3,8 +3,6 @@
 #include "art/art_sync.h"
 #include "base/log.h"
 
-#include <thread>
-
 namespace cv {
 
 namespace {
@@ -18,7 +16,7 @@ void art_index_loop(const std::shared_ptr<DesktopState>& state)
     while (true) {
         auto outcome = sync_art_index(state->art, state->settings.prefetch);
         log_line("art index: " + std::string(display_name(outcome)));
-        std::this_thread::sleep_for(refresh_interval);
+        state->clock->sleep_for(refresh_interval);
     }
 }
 

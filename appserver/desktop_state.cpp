@@ -1,6 +1,8 @@
 #include "appserver/desktop_state.h"
 
 #include "appserver/art_index_loop.h"
+#include "appserver/cache_workers.h"
+#include "appserver/cached_art_bytes.h"
 #include "platform/named_thread.h"
 #include "signin/live_request.h"
 
@@ -12,18 +14,22 @@ std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetL
     std::shared_ptr<SecretStore> secrets)
 {
     auto state = std::make_shared<DesktopState>();
-    state->art = open_art_store(settings.origin, settings.installed_art_dir, settings.cache_dir / "art", nullptr);
+    state->cache = open_response_cache(settings.cache_dir);
+    state->art = open_art_store(settings.origin, settings.installed_art_dir, settings.cache_dir / "art",
+        std::make_shared<CachedArtBytes>(settings.origin, state->cache));
     state->settings = std::move(settings);
     state->asset_lookup = std::move(asset_lookup);
     state->open_link = std::move(open_link);
     state->session_store = SessionStore(std::move(secrets), state->settings.data_dir);
     state->session = state->session_store.load_session(state->settings.origin);
+    state->clock = std::make_shared<SystemClock>();
     return state;
 }
 
 void start_desktop_workers(const std::shared_ptr<DesktopState>& state)
 {
     (void)start_named_thread("art-index", [state] { art_index_loop(state); });
+    (void)start_named_thread("cache-tidy", [state] { cache_tidy(state); });
 }
 
 void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook)

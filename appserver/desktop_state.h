@@ -1,7 +1,9 @@
 #pragma once
 
+#include "appserver/response_cache.h"
 #include "appserver/update_hook.h"
 #include "art/art_store.h"
+#include "base/clock.h"
 #include "base/error.h"
 #include "records/records.h"
 #include "signin/link_opener.h"
@@ -40,6 +42,7 @@ using AssetLookup = std::function<std::optional<AssetFile>(std::string_view path
 // The state every request thread and worker shares, built once by set-up.
 struct DesktopState {
     DesktopSettings settings;
+    std::shared_ptr<ResponseCache> cache;
     std::shared_ptr<ArtBlobStore> art;
     AssetLookup asset_lookup;
     LinkOpener open_link;
@@ -54,6 +57,9 @@ struct DesktopState {
     std::shared_ptr<UpdateHook> update_hook;
 
     std::atomic<bool> sign_in_open{false};
+
+    // The time of freshness and stored entries, and of the workers' waits.
+    std::shared_ptr<const Clock> clock;
 };
 
 // Loads the stored session for the origin from `secrets`; without them no session is kept.

@@ -1,9 +1,13 @@
 #include "appserver/router.h"
 
 #include "appserver/answers.h"
+#include "appserver/art_route.h"
+#include "appserver/cache_policy.h"
+#include "appserver/cached_forwarding.h"
 #include "appserver/desktop_api.h"
 #include "appserver/embedded_pages.h"
 #include "appserver/forwarding.h"
+#include "art/art_paths.h"
 
 namespace cv {
 
@@ -30,6 +34,10 @@ AppResponse handle_request(const std::shared_ptr<DesktopState>& state, const App
         return desktop_api(*state, path.substr(desktop_prefix.size()), request);
     if (path == "/auth/discord")
         return AppResponse{302, {{"Location", "/"}}, {}};
+    if (request.method == "GET" && is_art_path(path))
+        return art_route(state, request);
+    if (request.method == "GET" && is_cacheable_path(path))
+        return serve_cached(state, request);
     if (is_embedded_path(path)) {
         if (request.method != "GET" && request.method != "HEAD")
             return json_error(405, "method not allowed");

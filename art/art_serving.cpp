@@ -1,7 +1,7 @@
 #include "art/art_serving.h"
 
 #include "art/art_paths.h"
-#include "art/sha256.h"
+#include "base/sha256.h"
 
 namespace cv {
 

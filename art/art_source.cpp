@@ -15,4 +15,17 @@ std::string_view display_name(ArtSource source)
     return "Network";
 }
 
+std::string_view art_source_header(ArtSource source)
+{
+    switch (source) {
+    case ArtSource::Installed:
+        return "installed";
+    case ArtSource::Cache:
+        return "cache";
+    case ArtSource::Network:
+        return "network";
+    }
+    return "network";
+}
+
 } // namespace cv

@@ -13,4 +13,7 @@ inline constexpr int art_source_count = 3;
 // "Installed", "Cache" or "Network".
 std::string_view display_name(ArtSource source);
 
+// The value of an art answer's X-CV-Art-Source header: "installed", "cache" or "network".
+std::string_view art_source_header(ArtSource source);
+
 } // namespace cv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "art/sha256.h"
+#include "base/sha256.h"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 // of an index refresh until the last blob is stored, and how many downloads ran at once.
 
 #include "art/art_sync.h"
-#include "art/sha256.h"
+#include "base/sha256.h"
 #include "tests/art/art_fixture.h"
 
 #include <atomic>

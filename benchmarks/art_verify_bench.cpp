@@ -2,7 +2,7 @@
 // folder (read and SHA-256 in one pass) beside `sha256sum` on the same file.
 
 #include "art/art_store.h"
-#include "art/sha256.h"
+#include "base/sha256.h"
 #include "base/atomic_file.h"
 #include "tests/art/art_fixture.h"
 

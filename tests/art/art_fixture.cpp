@@ -1,6 +1,6 @@
 #include "tests/art/art_fixture.h"
 
-#include "art/sha256.h"
+#include "base/sha256.h"
 #include "base/atomic_file.h"
 #include "records/records.h"
 

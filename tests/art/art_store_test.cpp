@@ -1,7 +1,7 @@
 #include "art/art_stats.h"
 #include "art/art_store.h"
 
-#include "art/sha256.h"
+#include "base/sha256.h"
 #include "art/whole_file.h"
 #include "records/compact_json.h"
 #include "tests/art/art_fixture.h"

@@ -1,7 +1,7 @@
 #include "art/art_sync.h"
 
 #include "art/art_serving.h"
-#include "art/sha256.h"
+#include "base/sha256.h"
 #include "art/whole_file.h"
 #include "tests/art/art_fixture.h"
 

@@ -23,6 +23,7 @@ private:
     std::unique_ptr<Context> context_;
 };
 
+// The SHA-256 digest of the bytes as 64 lower-case hexadecimal digits, high nibble first.
 std::string sha256_hex(std::string_view bytes);
 
 } // namespace cv

@@ -1,0 +1,18 @@
+#include "appserver/stats_request.h"
+
+#include "appserver/answers.h"
+#include "art/art_stats.h"
+
+namespace cv {
+
+AppResponse stats_request(const DesktopState& state)
+{
+    auto stats = state.cache->source_stats();
+    auto kept = state.cache->usage();
+    stats["kept"] = files_bytes_json(kept.files, kept.bytes);
+    stats["proxiedBytes"] = state.proxied_bytes.load();
+    stats["art"] = art_stats(*state.art);
+    return json_response(200, stats);
+}
+
+} // namespace cv
