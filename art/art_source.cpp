@@ -1,31 +1,24 @@
 #include "art/art_source.h"
 
+#include <array>
+
 namespace cv {
+
+namespace {
+
+constexpr std::array<std::string_view, art_source_count> display_names = {"Installed", "Cache", "Network"};
+constexpr std::array<std::string_view, art_source_count> header_values = {"installed", "cache", "network"};
+
+} // namespace
 
 std::string_view display_name(ArtSource source)
 {
-    switch (source) {
-    case ArtSource::Installed:
-        return "Installed";
-    case ArtSource::Cache:
-        return "Cache";
-    case ArtSource::Network:
-        return "Network";
-    }
-    return "Network";
+    return display_names.at(static_cast<size_t>(source));
 }
 
 std::string_view art_source_header(ArtSource source)
 {
-    switch (source) {
-    case ArtSource::Installed:
-        return "installed";
-    case ArtSource::Cache:
-        return "cache";
-    case ArtSource::Network:
-        return "network";
-    }
-    return "network";
+    return header_values.at(static_cast<size_t>(source));
 }
 
 } // namespace cv

@@ -4,7 +4,7 @@
 #include "art/whole_file.h"
 #include "base/atomic_file.h"
 #include "base/log.h"
-#include "records/utf8.h"
+#include "signin/setting_text.h"
 
 #include <system_error>
 #include <unistd.h>
@@ -15,30 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool is_utf8(std::string_view text)
-{
-    while (!text.empty()) {
-        auto length = utf8_sequence_length(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\n\r\f\v";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 bool has_current_format(const fs::path& user_dir)
 {
     auto text = read_whole_file(user_dir / "FORMAT");
-    return text && is_utf8(*text) && trimmed(*text) == art_format;
+    return text && trimmed_setting(*text) == art_format;
 }
 
 // Every step is tried even when an earlier one failed.

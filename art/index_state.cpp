@@ -1,20 +1,13 @@
 #include "art/index_state.h"
 
+#include <array>
+
 namespace cv {
 
 std::string_view display_name(IndexState state)
 {
-    switch (state) {
-    case IndexState::Pending:
-        return "Pending";
-    case IndexState::Live:
-        return "Live";
-    case IndexState::NoIndex:
-        return "NoIndex";
-    case IndexState::Offline:
-        return "Offline";
-    }
-    return "Offline";
+    static constexpr std::array<std::string_view, 4> names = {"Pending", "Live", "NoIndex", "Offline"};
+    return names.at(static_cast<size_t>(state));
 }
 
 } // namespace cv

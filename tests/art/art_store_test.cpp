@@ -47,6 +47,7 @@ TEST(ArtStore, FormatDecidesWhetherTheUserFolderIsKept)
         {"exact", "cv-art-1", true},
         {"with a line end", "cv-art-1\n", true},
         {"with blanks around", " \tcv-art-1\r\n", true},
+        {"with a no-break space", "cv-art-1\xc2\xa0", true},
         {"missing", std::nullopt, false},
         {"empty", "", false},
         {"another version", "cv-art-2", false},
