@@ -149,7 +149,7 @@ TEST(ArtStore, BlobsAreVerifiedOncePerRunAndRoot)
 TEST(ArtStore, TamperedBlobsAreDeletedInTheUserFolderAndReportedInTheInstalledRoot)
 {
     ArtFolders folders;
-    write_file(folders.installed / "index.json", test::index_json({}, "bundled"));
+    folders.install({});
     auto store = open_store(folders, true);
     auto user_hash = folders.put_blob(folders.user, "tampered", "original");
     auto installed_hash = folders.put_blob(folders.installed, "tampered too", "installed original");
@@ -174,7 +174,7 @@ TEST(ArtStore, TamperedBlobsAreDeletedInTheUserFolderAndReportedInTheInstalledRo
 TEST(ArtStore, LocalBlobsComeFromTheInstalledRootFirst)
 {
     ArtFolders folders;
-    write_file(folders.installed / "index.json", test::index_json({}, "bundled"));
+    folders.install({});
     auto store = open_store(folders, true);
     auto both = folders.put_blob(folders.installed, "in both", "in both");
     folders.put_blob(folders.user, "in both", "in both");
@@ -203,7 +203,7 @@ TEST(ArtStore, LocalBlobsComeFromTheInstalledRootFirst)
 TEST(ArtStore, PresenceIsExistenceInEitherRoot)
 {
     ArtFolders folders;
-    write_file(folders.installed / "index.json", test::index_json({}, "bundled"));
+    folders.install({});
     auto store = open_store(folders, true);
     auto installed = folders.put_blob(folders.installed, "i", "i");
     auto damaged = folders.put_blob(folders.user, "x", "y");
