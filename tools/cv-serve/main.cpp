@@ -7,6 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/startup_settings.h"
 #include "signin/link_opener.h"
+#include "updates/update_check.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,13 +18,17 @@ using namespace cv;
 
 namespace {
 
-// No window here: the quit request ends the process.
-class ServeAppHandle final : public AppHandle {
+// No window here: the quit request ends the process, through the exit hook as the program's
+// end does, and a restart for an update installs at once.
+class ServeAppHandle final : public AppHandle, public UpdateApp {
 public:
     bool has_main_window() override { return false; }
     bool close_main_window() override { return false; }
+    Result<void> destroy_main_window() override { return fail("there is no window"); }
     void exit(int code) override
     {
+        if (auto updates = published_update_state())
+            updates->install_on_close();
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(code);
@@ -93,9 +98,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    publish_app_handle(std::make_shared<ServeAppHandle>());
-    auto settings = settle_desktop_settings(*data_folder, std::string(context->config.version));
-    publish_desktop_state(new_desktop_state(std::move(settings), embedded_lookup(context->assets), &open_web_link));
+    auto app = std::make_shared<ServeAppHandle>();
+    publish_app_handle(app);
+    std::string version(context->config.version);
+    auto state = new_desktop_state(settle_desktop_settings(*data_folder, version), embedded_lookup(context->assets), &open_web_link);
+    start_updates_if_enabled(app, version, *data_folder, *state);
+    publish_desktop_state(state);
 
     httplib::Server server;
     // Sign-in holds its request for minutes: room for it beside the page's bursts.
