@@ -106,11 +106,12 @@ void record_now(std::string_view payload, std::string_view source)
 Crash crash_record(std::string_view thread, std::string_view payload, std::string_view source, int64_t now_seconds,
     std::string_view version, std::string_view home)
 {
-    std::string message = "[" + std::string(thread) + "] " + std::string(payload);
+    // The thread's name is the program's own: scrubbing it would cut "[?]" to "[".
+    std::string message = "[" + std::string(thread) + "] " + scrub_text(payload, crash_message_limit, home);
     return Crash{
         .at = now_seconds < 0 ? 0 : static_cast<uint64_t>(now_seconds),
         .version = std::string(version),
-        .message = scrub_text(message, crash_message_limit, home),
+        .message = first_characters(message, crash_message_limit),
         .source = scrub_text(source, crash_source_limit, home),
     };
 }

@@ -12,8 +12,8 @@ namespace cv {
 inline constexpr size_t crash_message_limit = 500;
 inline constexpr size_t crash_source_limit = 300;
 
-// The record of one crash: the message "[<thread>] <payload>" and the source, each
-// scrubbed and cut to its limit; `at` 0 before 1970.
+// The record of one crash: the message "[<thread>] <payload>" with the payload scrubbed,
+// and the source scrubbed, each cut to its limit; `at` 0 before 1970.
 Crash crash_record(std::string_view thread, std::string_view payload, std::string_view source, int64_t now_seconds,
     std::string_view version, std::string_view home);
 

@@ -98,6 +98,18 @@ std::string scrub_word(std::string_view word, std::string_view home)
     return std::string(cut);
 }
 
+std::string first_characters(std::string_view text, size_t limit)
+{
+    std::string result;
+    size_t count = 0;
+    for (auto character : characters(text)) {
+        if (count++ == limit)
+            break;
+        result.append(character);
+    }
+    return result;
+}
+
 std::string scrub_text(std::string_view text, size_t limit, std::string_view home)
 {
     std::vector<std::string> words;
@@ -117,21 +129,13 @@ std::string scrub_text(std::string_view text, size_t limit, std::string_view hom
     if (in_word)
         words.push_back(scrub_word(word, home));
 
-    std::string result;
-    size_t count = 0;
-    for (size_t i = 0; i < words.size() && count < limit; ++i) {
-        if (i > 0) {
-            result.push_back(' ');
-            ++count;
-        }
-        for (auto character : characters(words[i])) {
-            if (count == limit)
-                break;
-            result.append(character);
-            ++count;
-        }
+    std::string joined;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            joined.push_back(' ');
+        joined += words[i];
     }
-    return result;
+    return first_characters(joined, limit);
 }
 
 } // namespace cv

@@ -184,9 +184,11 @@ void UpdateState::chunk_received(uint64_t length, std::optional<uint64_t> declar
 std::string UpdateState::download_refused(const UpdateOffer& offer, std::string_view reason)
 {
     std::lock_guard lock(status_lock_);
+    // The page goes on showing the update that stays ready: its version and its notes.
     if (pending_) {
         status_.state = "ready";
         status_.version = pending_->offer.version;
+        status_.notes = pending_->offer.notes;
     }
     return offer.version + " refused: " + std::string(reason);
 }
