@@ -6,12 +6,15 @@
 
 namespace cv {
 
-std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link)
+std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link,
+    std::shared_ptr<SecretStore> secrets)
 {
     auto state = std::make_shared<DesktopState>();
     state->settings = std::move(settings);
     state->asset_lookup = std::move(asset_lookup);
     state->open_link = std::move(open_link);
+    state->session_store = SessionStore(std::move(secrets), state->settings.data_dir);
+    state->session = state->session_store.load_session(state->settings.origin);
     return state;
 }
 
@@ -37,8 +40,11 @@ std::optional<std::string> session_token(const DesktopState& state)
 
 void end_session(DesktopState& state)
 {
-    std::unique_lock lock(state.session_lock);
-    state.session.reset();
+    {
+        std::unique_lock lock(state.session_lock);
+        state.session.reset();
+    }
+    state.session_store.forget_session();
 }
 
 void sign_out(DesktopState& state)

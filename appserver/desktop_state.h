@@ -3,6 +3,8 @@
 #include "appserver/update_hook.h"
 #include "base/error.h"
 #include "records/records.h"
+#include "signin/link_opener.h"
+#include "signin/session_store.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,8 +35,6 @@ struct AssetFile {
 
 // A file of the embedded web client by request path; callable from any thread.
 using AssetLookup = std::function<std::optional<AssetFile>(std::string_view path)>;
-// Opens a web link in the user's browser; callable from any thread.
-using LinkOpener = std::function<Result<void>(std::string_view url)>;
 
 // The state every request thread and worker shares, built once by set-up.
 struct DesktopState {
@@ -42,6 +42,7 @@ struct DesktopState {
     AssetLookup asset_lookup;
     LinkOpener open_link;
 
+    SessionStore session_store;
     mutable std::shared_mutex session_lock;
     std::optional<Token> session;
 
@@ -53,12 +54,15 @@ struct DesktopState {
     std::atomic<bool> sign_in_open{false};
 };
 
-std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link);
+// Loads the stored session for the origin from `secrets`; without them no session is kept.
+std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link,
+    std::shared_ptr<SecretStore> secrets = nullptr);
 
 void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook);
 std::shared_ptr<UpdateHook> update_hook(const DesktopState& state);
 
 std::optional<std::string> session_token(const DesktopState& state);
+// Drops the held session and forgets the stored one.
 void end_session(DesktopState& state);
 // Revokes the token at the live server (result ignored), then ends the session.
 void sign_out(DesktopState& state);

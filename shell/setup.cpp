@@ -10,6 +10,7 @@
 #include "shell/window_attempts.h"
 #include "signin/link_opener.h"
 #include "signin/live_origin.h"
+#include "signin/session_store.h"
 #include "updates/crash_capture.h"
 #include "updates/installing_marker.h"
 #include "updates/update_check.h"
@@ -48,7 +49,7 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context)
 
     auto settings = settle_desktop_settings(data_folder, version);
     start_crash_reports(data_folder, settings.origin);
-    auto state = new_desktop_state(std::move(settings), embedded_lookup(context.assets), &open_web_link);
+    auto state = new_desktop_state(std::move(settings), embedded_lookup(context.assets), &open_web_link, session_secret_service());
     start_updates_if_enabled(app, version, data_folder, *state);
     publish_desktop_state(state);
 

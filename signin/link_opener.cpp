@@ -1,6 +1,7 @@
 #include "signin/link_opener.h"
 
 #include "platform/process.h"
+#include "signin/setting_text.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,25 +16,16 @@ namespace cv {
 
 namespace {
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// A set variable that is not blank, trimmed; blank counts as unset.
+// A set variable that is valid UTF-8 and not blank, trimmed; blank counts as unset.
 std::optional<std::string> setting(const char* name)
 {
     const char* value = std::getenv(name);
     if (!value)
         return std::nullopt;
-    std::string_view text = value;
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    if (text.empty())
+    auto text = trimmed_setting(value);
+    if (!text || text->empty())
         return std::nullopt;
-    return std::string(text);
+    return std::string(*text);
 }
 
 // A link holds no blanks or control bytes: such a text could add lines to the open file or
@@ -47,23 +39,6 @@ bool is_web_link(std::string_view url)
             return false;
     }
     return true;
-}
-
-std::vector<std::string> words(std::string_view text)
-{
-    std::vector<std::string> split;
-    size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && blank(text[at]))
-            ++at;
-        size_t end = at;
-        while (end < text.size() && !blank(text[end]))
-            ++end;
-        if (end > at)
-            split.emplace_back(text.substr(at, end - at));
-        at = end;
-    }
-    return split;
 }
 
 Result<void> append_line(const std::string& path, std::string_view url)
@@ -89,7 +64,7 @@ Result<void> open_web_link(std::string_view url)
     if (auto file = setting("CV_DESKTOP_OPEN_FILE"))
         return append_line(*file, url);
     if (auto command = setting("CV_DESKTOP_OPEN_CMD")) {
-        auto arguments = words(*command);
+        auto arguments = setting_words(*command);
         arguments.emplace_back(url);
         return start_detached(arguments);
     }

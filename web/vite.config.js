@@ -1,5 +1,6 @@
 import { resolve } from "node:path";
 import { defineConfig } from "vite";
+import { buildId, buildIdPlugin } from "./build-id.js";
 
 const root = import.meta.dirname;
 
@@ -9,6 +10,7 @@ const pages = {
 };
 
 export default defineConfig({
+  plugins: [buildIdPlugin(buildId(root))],
   // The shell serves the build at the root of its origin, and any unknown path answers with
   // index.html, so references must be absolute to work from every path.
   base: "/",

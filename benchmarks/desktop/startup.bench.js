@@ -1,4 +1,5 @@
-// Start of the real program to the first request of its page's script, median of 5 starts,
+// Start of the real program to the first request of its page's script (any request the page
+// makes through the shell reaches this fake live server), median of 5 starts,
 // and the memory of the program and its web processes once the page has loaded.
 // Run under a display and a session bus:
 //   xvfb-run -a dbus-run-session -- node benchmarks/desktop/startup.bench.js
@@ -9,7 +10,7 @@ import { freshHome, start, withTimeout } from '../../tests/desktop/desktop_harne
 function liveServer() {
   let onBuild = () => {};
   const server = createServer((request, response) => {
-    if (request.url === '/api/build') onBuild();
+    onBuild();
     response.writeHead(404, { 'content-type': 'text/plain' });
     response.end('no route');
   });

@@ -8,9 +8,9 @@ function fakeLiveServer() {
   const seen = [];
   const server = createServer((request, response) => {
     seen.push({ url: request.url, desktop: request.headers['x-cv-desktop'] });
-    if (request.url === '/api/build') {
+    if (request.url === '/auth/session') {
       response.writeHead(200, { 'content-type': 'application/json' });
-      response.end(JSON.stringify({ build: 'fake-live-1' }));
+      response.end(JSON.stringify({ enabled: false }));
       return;
     }
     response.writeHead(404, { 'content-type': 'text/plain' });
@@ -29,8 +29,8 @@ test('the program opens one window with the page, hands a second start over and 
       const windows = await visibleWindows('Corvantis');
       return windows.length > 0 && windows;
     });
-    await waitFor('the page to ask for /api/build through the app scheme',
-      () => live.seen.find((r) => r.url === '/api/build' && r.desktop === '0.2.26'));
+    await waitFor('the page to ask for its session through the app scheme',
+      () => live.seen.find((r) => r.url === '/auth/session' && r.desktop === '0.2.26'));
 
     const second = start(env);
     const secondEnd = await withTimeout(second.ended, 10000, 'the second start to end');

@@ -30,7 +30,9 @@ void FakeLiveServer::start(const Routes& routes)
     server_->set_keep_alive_max_count(1000);
     // stop() waits for connections kept alive to time out; keep that short.
     server_->set_keep_alive_timeout(1);
-    server_->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    // Recorded after the handler and before the answer goes out, so a caller that has its
+    // answer finds the request recorded.
+    server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         requests_.push_back(RecordedRequest{request.method, request.target, request.headers, request.body});
     });

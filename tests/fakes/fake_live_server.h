@@ -46,9 +46,9 @@ public:
     // "http://127.0.0.1:PORT", or "https://" with TLS.
     std::string origin() const;
 
-    // Every request answered so far, in the order the answers were given.
+    // Every request handled so far, recorded before its answer went out.
     std::vector<RecordedRequest> requests();
-    // How many requests for the path (the target without its query) were answered.
+    // How many requests for the path (the target without its query) were handled.
     size_t count(const std::string& path);
 
     // For handlers: blocks until the server stops (at most 20 s, so a broken time-out

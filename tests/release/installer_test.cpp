@@ -1,4 +1,5 @@
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,11 @@ class Installer : public testing::Test {
 protected:
     std::filesystem::path release(const std::string& version)
     {
-        auto build = folder_ / ("build-" + version);
+        auto build = folder_.path() / ("build-" + version);
         write_text(build / "corvantis", "#!/bin/sh\necho \"" + version + " $*\" > \"$(dirname \"$0\")/../started\"\n");
         std::filesystem::permissions(build / "corvantis", std::filesystem::perms::owner_all);
         write_text(build / "icons" / "icon.png", "icon of " + version);
-        auto out = folder_ / ("release-" + version);
+        auto out = folder_.path() / ("release-" + version);
         EXPECT_EQ(run(std::string(CV_RELEASE_TOOL) + " --program " + quoted(build / "corvantis") + " --version " + version
                       + " --secret-key " + quoted(std::filesystem::path(CV_TEST_KEY_DIR) / "key.sec") + " --url https://127.0.0.1/x.run --out "
                       + quoted(out) + " >/dev/null"),
@@ -42,11 +43,11 @@ protected:
         return out / ("Corvantis-" + version + "-installer.run");
     }
 
-    std::filesystem::path install_folder() const { return folder_ / "opt" / "corvantis"; }
+    std::filesystem::path install_folder() const { return folder_.path() / "opt" / "corvantis"; }
 
     std::string installed_program() const { return read_text(install_folder() / "corvantis"); }
 
-    ScratchFolder folder_;
+    TempFolder folder_;
 };
 
 } // namespace
@@ -71,7 +72,7 @@ TEST_F(Installer, RefusesToReplaceWhatIsNotAnInstall)
     write_text(install_folder() / "notes.txt", "mine");
     EXPECT_EQ(run(quoted(installer) + " /D=" + quoted(install_folder())), 1);
     EXPECT_EQ(read_text(install_folder() / "notes.txt"), "mine");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "opt"), {}), 1) << "nothing left beside it";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path() / "opt"), {}), 1) << "nothing left beside it";
 
     for (auto arguments : {"/UPDATE", "/P /UPDATE /D=/tmp/x", "/R", "/X"})
         EXPECT_EQ(run(quoted(installer) + " " + arguments), 2) << arguments;
@@ -96,11 +97,11 @@ TEST_F(Installer, AnUpdateWaitsForTheProgramReplacesItAndStartsIt)
     EXPECT_TRUE(installed_program().starts_with("#!/bin/sh\necho \"0.2.27"));
     EXPECT_EQ(read_text(install_folder() / "icons" / "icon.png"), "icon of 0.2.27");
     // The started program writes its line a moment later.
-    for (int i = 0; i < 100 && !read_text(folder_ / "opt" / "started").ends_with('\n'); ++i)
+    for (int i = 0; i < 100 && !read_text(folder_.path() / "opt" / "started").ends_with('\n'); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(read_text(folder_ / "opt" / "started"), "0.2.27 /R\n");
+    EXPECT_EQ(read_text(folder_.path() / "opt" / "started"), "0.2.27 /R\n");
     std::vector<std::string> beside;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "opt"))
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "opt"))
         beside.push_back(entry.path().filename());
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{"corvantis", "started"})) << "the old version is gone";
@@ -110,18 +111,18 @@ TEST_F(Installer, AFailedUpdateLeavesTheOldVersionWorking)
 {
     ASSERT_EQ(run(quoted(release("0.2.26")) + " /D=" + quoted(install_folder())), 0);
     auto update = release("0.2.27");
-    auto damaged = folder_ / "damaged.run";
+    auto damaged = folder_.path() / "damaged.run";
     write_text(damaged, read_text(update).substr(0, std::filesystem::file_size(update) - 1));
     std::filesystem::permissions(damaged, std::filesystem::perms::owner_all);
 
     auto in = "CV_INSTALL_DIR=" + quoted(install_folder()) + " ";
     EXPECT_EQ(run(in + quoted(damaged) + " /P /UPDATE"), 1);
-    EXPECT_EQ(run("CV_INSTALL_DIR=" + quoted(folder_ / "opt") + " " + quoted(update) + " /P /UPDATE"), 1) << "not an install";
+    EXPECT_EQ(run("CV_INSTALL_DIR=" + quoted(folder_.path() / "opt") + " " + quoted(update) + " /P /UPDATE"), 1) << "not an install";
     EXPECT_EQ(run(quoted(update) + " /P /UPDATE"), 1) << "no install named";
     EXPECT_TRUE(installed_program().starts_with("#!/bin/sh\necho \"0.2.26"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "opt"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path() / "opt"), {}), 1);
 
     EXPECT_EQ(run(in + quoted(update) + " /P /UPDATE"), 0);
     EXPECT_TRUE(installed_program().starts_with("#!/bin/sh\necho \"0.2.27"));
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "opt" / "started")) << "without /R nothing starts";
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "opt" / "started")) << "without /R nothing starts";
 }

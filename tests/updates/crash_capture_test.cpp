@@ -1,5 +1,6 @@
 #include "platform/named_thread.h"
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "updates/crash_capture.h"
 #include "updates/crash_reports.h"
 
@@ -38,7 +39,7 @@ protected:
         return read_crashes(folder / "data");
     }
 
-    ScratchFolder folder_;
+    TempFolder folder_;
 };
 
 // The throw stands on the next line.
@@ -111,7 +112,7 @@ TEST_F(CrashCapture, NamesThreadsAndPayloadsAsThePanicGaveThem)
         {"an abort", [] { std::abort(); }, "[main] SIGABRT: aborted"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(folder_ / "data");
+        std::filesystem::remove_all(folder_.path() / "data");
         auto crashes = crashes_after(c.crash, SIGABRT);
         ASSERT_EQ(crashes.size(), 1u) << c.name;
         EXPECT_EQ(crashes[0].message, c.message) << c.name;

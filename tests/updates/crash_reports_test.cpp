@@ -1,6 +1,7 @@
 #include "records/compact_json.h"
 #include "tests/fakes/fake_live_server.h"
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "updates/crash_capture.h"
 #include "updates/crash_reports.h"
 
@@ -85,10 +86,10 @@ TEST(CrashReports, ReadsWellFormedLinesOnly)
 
 TEST(CrashReports, SendsTheNewestFiveThenArchivesTheWholeLog)
 {
-    ScratchFolder data;
+    TempFolder data;
     auto text = lines(1, 8) + "a malformed line\n";
-    write_text(data / "crash.log", text);
-    write_text(data / "crash.sent.log", "earlier\n");
+    write_text(data.path() / "crash.log", text);
+    write_text(data.path() / "crash.sent.log", "earlier\n");
     ReportServer server({200, 200, 404, 200, 200});
     EXPECT_EQ(send_earlier_crashes(data.path(), server.live().origin()), 5u);
     EXPECT_EQ(server.messages(), (std::vector<std::string>{"desktop app crashed: [main] crash 8", "desktop app crashed: [main] crash 7",
@@ -96,22 +97,22 @@ TEST(CrashReports, SendsTheNewestFiveThenArchivesTheWholeLog)
                                      "desktop app crashed: [main] crash 4"}));
     auto request = server.live().requests().front();
     EXPECT_EQ(request.header("Content-Type"), "application/json");
-    EXPECT_FALSE(std::filesystem::exists(data / "crash.log"));
-    EXPECT_EQ(read_text(data / "crash.sent.log"), "earlier\n" + text);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "crash.log"));
+    EXPECT_EQ(read_text(data.path() / "crash.sent.log"), "earlier\n" + text);
 }
 
 TEST(CrashReports, AFailureLeavesTheLogForTheNextStart)
 {
-    ScratchFolder data;
+    TempFolder data;
     auto text = lines(1, 4);
-    write_text(data / "crash.log", text);
+    write_text(data.path() / "crash.log", text);
     ReportServer server({200, 200, 503});
     EXPECT_EQ(send_earlier_crashes(data.path(), server.live().origin()), 2u);
-    EXPECT_EQ(read_text(data / "crash.log"), text);
-    EXPECT_FALSE(std::filesystem::exists(data / "crash.sent.log"));
+    EXPECT_EQ(read_text(data.path() / "crash.log"), text);
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "crash.sent.log"));
 
     EXPECT_EQ(send_earlier_crashes(data.path(), unreachable_origin()), 0u);
-    EXPECT_EQ(read_text(data / "crash.log"), text);
+    EXPECT_EQ(read_text(data.path() / "crash.log"), text);
 
     ReportServer next({});
     EXPECT_EQ(send_earlier_crashes(data.path(), next.live().origin()), 4u);
@@ -120,12 +121,12 @@ TEST(CrashReports, AFailureLeavesTheLogForTheNextStart)
 
 TEST(CrashReports, LeavesALogWithoutRecordsAlone)
 {
-    ScratchFolder data;
+    TempFolder data;
     ReportServer server({});
     EXPECT_EQ(send_earlier_crashes(data.path(), server.live().origin()), 0u);
-    write_text(data / "crash.log", "garbage\n{}\n");
+    write_text(data.path() / "crash.log", "garbage\n{}\n");
     EXPECT_EQ(send_earlier_crashes(data.path(), server.live().origin()), 0u);
-    EXPECT_EQ(read_text(data / "crash.log"), "garbage\n{}\n");
+    EXPECT_EQ(read_text(data.path() / "crash.log"), "garbage\n{}\n");
     EXPECT_TRUE(server.live().requests().empty());
     EXPECT_EQ(std::filesystem::directory_iterator(data.path())->path().filename(), "crash.log");
 }
@@ -133,8 +134,8 @@ TEST(CrashReports, LeavesALogWithoutRecordsAlone)
 TEST(CrashReports, KeepsACrashRecordedWhileAPassRuns)
 {
     for (int failing_status : {200, 503}) {
-        ScratchFolder data;
-        write_text(data / "crash.log", lines(1, 2));
+        TempFolder data;
+        write_text(data.path() / "crash.log", lines(1, 2));
         ReportServer server({failing_status}, true);
         auto pass = std::async(std::launch::async, [&] { return send_earlier_crashes(data.path(), server.live().origin()); });
         ASSERT_TRUE(server.live().wait_for_held(1, std::chrono::seconds(10)));
@@ -142,24 +143,24 @@ TEST(CrashReports, KeepsACrashRecordedWhileAPassRuns)
         server.live().let_go(1);
         if (failing_status == 200) {
             EXPECT_EQ(pass.get(), 2u);
-            EXPECT_EQ(read_text(data / "crash.log"), crash_line(99)) << "the new record waits for the next pass";
-            EXPECT_EQ(read_text(data / "crash.sent.log"), lines(1, 2));
+            EXPECT_EQ(read_text(data.path() / "crash.log"), crash_line(99)) << "the new record waits for the next pass";
+            EXPECT_EQ(read_text(data.path() / "crash.sent.log"), lines(1, 2));
         } else {
             EXPECT_EQ(pass.get(), 0u);
-            EXPECT_EQ(read_text(data / "crash.log"), lines(1, 2) + crash_line(99)) << "the log goes back in front of the new record";
+            EXPECT_EQ(read_text(data.path() / "crash.log"), lines(1, 2) + crash_line(99)) << "the log goes back in front of the new record";
         }
     }
 }
 
 TEST(CrashReports, PicksUpWhatAnInterruptedPassLeftAside)
 {
-    ScratchFolder data;
-    write_text(data / "crash.sending.log", lines(1, 2));
-    write_text(data / "crash.log", crash_line(3));
+    TempFolder data;
+    write_text(data.path() / "crash.sending.log", lines(1, 2));
+    write_text(data.path() / "crash.log", crash_line(3));
     ReportServer server({});
     EXPECT_EQ(send_earlier_crashes(data.path(), server.live().origin()), 3u);
     EXPECT_EQ(server.messages().front(), "desktop app crashed: [main] crash 3");
-    EXPECT_EQ(read_text(data / "crash.sent.log"), lines(1, 3));
-    EXPECT_FALSE(std::filesystem::exists(data / "crash.sending.log"));
-    EXPECT_FALSE(std::filesystem::exists(data / "crash.log"));
+    EXPECT_EQ(read_text(data.path() / "crash.sent.log"), lines(1, 3));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "crash.sending.log"));
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "crash.log"));
 }

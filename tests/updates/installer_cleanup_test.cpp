@@ -1,4 +1,5 @@
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "updates/installer_cleanup.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ void set_written(const std::filesystem::path& path, Clock::time_point when)
 
 TEST(InstallerCleanup, RemovesOnlyOldFoldersOfInstallersOfThisProgram)
 {
-    ScratchFolder temporary;
+    TempFolder temporary;
     const auto now = Clock::time_point(std::chrono::seconds(1'767'225'600));
     struct Case {
         const char* name;
@@ -49,7 +50,7 @@ TEST(InstallerCleanup, RemovesOnlyOldFoldersOfInstallersOfThisProgram)
         {"corvantis-0.2.27-updater-kkkkkk", {}, std::chrono::seconds(4000), false},
     };
     for (const auto& c : cases) {
-        auto folder = temporary / c.name;
+        auto folder = temporary.path() / c.name;
         std::filesystem::create_directory(folder);
         for (const auto& file : c.files)
             write_text(folder / file, "installer");
@@ -58,30 +59,30 @@ TEST(InstallerCleanup, RemovesOnlyOldFoldersOfInstallersOfThisProgram)
         set_written(folder, now - c.age);
     }
     // A link with a qualifying name, to an old qualifying folder outside.
-    ScratchFolder outside;
-    std::filesystem::create_directory(outside / "target");
-    set_written(outside / "target", now - std::chrono::hours(5));
-    std::filesystem::create_directory_symlink(outside / "target", temporary / "Corvantis-0.2.27-updater-link00");
+    TempFolder outside;
+    std::filesystem::create_directory(outside.path() / "target");
+    set_written(outside.path() / "target", now - std::chrono::hours(5));
+    std::filesystem::create_directory_symlink(outside.path() / "target", temporary.path() / "Corvantis-0.2.27-updater-link00");
     // A file with a qualifying name.
-    write_text(temporary / "Corvantis-0.2.27-updater-file00", "x");
-    set_written(temporary / "Corvantis-0.2.27-updater-file00", now - std::chrono::hours(5));
+    write_text(temporary.path() / "Corvantis-0.2.27-updater-file00", "x");
+    set_written(temporary.path() / "Corvantis-0.2.27-updater-file00", now - std::chrono::hours(5));
 
     EXPECT_EQ(remove_old_installers(temporary.path(), "Corvantis", now), 2u);
     for (const auto& c : cases)
-        EXPECT_EQ(std::filesystem::exists(temporary / c.name), !c.removed) << c.name;
-    EXPECT_TRUE(std::filesystem::is_symlink(temporary / "Corvantis-0.2.27-updater-link00"));
-    EXPECT_TRUE(std::filesystem::exists(outside / "target"));
-    EXPECT_TRUE(std::filesystem::exists(temporary / "Corvantis-0.2.27-updater-file00"));
+        EXPECT_EQ(std::filesystem::exists(temporary.path() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(temporary.path() / "Corvantis-0.2.27-updater-link00"));
+    EXPECT_TRUE(std::filesystem::exists(outside.path() / "target"));
+    EXPECT_TRUE(std::filesystem::exists(temporary.path() / "Corvantis-0.2.27-updater-file00"));
 
-    EXPECT_EQ(remove_old_installers(temporary / "missing", "Corvantis", now), 0u);
+    EXPECT_EQ(remove_old_installers(temporary.path() / "missing", "Corvantis", now), 0u);
 }
 
 TEST(InstallerCleanup, FindsFoldersByTheGivenMinimumAge)
 {
-    ScratchFolder temporary;
+    TempFolder temporary;
     const auto now = Clock::time_point(std::chrono::seconds(1'767'225'600));
-    std::filesystem::create_directory(temporary / "Corvantis-1.0.0-updater-x");
-    set_written(temporary / "Corvantis-1.0.0-updater-x", now - std::chrono::seconds(10));
+    std::filesystem::create_directory(temporary.path() / "Corvantis-1.0.0-updater-x");
+    set_written(temporary.path() / "Corvantis-1.0.0-updater-x", now - std::chrono::seconds(10));
     EXPECT_EQ(find_old_installer_folders(temporary.path(), "Corvantis", now, std::chrono::seconds(10)).size(), 1u);
     EXPECT_EQ(find_old_installer_folders(temporary.path(), "Corvantis", now, std::chrono::seconds(11)).size(), 0u);
 }

@@ -1,4 +1,5 @@
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "updates/installing_marker.h"
 #include "updates/update_log.h"
 
@@ -35,25 +36,25 @@ TEST(InstallingMarker, IsUnderWayForAnotherVersionForLessThanAMinute)
 TEST(InstallingMarker, KeepsOnlyAMarkerOfAnInstallUnderWay)
 {
     const int64_t now = 1'767'225'600;
-    ScratchFolder folder;
-    auto marker_file = folder / "update-installing.json";
+    TempFolder folder;
+    auto marker_file = folder.path() / "update-installing.json";
 
-    ASSERT_TRUE(write_installing_marker(folder / "data", Marker{"0.2.26", "0.2.27", true, static_cast<uint64_t>(now - 59)}));
-    EXPECT_EQ(read_text(folder / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":true,"at":1767225541})");
-    auto kept = read_installing_marker(folder / "data", "0.2.26", now);
+    ASSERT_TRUE(write_installing_marker(folder.path() / "data", Marker{"0.2.26", "0.2.27", true, static_cast<uint64_t>(now - 59)}));
+    EXPECT_EQ(read_text(folder.path() / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":true,"at":1767225541})");
+    auto kept = read_installing_marker(folder.path() / "data", "0.2.26", now);
     ASSERT_TRUE(kept);
     EXPECT_EQ(install_under_way_message(*kept, "0.2.26"), "0.2.27 is being installed and starts by itself; this start of 0.2.26 ends");
-    EXPECT_TRUE(std::filesystem::exists(folder / "data" / "update-installing.json"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "data" / "update-installing.json"));
 
-    EXPECT_FALSE(read_installing_marker(folder / "data", "0.2.26", now + 1));
-    EXPECT_FALSE(std::filesystem::exists(folder / "data" / "update-installing.json")) << "a stale marker is deleted";
+    EXPECT_FALSE(read_installing_marker(folder.path() / "data", "0.2.26", now + 1));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "data" / "update-installing.json")) << "a stale marker is deleted";
 
     for (auto text : {"", "not json", R"({"from":"0.2.26","to":"0.2.27"})", R"({"from":"0.2.26","to":"0.2.27","relaunch":"yes","at":1})"}) {
         write_text(marker_file, text);
         EXPECT_FALSE(read_installing_marker(folder.path(), "0.2.26", now)) << text;
         EXPECT_FALSE(std::filesystem::exists(marker_file)) << "an unreadable marker is deleted: " << text;
     }
-    EXPECT_FALSE(read_installing_marker(folder / "nothing-here", "0.2.26", now));
+    EXPECT_FALSE(read_installing_marker(folder.path() / "nothing-here", "0.2.26", now));
 
     std::filesystem::create_directory(marker_file);
     write_text(marker_file / "inside", "x");
@@ -69,14 +70,14 @@ TEST(UpdateLog, WritesOneLinePerMessage)
     EXPECT_EQ(update_log_line(-3, "checking (this is 0.2.26)"), "0 checking (this is 0.2.26)\n");
     EXPECT_EQ(update_log_line(7, "check failed: first\nsecond\r\tthird"), "7 check failed: first second  third\n");
 
-    ScratchFolder folder;
-    append_update_log(folder / "new" / "data", "first");
-    append_update_log(folder / "new" / "data", "second");
-    auto text = read_text(folder / "new" / "data" / "update.log");
+    TempFolder folder;
+    append_update_log(folder.path() / "new" / "data", "first");
+    append_update_log(folder.path() / "new" / "data", "second");
+    auto text = read_text(folder.path() / "new" / "data" / "update.log");
     auto first_end = text.find('\n');
     EXPECT_TRUE(text.substr(0, first_end).ends_with(" first")) << text;
     EXPECT_TRUE(text.substr(first_end + 1).ends_with(" second\n")) << text;
 
-    write_text(folder / "file", "");
-    append_update_log(folder / "file", "dropped without a word");
+    write_text(folder.path() / "file", "");
+    append_update_log(folder.path() / "file", "dropped without a word");
 }

@@ -12,7 +12,7 @@ class Minisign : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = new ScratchFolder();
+        folder_ = new TempFolder();
         key_ = new TestKey(make_test_key(folder_->path(), "release"));
         other_key_ = new TestKey(make_test_key(folder_->path(), "other"));
     }
@@ -30,7 +30,7 @@ protected:
         return verify_minisign(file, parsed_signature, parsed_key, version);
     }
 
-    static inline ScratchFolder* folder_ = nullptr;
+    static inline TempFolder* folder_ = nullptr;
     static inline TestKey* key_ = nullptr;
     static inline TestKey* other_key_ = nullptr;
 };

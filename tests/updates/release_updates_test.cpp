@@ -29,7 +29,7 @@ class ReleaseUpdates : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = new ScratchFolder();
+        folder_ = new TempFolder();
         certificates_ = new TestCertificates(make_test_certificates(folder_->path() / "tls"));
         key_ = new TestKey(make_test_key(folder_->path(), "release"));
         other_key_ = new TestKey(make_test_key(folder_->path(), "other"));
@@ -107,7 +107,7 @@ protected:
             std::lock_guard lock(mutex_);
             release_ = release;
         }
-        ScratchFolder data;
+        TempFolder data;
         UpdateState state(UpdateParts{
             .app = std::make_shared<FakeUpdateApp>(),
             .current = "0.2.26",
@@ -116,14 +116,14 @@ protected:
             .clock = std::make_shared<FixedClock>(0),
         });
         check_for_update(state);
-        std::istringstream text(read_text(data / "update.log"));
+        std::istringstream text(read_text(data.path() / "update.log"));
         Outcome outcome{*state.update_status(), {}};
         for (std::string line; std::getline(text, line);)
             outcome.log.push_back(line.substr(line.find(' ') + 1));
         return outcome;
     }
 
-    static inline ScratchFolder* folder_ = nullptr;
+    static inline TempFolder* folder_ = nullptr;
     static inline TestCertificates* certificates_ = nullptr;
     static inline TestKey* key_ = nullptr;
     static inline TestKey* other_key_ = nullptr;

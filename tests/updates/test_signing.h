@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "updates/base64.h"
 
 #include <filesystem>

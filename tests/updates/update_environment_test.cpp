@@ -1,4 +1,5 @@
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "updates/update_environment.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,9 @@ TEST(UpdateEnvironment, InstallsAtOnceOnlyForExactlyOne)
 
 TEST(UpdateEnvironment, SettlesTheCheckFromTheEnvironment)
 {
-    ScratchFolder folder;
-    write_text(folder / "ca.pem", "-----BEGIN CERTIFICATE-----\n");
-    auto missing = (folder / "missing.pem").string();
+    TempFolder folder;
+    write_text(folder.path() / "ca.pem", "-----BEGIN CERTIFICATE-----\n");
+    auto missing = (folder.path() / "missing.pem").string();
     struct Case {
         const char* name;
         std::map<std::string, std::string> variables;
@@ -58,7 +59,7 @@ TEST(UpdateEnvironment, SettlesTheCheckFromTheEnvironment)
             "http://127.0.0.1/latest.json"},
         {"a relative address", {{"CV_DESKTOP_UPDATE_URL", "downloads/latest.json"}}, "CV_DESKTOP_UPDATE_URL: Bad scheme"},
         {"an empty address", {{"CV_DESKTOP_UPDATE_URL", ""}}, "CV_DESKTOP_UPDATE_URL: Bad scheme"},
-        {"a certificate file", {{"CV_DESKTOP_UPDATE_CA", (folder / "ca.pem").string()}}, "https://play.corvantis.net/downloads/latest.json", true},
+        {"a certificate file", {{"CV_DESKTOP_UPDATE_CA", (folder.path() / "ca.pem").string()}}, "https://play.corvantis.net/downloads/latest.json", true},
         {"a missing certificate file", {{"CV_DESKTOP_UPDATE_CA", missing}}, "CV_DESKTOP_UPDATE_CA " + missing + ": No such file or directory"},
         {"a folder as certificate", {{"CV_DESKTOP_UPDATE_CA", folder.path().string()}},
             "CV_DESKTOP_UPDATE_CA " + folder.path().string() + ": Is a directory"},

@@ -1,5 +1,6 @@
 #include "tests/updates/fake_self_update.h"
-#include "tests/updates/scratch_folder.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/text_files.h"
 #include "records/compact_json.h"
 #include "updates/update_check.h"
 
@@ -28,7 +29,7 @@ protected:
         return std::make_shared<UpdateState>(UpdateParts{
             .app = app_,
             .current = "0.2.26",
-            .data_dir = folder_ / "data",
+            .data_dir = folder_.path() / "data",
             .self_update = std::make_unique<FakeSelfUpdate>(facility_),
             .clock = std::make_shared<FixedClock>(1'767'225'600'500),
             .auto_install = auto_install,
@@ -49,7 +50,7 @@ protected:
     // The messages of update.log since the last call, without their times.
     std::vector<std::string> new_log()
     {
-        std::istringstream text(read_text(folder_ / "data" / "update.log"));
+        std::istringstream text(read_text(folder_.path() / "data" / "update.log"));
         std::vector<std::string> messages;
         std::string line;
         for (size_t number = 0; std::getline(text, line); ++number) {
@@ -66,7 +67,7 @@ protected:
         return facility_->installs;
     }
 
-    ScratchFolder folder_;
+    TempFolder folder_;
     std::shared_ptr<FakeUpdateApp> app_ = std::make_shared<FakeUpdateApp>();
     std::shared_ptr<FakeSelfUpdate::Shared> facility_ = std::make_shared<FakeSelfUpdate::Shared>();
     std::shared_ptr<UpdateState> state_;
@@ -117,7 +118,7 @@ TEST_F(Updates, ChecksWithNothingPending)
     for (const auto& c : cases) {
         state_ = make_state(false);
         log_seen_ = 0;
-        std::filesystem::remove(folder_ / "data" / "update.log");
+        std::filesystem::remove(folder_.path() / "data" / "update.log");
         check(c.script);
         auto now = status();
         for (const auto& [key, value] : c.status.items())
@@ -212,7 +213,7 @@ TEST_F(Updates, ANormalCloseInstallsWithoutRelaunchOrWait)
     EXPECT_FALSE(installs()[0].relaunch);
     EXPECT_LT(installs()[0].at - before, std::chrono::milliseconds(500));
     EXPECT_EQ(new_log(), std::vector<std::string>{"installing 0.2.27 as the app closes (/P /UPDATE): no relaunch"});
-    EXPECT_EQ(read_text(folder_ / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":false,"at":1767225600})");
+    EXPECT_EQ(read_text(folder_.path() / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":false,"at":1767225600})");
     state_->install_on_close();
     EXPECT_EQ(installs().size(), 1u) << "the update is taken out by the first install";
 }
@@ -232,7 +233,7 @@ TEST_F(Updates, RestartNowDestroysTheWindowAndTheExitInstallsWithRelaunch)
     EXPECT_GE(installs()[0].at - before, std::chrono::milliseconds(700));
     EXPECT_EQ(new_log(), (std::vector<std::string>{"restart now: 0.2.27 is installed as the app closes, then it starts again",
                              "installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again"}));
-    EXPECT_EQ(read_text(folder_ / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":true,"at":1767225600})");
+    EXPECT_EQ(read_text(folder_.path() / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":true,"at":1767225600})");
 }
 
 TEST_F(Updates, RestartNowWithoutAWindowInstallsAtOnce)
@@ -270,7 +271,7 @@ TEST_F(Updates, AFailedInstallIsLoggedAndItsMarkerRemoved)
     app_->window = false;
     ASSERT_TRUE(state_->restart_now());
     EXPECT_EQ(new_log().back(), "not installed: cannot start the installer: Permission denied");
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "data" / "update-installing.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "data" / "update-installing.json"));
     EXPECT_EQ(status()["state"], "installing") << "the state stays until the next check";
     EXPECT_EQ(state_->restart_now().error().message, "no update is ready");
     check(verified(offer_27));
@@ -280,7 +281,7 @@ TEST_F(Updates, AFailedInstallIsLoggedAndItsMarkerRemoved)
 TEST_F(Updates, AMarkerThatCannotBeWrittenDoesNotStopTheInstall)
 {
     check(verified(offer_27));
-    std::filesystem::create_directories(folder_ / "data" / "update-installing.json" / "in-the-way");
+    std::filesystem::create_directories(folder_.path() / "data" / "update-installing.json" / "in-the-way");
     new_log();
     state_->install_on_close();
     EXPECT_EQ(installs().size(), 1u);

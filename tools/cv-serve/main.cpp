@@ -7,6 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/startup_settings.h"
 #include "signin/link_opener.h"
+#include "signin/session_store.h"
 #include "updates/update_check.h"
 
 #include <cstdio>
@@ -101,7 +102,8 @@ int main(int argc, char** argv)
     auto app = std::make_shared<ServeAppHandle>();
     publish_app_handle(app);
     std::string version(context->config.version);
-    auto state = new_desktop_state(settle_desktop_settings(*data_folder, version), embedded_lookup(context->assets), &open_web_link);
+    auto state = new_desktop_state(settle_desktop_settings(*data_folder, version), embedded_lookup(context->assets), &open_web_link,
+        session_secret_service());
     start_updates_if_enabled(app, version, *data_folder, *state);
     publish_desktop_state(state);
 

@@ -15,3 +15,32 @@ export {
   encodeServerMessage,
   decodeServerMessage,
 } from './message-codec.js';
+export { systemClock } from './clock.js';
+export { ConnectionClosed, Timeout } from './socket-errors.js';
+export { GameSocket, ignoreClosed } from './game-socket.js';
+export { LoginFailed, Refused, loginErrorText } from './session-errors.js';
+export { GameClient, LISTENER_KINDS, closeReasonText } from './game-client.js';
+export { dispatchHandlers } from './dispatch.js';
+export { isRefusal } from './refusal.js';
+export { shellBody, shellRequest } from './shell-request.js';
+export { buildStamp, serverBuildIsNewer } from './server-build.js';
+export {
+  isDesktopApp,
+  isMacDesktop,
+  desktopInfo,
+  editionLabel,
+  aboutLine,
+  newerServerText,
+  DESKTOP_SIGN_IN_NOTE,
+  desktopCall,
+  fetchDesktopInfo,
+  desktopSignIn,
+  desktopSocketUrl,
+  desktopOpenExternal,
+  externalTarget,
+  linkDestination,
+  installDesktopHooks,
+  refreshDesktopTexts,
+  noticeServerBuild,
+  showDesktopStaleNotice,
+} from './desktop-bridge.js';

@@ -1,18 +1,168 @@
-// Start page: asks the live server for its build, through the shell, and shows the answer.
+// The page's start, in the order later steps rely on. The settings module comes first: loading
+// it takes the first-run decision before anything reads the interface mode.
+import { interfaceMode, menuLook, onInterfaceModeChange } from './settings.js';
+import {
+  DESKTOP_SIGN_IN_NOTE,
+  GameClient,
+  aboutLine,
+  closeReasonText,
+  desktopInfo,
+  desktopSignIn,
+  editionLabel,
+  installDesktopHooks,
+  isDesktopApp,
+  isMacDesktop,
+  noticeServerBuild,
+  systemClock,
+} from '../protocol/index.js';
+import { BuildWatch } from './build-watch.js';
+import { connectionReporter } from './connection-report.js';
+import { installErrorReporter } from './error-reporter.js';
+import { installF10Switch } from './interface-toggle.js';
+import { InterfaceReporter } from './interface-report.js';
+import { LatenessMonitor } from './lateness-monitor.js';
+import { setPlaceArt } from './login-art.js';
+import { showNotice } from './notice.js';
+import { isPlaying, page } from './page-state.js';
+import { ReconnectOverlay } from './reconnect-overlay.js';
+import { PageReconnection, accountOf } from './reconnection.js';
+import { findAppRoot, screenHooks } from './screens.js';
+import { SessionQuery } from './session-query.js';
+import { SignInFlow } from './sign-in-flow.js';
+import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
+import { studyScreen } from './study-screen.js';
+import { applySavedTheme } from './theme.js';
 
-const buildLine = document.getElementById("build");
+const BUILD_POLL_MS = 300000;
+const desktop = isDesktopApp();
 
-async function showBuild() {
+// Build id and error reports.
+const build = (document.querySelector('meta[name="build-id"]')?.getAttribute('content') ?? '').trim();
+installErrorReporter({ build: build || 'dev', account: () => accountOf(page.client) });
+
+// Newer builds: a browser asks the server every five minutes; the desktop program only hears
+// the game server's announcement and shows its own notice.
+const buildWatch = new BuildWatch(build, isPlaying);
+async function pollBuild() {
   try {
-    const response = await fetch("/api/build", { headers: { Accept: "application/json" } });
-    if (!response.ok) return;
-    const text = (await response.text()).trim().slice(0, 200);
-    if (text === "") return;
-    buildLine.textContent = text;
-    buildLine.hidden = false;
+    const response = await fetch('/api/build', { cache: 'no-store' });
+    if (response.ok) buildWatch.server(String((await response.json())?.build ?? ''));
   } catch {
-    // No live server: the page stays as it is.
+    // Asked again at the next poll.
   }
 }
+if (!desktop) {
+  pollBuild();
+  setInterval(pollBuild, BUILD_POLL_MS);
+}
+/** @param {string} serverBuild */
+function serverBuildHeard(serverBuild) {
+  if (desktop) noticeServerBuild(serverBuild, build, isPlaying);
+  else buildWatch.server(serverBuild);
+}
 
-showBuild();
+const socketUrl = `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`;
+const session = new SessionQuery();
+const reporter = new InterfaceReporter(
+  () => ({ mode: interfaceMode(), place: page.place, touch: document.documentElement.classList.contains('touch-ui') }),
+  () => page.client,
+);
+const lateness = new LatenessMonitor(systemClock);
+
+/** @type {SignInFlow} */
+let flow;
+const overlay = new ReconnectOverlay({
+  clock: systemClock,
+  backToSignIn: () => {
+    reconnection.cancel();
+    if (page.arena?.playing()) page.arena.end('Disconnected.');
+    else flow.goToSignIn('Disconnected.');
+  },
+});
+const reconnection = new PageReconnection({
+  clock: systemClock,
+  ticketFunction: () => flow.ticketFunction,
+  overlay,
+  lateness,
+  sendReport: connectionReporter(),
+  onServerBuild: serverBuildHeard,
+  notify: (text) => showNotice(text),
+});
+
+async function signOut() {
+  try {
+    await fetch('/auth/logout', { method: 'POST', credentials: 'same-origin' });
+  } catch {
+    // Signed out locally all the same.
+  }
+  session.renew();
+  flow.goToSignIn('Signed out.', false);
+}
+
+const screenContext = {
+  get flow() {
+    return flow;
+  },
+  session,
+  desktop,
+  desktopTexts: {
+    label: () => editionLabel(desktopInfo, isMacDesktop()),
+    hint: () => aboutLine(desktopInfo, isMacDesktop()),
+  },
+};
+flow = new SignInFlow({
+  session,
+  createClient: () => new GameClient(socketUrl),
+  screens: {
+    discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
+    local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),
+    study: () => studyScreen({ signOut }),
+  },
+  reporter,
+  reconnection,
+  onServerBuild: serverBuildHeard,
+  closeText: closeReasonText,
+  desktop,
+  desktopNote: DESKTOP_SIGN_IN_NOTE,
+  smoke: new URL(location.href).searchParams.has('smoke'),
+  announce: (text) => showNotice(text, 8000),
+  desktopSignIn: () => desktopSignIn(),
+});
+
+// The desktop program: sign-in through the system browser, links to the system browser.
+installDesktopHooks(() => flow.desktopSignInFlow());
+
+// Screens and the interface modes.
+findAppRoot();
+screenHooks.before.push(() => buildWatch.safePoint());
+screenHooks.after.push(() => {
+  if (menuLook() === 'modern') setPlaceArt(page.place === 'study' ? 'study' : 'arena');
+  reporter.changed();
+});
+installF10Switch();
+let lookBefore = menuLook();
+onInterfaceModeChange(() => {
+  reporter.changed();
+  const look = menuLook();
+  if (look === 'modern') document.body.classList.remove('classic-ui');
+  if (look !== lookBefore && !isPlaying()) page.rerender();
+  lookBefore = look;
+});
+
+applySavedTheme();
+flow.goToSignIn('', false);
+
+Object.defineProperty(globalThis, 'cvApp', {
+  value: Object.freeze({
+    get client() {
+      return page.client;
+    },
+    get place() {
+      return page.place;
+    },
+    buildWatch,
+    get reconnecting() {
+      return reconnection.state;
+    },
+  }),
+});

@@ -1,0 +1,91 @@
+#include "appserver/session_requests.h"
+
+#include "appserver/answers.h"
+#include "base/log.h"
+#include "signin/browser_sign_in.h"
+#include "signin/live_request.h"
+
+#include <mutex>
+
+namespace cv {
+
+AppResponse info_request(DesktopState& state)
+{
+    nlohmann::json name = nullptr;
+    bool signed_in = false;
+    {
+        std::shared_lock lock(state.session_lock);
+        if (state.session) {
+            signed_in = true;
+            name = state.session->name;
+        }
+    }
+    return json_response(200, nlohmann::json{
+        {"artIndex", nullptr},
+        {"bundled", 0},
+        {"experimental", false},
+        {"name", std::move(name)},
+        {"server", state.settings.origin},
+        {"signedIn", signed_in},
+        {"version", state.settings.version},
+    });
+}
+
+AppResponse ws_url_request(DesktopState& state)
+{
+    auto token = session_token(state);
+    if (!token)
+        return json_error(401, "Sign in with Discord first.");
+    auto response = live_request(LiveRequest{
+        .method = "POST",
+        .url = state.settings.origin + "/auth/desktop/ws-ticket",
+        .headers = {{"Authorization", "Bearer " + *token}},
+        .body = std::string(),
+        .timeout = std::chrono::seconds(10),
+    });
+    if (!response)
+        return json_error(502, "The game server is not reachable (" + response.error().message + ").");
+    if (response->status == 401) {
+        end_session(state);
+        return json_error(401, "Your sign-in expired; sign in again.");
+    }
+    if (response->status != 200)
+        return json_error(502, "The game server is not reachable (" + std::to_string(response->status) + ").");
+    auto ticket = read_t(response->body);
+    if (!ticket)
+        return json_error(502, "The server's answer was not understood.");
+    return json_response(200, nlohmann::json{{"url", websocket_origin(state.settings.origin) + "/ws?wst=" + ticket->ticket}});
+}
+
+AppResponse sign_in_request(DesktopState& state)
+{
+    if (state.sign_in_open.exchange(true))
+        return json_error(409, "A sign-in is already open in your browser.");
+    auto token = [&state] {
+        // Cleared on every way out, so a failed sign-in never blocks the next one.
+        struct Reopen {
+            std::atomic<bool>& open;
+            ~Reopen() { open = false; }
+        } reopen{state.sign_in_open};
+        return sign_in_via_browser(state.settings.origin, [&state](std::string_view url) { return state.open_link(url); });
+    }();
+    if (!token)
+        return json_error(400, token.error().message);
+
+    if (auto kept = state.session_store.save_session(*token); !kept)
+        log_line("token not kept: " + kept.error().message);
+    std::string name = token->name;
+    {
+        std::unique_lock lock(state.session_lock);
+        state.session = std::move(*token);
+    }
+    return json_response(200, nlohmann::json{{"name", std::move(name)}});
+}
+
+AppResponse sign_out_request(DesktopState& state)
+{
+    sign_out(state);
+    return json_response(200, nlohmann::json{{"ok", true}});
+}
+
+} // namespace cv

@@ -1,0 +1,540 @@
+// A live server and game server for tests, on one loopback port like the real one: the HTTP
+// requests of sign-in and tickets, and the game protocol over WebSocket at "/ws" (with a
+// one-time "wst" ticket from the desktop shell, or without one as a browser connects). It
+// speaks the project's own codec. Tests steer it through the control operations at the end
+// of the class: override an answer, delay answers, drop connections, send bad frames.
+import { createHash, randomBytes } from 'node:crypto';
+import { createServer } from 'node:http';
+import { WebSocketServer } from 'ws';
+import {
+  ClientFrameParser,
+  decodeClientMessage,
+  encodeServerFrame,
+  encodeServerMessage,
+} from '../../web/protocol/index.js';
+
+export const FAKE_BUILD = 'f00dfeed-202612311200';
+const TAVERN = 255;
+const HELD_PLACE_MS = 60000;
+
+/** A test character as `characterInSlot` carries it. */
+export function testCharacter(name, characterClass = 0, level = 1) {
+  return {
+    name,
+    agility: 40, constitution: 40, memory: 40, reasoning: 40, discipline: 40,
+    empathy: 40, intuition: 40, presence: 40, quickness: 40, strength: 40,
+    statsEcho: new Uint8Array(10), lists: new Uint8Array(10), listLevels: new Uint8Array(10),
+    class: characterClass, level, spellPicks: 0, statPoints: 0, model: 0, look: 0, experience: 0,
+    spellKeys: [], statResets: 0, syncLevel: 0, companion: 0, opLevel: 0, opLevelEcho: new Uint8Array(3),
+  };
+}
+
+/** The arenas the fake offers, with bots standing in them. */
+export const FAKE_ARENAS = [
+  { arenaId: 1, gameName: 'Fort Caldera', gridName: 'arena7', shortName: 'Caldera', mode: 0, maxPlayers: 16,
+    bots: [{ playerId: 21, name: 'Bot Ash', team: 1 }, { playerId: 22, name: 'Bot Birch', team: 2 }] },
+  { arenaId: 2, gameName: 'Glass Hollow', gridName: 'arena12', shortName: 'Hollow', mode: 1, maxPlayers: 8, bots: [] },
+];
+
+const token = (bytes = 18) => randomBytes(bytes).toString('base64url');
+const sha256 = (text) => createHash('sha256').update(text).digest('base64url');
+
+class FakeConnection {
+  constructor(server, socket) {
+    this.server = server;
+    this.socket = socket;
+    this.parser = new ClientFrameParser();
+    this.user = null;
+    this.playerId = 0;
+    this.arena = null;
+    this.arenaPlayerId = 0;
+    this.team = 0;
+    this.character = '';
+    this.signedOff = false;
+    socket.on('message', (data) => this.receive(data));
+    socket.on('close', () => this.server.connectionClosed(this));
+  }
+
+  get open() {
+    return this.socket.readyState === 1;
+  }
+
+  receive(data) {
+    let frames;
+    try {
+      frames = this.parser.push(new Uint8Array(data));
+    } catch {
+      this.socket.close(4000, 'bad frame');
+      return;
+    }
+    for (const frame of frames) {
+      let message;
+      try {
+        message = decodeClientMessage(frame);
+      } catch {
+        continue;
+      }
+      this.server.record(this, message);
+    }
+  }
+
+  send(...messages) {
+    const frames = messages.map((message) => encodeServerFrame(encodeServerMessage(message)));
+    this.sendRaw(Buffer.concat(frames));
+  }
+
+  sendRaw(bytes) {
+    const deliver = () => {
+      if (this.open) this.socket.send(bytes);
+    };
+    if (this.server.replyDelayMs > 0) setTimeout(deliver, this.server.replyDelayMs);
+    else deliver();
+  }
+
+  /** A drop without a close frame: the page sees code 1006. */
+  drop() {
+    this.socket.terminate();
+  }
+
+  systemLine(text) {
+    this.send({ type: 'chat', from: 0, target: 0, chatType: 3, text: `[System] ${text}` });
+  }
+}
+
+export class FakeGameServer {
+  constructor() {
+    /** name → { name, characters, flags, place } */
+    this.users = new Map();
+    this.sessionTokens = new Map();
+    this.wsTickets = new Map();
+    this.gameTickets = new Map();
+    this.resumeTokens = new Map();
+    this.signIns = new Map();
+    this.connections = new Set();
+    /** every client message, with the connection it came on */
+    this.received = [];
+    this.watchers = [];
+    this.overrides = new Map();
+    this.replyDelayMs = 0;
+    this.resumeTtlS = 30;
+    /** false: a development server, where any account name and password sign in */
+    this.signInRequired = true;
+    /** the bodies of the page's error reports, parsed */
+    this.clientErrors = [];
+    this.http = createServer((request, response) => this.answerHttp(request, response));
+    this.wss = new WebSocketServer({ noServer: true });
+    this.http.on('upgrade', (request, socket, head) => this.upgrade(request, socket, head));
+  }
+
+  async listen() {
+    await new Promise((resolve) => this.http.listen(0, '127.0.0.1', resolve));
+    this.port = this.http.address().port;
+    this.origin = `http://127.0.0.1:${this.port}`;
+    this.wsOrigin = `ws://127.0.0.1:${this.port}`;
+    return this;
+  }
+
+  async close() {
+    for (const connection of this.connections) connection.socket.terminate();
+    this.wss.close();
+    this.http.closeAllConnections?.();
+    await new Promise((resolve) => this.http.close(resolve));
+  }
+
+  addUser(name, { characters = [testCharacter(`${name}Mage`)], flags = 0 } = {}) {
+    const slots = Array.from({ length: 6 }, (_, slot) => characters[slot] ?? null);
+    const user = { name, characters: slots, flags, place: null };
+    this.users.set(name, user);
+    return user;
+  }
+
+  /** A session token as the desktop sign-in would win it. */
+  issueSessionToken(name) {
+    const value = token();
+    this.sessionTokens.set(value, name);
+    return value;
+  }
+
+  /** A one-time game ticket as "/auth/game-ticket" gives it. */
+  issueGameTicket(name) {
+    const value = token(12);
+    this.gameTickets.set(value, name);
+    return value;
+  }
+
+  bearer(request) {
+    const header = request.headers.authorization ?? '';
+    const value = header.startsWith('Bearer ') ? header.slice(7) : '';
+    return this.sessionTokens.get(value) ?? null;
+  }
+
+  async answerHttp(request, response) {
+    const url = new URL(request.url, this.origin);
+    const body = await readBody(request);
+    const json = (status, value) => {
+      response.writeHead(status, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
+      response.end(JSON.stringify(value));
+    };
+    const user = this.bearer(request);
+    switch (`${request.method} ${url.pathname}`) {
+      case 'GET /api/build':
+        json(200, { build: FAKE_BUILD });
+        return;
+      case 'POST /api/client-error':
+        try {
+          this.clientErrors.push(JSON.parse(body));
+        } catch {
+          this.clientErrors.push({ unreadable: body });
+        }
+        json(200, { ok: true });
+        return;
+      case 'GET /auth/session':
+        json(200, this.signInRequired ? { enabled: true, user: user ? { name: user } : null } : { enabled: false });
+        return;
+      case 'GET /auth/desktop/start': {
+        const code = token(9);
+        const name = this.nextSignInUser ?? [...this.users.keys()][0];
+        this.signIns.set(code, { challenge: url.searchParams.get('challenge'), name });
+        response.writeHead(302, { Location: `http://127.0.0.1:${url.searchParams.get('port')}/captured?code=${code}` });
+        response.end();
+        return;
+      }
+      case 'POST /auth/desktop/token': {
+        let asked = {};
+        try {
+          asked = JSON.parse(body);
+        } catch {
+          json(400, { error: 'bad request' });
+          return;
+        }
+        const signIn = this.signIns.get(asked.code);
+        this.signIns.delete(asked.code);
+        if (!signIn || sha256(String(asked.verifier)) !== signIn.challenge) {
+          json(403, { error: 'refused' });
+          return;
+        }
+        json(200, { token: this.issueSessionToken(signIn.name), expiresAt: Date.now() + 3600000, name: signIn.name });
+        return;
+      }
+      case 'POST /auth/desktop/ws-ticket': {
+        if (!user) {
+          json(401, { error: 'not signed in' });
+          return;
+        }
+        const ticket = token(12);
+        this.wsTickets.set(ticket, user);
+        json(200, { ticket });
+        return;
+      }
+      case 'POST /auth/game-ticket':
+        if (!user) {
+          json(401, { error: 'not signed in' });
+          return;
+        }
+        json(200, { username: user, ticket: this.issueGameTicket(user) });
+        return;
+      case 'POST /auth/desktop/revoke':
+        json(200, { ok: true });
+        return;
+      default:
+        json(404, { error: 'no route' });
+    }
+  }
+
+  upgrade(request, socket, head) {
+    const url = new URL(request.url, this.origin);
+    if (url.pathname !== '/ws') {
+      socket.end('HTTP/1.1 404 Not Found\r\n\r\n');
+      return;
+    }
+    const ticket = url.searchParams.get('wst');
+    if (ticket !== null) {
+      const user = this.wsTickets.get(ticket);
+      this.wsTickets.delete(ticket);
+      if (!user) {
+        socket.end('HTTP/1.1 401 Unauthorized\r\n\r\n');
+        return;
+      }
+    }
+    this.wss.handleUpgrade(request, socket, head, (ws) => {
+      const connection = new FakeConnection(this, ws);
+      connection.wsTicket = ticket;
+      this.connections.add(connection);
+    });
+  }
+
+  record(connection, message) {
+    this.received.push({ connection, message });
+    for (const watcher of [...this.watchers]) {
+      if (watcher.test(message)) {
+        this.watchers.splice(this.watchers.indexOf(watcher), 1);
+        watcher.resolve(message);
+      }
+    }
+    const override = this.overrides.get(message.type);
+    if (override) override(connection, message);
+    else this.answer(connection, message);
+  }
+
+  answer(connection, message) {
+    const answer = this[`on_${message.type}`];
+    if (answer) answer.call(this, connection, message);
+  }
+
+  signedIn(connection, user) {
+    connection.user = user;
+    connection.playerId = 100 + [...this.users.keys()].indexOf(user.name);
+    const resume = token(12);
+    this.resumeTokens.set(resume, { name: user.name, until: Date.now() + this.resumeTtlS * 1000 });
+    const messages = [
+      { type: 'loginConnected', version: new Uint8Array([0, 0, 2, 0]), username: user.name, flags: user.flags },
+      { type: 'playerId', playerId: connection.playerId },
+      { type: 'serverHello', build: FAKE_BUILD },
+      { type: 'resumeToken', flags: 1, ttl: this.resumeTtlS, token: resume },
+    ];
+    if (user.place && user.place.until > Date.now()) {
+      messages.push({ type: 'heldPlace', arenaId: user.place.arenaId, team: user.place.team, name: user.place.name });
+    }
+    connection.send(...messages);
+  }
+
+  on_authenticate(connection, message) {
+    let user;
+    if (this.signInRequired) {
+      const name = this.gameTickets.get(message.password);
+      this.gameTickets.delete(message.password);
+      user = name === message.username ? this.users.get(name) : undefined;
+    } else {
+      user = this.localUser(message.username, message.password);
+    }
+    if (!user) {
+      connection.send({ type: 'loginError', error: 1 });
+      return;
+    }
+    this.signedIn(connection, user);
+  }
+
+  /** A development server's account: made at its first sign-in, then kept to its password. */
+  localUser(name, password) {
+    const user = this.users.get(name) ?? this.addUser(name);
+    user.password ??= password;
+    return user.password === password ? user : null;
+  }
+
+  on_tokenResume(connection, message) {
+    const held = this.resumeTokens.get(message.token);
+    this.resumeTokens.delete(message.token);
+    if (!held || held.name !== message.username || held.until < Date.now()) {
+      connection.send({ type: 'resumeToken', flags: 0, ttl: 0, token: '' });
+      return;
+    }
+    this.signedIn(connection, this.users.get(held.name));
+  }
+
+  on_heartbeat(connection, message) {
+    connection.send({ type: 'heartbeatReply', time: message.time });
+  }
+
+  on_logoff(connection) {
+    connection.signedOff = true;
+    connection.socket.close(1000, 'signed off');
+  }
+
+  on_requestCharacterInSlot(connection, message) {
+    const character = connection.user?.characters[message.slot] ?? null;
+    connection.send({ type: 'characterInSlot', username: message.username, slot: message.slot, character });
+  }
+
+  on_saveCharacter(connection, message) {
+    const user = connection.user;
+    if (!user) return;
+    const taken = [...this.users.values()].some((other) =>
+      other.characters.some((c, slot) => c && c.name.toLowerCase() === message.name.toLowerCase() && !(other === user && slot === message.slot)));
+    if (taken) {
+      connection.systemLine('That name is taken.');
+      return;
+    }
+    user.characters[message.slot] = { ...testCharacter(message.name, message.class, message.level), ...message, type: undefined };
+    connection.send({ type: 'saveSuccess', username: user.name, slot: message.slot });
+  }
+
+  on_enterWorld(connection, message) {
+    const user = connection.user;
+    if (!user) return;
+    if (!user.characters.some((c) => c && c.name === message.name)) {
+      connection.systemLine('No such character.');
+      return;
+    }
+    connection.character = message.name;
+    if (message.worldId === TAVERN) {
+      connection.arena = null;
+      connection.send({ type: 'enteredWorld' });
+      return;
+    }
+    const arena = FAKE_ARENAS.find((a) => a.arenaId === message.worldId);
+    if (!arena) {
+      connection.systemLine('That arena is closed.');
+      return;
+    }
+    this.placeInArena(connection, arena, message.team || 1);
+    connection.send(
+      { type: 'arenaEntry' },
+      { type: 'playerId', playerId: connection.arenaPlayerId },
+      { type: 'playerYank', id: connection.arenaPlayerId, playerId: connection.arenaPlayerId, x: 640, y: 960, z: 0 },
+    );
+  }
+
+  placeInArena(connection, arena, team) {
+    connection.arena = arena;
+    connection.team = team;
+    connection.arenaPlayerId = 1;
+  }
+
+  arenaPlayers(connection) {
+    const arena = connection.arena;
+    if (!arena) return [];
+    const own = { name: connection.character, playerId: connection.arenaPlayerId, worldId: arena.arenaId, team: connection.team };
+    return [own, ...arena.bots.map((bot) => ({ ...bot, worldId: arena.arenaId }))].map((entry) => ({
+      class: 0, level: 1, opLevel: 0, look: 0, skin: 0, ...entry,
+    }));
+  }
+
+  on_requestAllPlayers(connection) {
+    connection.send({ type: 'playerEnterLarge', players: this.arenaPlayers(connection) });
+  }
+
+  on_requestAllArenas(connection) {
+    connection.send(
+      { type: 'worldEnterLarge', arenas: FAKE_ARENAS.map(({ arenaId, gameName, gridName, shortName }) => ({ arenaId, gameName, gridName, founder: '', shortName })) },
+      { type: 'arenaModes', arenas: FAKE_ARENAS.map(({ arenaId, mode, gameName }) => ({ arenaId, mode, name: gameName, about: `${gameName}, a test arena` })) },
+    );
+  }
+
+  on_requestArenaStatus(connection) {
+    connection.send(...FAKE_ARENAS.map((arena) => ({
+      type: 'arenaState', arenaId: arena.arenaId, enabled: 1, maxPlayers: arena.maxPlayers, playerCount: arena.bots.length,
+      chaos: arena.bots.filter((b) => b.team === 1).length, order: arena.bots.filter((b) => b.team === 2).length, timeLimit: 600,
+    })));
+  }
+
+  on_resumeSession(connection) {
+    const place = connection.user?.place;
+    if (!place || place.until < Date.now()) {
+      connection.send({ type: 'resumed', result: 0 });
+      return;
+    }
+    connection.user.place = null;
+    connection.character = place.name;
+    this.placeInArena(connection, place.arena, place.team);
+    connection.send(
+      { type: 'resumed', result: 1, arenaId: place.arena.arenaId, team: place.team, arenaPlayerId: connection.arenaPlayerId, playerId: connection.playerId },
+      { type: 'playerId', playerId: connection.arenaPlayerId },
+      { type: 'playerYank', id: connection.arenaPlayerId, playerId: connection.arenaPlayerId, x: 650, y: 970, z: 0 },
+    );
+  }
+
+  on_exitWorld(connection) {
+    const arena = connection.arena;
+    connection.arena = null;
+    if (arena) connection.send({ type: 'stayWrapup', flags: 0, arenaId: arena.arenaId, team: connection.team, arenaName: arena.gameName });
+  }
+
+  on_chat(connection, message) {
+    for (const other of this.connections) {
+      if (other.user && other.arena === connection.arena) {
+        other.send({ type: 'chat', from: connection.arena ? connection.arenaPlayerId : connection.playerId, target: message.target, chatType: message.chatType, text: message.text });
+      }
+    }
+  }
+
+  on_requestLeaderboard(connection, message) {
+    connection.send({ type: 'leaderboard', classId: message.classId, sort: message.sort, total: 1, rows: [
+      { position: 1, name: connection.user?.name ?? '', class: message.classId, level: 3, experience: 1200, kills: 4 },
+    ] });
+  }
+
+  connectionClosed(connection) {
+    this.connections.delete(connection);
+    const user = connection.user;
+    if (user && connection.arena && !connection.signedOff) {
+      user.place = { arena: connection.arena, arenaId: connection.arena.arenaId, team: connection.team, name: connection.character, until: Date.now() + HELD_PLACE_MS };
+    }
+  }
+
+  // Control operations for tests.
+
+  /** The next client message of that type (and passing the test), from any connection. */
+  waitFor(type, test = () => true, timeoutMs = 5000) {
+    const seen = this.received.find((entry) => entry.message.type === type && test(entry.message));
+    if (seen) return Promise.resolve(seen.message);
+    return this.nextMessage(type, test, timeoutMs);
+  }
+
+  /** A client message of that type that arrives from now on. */
+  nextMessage(type, test = () => true, timeoutMs = 5000) {
+    return new Promise((resolve, reject) => {
+      const watcher = { test: (message) => message.type === type && test(message), resolve };
+      this.watchers.push(watcher);
+      setTimeout(() => {
+        const at = this.watchers.indexOf(watcher);
+        if (at < 0) return;
+        this.watchers.splice(at, 1);
+        reject(new Error(`the fake game server got no ${type}`));
+      }, timeoutMs).unref();
+    });
+  }
+
+  /** The client messages received so far, of one type. */
+  messagesOf(type) {
+    return this.received.filter((entry) => entry.message.type === type).map((entry) => entry.message);
+  }
+
+  /** Answers a client message with `answer(connection, message)` instead; null restores. */
+  handle(type, answer) {
+    if (answer) this.overrides.set(type, answer);
+    else this.overrides.delete(type);
+  }
+
+  /** Delays every message the fake sends by this many milliseconds. */
+  delayReplies(ms) {
+    this.replyDelayMs = ms;
+  }
+
+  /** Sends messages to every signed-in connection. */
+  broadcast(...messages) {
+    for (const connection of this.connections) if (connection.user) connection.send(...messages);
+  }
+
+  /** Drops every connection without a close frame (code 1006 on the page). */
+  dropAll() {
+    for (const connection of this.connections) connection.drop();
+  }
+
+  /** Closes every connection with a code and a reason. */
+  closeAll(code, reason) {
+    for (const connection of this.connections) connection.socket.close(code, reason);
+  }
+
+  /** Bytes that break the framing: a frame with a non-zero marker. */
+  sendBadFrame() {
+    for (const connection of this.connections) connection.sendRaw(Uint8Array.of(0, 4, 7, 0, 0x81, 1, 2, 0, 0));
+  }
+
+  /** A well-formed frame of an opcode nobody knows: skipped by the page. */
+  sendUndecodable() {
+    const frame = encodeServerFrame({ head: 0, code: 0xfe, payload: new Uint8Array(3) });
+    for (const connection of this.connections) connection.sendRaw(frame);
+  }
+}
+
+export async function startFakeGameServer() {
+  return new FakeGameServer().listen();
+}
+
+function readBody(request) {
+  return new Promise((resolve) => {
+    const chunks = [];
+    request.on('data', (chunk) => chunks.push(chunk));
+    request.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
+  });
+}

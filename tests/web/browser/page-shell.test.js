@@ -1,0 +1,223 @@
+// The real page in headless Chromium against cv-serve and the fake live and game server: the
+// first visit's interface decision, the local sign-in to the character screen, a dropped
+// connection that heals, and the page's own error reports. The page opens on
+// "cvapp.localhost" for the desktop program and on 127.0.0.1 for a browser.
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { FAKE_BUILD, startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
+import { carryGameSocket, cvServe, followSignInLink, root, shellAnswers, startShell } from './serve.js';
+
+const output = join(root, 'test-output');
+const VIEWPORT = { width: 1280, height: 800 };
+
+let server;
+let shell;
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(cvServe), `${cvServe} is missing: run scripts/build first`);
+  mkdirSync(output, { recursive: true });
+  server = await startFakeGameServer();
+  server.addUser('Ayla', { characters: [testCharacter('Ember', 0, 3), null, testCharacter('Frost', 3, 5)] });
+  shell = await startShell(server.origin, mkdtempSync(join(tmpdir(), 'cv-page-shell-')));
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+});
+
+after(async () => {
+  await browser?.close();
+  shell?.child.kill();
+  await server?.close();
+});
+
+const desktopOrigin = () => `http://cvapp.localhost:${shell.port}`;
+const browserOrigin = () => `http://127.0.0.1:${shell.port}`;
+
+/** A fresh profile; `firstRunTest` lets the automated browser take the first-run decision. */
+async function freshPage({ firstRunTest = false, viewport = VIEWPORT } = {}) {
+  const context = await browser.newContext({ viewport });
+  if (firstRunTest) await context.addInitScript(() => localStorage.setItem('cv.firstRun.test', '1'));
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && /Content Security Policy|Refused to/.test(message.text())) problems.push(message.text());
+  });
+  return { context, page, problems };
+}
+
+const storage = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)])));
+
+/** Signs in through the local form of a development server and waits for the characters. */
+async function signIn(page) {
+  await page.goto(`${browserOrigin()}/`);
+  await page.locator('input[name="username"]').fill('Ayla');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
+}
+
+describe('first visit', () => {
+  test('the desktop program\'s first visit takes the decision once and stores it', async () => {
+    const { context, page, problems } = await freshPage({ firstRunTest: true });
+    await page.goto(`${desktopOrigin()}/`);
+    await page.locator('.login').waitFor();
+    const stored = await storage(page);
+    assert.equal(stored['cv.ui'], 'hybrid');
+    assert.equal(stored['cv.ui.alt'], 'hybrid');
+    assert.match(stored['cv.firstRun'], /^new \d{4}-\d{2}-\d{2}$/);
+    assert.equal(stored['cv.firstRun'].slice(4), new Date().toISOString().slice(0, 10));
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains('desktop-app')), true);
+    assert.equal(await page.locator('.ui-toggle button.on').textContent(), 'Hybrid (Classic menus, Modern arena)');
+    assert.equal(await page.locator('.mode-hint').textContent(), 'The Hybrid screens open once you are signed in.');
+
+    await page.evaluate(() => localStorage.setItem('cv.firstRun', 'new 2000-01-01'));
+    await page.reload();
+    await page.locator('.login').waitFor();
+    assert.equal((await storage(page))['cv.firstRun'], 'new 2000-01-01', 'taken once per profile');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('an automated browser without the test switch takes no decision', async () => {
+    const { context, page } = await freshPage();
+    await page.goto(`${browserOrigin()}/`);
+    await page.locator('.login').waitFor();
+    const stored = await storage(page);
+    assert.equal(stored['cv.ui'], undefined);
+    assert.equal(stored['cv.firstRun'], undefined);
+    assert.equal(await page.locator('.ui-toggle button.on').textContent(), 'Modern');
+    await context.close();
+  });
+});
+
+describe('signed in through the browser edition', () => {
+  before(() => {
+    server.signInRequired = false;
+  });
+  after(() => {
+    server.signInRequired = true;
+  });
+
+  test('sign-in reaches the character screen; screenshots of both screens', async () => {
+    const { context, page, problems } = await freshPage();
+    await carryGameSocket(page, server.wsOrigin);
+    await page.goto(`${browserOrigin()}/`);
+    await page.locator('.login-subtitle', { hasText: 'Browser edition - development server' }).waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('name')), 'username');
+    await page.screenshot({ path: join(output, 'sign-in-1280x800.png') });
+    await page.setViewportSize({ width: 960, height: 600 });
+    assert.equal(await page.evaluate(() => document.getElementById('app').scrollHeight <= innerHeight), true,
+      'the sign-in screen fits a 960 by 600 window');
+    await page.setViewportSize(VIEWPORT);
+
+    await signIn(page);
+    assert.deepEqual(await page.locator('.slot-card .slot-name').allTextContents(),
+      ['Ember', 'Empty slot', 'Frost', 'Empty slot', 'Empty slot', 'Empty slot']);
+    assert.equal(await page.locator('.top-bar-account').textContent(), 'Ayla');
+    assert.equal((await storage(page))['cv.user'], 'Ayla');
+    assert.equal(await page.evaluate(() => globalThis.cvApp.client.username), 'Ayla');
+    await page.screenshot({ path: join(output, 'characters-1280x800.png') });
+
+    // The menu works from the keyboard.
+    await page.locator('.menu-button').focus();
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Classic (retail 640x480)');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.menu').isHidden(), true);
+
+    // Nothing sticks out at the smaller window size.
+    await page.setViewportSize({ width: 960, height: 600 });
+    assert.equal(await page.evaluate(() => document.getElementById('app').scrollWidth <= innerWidth), true);
+    const [signedIn] = server.messagesOf('authenticate').filter((m) => m.username === 'Ayla');
+    assert.equal(signedIn.password, 'throwaway');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a dropped connection shows the reconnect state and resumes when the server is back', async () => {
+    const { context, page, problems } = await freshPage();
+    const link = await carryGameSocket(page, server.wsOrigin);
+    await signIn(page);
+    const opened = link.opened;
+
+    link.down = true;
+    server.dropAll();
+    const overlay = page.locator('.reconnect-overlay');
+    await overlay.waitFor({ timeout: 10000 });
+    assert.equal(await page.locator('.reconnect-title').textContent(), 'Connection lost — reconnecting…');
+    assert.ok(['waiting', 'trying'].includes(await page.evaluate(() => globalThis.cvApp.reconnecting)));
+
+    link.down = false;
+    await page.locator('.reconnect-now:not([disabled])').click();
+    await overlay.waitFor({ state: 'detached', timeout: 10000 });
+    assert.equal(await page.evaluate(() => globalThis.cvApp.reconnecting), 'idle');
+    await page.locator('.ui-mode-notice', { hasText: 'Reconnected.' }).waitFor();
+    await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
+    assert.ok(link.opened > opened, 'a new connection was made');
+    assert.ok(server.messagesOf('tokenResume').some((m) => m.username === 'Ayla'), 'the resume token was tried first');
+    await waitUntil(() => server.clientErrors.some((r) => r.source === 'reconnect-report'));
+    const report = server.clientErrors.find((r) => r.source === 'reconnect-report');
+    assert.match(report.message, /^\[reconnect\] close 1001 .*; back after \d+\.\d s, \d+ attempts?$/);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+test('a thrown error in the page reaches "/api/client-error" once', async () => {
+  const { context, page } = await freshPage();
+  await page.goto(`${browserOrigin()}/`);
+  await page.locator('.login').waitFor();
+  const before = server.clientErrors.length;
+  await page.evaluate(() => {
+    for (const delay of [0, 20, 40]) setTimeout(() => { throw new Error('page shell test error'); }, delay);
+  });
+  await waitUntil(() => server.clientErrors.length > before);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const reports = server.clientErrors.slice(before);
+  assert.equal(reports.length, 1);
+  const build = await page.evaluate(() => document.querySelector('meta[name="build-id"]').content);
+  assert.deepEqual({ ...reports[0], stack: undefined, source: undefined }, {
+    kind: 'error',
+    message: 'Uncaught Error: page shell test error',
+    build,
+    page: '/',
+    stack: undefined,
+    source: undefined,
+  });
+  assert.match(reports[0].stack, /page shell test error/);
+  assert.notEqual(build, FAKE_BUILD);
+  await context.close();
+});
+
+// Last: once the shell holds a session, every page of this shell is signed in.
+test('in the desktop program "Sign in with Discord" signs in through the shell and reaches the characters', async (t) => {
+  if (!(await shellAnswers(shell.port, 'ws-url'))) {
+    t.skip('waiting for the shell: "/__desktop/sign-in" and "/__desktop/ws-url" are not answered yet on main');
+    return;
+  }
+  const { context, page, problems } = await freshPage();
+  await page.goto(`${desktopOrigin()}/`);
+  await page.locator('a[href="/auth/discord"]').click();
+  await page.locator('.status', { hasText: 'Finish signing in with Discord in your browser, then come back here.' }).waitFor();
+  await followSignInLink(join(shell.folder, 'opened.txt'));
+  await page.locator('.signed-in-as', { hasText: 'Ayla' }).waitFor();
+  assert.equal(await page.locator('.status').textContent(), '', 'the waiting text is gone');
+  await page.locator('button.primary', { hasText: 'Enter' }).click();
+  await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
+  assert.ok(server.received.some((entry) => entry.connection.wsTicket), 'the socket address came from the shell');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+async function waitUntil(check, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!check()) {
+    if (Date.now() > deadline) throw new Error('timed out');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}

@@ -1,0 +1,13 @@
+/**
+ * @param {Uint8Array[]} parts
+ * @returns {Uint8Array} the parts one after another
+ */
+export function joinBytes(parts) {
+  const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    joined.set(part, at);
+    at += part.length;
+  }
+  return joined;
+}

@@ -1,0 +1,38 @@
+import { makeElement } from './dom.js';
+import { titleFile, setPlaceArt } from './login-art.js';
+import { interfaceToggle } from './interface-toggle.js';
+import { mountScreen } from './screens.js';
+
+/** The title picture; the product name in letters when the picture does not load. */
+function titlePicture() {
+  const picture = makeElement('img.login-title', { src: titleFile(globalThis.innerWidth), alt: 'Corvantis', width: 360, height: 120 });
+  picture.addEventListener('error', () => picture.replaceWith(makeElement('h1.login-title-text', 'CORVANTIS')), { once: true });
+  return picture;
+}
+
+function guideLinks() {
+  return makeElement('nav.login-links', { 'aria-label': 'Guides' },
+    makeElement('a', { href: '/how-to-play' }, 'How to play'),
+    makeElement('a', { href: '/how-to-play' }, 'Read the guide as a page'),
+    makeElement('a', { href: '/getting-started' }, 'Getting started'),
+    makeElement('a', { href: '/classes' }, 'Class guide'),
+    makeElement('a', { href: '/whats-new' }, "What's new"));
+}
+
+/**
+ * The sign-in screen: the panel with the title, the subtitle, the given content, the guides
+ * and the interface choice.
+ * @param {string | Node} subtitle
+ * @param {...Node} content
+ */
+export function showLoginScreen(subtitle, ...content) {
+  const panel = makeElement('section.panel.login', { 'aria-label': 'Sign in' },
+    titlePicture(),
+    makeElement('div.muted.small.login-subtitle', subtitle),
+    ...content,
+    guideLinks(),
+    interfaceToggle());
+  mountScreen(makeElement('div.center', makeElement('div.login-stack', panel)));
+  setPlaceArt('login');
+  return panel;
+}

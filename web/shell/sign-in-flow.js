@@ -1,0 +1,161 @@
+import { page } from './page-state.js';
+
+/**
+ * From signed out to a signed-in `GameClient` on the study screen, and back. `goToSignIn` is
+ * the one way back to the signed-out state; the latest of overlapping calls wins.
+ *
+ * @typedef {import('./session-query.js').SessionAnswer} SessionAnswer
+ * @typedef {import('./session-query.js').Credentials} Credentials
+ * @typedef {() => Promise<Credentials>} TicketFunction
+ * @typedef {import('../protocol/game-client.js').GameClient} GameClient
+ *
+ * @typedef {object} SignInScreens
+ * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} discord
+ * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} local
+ * @property {() => void} study
+ *
+ * @typedef {object} FlowOptions
+ * @property {import('./session-query.js').SessionQuery} session
+ * @property {() => GameClient} createClient
+ * @property {SignInScreens} screens
+ * @property {import('./interface-report.js').InterfaceReporter} reporter
+ * @property {{ lost(client: GameClient, reason: string, code: number): boolean, cancel(): void }} reconnection
+ * @property {(build: string) => void} onServerBuild
+ * @property {(reason: string) => string} closeText
+ * @property {boolean} desktop
+ * @property {string} desktopNote the desktop's waiting text, dropped once a user is signed in
+ * @property {boolean} smoke
+ * @property {typeof fetch} [request]
+ * @property {(text: string) => void} [announce]
+ * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
+ */
+
+const INACTIVE = /^inactive \d+ min$/;
+
+/** @param {unknown} error */
+const isLoginRefusal = (error) => error instanceof Error && error.name === 'LoginFailed';
+
+/** @param {number} status */
+function smokeFailure(status) {
+  if (status === 401) return 'Wrong account or password.';
+  if (status === 429) return 'Too many attempts; try again later.';
+  return 'The sign-in did not complete; try again.';
+}
+
+export class SignInFlow {
+  /** @param {FlowOptions} options */
+  constructor(options) {
+    this.options = options;
+    this.request = options.request ?? ((...args) => globalThis.fetch(...args));
+    /** @type {TicketFunction | null} how a reconnection gets fresh credentials */
+    this.ticketFunction = null;
+    this.calls = 0;
+  }
+
+  /**
+   * Ends the signed-in state and shows the sign-in screen with the message.
+   * @param {string} [message]
+   * @param {boolean} [isError]
+   */
+  async goToSignIn(message = '', isError = true) {
+    const { session, screens, reconnection, desktop, desktopNote, smoke } = this.options;
+    reconnection.cancel();
+    this.ticketFunction = null;
+    const client = page.client;
+    page.client = null;
+    page.character = null;
+    if (client) {
+      client.events = {};
+      client.onLost = null;
+      client.onServerBuild = null;
+      client.onAnnouncement = null;
+      client.close();
+    }
+    page.rerender = () => this.goToSignIn(message, isError);
+
+    const call = ++this.calls;
+    const answer = await session.current;
+    if (call !== this.calls) return;
+    const shown = desktop && answer.user && message === desktopNote ? '' : message;
+    if (answer.enabled && !smoke) screens.discord(answer, shown, isError);
+    else screens.local(answer, shown, isError);
+  }
+
+  /** The desktop program's sign-in: the shell signs in through the system browser. */
+  async desktopSignInFlow() {
+    const { session, desktopNote, desktopSignIn } = this.options;
+    this.goToSignIn(desktopNote, false);
+    try {
+      await desktopSignIn?.();
+      session.renew();
+      await this.goToSignIn('');
+    } catch (error) {
+      session.renew();
+      await this.goToSignIn(error instanceof Error ? error.message : String(error), true);
+    }
+  }
+
+  /**
+   * Signs the socket in and binds the page to the new client; resolves on the study screen.
+   * @param {string} username
+   * @param {string} password
+   * @param {TicketFunction | null} [ticketFunction]
+   */
+  async signInAndBind(username, password, ticketFunction = null) {
+    const { createClient, reporter, smoke } = this.options;
+    if (smoke && !ticketFunction) await this.smokeSignIn(username, password);
+
+    const client = createClient();
+    reporter.signing(client);
+    try {
+      await client.login(username, password);
+    } catch (error) {
+      client.close();
+      if (isLoginRefusal(error)) throw error;
+      throw new Error(`Could not reach the game server (${error instanceof Error ? error.message : String(error)}).`);
+    } finally {
+      reporter.signing(null);
+    }
+    this.bind(client, ticketFunction ?? (async () => ({ username, password })));
+    this.options.screens.study();
+  }
+
+  /** @param {string} username @param {string} password */
+  async smokeSignIn(username, password) {
+    const { session } = this.options;
+    const answer = await session.current;
+    if (!answer.enabled || answer.user) return;
+    let status = 0;
+    try {
+      const response = await this.request('/auth/smoke', {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ username, password }),
+        credentials: 'same-origin',
+      });
+      status = response.ok ? 200 : response.status;
+    } catch {
+      status = 0;
+    }
+    if (status !== 200) throw new Error(smokeFailure(status));
+    await session.renew();
+  }
+
+  /**
+   * @param {GameClient} client
+   * @param {TicketFunction} ticketFunction
+   */
+  bind(client, ticketFunction) {
+    const { reconnection, onServerBuild, closeText, announce } = this.options;
+    page.client = client;
+    this.ticketFunction = ticketFunction;
+    client.events.closed = (reason) => {
+      if (page.client !== client) return;
+      this.goToSignIn(closeText(reason), !INACTIVE.test(reason));
+    };
+    client.onLost = (reason, code) => reconnection.lost(client, reason, code);
+    client.onServerBuild = onServerBuild;
+    if (announce) client.onAnnouncement = (notice) => announce(notice.text);
+    if (client.serverBuild) onServerBuild(client.serverBuild);
+  }
+}
