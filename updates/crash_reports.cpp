@@ -22,17 +22,6 @@ constexpr const char* sending_name = "crash.sending.log";
 constexpr const char* joining_name = "crash.joining.log";
 constexpr const char* archive_name = "crash.sent.log";
 
-std::string with_invalid_utf8_replaced(std::string_view text)
-{
-    std::string result;
-    while (!text.empty()) {
-        size_t length = utf8_sequence_length(text);
-        result.append(length == 0 ? std::string_view("\xEF\xBF\xBD") : text.substr(0, length));
-        text.remove_prefix(length == 0 ? 1 : length);
-    }
-    return result;
-}
-
 bool append_text(const std::filesystem::path& path, std::string_view text)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

@@ -1,48 +1,13 @@
 #include "updates/scrub.h"
 
 #include "records/utf8.h"
+#include "signin/setting_text.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace cv {
 
 namespace {
-
-constexpr std::string_view replacement = "\xEF\xBF\xBD";
-
-char32_t decode(std::string_view sequence)
-{
-    auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
-    switch (sequence.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3:
-        return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    default:
-        return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-    }
-}
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A)
-        || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// The text as UTF-8 sequences, each invalid byte replaced by U+FFFD.
-std::vector<std::string_view> characters(std::string_view text)
-{
-    std::vector<std::string_view> result;
-    while (!text.empty()) {
-        size_t length = utf8_sequence_length(text);
-        result.push_back(length == 0 ? replacement : text.substr(0, length));
-        text.remove_prefix(length == 0 ? 1 : length);
-    }
-    return result;
-}
 
 std::string ascii_lowered(std::string_view text)
 {
@@ -100,40 +65,20 @@ std::string scrub_word(std::string_view word, std::string_view home)
 
 std::string first_characters(std::string_view text, size_t limit)
 {
-    std::string result;
-    size_t count = 0;
-    for (auto character : characters(text)) {
-        if (count++ == limit)
-            break;
-        result.append(character);
-    }
-    return result;
+    size_t end = 0;
+    for (size_t count = 0; count < limit && end < text.size(); ++count)
+        end += std::max<size_t>(1, utf8_sequence_length(text.substr(end)));
+    return std::string(text.substr(0, end));
 }
 
 std::string scrub_text(std::string_view text, size_t limit, std::string_view home)
 {
-    std::vector<std::string> words;
-    std::string word;
-    bool in_word = false;
-    for (auto character : characters(text)) {
-        if (is_white_space(decode(character))) {
-            if (in_word)
-                words.push_back(scrub_word(word, home));
-            word.clear();
-            in_word = false;
-        } else {
-            word.append(character);
-            in_word = true;
-        }
-    }
-    if (in_word)
-        words.push_back(scrub_word(word, home));
-
+    auto words = setting_words(with_invalid_utf8_replaced(text));
     std::string joined;
     for (size_t i = 0; i < words.size(); ++i) {
         if (i > 0)
             joined.push_back(' ');
-        joined += words[i];
+        joined += scrub_word(words[i], home);
     }
     return first_characters(joined, limit);
 }

@@ -15,7 +15,8 @@ bool is_token_like(std::string_view word);
 // else the cut word.
 std::string scrub_word(std::string_view word, std::string_view home);
 
-// The first `limit` characters (Unicode scalar values) of UTF-8 text.
+// The first `limit` characters (Unicode scalar values) of UTF-8 text; a byte that starts no
+// well-formed sequence counts as one.
 std::string first_characters(std::string_view text, size_t limit);
 
 // Invalid UTF-8 becomes U+FFFD; the words (split at runs of Unicode white space) are

@@ -13,17 +13,6 @@ namespace cv {
 
 namespace {
 
-bool is_utf8(std::string_view text)
-{
-    while (!text.empty()) {
-        auto length = utf8_sequence_length(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 Result<std::string> absolute_url(const std::string& text)
 {
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
@@ -44,7 +33,7 @@ Result<std::string> absolute_url(const std::string& text)
 std::optional<std::string> environment_text(const char* name)
 {
     const char* value = std::getenv(name);
-    if (!value || !is_utf8(value))
+    if (!value || !is_valid_utf8(value))
         return std::nullopt;
     return std::string(value);
 }

@@ -4,7 +4,7 @@ import { execFile } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { freshHome, start, visibleWindows, waitFor, closeAsWindowManager, withTimeout, fakeLiveServer } from './desktop_harness.js';
+import { freshHome, start, programWindows, waitFor, closeAsWindowManager, withTimeout, fakeLiveServer } from './desktop_harness.js';
 import { crashProbe } from './update_release.js';
 
 const run = promisify(execFile);
@@ -25,10 +25,7 @@ test('crashes leave one record each, and the next start reports them and archive
   env.CV_DESKTOP_SERVER = live.origin;
   const app = start(env);
   try {
-    const [window] = await waitFor('the window', async () => {
-      const windows = await visibleWindows('Corvantis');
-      return windows.length > 0 && windows;
-    });
+    const [window] = await waitFor('the window', programWindows);
     const reports = await waitFor('two crash reports', () => {
       const posted = live.seen.filter((request) => request.url === '/api/client-error');
       return posted.length === 2 && posted;

@@ -48,6 +48,12 @@ export async function visibleWindows(name) {
   }
 }
 
+// The visible windows "Corvantis", or false while there are none: for waitFor.
+export async function programWindows() {
+  const windows = await visibleWindows('Corvantis');
+  return windows.length > 0 && windows;
+}
+
 export async function waitFor(what, check, timeoutMs = 20000) {
   const deadline = Date.now() + timeoutMs;
   for (;;) {

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  freshHome, start, visibleWindows, waitFor, closeAsWindowManager, withTimeout, fakeLiveServer, windowProcess,
+  freshHome, start, visibleWindows, programWindows, waitFor, closeAsWindowManager, withTimeout, fakeLiveServer, windowProcess,
 } from './desktop_harness.js';
 import {
   makeCertificates, buildOfVersion, plainBuild, makeRelease, install, updateServer, updateLog, cvServe,
@@ -50,10 +50,6 @@ async function updateScene() {
 }
 
 const windowsNow = () => visibleWindows('Corvantis');
-const someWindow = async () => {
-  const windows = await windowsNow();
-  return windows.length > 0 && windows;
-};
 
 // Ends a program the installer started again: it is not this test's child.
 async function closeRelaunched() {
@@ -71,7 +67,7 @@ test('with CV_DESKTOP_UPDATE_AUTO=1 a verified update installs as the window goe
   scene.env.CV_DESKTOP_UPDATE_AUTO = '1';
   const first = start(scene.env, join(scene.installed, 'corvantis'));
   try {
-    await waitFor('the window', someWindow);
+    await waitFor('the window', programWindows);
     const end = await withTimeout(first.ended, 40000, 'the old version to end for its update');
     assert.equal(end.code, 0, first.output);
     await scene.logSays('checking (this is 0.2.27)');
@@ -87,7 +83,7 @@ test('with CV_DESKTOP_UPDATE_AUTO=1 a verified update installs as the window goe
     assert.deepEqual(order, [...order].sort((a, b) => a - b), log.join('\n'));
     assert.ok(!order.includes(-1), log.join('\n'));
     assert.ok(scene.installedIsNew(), 'the install folder holds the new version');
-    await waitFor('the new version\'s window', someWindow);
+    await waitFor('the new version\'s window', programWindows);
     await scene.logSays('up to date');
     assert.ok(scene.updates.seen.some((request) => request.url === '/downloads/latest.json' && request.desktop === '0.2.27'));
     assert.ok(!existsSync(join(scene.data, 'update-installing.json')), 'the new version removed the marker');
@@ -103,7 +99,7 @@ test('an update that is ready installs as the window closes normally, without st
   const scene = await updateScene();
   const first = start(scene.env, join(scene.installed, 'corvantis'));
   try {
-    const [window] = await waitFor('the window', someWindow);
+    const [window] = await waitFor('the window', programWindows);
     await scene.logSays('0.2.27 downloaded and its signature verified; ready to install');
     assert.ok(!scene.installedIsNew(), 'nothing is installed while the program runs');
     await closeAsWindowManager(window);
@@ -174,7 +170,7 @@ test('the page\'s "Restart now" installs the ready update and the new version st
     assert.ok(log.includes('restart now: 0.2.27 is installed as the app closes, then it starts again'), log.join('\n'));
     assert.ok(log.includes('no window: installing now'));
     assert.ok(log.includes('installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again'));
-    await waitFor('the new version\'s window', someWindow);
+    await waitFor('the new version\'s window', programWindows);
     assert.ok(scene.installedIsNew());
     await scene.logSays('checking (this is 0.2.27)');
   } finally {
