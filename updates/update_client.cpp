@@ -63,11 +63,10 @@ size_t take_body(char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    if (length > live_body_limit - transfer.body.size()) {
+    if (!append_within_body_limit(transfer.body, std::string_view(data, length))) {
         transfer.too_large = true;
         return 0;
     }
-    transfer.body.append(data, length);
     if (*transfer.on_chunk) {
         curl_off_t declared = -1;
         curl_easy_getinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);

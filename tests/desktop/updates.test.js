@@ -62,66 +62,72 @@ async function closeRelaunched() {
   }
 }
 
-test('with CV_DESKTOP_UPDATE_AUTO=1 a verified update installs as the window goes, and the new version starts', async () => {
-  const scene = await updateScene();
-  scene.env.CV_DESKTOP_UPDATE_AUTO = '1';
-  const first = start(scene.env, join(scene.installed, 'corvantis'));
-  try {
-    await waitFor('the window', programWindows);
-    const end = await withTimeout(first.ended, 40000, 'the old version to end for its update');
-    assert.equal(end.code, 0, first.output);
-    await scene.logSays('checking (this is 0.2.27)');
-    const log = scene.log();
-    const order = [
-      'checking (this is 0.2.26)',
-      '0.2.27 downloaded and its signature verified; ready to install',
-      'CV_DESKTOP_UPDATE_AUTO=1: installing now (as Restart now)',
-      'restart now: 0.2.27 is installed as the app closes, then it starts again',
-      'installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again',
-      'checking (this is 0.2.27)',
-    ].map((message) => log.indexOf(message));
-    assert.deepEqual(order, [...order].sort((a, b) => a - b), log.join('\n'));
-    assert.ok(!order.includes(-1), log.join('\n'));
-    assert.ok(scene.installedIsNew(), 'the install folder holds the new version');
-    await waitFor('the new version\'s window', programWindows);
-    await scene.logSays('up to date');
-    assert.ok(scene.updates.seen.some((request) => request.url === '/downloads/latest.json' && request.desktop === '0.2.27'));
-    assert.ok(!existsSync(join(scene.data, 'update-installing.json')), 'the new version removed the marker');
-    assert.ok(existsSync(join(scene.installed, 'uninstall')));
-  } finally {
-    first.kill('SIGKILL');
-    await closeRelaunched();
-    scene.close();
-  }
-});
+// Runs a test in a scene of its own and ends whatever it started, the relaunched program too.
+function inScene(body) {
+  return async () => {
+    const scene = await updateScene();
+    const started = [];
+    scene.start = (executable, args) => {
+      const child = start(scene.env, executable, args);
+      started.push(child);
+      return child;
+    };
+    try {
+      await body(scene);
+    } finally {
+      for (const child of started) child.kill('SIGKILL');
+      await closeRelaunched();
+      scene.close();
+    }
+  };
+}
 
-test('an update that is ready installs as the window closes normally, without starting again', async () => {
-  const scene = await updateScene();
-  const first = start(scene.env, join(scene.installed, 'corvantis'));
-  try {
-    const [window] = await waitFor('the window', programWindows);
-    await scene.logSays('0.2.27 downloaded and its signature verified; ready to install');
-    assert.ok(!scene.installedIsNew(), 'nothing is installed while the program runs');
-    await closeAsWindowManager(window);
-    const end = await withTimeout(first.ended, 20000, 'the program to end after its window closed');
-    assert.equal(end.code, 0, first.output);
-    assert.ok(scene.log().includes('installing 0.2.27 as the app closes (/P /UPDATE): no relaunch'), scene.log().join('\n'));
-    await waitFor('the installer to put the new version in place', () => scene.installedIsNew());
-    assert.deepEqual({ ...scene.marker(), at: 0 }, { from: '0.2.26', to: '0.2.27', relaunch: false, at: 0 });
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    assert.deepEqual(await windowsNow(), [], 'nothing started again');
-  } finally {
-    first.kill('SIGKILL');
-    await closeRelaunched();
-    scene.close();
-  }
-});
+test('with CV_DESKTOP_UPDATE_AUTO=1 a verified update installs as the window goes, and the new version starts', inScene(async (scene) => {
+  scene.env.CV_DESKTOP_UPDATE_AUTO = '1';
+  const first = scene.start(join(scene.installed, 'corvantis'));
+  await waitFor('the window', programWindows);
+  const end = await withTimeout(first.ended, 40000, 'the old version to end for its update');
+  assert.equal(end.code, 0, first.output);
+  await scene.logSays('checking (this is 0.2.27)');
+  const log = scene.log();
+  const order = [
+    'checking (this is 0.2.26)',
+    '0.2.27 downloaded and its signature verified; ready to install',
+    'CV_DESKTOP_UPDATE_AUTO=1: installing now (as Restart now)',
+    'restart now: 0.2.27 is installed as the app closes, then it starts again',
+    'installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again',
+    'checking (this is 0.2.27)',
+  ].map((message) => log.indexOf(message));
+  assert.deepEqual(order, [...order].sort((a, b) => a - b), log.join('\n'));
+  assert.ok(!order.includes(-1), log.join('\n'));
+  assert.ok(scene.installedIsNew(), 'the install folder holds the new version');
+  await waitFor('the new version\'s window', programWindows);
+  await scene.logSays('up to date');
+  assert.ok(scene.updates.seen.some((request) => request.url === '/downloads/latest.json' && request.desktop === '0.2.27'));
+  assert.ok(!existsSync(join(scene.data, 'update-installing.json')), 'the new version removed the marker');
+  assert.ok(existsSync(join(scene.installed, 'uninstall')));
+}));
+
+test('an update that is ready installs as the window closes normally, without starting again', inScene(async (scene) => {
+  const first = scene.start(join(scene.installed, 'corvantis'));
+  const [window] = await waitFor('the window', programWindows);
+  await scene.logSays('0.2.27 downloaded and its signature verified; ready to install');
+  assert.ok(!scene.installedIsNew(), 'nothing is installed while the program runs');
+  await closeAsWindowManager(window);
+  const end = await withTimeout(first.ended, 20000, 'the program to end after its window closed');
+  assert.equal(end.code, 0, first.output);
+  assert.ok(scene.log().includes('installing 0.2.27 as the app closes (/P /UPDATE): no relaunch'), scene.log().join('\n'));
+  await waitFor('the installer to put the new version in place', () => scene.installedIsNew());
+  assert.deepEqual({ ...scene.marker(), at: 0 }, { from: '0.2.26', to: '0.2.27', relaunch: false, at: 0 });
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  assert.deepEqual(await windowsNow(), [], 'nothing started again');
+}));
 
 // cv-serve answers the page's requests as HTTP: it stands in the install folder, as the
 // program does, so its update installs there.
 async function serveFromInstall(scene) {
   copyFileSync(cvServe, join(scene.installed, 'cv-serve'));
-  const serve = start(scene.env, join(scene.installed, 'cv-serve'), ['--port', '0']);
+  const serve = scene.start(join(scene.installed, 'cv-serve'), ['--port', '0']);
   const base = await waitFor('cv-serve\'s address', () => serve.output.match(/http:\/\/127\.0\.0\.1:\d+\//)?.[0], 10000);
   const request = async (method, name) => {
     const response = await fetch(`${base}__desktop/${name}`, { method });
@@ -130,52 +136,38 @@ async function serveFromInstall(scene) {
   return { serve, base, request, status: async () => (await request('GET', 'update')).body };
 }
 
-test('the page\'s "Later" keeps a ready update until the program closes, and the close installs it', async () => {
-  const scene = await updateScene();
+test('the page\'s "Later" keeps a ready update until the program closes, and the close installs it', inScene(async (scene) => {
   const { serve, base, request, status } = await serveFromInstall(scene);
-  try {
-    await waitFor('the update to be ready', async () => (await status()).state === 'ready', 30000);
-    assert.deepEqual(await status(), {
-      current: '0.2.26', deferred: false, downloaded: scene.installerSize, error: null, notes: 'Release 0.2.27.', state: 'ready',
-      total: scene.installerSize, version: '0.2.27',
-    });
-    assert.deepEqual(await request('POST', 'update/later'), { status: 200, body: { ok: true } });
-    assert.equal((await status()).deferred, true);
-    assert.equal((await status()).state, 'ready');
-    assert.ok(scene.log().includes('later: will install when the app closes'));
-    assert.ok(!scene.installedIsNew());
+  await waitFor('the update to be ready', async () => (await status()).state === 'ready', 30000);
+  assert.deepEqual(await status(), {
+    current: '0.2.26', deferred: false, downloaded: scene.installerSize, error: null, notes: 'Release 0.2.27.', state: 'ready',
+    total: scene.installerSize, version: '0.2.27',
+  });
+  assert.deepEqual(await request('POST', 'update/later'), { status: 200, body: { ok: true } });
+  assert.equal((await status()).deferred, true);
+  assert.equal((await status()).state, 'ready');
+  assert.ok(scene.log().includes('later: will install when the app closes'));
+  assert.ok(!scene.installedIsNew());
 
-    await fetch(`${base}__desktop/quit`, { method: 'POST' }).catch(() => {});
-    const end = await withTimeout(serve.ended, 20000, 'cv-serve to end on the quit request');
-    assert.equal(end.code, 0, serve.output);
-    assert.ok(scene.log().includes('installing 0.2.27 as the app closes (/P /UPDATE): no relaunch'), scene.log().join('\n'));
-    await waitFor('the installer to put the new version in place', () => scene.installedIsNew());
-  } finally {
-    serve.kill('SIGKILL');
-    await closeRelaunched();
-    scene.close();
-  }
-});
+  await fetch(`${base}__desktop/quit`, { method: 'POST' }).catch(() => {});
+  const end = await withTimeout(serve.ended, 20000, 'cv-serve to end on the quit request');
+  assert.equal(end.code, 0, serve.output);
+  assert.ok(scene.log().includes('installing 0.2.27 as the app closes (/P /UPDATE): no relaunch'), scene.log().join('\n'));
+  await waitFor('the installer to put the new version in place', () => scene.installedIsNew());
+}));
 
-test('the page\'s "Restart now" installs the ready update and the new version starts', async () => {
-  const scene = await updateScene();
+test('the page\'s "Restart now" installs the ready update and the new version starts', inScene(async (scene) => {
   const { serve, request, status } = await serveFromInstall(scene);
-  try {
-    assert.deepEqual(await request('POST', 'update/restart'), { status: 409, body: { error: 'No update is ready yet.' } });
-    await waitFor('the update to be ready', async () => (await status()).state === 'ready', 30000);
-    assert.deepEqual(await request('POST', 'update/restart'), { status: 202, body: { ok: true } });
-    const end = await withTimeout(serve.ended, 20000, 'the old version to end for its update');
-    assert.equal(end.code, 0, serve.output);
-    const log = scene.log();
-    assert.ok(log.includes('restart now: 0.2.27 is installed as the app closes, then it starts again'), log.join('\n'));
-    assert.ok(log.includes('no window: installing now'));
-    assert.ok(log.includes('installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again'));
-    await waitFor('the new version\'s window', programWindows);
-    assert.ok(scene.installedIsNew());
-    await scene.logSays('checking (this is 0.2.27)');
-  } finally {
-    serve.kill('SIGKILL');
-    await closeRelaunched();
-    scene.close();
-  }
-});
+  assert.deepEqual(await request('POST', 'update/restart'), { status: 409, body: { error: 'No update is ready yet.' } });
+  await waitFor('the update to be ready', async () => (await status()).state === 'ready', 30000);
+  assert.deepEqual(await request('POST', 'update/restart'), { status: 202, body: { ok: true } });
+  const end = await withTimeout(serve.ended, 20000, 'the old version to end for its update');
+  assert.equal(end.code, 0, serve.output);
+  const log = scene.log();
+  assert.ok(log.includes('restart now: 0.2.27 is installed as the app closes, then it starts again'), log.join('\n'));
+  assert.ok(log.includes('no window: installing now'));
+  assert.ok(log.includes('installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again'));
+  await waitFor('the new version\'s window', programWindows);
+  assert.ok(scene.installedIsNew());
+  await scene.logSays('checking (this is 0.2.27)');
+}));
