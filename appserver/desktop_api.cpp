@@ -3,6 +3,7 @@
 #include "appserver/answers.h"
 #include "appserver/open_request.h"
 #include "appserver/session_requests.h"
+#include "appserver/stats_request.h"
 #include "appserver/update_requests.h"
 
 namespace cv {
@@ -18,6 +19,7 @@ struct DesktopRequest {
 // Methods and names are compared byte for byte; the bodies of requests other than open are ignored.
 constexpr DesktopRequest desktop_requests[] = {
     {"GET", "info", [](DesktopState& state, const AppRequest&) { return info_request(state); }},
+    {"GET", "stats", [](DesktopState& state, const AppRequest&) { return stats_request(state); }},
     {"GET", "update", [](DesktopState& state, const AppRequest&) { return update_request(state); }},
     {"POST", "open", &open_request},
     {"POST", "ws-url", [](DesktopState& state, const AppRequest&) { return ws_url_request(state); }},

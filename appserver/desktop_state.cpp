@@ -1,5 +1,7 @@
 #include "appserver/desktop_state.h"
 
+#include "appserver/cache_workers.h"
+#include "platform/named_thread.h"
 #include "signin/live_request.h"
 
 #include <mutex>
@@ -10,12 +12,19 @@ std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetL
     std::shared_ptr<SecretStore> secrets)
 {
     auto state = std::make_shared<DesktopState>();
+    state->cache = open_response_cache(settings.cache_dir);
     state->settings = std::move(settings);
     state->asset_lookup = std::move(asset_lookup);
     state->open_link = std::move(open_link);
     state->session_store = SessionStore(std::move(secrets), state->settings.data_dir);
     state->session = state->session_store.load_session(state->settings.origin);
+    state->clock = std::make_shared<SystemClock>();
     return state;
+}
+
+void start_desktop_workers(const std::shared_ptr<DesktopState>& state)
+{
+    (void)start_named_thread("cache-tidy", [state] { cache_tidy(state); });
 }
 
 void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook)

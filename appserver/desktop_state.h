@@ -1,6 +1,8 @@
 #pragma once
 
+#include "appserver/response_cache.h"
 #include "appserver/update_hook.h"
+#include "base/clock.h"
 #include "base/error.h"
 #include "records/records.h"
 #include "signin/link_opener.h"
@@ -39,6 +41,7 @@ using AssetLookup = std::function<std::optional<AssetFile>(std::string_view path
 // The state every request thread and worker shares, built once by set-up.
 struct DesktopState {
     DesktopSettings settings;
+    std::shared_ptr<ResponseCache> cache;
     AssetLookup asset_lookup;
     LinkOpener open_link;
 
@@ -52,11 +55,16 @@ struct DesktopState {
     std::shared_ptr<UpdateHook> update_hook;
 
     std::atomic<bool> sign_in_open{false};
+
+    // The time of freshness and stored entries, and of the workers' waits.
+    std::shared_ptr<const Clock> clock;
 };
 
 // Loads the stored session for the origin from `secrets`; without them no session is kept.
 std::shared_ptr<DesktopState> new_desktop_state(DesktopSettings settings, AssetLookup asset_lookup, LinkOpener open_link,
     std::shared_ptr<SecretStore> secrets = nullptr);
+// Starts the background workers that live with the state; one that cannot start is left out.
+void start_desktop_workers(const std::shared_ptr<DesktopState>& state);
 
 void set_update_hook(DesktopState& state, std::shared_ptr<UpdateHook> hook);
 std::shared_ptr<UpdateHook> update_hook(const DesktopState& state);

@@ -1,6 +1,7 @@
 #include "appserver/forwarding.h"
 
 #include "appserver/answers.h"
+#include "appserver/header_text.h"
 #include "signin/live_origin.h"
 #include "signin/live_request.h"
 
@@ -9,16 +10,6 @@ namespace cv {
 namespace {
 
 constexpr size_t page_user_agent_limit = 240;
-
-std::string trimmed(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 // The first `count` characters of UTF-8 text; a character is never split.
 std::string_view first_characters(std::string_view text, size_t count)
@@ -44,7 +35,7 @@ Headers forwarded_headers(const DesktopState& state, const AppRequest& request, 
     if (request.path == "/api/client-error") {
         auto page_agent = find_header(request.headers, "user-agent").value_or("");
         auto agent = std::string(first_characters(page_agent, page_user_agent_limit)) + " Corvantis-Desktop/" + state.settings.version;
-        headers.emplace_back("User-Agent", trimmed(agent));
+        headers.emplace_back("User-Agent", std::string(trim_white_space(agent)));
     }
     if (token)
         headers.emplace_back("Authorization", "Bearer " + *token);

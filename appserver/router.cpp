@@ -1,6 +1,8 @@
 #include "appserver/router.h"
 
 #include "appserver/answers.h"
+#include "appserver/cache_policy.h"
+#include "appserver/cached_forwarding.h"
 #include "appserver/desktop_api.h"
 #include "appserver/embedded_pages.h"
 #include "appserver/forwarding.h"
@@ -30,6 +32,9 @@ AppResponse handle_request(const std::shared_ptr<DesktopState>& state, const App
         return desktop_api(*state, path.substr(desktop_prefix.size()), request);
     if (path == "/auth/discord")
         return AppResponse{302, {{"Location", "/"}}, {}};
+    // Art files go through the cache too, until the art store answers them first.
+    if (request.method == "GET" && is_cacheable_path(path))
+        return serve_cached(state, request);
     if (is_embedded_path(path)) {
         if (request.method != "GET" && request.method != "HEAD")
             return json_error(405, "method not allowed");

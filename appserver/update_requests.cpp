@@ -38,7 +38,7 @@ AppResponse update_restart_request(DesktopState& state)
     if (!ready)
         return json_error(409, "No update is ready yet.");
     try {
-        std::thread([hook] { install_update_soon(hook); }).detach();
+        std::thread([hook, clock = state.clock] { install_update_soon(hook, *clock); }).detach();
     } catch (const std::system_error& error) {
         return json_error(500, std::string("update not installed: ") + error.what());
     }

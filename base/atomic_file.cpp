@@ -1,17 +1,31 @@
 #include "base/atomic_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <openssl/rand.h>
-#include <string>
 #include <unistd.h>
 
 namespace cv {
 
 namespace {
 
-std::string random_suffix()
+std::string errno_text(std::string_view what, const std::filesystem::path& path)
+{
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+} // namespace
+
+std::filesystem::path temporary_path(const std::filesystem::path& target, std::string_view suffix)
+{
+    std::filesystem::path temporary = target;
+    temporary += "." + std::string(suffix) + ".tmp";
+    return temporary;
+}
+
+std::string random_temporary_suffix()
 {
     unsigned char bytes[8];
     if (RAND_bytes(bytes, sizeof bytes) != 1) {
@@ -27,23 +41,14 @@ std::string random_suffix()
     return text;
 }
 
-std::string errno_text(std::string_view what, const std::filesystem::path& path)
+Result<void> write_flushed_file(const std::filesystem::path& path, std::string_view bytes)
 {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-} // namespace
-
-Result<void> write_atomically(const std::filesystem::path& target, std::span<const std::byte> bytes)
-{
-    std::filesystem::path temporary = target;
-    temporary += "." + random_suffix() + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return fail(errno_text("cannot create", temporary));
+        return fail(errno_text("cannot create", path));
     auto give_up = [&](std::string message) -> Result<void> {
         ::close(fd);
-        ::unlink(temporary.c_str());
+        ::unlink(path.c_str());
         return fail(std::move(message));
     };
     size_t done = 0;
@@ -52,16 +57,37 @@ Result<void> write_atomically(const std::filesystem::path& target, std::span<con
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return give_up(errno_text("cannot write", temporary));
+            return give_up(errno_text("cannot write", path));
         }
         done += static_cast<size_t>(written);
     }
     if (::fsync(fd) != 0)
-        return give_up(errno_text("cannot flush", temporary));
+        return give_up(errno_text("cannot flush", path));
     if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        return fail(errno_text("cannot close", temporary));
+        auto message = errno_text("cannot close", path);
+        ::unlink(path.c_str());
+        return fail(std::move(message));
     }
+    return {};
+}
+
+Result<void> flush_folder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno_text("cannot open", folder));
+    int flushed = ::fsync(fd);
+    auto message = flushed == 0 ? std::string() : errno_text("cannot flush", folder);
+    ::close(fd);
+    if (flushed != 0)
+        return fail(std::move(message));
+    return {};
+}
+
+Result<void> write_atomically(const std::filesystem::path& target, std::string_view text)
+{
+    auto temporary = temporary_path(target, random_temporary_suffix());
+    CV_TRY(write_flushed_file(temporary, text));
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         auto message = errno_text("cannot rename to", target);
         ::unlink(temporary.c_str());
@@ -70,9 +96,9 @@ Result<void> write_atomically(const std::filesystem::path& target, std::span<con
     return {};
 }
 
-Result<void> write_atomically(const std::filesystem::path& target, std::string_view text)
+Result<void> write_atomically(const std::filesystem::path& target, std::span<const std::byte> bytes)
 {
-    return write_atomically(target, std::as_bytes(std::span(text.data(), text.size())));
+    return write_atomically(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace cv

@@ -50,6 +50,7 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context)
     auto settings = settle_desktop_settings(data_folder, version);
     start_crash_reports(data_folder, settings.origin);
     auto state = new_desktop_state(std::move(settings), embedded_lookup(context.assets), &open_web_link, session_secret_service());
+    start_desktop_workers(state);
     start_updates_if_enabled(app, version, data_folder, *state);
     publish_desktop_state(state);
 

@@ -3,7 +3,6 @@
 #include "platform/named_thread.h"
 #include "updates/update_environment.h"
 
-#include <thread>
 
 namespace cv {
 
@@ -56,10 +55,10 @@ void check_for_update(UpdateState& state)
 void start_update_thread(std::shared_ptr<UpdateState> state)
 {
     (void)start_named_thread("app-update", [state = std::move(state)] {
-        std::this_thread::sleep_for(first_update_check_after);
+        state->clock().sleep_for(first_update_check_after);
         for (;;) {
             check_for_update(*state);
-            std::this_thread::sleep_for(update_check_interval);
+            state->clock().sleep_for(update_check_interval);
         }
     });
 }

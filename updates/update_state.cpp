@@ -9,7 +9,6 @@
 #include "updates/update_log.h"
 
 #include <chrono>
-#include <thread>
 
 namespace cv {
 
@@ -122,7 +121,7 @@ void UpdateState::install_on_close()
     if (auto written = write_installing_marker(data_dir_, marker); !written)
         update_log("install marker not written: " + written.error().message);
     if (relaunch)
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        clock_->sleep_for(std::chrono::milliseconds(700));
     // The release facility ends the process once the installer runs; a failure comes back.
     if (auto installed = self_update_->install(*update, relaunch); !installed) {
         update_log("not installed: " + installed.error().message);

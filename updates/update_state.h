@@ -81,6 +81,7 @@ public:
     void download_verified(PendingUpdate update);
 
     const std::string& current() const { return current_; }
+    const Clock& clock() const { return *clock_; }
     bool auto_install() const { return auto_install_; }
     SelfUpdate& self_update() { return *self_update_; }
 

@@ -16,7 +16,7 @@ namespace {
 
 std::optional<AssetFile> fake_assets(std::string_view path)
 {
-    if (path == "/index.html" || path == "/" || path == "/api/build" || path == "/game/missing.dat")
+    if (path == "/index.html" || path == "/" || path == "/api/build" || path == "/api/missing.dat")
         return AssetFile{"<!doctype html><title>start</title>", "text/html"};
     if (path == "/assets/main-AbCdEf12.js")
         return AssetFile{"export {}", "text/javascript"};
@@ -25,7 +25,7 @@ std::optional<AssetFile> fake_assets(std::string_view path)
 
 std::shared_ptr<DesktopState> state_for(const std::string& origin)
 {
-    DesktopSettings settings{.origin = origin, .cache_dir = "/nonexistent/cache", .data_dir = "/nonexistent", .version = "0.2.26"};
+    DesktopSettings settings{.origin = origin, .cache_dir = "/dev/null/cache", .data_dir = "/nonexistent", .version = "0.2.26"};
     return new_desktop_state(std::move(settings), &fake_assets, [](std::string_view) -> Result<void> { return {}; });
 }
 
@@ -213,9 +213,9 @@ TEST(Router, LiveServer404OnGetIsReplacedButOtherStatusesPass)
         server.Get("/api/refused", [](const httplib::Request&, httplib::Response& response) { response.status = 403; });
     });
     auto state = state_for(live.origin());
-    EXPECT_EQ(handle_request(state, request("GET", "/game/missing.dat")).status, 200);
+    EXPECT_EQ(handle_request(state, request("GET", "/api/missing.dat")).status, 200);
     EXPECT_EQ(handle_request(state, request("GET", "/api/refused")).status, 403);
-    EXPECT_EQ(handle_request(state, request("POST", "/game/missing.dat")).status, 404);
+    EXPECT_EQ(handle_request(state, request("POST", "/api/missing.dat")).status, 404);
 }
 
 TEST(Router, SessionEndsWhenTheServerSaysItHasGone)

@@ -30,6 +30,9 @@ void FakeLiveServer::start(const Routes& routes)
     server_->set_keep_alive_max_count(1000);
     // stop() waits for connections kept alive to time out; keep that short.
     server_->set_keep_alive_timeout(1);
+    // A small answer's head and body are separate writes: send them without waiting for the
+    // client's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     // Recorded after the handler and before the answer goes out, so a caller that has its
     // answer finds the request recorded.
     server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {

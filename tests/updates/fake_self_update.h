@@ -2,7 +2,6 @@
 
 #include "updates/update_state.h"
 
-#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -22,7 +21,8 @@ struct InstallCall {
     std::string version;
     std::string installer;
     bool relaunch = false;
-    std::chrono::steady_clock::time_point at;
+    // The fake clock's time when the install began.
+    uint64_t at_ms = 0;
 };
 
 // A self-update facility that plays the scripted check and notes each install.
@@ -36,7 +36,11 @@ public:
         std::optional<std::string> install_error;
     };
 
-    explicit FakeSelfUpdate(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    FakeSelfUpdate(std::shared_ptr<Shared> shared, std::shared_ptr<const Clock> clock)
+        : shared_(std::move(shared))
+        , clock_(std::move(clock))
+    {
+    }
 
     Result<std::unique_ptr<UpdateChannel>> open_channel(std::string_view) override
     {
@@ -49,7 +53,7 @@ public:
     Result<void> install(const PendingUpdate& update, bool relaunch) override
     {
         std::lock_guard lock(shared_->lock);
-        shared_->installs.push_back({update.offer.version, update.installer, relaunch, std::chrono::steady_clock::now()});
+        shared_->installs.push_back({update.offer.version, update.installer, relaunch, clock_->now_ms()});
         if (shared_->install_error)
             return fail(*shared_->install_error);
         return {};
@@ -94,6 +98,7 @@ private:
     };
 
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 class FakeUpdateApp final : public UpdateApp {
@@ -113,15 +118,6 @@ public:
         return {};
     }
     void exit(int code) override { exit_code = code; }
-};
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(uint64_t ms) : ms_(ms) {}
-    uint64_t now_ms() const override { return ms_; }
-
-private:
-    uint64_t ms_;
 };
 
 } // namespace cv::test

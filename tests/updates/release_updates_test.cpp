@@ -1,3 +1,4 @@
+#include "tests/fakes/fake_clock.h"
 #include "tests/fakes/test_certificates.h"
 #include "tests/updates/fake_self_update.h"
 #include "tests/updates/test_signing.h"
@@ -113,7 +114,7 @@ protected:
             .current = "0.2.26",
             .data_dir = data.path(),
             .self_update = release_self_update(key_->public_base64),
-            .clock = std::make_shared<FixedClock>(0),
+            .clock = std::make_shared<FakeClock>(0),
         });
         check_for_update(state);
         std::istringstream text(read_text(data.path() / "update.log"));

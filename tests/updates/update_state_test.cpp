@@ -1,3 +1,4 @@
+#include "tests/fakes/fake_clock.h"
 #include "tests/updates/fake_self_update.h"
 #include "tests/fakes/temp_folder.h"
 #include "tests/updates/text_files.h"
@@ -5,6 +6,7 @@
 #include "updates/update_check.h"
 
 #include <gtest/gtest.h>
+#include <future>
 #include <sstream>
 
 using namespace cv;
@@ -30,8 +32,8 @@ protected:
             .app = app_,
             .current = "0.2.26",
             .data_dir = folder_.path() / "data",
-            .self_update = std::make_unique<FakeSelfUpdate>(facility_),
-            .clock = std::make_shared<FixedClock>(1'767'225'600'500),
+            .self_update = std::make_unique<FakeSelfUpdate>(facility_, clock_),
+            .clock = clock_,
             .auto_install = auto_install,
         });
     }
@@ -46,6 +48,18 @@ protected:
     }
 
     nlohmann::json status() { return *state_->update_status(); }
+
+    // Runs the call on a thread of its own, moving the fake clock on while the call sleeps on it.
+    template <class Call>
+    auto moving_the_clock(Call call)
+    {
+        auto done = std::async(std::launch::async, call);
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            if (clock_->wait_for_sleepers(1, std::chrono::milliseconds(0)))
+                clock_->advance(std::chrono::milliseconds(100));
+        }
+        return done.get();
+    }
 
     // The messages of update.log since the last call, without their times.
     std::vector<std::string> new_log()
@@ -68,6 +82,8 @@ protected:
     }
 
     TempFolder folder_;
+    static constexpr uint64_t start_ms = 1'767'225'600'500;
+    std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>(start_ms);
     std::shared_ptr<FakeUpdateApp> app_ = std::make_shared<FakeUpdateApp>();
     std::shared_ptr<FakeSelfUpdate::Shared> facility_ = std::make_shared<FakeSelfUpdate::Shared>();
     std::shared_ptr<UpdateState> state_;
@@ -207,11 +223,10 @@ TEST_F(Updates, ANormalCloseInstallsWithoutRelaunchOrWait)
     check(verified(offer_27));
     state_->install_later();
     new_log();
-    auto before = std::chrono::steady_clock::now();
     state_->install_on_close();
     ASSERT_EQ(installs().size(), 1u);
     EXPECT_FALSE(installs()[0].relaunch);
-    EXPECT_LT(installs()[0].at - before, std::chrono::milliseconds(500));
+    EXPECT_EQ(installs()[0].at_ms, start_ms) << "no wait";
     EXPECT_EQ(new_log(), std::vector<std::string>{"installing 0.2.27 as the app closes (/P /UPDATE): no relaunch"});
     EXPECT_EQ(read_text(folder_.path() / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":false,"at":1767225600})");
     state_->install_on_close();
@@ -226,11 +241,10 @@ TEST_F(Updates, RestartNowDestroysTheWindowAndTheExitInstallsWithRelaunch)
     EXPECT_EQ(status()["state"], "installing");
     EXPECT_EQ(app_->destroyed, 1);
     EXPECT_TRUE(installs().empty()) << "the exit hook installs";
-    auto before = std::chrono::steady_clock::now();
-    state_->install_on_close();
+    moving_the_clock([&] { state_->install_on_close(); });
     ASSERT_EQ(installs().size(), 1u);
     EXPECT_TRUE(installs()[0].relaunch);
-    EXPECT_GE(installs()[0].at - before, std::chrono::milliseconds(700));
+    EXPECT_EQ(installs()[0].at_ms, start_ms + 700) << "a wait of 700 ms";
     EXPECT_EQ(new_log(), (std::vector<std::string>{"restart now: 0.2.27 is installed as the app closes, then it starts again",
                              "installing 0.2.27 as the app closes (/P /UPDATE /R): the installer starts it again"}));
     EXPECT_EQ(read_text(folder_.path() / "data" / "update-installing.json"), R"({"from":"0.2.26","to":"0.2.27","relaunch":true,"at":1767225600})");
@@ -241,7 +255,7 @@ TEST_F(Updates, RestartNowWithoutAWindowInstallsAtOnce)
     check(verified(offer_27));
     new_log();
     app_->window = false;
-    ASSERT_TRUE(state_->restart_now());
+    ASSERT_TRUE(moving_the_clock([&] { return state_->restart_now(); }));
     ASSERT_EQ(installs().size(), 1u);
     EXPECT_TRUE(installs()[0].relaunch);
     EXPECT_EQ(app_->destroyed, 0);
@@ -269,7 +283,7 @@ TEST_F(Updates, AFailedInstallIsLoggedAndItsMarkerRemoved)
     check(verified(offer_27));
     facility_->install_error = "cannot start the installer: Permission denied";
     app_->window = false;
-    ASSERT_TRUE(state_->restart_now());
+    ASSERT_TRUE(moving_the_clock([&] { return state_->restart_now(); }));
     EXPECT_EQ(new_log().back(), "not installed: cannot start the installer: Permission denied");
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "data" / "update-installing.json"));
     EXPECT_EQ(status()["state"], "installing") << "the state stays until the next check";

@@ -63,6 +63,11 @@ std::optional<Options> parse_options(int argc, char** argv)
 
 void answer(const httplib::Request& request, httplib::Response& response)
 {
+    // cpp-httplib 0.11 cuts every answer to the request's Range by itself, while the router's
+    // answers have the range applied already (or are whole on purpose). The server owns the
+    // request, so forgetting the ranges it parsed is safe; drop this once the library leaves
+    // a handler's answer as it is.
+    const_cast<httplib::Request&>(request).ranges.clear();
     Headers headers;
     for (const auto& [name, value] : request.headers) {
         // The web view sends neither of these; the router must not rely on them.
@@ -104,6 +109,7 @@ int main(int argc, char** argv)
     std::string version(context->config.version);
     auto state = new_desktop_state(settle_desktop_settings(*data_folder, version), embedded_lookup(context->assets), &open_web_link,
         session_secret_service());
+    start_desktop_workers(state);
     start_updates_if_enabled(app, version, *data_folder, *state);
     publish_desktop_state(state);
 
@@ -111,6 +117,11 @@ int main(int argc, char** argv)
     // Sign-in holds its request for minutes: room for it beside the page's bursts.
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     server.set_payload_max_length(256 * 1024 * 1024);
+    // An answer's head and body go out as separate writes; without this a small answer waits
+    // for the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
+    // The page keeps its connections; do not make it reconnect after every fifth request.
+    server.set_keep_alive_max_count(1000);
     server.Get(".*", answer);
     server.Post(".*", answer);
     server.Put(".*", answer);

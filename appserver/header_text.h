@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cv {
+
+// The text without blanks, tabs and line ends at either end.
+std::string_view trim_white_space(std::string_view text);
+
+// The text with "A"-"Z" folded to "a"-"z"; other bytes unchanged.
+std::string ascii_lower_case(std::string_view text);
+
+// An unsigned 64-bit decimal number, an optional leading "+" allowed; nothing for an empty
+// text, a sign alone, any other character or an overflow.
+std::optional<uint64_t> read_unsigned_decimal(std::string_view text);
+
+} // namespace cv

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "appserver/app_exchange.h"
+#include "appserver/desktop_state.h"
+
+namespace cv {
+
+// GET stats: the cache's answers by source, what it keeps on disk and the forwarded bytes.
+AppResponse stats_request(const DesktopState& state);
+
+} // namespace cv
