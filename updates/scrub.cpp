@@ -1,5 +1,6 @@
 #include "updates/scrub.h"
 
+#include "appserver/header_text.h"
 #include "records/utf8.h"
 #include "signin/setting_text.h"
 
@@ -8,14 +9,6 @@
 namespace cv {
 
 namespace {
-
-std::string ascii_lowered(std::string_view text)
-{
-    std::string lowered(text);
-    for (auto& c : lowered)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return lowered;
-}
 
 bool names_home(std::string_view lowered_word, std::string_view lowered_home)
 {
@@ -29,7 +22,7 @@ bool names_home(std::string_view lowered_word, std::string_view lowered_home)
 
 bool names_user_folder(std::string_view word, std::string_view home)
 {
-    std::string lowered = ascii_lowered(word);
+    std::string lowered = ascii_lower_case(word);
     for (std::string_view marker : {"\\users\\", "/home/", "/users/"}) {
         if (lowered.find(marker) != std::string::npos)
             return true;
@@ -37,7 +30,7 @@ bool names_user_folder(std::string_view word, std::string_view home)
     while (home.size() > 1 && home.ends_with('/'))
         home.remove_suffix(1);
     // A home of "/" or none would match every path.
-    return home.size() > 1 && home.starts_with('/') && names_home(lowered, ascii_lowered(home));
+    return home.size() > 1 && home.starts_with('/') && names_home(lowered, ascii_lower_case(home));
 }
 
 } // namespace

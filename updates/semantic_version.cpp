@@ -1,6 +1,7 @@
 #include "updates/semantic_version.h"
 
-#include <charconv>
+#include "appserver/header_text.h"
+
 #include <optional>
 #include <tuple>
 
@@ -29,11 +30,7 @@ std::optional<uint64_t> parse_number(std::string_view text)
 {
     if (text.empty() || !all_digits(text) || (text.size() > 1 && text[0] == '0'))
         return std::nullopt;
-    uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return read_unsigned_decimal(text);
 }
 
 // Splits at "."; every piece must be a non-empty run of identifier characters.
