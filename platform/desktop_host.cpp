@@ -268,6 +268,14 @@ bool DesktopHost::close_main_window()
     return true;
 }
 
+bool DesktopHost::destroy_main_window()
+{
+    if (!m_impl->window)
+        return false;
+    gtk_widget_destroy(m_impl->window);
+    return true;
+}
+
 void DesktopHost::bring_back_main_window(const std::string& activation_token)
 {
     if (!m_impl->window)

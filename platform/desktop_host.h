@@ -45,6 +45,8 @@ public:
     bool has_main_window() const;
     // An ordinary close, as the window manager asks for it; false when there is no window.
     bool close_main_window();
+    // Destroys the window outright, without a close request; false when there is none.
+    bool destroy_main_window();
     void bring_back_main_window(const std::string& activation_token);
 
     // Runs the main loop: `setup` first, once the loop runs; ends when the main window has

@@ -8,6 +8,9 @@ namespace cv {
 
 namespace {
 
+// Plain bytes in the executable's own thread-local block: readable in a signal handler.
+thread_local char t_given_name[16] = {};
+
 struct ThreadStart {
     std::string name;
     std::function<void()> body;
@@ -16,7 +19,9 @@ struct ThreadStart {
 void* thread_main(void* data) noexcept
 {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(data));
-    pthread_setname_np(pthread_self(), start->name.substr(0, 15).c_str());
+    auto name = start->name.substr(0, 15);
+    std::memcpy(t_given_name, name.c_str(), name.size() + 1);
+    pthread_setname_np(pthread_self(), name.c_str());
     start->body();
     return nullptr;
 }
@@ -39,6 +44,11 @@ Result<pthread_t> start_thread(const std::string& name, size_t stack_bytes, std:
 }
 
 } // namespace
+
+const char* given_thread_name()
+{
+    return t_given_name;
+}
 
 Result<void> start_named_thread(const std::string& name, std::function<void()> body)
 {

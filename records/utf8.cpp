@@ -42,4 +42,27 @@ std::size_t utf8_sequence_length(std::string_view text)
     return length;
 }
 
+bool is_valid_utf8(std::string_view text)
+{
+    while (!text.empty()) {
+        std::size_t length = utf8_sequence_length(text);
+        if (length == 0)
+            return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+std::string with_invalid_utf8_replaced(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        std::size_t length = utf8_sequence_length(text);
+        result.append(length == 0 ? std::string_view("\xEF\xBF\xBD") : text.substr(0, length));
+        text.remove_prefix(length == 0 ? 1 : length);
+    }
+    return result;
+}
+
 } // namespace cv

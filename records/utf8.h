@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace cv {
@@ -9,5 +10,10 @@ namespace cv {
 // overlong forms, no encoded surrogates, nothing above U+10FFFF), or 0 when
 // none starts there.
 std::size_t utf8_sequence_length(std::string_view text);
+
+bool is_valid_utf8(std::string_view text);
+
+// The text with each byte that starts no well-formed sequence replaced by U+FFFD.
+std::string with_invalid_utf8_replaced(std::string_view text);
 
 } // namespace cv

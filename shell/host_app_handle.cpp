@@ -27,6 +27,13 @@ bool HostAppHandle::close_main_window()
     return on_main_thread([this] { return m_host.close_main_window(); });
 }
 
+Result<void> HostAppHandle::destroy_main_window()
+{
+    if (!on_main_thread([this] { return m_host.destroy_main_window(); }))
+        return fail("there is no window to destroy");
+    return {};
+}
+
 void HostAppHandle::exit(int code)
 {
     DesktopHost::post([this, code] { m_host.request_exit(code); });

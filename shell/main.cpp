@@ -7,6 +7,8 @@
 #include "shell/app_context.h"
 #include "shell/setup.h"
 #include "signin/link_opener.h"
+#include "updates/crash_capture.h"
+#include "updates/update_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +101,13 @@ int main(int argc, char** argv)
     (*host)->watch_hand_overs(**instance, [&](HandOver hand_over) { on_second_instance(**host, hand_over); });
 
     int code = (*host)->run([&] { return setup_app(**host, *context); },
-        [](Error error) { stop("Failed to setup app: " + error.message); });
+        [](Error error) {
+            record_fatal_stop("Failed to setup app: " + error.message);
+            stop("Failed to setup app: " + error.message);
+        });
+    // The exit hook: an update that is ready installs as the program ends.
+    if (auto updates = published_update_state())
+        updates->install_on_close();
     // Request threads may still run: end without tearing down what they use.
     std::fflush(stdout);
     std::fflush(stderr);

@@ -27,17 +27,16 @@ size_t take_body(char* data, size_t size, size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     size_t length = size * count;
-    if (length > live_body_limit - transfer.body.size()) {
-        transfer.too_large = true;
-        return 0;
-    }
     if (transfer.body.empty()) {
         curl_off_t announced = -1;
         curl_easy_getinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0 && static_cast<size_t>(announced) <= live_body_limit)
             transfer.body.reserve(static_cast<size_t>(announced));
     }
-    transfer.body.append(data, length);
+    if (!append_within_body_limit(transfer.body, std::string_view(data, length))) {
+        transfer.too_large = true;
+        return 0;
+    }
     return length;
 }
 

@@ -22,6 +22,14 @@ LiveAgent& process_agent()
 
 } // namespace
 
+bool append_within_body_limit(std::string& body, std::string_view chunk)
+{
+    if (chunk.size() > live_body_limit - body.size())
+        return false;
+    body.append(chunk);
+    return true;
+}
+
 Result<LiveResponse> live_request(const LiveRequest& request)
 {
     auto slot = process_gate().take();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cv {
 
@@ -32,6 +33,10 @@ struct LiveResponse {
 
 // The largest body handed back; a longer one is the error "response too large".
 inline constexpr size_t live_body_limit = 134'217'728;
+
+// Appends a chunk of a reply body; false, leaving the body alone, when the body would pass
+// the limit.
+bool append_within_body_limit(std::string& body, std::string_view chunk);
 
 // Sends a request to the live server through the process's one agent, once one of the
 // gate's 8 slots is free. Every reply is a response, whatever its status; errors are

@@ -75,17 +75,6 @@ ReadState read_more(Connection& connection)
     }
 }
 
-bool valid_utf8(std::string_view text)
-{
-    while (!text.empty()) {
-        size_t length = utf8_sequence_length(text);
-        if (length == 0)
-            return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 void send_all(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -225,7 +214,7 @@ Result<std::string> LoopbackListener::wait_for_callback(steady_clock::time_point
             if (state == ReadState::dropped)
                 continue;
             std::string_view line(connection.received.data(), connection.received.find('\n') + 1);
-            if (!valid_utf8(line))
+            if (!is_valid_utf8(line))
                 continue;
             if (auto query = captured_query(line)) {
                 std::string callback(*query);

@@ -1,6 +1,7 @@
 // Starts the real program under the test's X display with a fresh user folder, and looks at
 // its windows with xdotool.
 import { spawn, execFile } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdtempSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -29,8 +30,8 @@ export function freshHome() {
   };
 }
 
-export function start(env) {
-  const child = spawn(program, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+export function start(env, executable = program, args = []) {
+  const child = spawn(executable, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
   child.output = '';
   child.stdout.on('data', (chunk) => { child.output += chunk; });
   child.stderr.on('data', (chunk) => { child.output += chunk; });
@@ -45,6 +46,12 @@ export async function visibleWindows(name) {
   } catch {
     return [];
   }
+}
+
+// The visible windows "Corvantis", or false while there are none: for waitFor.
+export async function programWindows() {
+  const windows = await visibleWindows('Corvantis');
+  return windows.length > 0 && windows;
 }
 
 export async function waitFor(what, check, timeoutMs = 20000) {
@@ -66,4 +73,40 @@ export function withTimeout(promise, ms, what) {
     promise,
     new Promise((_, reject) => setTimeout(() => reject(new Error(`timed out: ${what}`)), ms)),
   ]);
+}
+
+// A live server that notes what the shell sent it: the page's forwarded requests and the
+// shell's own crash reports.
+export function fakeLiveServer() {
+  const seen = [];
+  const server = createServer((request, response) => {
+    let body = '';
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => {
+      seen.push({ method: request.method, url: request.url, desktop: request.headers['x-cv-desktop'], body });
+      if (request.url === '/api/build') {
+        response.writeHead(200, { 'content-type': 'application/json' });
+        response.end(JSON.stringify({ build: 'fake-live-1' }));
+        return;
+      }
+      if (request.url === '/api/client-error' && request.method === 'POST') {
+        response.writeHead(204);
+        response.end();
+        return;
+      }
+      response.writeHead(404, { 'content-type': 'text/plain' });
+      response.end('no route');
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, seen, origin: `http://127.0.0.1:${server.address().port}` })));
+}
+
+// The process that shows a window, by the window's _NET_WM_PID.
+export async function windowProcess(windowId) {
+  try {
+    const { stdout } = await run('xdotool', ['getwindowpid', windowId]);
+    return Number(stdout.trim()) || null;
+  } catch {
+    return null;
+  }
 }

@@ -1,23 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createServer } from 'node:http';
-import { freshHome, start, visibleWindows, waitFor, closeAsWindowManager, withTimeout } from './desktop_harness.js';
-
-// A live server that notes what the page asked the shell to forward.
-function fakeLiveServer() {
-  const seen = [];
-  const server = createServer((request, response) => {
-    seen.push({ url: request.url, desktop: request.headers['x-cv-desktop'] });
-    if (request.url === '/auth/session') {
-      response.writeHead(200, { 'content-type': 'application/json' });
-      response.end(JSON.stringify({ enabled: false }));
-      return;
-    }
-    response.writeHead(404, { 'content-type': 'text/plain' });
-    response.end('no route');
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, seen, origin: `http://127.0.0.1:${server.address().port}` })));
-}
+import { freshHome, start, visibleWindows, waitFor, closeAsWindowManager, withTimeout, fakeLiveServer } from './desktop_harness.js';
 
 test('the program opens one window with the page, hands a second start over and ends on close', async () => {
   const live = await fakeLiveServer();

@@ -10,28 +10,42 @@
 namespace cv::test {
 
 FakeLiveServer::FakeLiveServer(const Routes& routes)
+    : server_(std::make_unique<httplib::Server>())
+{
+    start(routes);
+}
+
+FakeLiveServer::FakeLiveServer(const Routes& routes, const TlsFiles& tls)
+    : server_(std::make_unique<httplib::SSLServer>(tls.certificate.c_str(), tls.key.c_str()))
+{
+    if (!server_->is_valid())
+        throw std::runtime_error("fake live server: the TLS certificate or key cannot be used");
+    start(routes);
+}
+
+void FakeLiveServer::start(const Routes& routes)
 {
     // Enough threads for held requests, stalled ones and idle kept-alive connections.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server_.set_keep_alive_max_count(1000);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_->set_keep_alive_max_count(1000);
     // stop() waits for connections kept alive to time out; keep that short.
-    server_.set_keep_alive_timeout(1);
+    server_->set_keep_alive_timeout(1);
     // A small answer's head and body are separate writes: send them without waiting for the
     // client's delayed acknowledgement.
-    server_.set_tcp_nodelay(true);
+    server_->set_tcp_nodelay(true);
     // Recorded after the handler and before the answer goes out, so a caller that has its
     // answer finds the request recorded.
-    server_.set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         requests_.push_back(RecordedRequest{request.method, request.target, request.headers, request.body});
     });
-    routes(server_, *this);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    routes(*server_, *this);
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ < 0)
         throw std::runtime_error("fake live server: no free port on 127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing before the server runs, so wait for that.
-    while (!server_.is_running())
+    while (!server_->is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -42,13 +56,14 @@ FakeLiveServer::~FakeLiveServer()
         stopping_ = true;
     }
     changed_.notify_all();
-    server_.stop();
+    server_->stop();
     thread_.join();
 }
 
 std::string FakeLiveServer::origin() const
 {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    bool tls = dynamic_cast<const httplib::SSLServer*>(server_.get()) != nullptr;
+    return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
 }
 
 std::vector<RecordedRequest> FakeLiveServer::requests()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +24,12 @@ struct RecordedRequest {
     bool has_header(const std::string& name) const;
 };
 
+// The PEM files of a TLS server certificate and its key.
+struct TlsFiles {
+    std::string certificate;
+    std::string key;
+};
+
 // A live server of the tests' own on 127.0.0.1 and a free port, serving the routes
 // that the test registers, each request on its own thread. Unrouted paths get 404.
 class FakeLiveServer {
@@ -30,11 +37,13 @@ public:
     using Routes = std::function<void(httplib::Server& server, FakeLiveServer& fake)>;
 
     explicit FakeLiveServer(const Routes& routes);
+    // The same over TLS with the given certificate; its origin is "https://127.0.0.1:PORT".
+    FakeLiveServer(const Routes& routes, const TlsFiles& tls);
     FakeLiveServer(const FakeLiveServer&) = delete;
     FakeLiveServer& operator=(const FakeLiveServer&) = delete;
     ~FakeLiveServer();
 
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT", or "https://" with TLS.
     std::string origin() const;
 
     // Every request handled so far, recorded before its answer went out.
@@ -57,7 +66,9 @@ public:
     void let_go(int count);
 
 private:
-    httplib::Server server_;
+    void start(const Routes& routes);
+
+    std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = -1;
     std::mutex mutex_;

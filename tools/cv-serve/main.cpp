@@ -8,6 +8,7 @@
 #include "shell/startup_settings.h"
 #include "signin/link_opener.h"
 #include "signin/session_store.h"
+#include "updates/update_check.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +19,17 @@ using namespace cv;
 
 namespace {
 
-// No window here: the quit request ends the process.
-class ServeAppHandle final : public AppHandle {
+// No window here: the quit request ends the process, through the exit hook as the program's
+// end does, and a restart for an update installs at once.
+class ServeAppHandle final : public AppHandle, public UpdateApp {
 public:
     bool has_main_window() override { return false; }
     bool close_main_window() override { return false; }
+    Result<void> destroy_main_window() override { return fail("there is no window"); }
     void exit(int code) override
     {
+        if (auto updates = published_update_state())
+            updates->install_on_close();
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(code);
@@ -99,10 +104,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    publish_app_handle(std::make_shared<ServeAppHandle>());
-    auto settings = settle_desktop_settings(*data_folder, std::string(context->config.version));
-    auto state = new_desktop_state(std::move(settings), embedded_lookup(context->assets), &open_web_link, session_secret_service());
+    auto app = std::make_shared<ServeAppHandle>();
+    publish_app_handle(app);
+    std::string version(context->config.version);
+    auto state = new_desktop_state(settle_desktop_settings(*data_folder, version), embedded_lookup(context->assets), &open_web_link,
+        session_secret_service());
     start_desktop_workers(state);
+    start_updates_if_enabled(app, version, *data_folder, *state);
     publish_desktop_state(state);
 
     httplib::Server server;
