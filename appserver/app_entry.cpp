@@ -1,6 +1,8 @@
 #include "appserver/app_entry.h"
 
+#include "appserver/header_text.h"
 #include "appserver/router.h"
+#include "signin/http_text.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,23 +34,10 @@ bool sendable_value_byte(unsigned char c)
     return c == '\t' || (c >= 32 && c <= 126);
 }
 
-bool token_byte(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return true;
-    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
-        return true;
-    return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 bool sendable_header(const std::string& name, const std::string& value)
 {
-    if (name.empty())
+    if (!is_http_token(name))
         return false;
-    for (unsigned char c : name) {
-        if (!token_byte(c))
-            return false;
-    }
     for (unsigned char c : value) {
         if (!sendable_value_byte(c) && c < 128)
             return false;
@@ -59,8 +48,7 @@ bool sendable_header(const std::string& name, const std::string& value)
 Headers cleaned_headers(Headers headers)
 {
     for (auto& [name, value] : headers) {
-        for (auto& c : name)
-            c = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        name = ascii_lower_case(name);
         for (unsigned char c : value) {
             if (!sendable_value_byte(c)) {
                 value.clear();

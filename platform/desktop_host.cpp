@@ -1,7 +1,6 @@
 #include "platform/desktop_host.h"
 
 #include <atomic>
-#include <cctype>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -26,14 +25,6 @@ bool starts_with(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string lower_case(std::string_view text)
-{
-    std::string lowered(text);
-    for (auto& c : lowered)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
-
 SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
 {
     SchemeRequest read;
@@ -41,11 +32,12 @@ SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
     read.method = method ? method : "GET";
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     read.uri = uri ? uri : "";
+    // Names go on as the view gives them: the app-scheme entry lower-cases them.
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
         soup_message_headers_foreach(
             headers,
             [](const char* name, const char* value, gpointer data) {
-                static_cast<Headers*>(data)->emplace_back(lower_case(name), value);
+                static_cast<Headers*>(data)->emplace_back(name, value);
             },
             &read.headers);
     }
@@ -79,7 +71,7 @@ void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse& answ
     std::string content_type = "text/plain";
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     for (const auto& [name, value] : answer.headers) {
-        if (lower_case(name) == "content-type")
+        if (g_ascii_strcasecmp(name.c_str(), "content-type") == 0)
             content_type = value;
         soup_message_headers_append(headers, name.c_str(), value.c_str());
     }
