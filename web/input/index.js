@@ -12,23 +12,4 @@ export { Rumble, STRENGTHS, VIBRATION_PATTERNS } from './rumble.js';
 export { InputRecovery } from './input-recovery.js';
 export { showResumePrompt, resumePromptLines } from './resume-prompt.js';
 export { createInputSettings } from './input-settings.js';
-export {
-  bindings,
-  keyPreset,
-  saveBindings,
-  resetBindings,
-  choosePreset,
-  onBindingsChange,
-  lookSettings,
-  saveLookSettings,
-  mouseSettings,
-  saveMouseSettings,
-  onMouseSettingsChange,
-  deadZones,
-  saveDeadZones,
-  resetDeadZones,
-  vibrationSettings,
-  saveVibrationSettings,
-  spellSwitches,
-  saveSpellSwitches,
-} from './settings.js';
+export * from './settings.js';
