@@ -96,6 +96,8 @@ export class SpellBarView {
     this.#sweepLength = length;
     if (typeof cool.animate === 'function') {
       this.#sweep = cool.animate([{ transform: `scaleX(${left})` }, { transform: 'scaleX(0)' }], { duration: ms, easing: 'linear', fill: 'forwards' });
+      // Cancelling a sweep rejects its finished promise; nothing waits on it.
+      this.#sweep.finished?.catch(() => {});
     } else {
       cool.style.transform = `scaleX(${left})`;
     }
