@@ -1,3 +1,4 @@
+import { bindings, onBindingsChange } from '../input/settings.js';
 import { makeElement } from '../shell/dom.js';
 import { artPicture } from './art-pictures.js';
 import { ClassicVialsView } from './classic-vials-view.js';
@@ -14,6 +15,7 @@ import { KillBannerView } from './kill-banner-view.js';
 import { OneTimer } from './one-timer.js';
 import { pageClock } from './page-clock.js';
 import { PoolMeterPanel, SitesSummary } from './sites-view.js';
+import { SlotKeys } from './slot-keys.js';
 import { SpellBarView } from './spell-bar-view.js';
 import { TimedListView } from './timed-list-view.js';
 import { VitalsBarsView } from './vitals-view.js';
@@ -37,7 +39,7 @@ import { WallCounter } from './wall-counter.js';
  * @typedef {object} HudLayerOptions
  * @property {import('./page-clock.js').HudClock} [clock]
  * @property {import('./hud-settings.js').HudSettings} [settings]
- * @property {(slot: number) => string} [slotKey] the name of the first key bound to a slot
+ * @property {(slot: number) => string} [slotKey] the name of the first key bound to a slot; the key settings' by default
  * @property {() => boolean} [modernBeta] the new Modern layout is on
  * @property {import('./art-pictures.js').PictureLoader} [loadPicture]
  * @property {() => boolean} [reducedMotion]
@@ -77,7 +79,8 @@ export class HudLayer {
   constructor(onSlot, onSlotMenu, options = {}) {
     const clock = (this.clock = options.clock ?? pageClock);
     const settings = (this.settings = options.settings ?? hudSettings);
-    this.slotKey = options.slotKey ?? (() => '');
+    this.slotKeys = options.slotKey ? null : new SlotKeys(bindings, onBindingsChange);
+    this.slotKey = options.slotKey ?? ((/** @type {number} */ slot) => /** @type {SlotKeys} */ (this.slotKeys).label(slot));
     this.modernBeta = options.modernBeta ?? (() => false);
 
     this.vignette = new DamageVignetteView(clock, settings, options.reducedMotion);
@@ -419,6 +422,7 @@ export class HudLayer {
     this.vials.dispose();
     this.kill.dispose();
     this.dock.dispose();
+    this.slotKeys?.dispose();
     document.body.classList.remove('ghost');
     this.root.remove();
     this.sitesElement.remove();

@@ -119,6 +119,14 @@ describe('HudLayer', () => {
     hud.dispose();
   });
 
+  test('without its own key labels it shows the key settings\' first key of each slot', () => {
+    localStorage.clear();
+    const hud = new HudLayer(() => {}, () => false, { clock: new HudTestClock(), settings: new HudSettings(memoryPrefs()) });
+    hud.spellBar(SLOTS, 0, 0, 1000);
+    assert.deepEqual([...hud.root.querySelectorAll('.sb .key')].map((key) => key.textContent), ['1', '2', '3']);
+    hud.dispose();
+  });
+
   test('names from the server go in as text, never as markup', () => {
     const { hud } = layer();
     const name = '<img src=x onerror=alert(1)>';
@@ -403,5 +411,23 @@ describe('Minimap', () => {
     roster.style.maxHeight = '200px';
     map.dispose();
     assert.equal(map.element.isConnected, false);
+  });
+});
+
+describe('slot keys', () => {
+  test('each slot shows the name of its first key, and follows changed bindings', async () => {
+    const { SlotKeys } = await import('../../../web/hud/slot-keys.js');
+    let current = { slot0: ['Digit1', 'KeyQ'], slot1: [], slot2: ['BracketLeft'] };
+    const listeners = new Set();
+    const keys = new SlotKeys(() => current, (listener) => {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    });
+    assert.deepEqual([0, 1, 2, 3].map((slot) => keys.label(slot)), ['1', '', '[', '']);
+    current = { slot0: ['Numpad1'] };
+    for (const listener of listeners) listener();
+    assert.equal(keys.label(0), 'Num 1');
+    keys.dispose();
+    assert.equal(listeners.size, 0);
   });
 });
