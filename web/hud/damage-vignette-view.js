@@ -45,7 +45,7 @@ export class DamageVignetteView {
     if (pulse.rise > 0) {
       style.transition = `opacity ${pulse.rise}ms ease-out`;
       style.opacity = String(pulse.peak);
-      this.timer.after(pulse.rise, this.fade);
+      this.timer.start(pulse.rise, this.fade);
     } else {
       style.transition = 'none';
       style.opacity = String(pulse.peak);

@@ -42,7 +42,7 @@ export class DeadBannerView {
     this.element.hidden = false;
     this.element.classList.remove('settled');
     this.element.replaceChildren();
-    this.timer.after(SETTLE_MS, this.settle);
+    this.timer.start(SETTLE_MS, this.settle);
     this.loadPicture(deadBannerUrl()).then((picture) => {
       if (!this.showing || this.#shownAt !== shownAt) return;
       const shown = picture ? makeElement('img.db-picture', { src: picture.src, alt: '' }) : this.#frameCanvas();

@@ -2,7 +2,7 @@ import { makeElement } from '../shell/dom.js';
 import { BannerQueue } from './banner-queue.js';
 import { hudSettings } from './hud-settings.js';
 import { OneTimer } from './one-timer.js';
-import { pageClock } from './page-clock.js';
+import { pageClock } from './one-timer.js';
 
 /**
  * The match's event banners near the top centre: at most three, each fading out on its own,
@@ -35,7 +35,7 @@ export class EventBanners {
 
   /**
    * @param {HTMLElement} box the element the banners fill
-   * @param {{ clock?: import('./page-clock.js').HudClock, settings?: import('./hud-settings.js').HudSettings }} [options]
+   * @param {{ clock?: import('./one-timer.js').TimerClock, settings?: import('./hud-settings.js').HudSettings }} [options]
    */
   constructor(box, { clock = pageClock, settings = hudSettings } = {}) {
     this.box = box;
@@ -76,7 +76,7 @@ export class EventBanners {
       return;
     }
     this.#place();
-    if (!this.timer.pending) this.timer.after(SYNC_MS, this.tick);
+    if (!this.timer.pending) this.timer.start(SYNC_MS, this.tick);
   }
 
   clear() {

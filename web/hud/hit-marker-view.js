@@ -23,7 +23,7 @@ export class HitMarkerView {
     element.style.setProperty('--hm-ms', `${ms}ms`);
     void element.offsetWidth;
     element.className = `hit-marker hm-${kind} hm-on`;
-    this.timer.after(ms + 30, this.off);
+    this.timer.start(ms + 30, this.off);
   }
 
   dispose() {

@@ -1,6 +1,6 @@
 import { appendChildren, clearChildren, makeElement } from '../shell/dom.js';
 import { HitTextFeed, hitTextOpacity, hitTextParts } from './hit-text-feed.js';
-import { OneTimer } from './one-timer.js';
+import { FrameTimer } from './frame-timer.js';
 
 /**
  * The hit lines under the crosshair. While lines remain it redraws on every animation frame:
@@ -26,8 +26,7 @@ export class HitTextView {
     this.settings = settings;
     this.feed = new HitTextFeed();
     this.element = makeElement('div.hit-text', { 'aria-hidden': 'true' });
-    this.timer = new OneTimer(clock);
-    this.frame = () => this.#draw(this.clock.now());
+    this.timer = new FrameTimer(clock, () => this.#draw(this.clock.now()));
     this.unsubscribe = settings.subscribe((key) => {
       if (key === 'hud.hitText' || key === 'hud.hitTextSize') this.#bodyClasses();
     });
@@ -89,7 +88,7 @@ export class HitTextView {
       const opacity = String(hitTextOpacity(line, now));
       if (element.style.opacity !== opacity) element.style.opacity = opacity;
     }
-    if (lines.length > 0) this.timer.nextFrame(this.frame);
+    if (lines.length > 0) this.timer.request();
     else this.timer.cancel();
   }
 

@@ -13,7 +13,7 @@ import { hudSettings } from './hud-settings.js';
 import { InfoDockButton } from './info-dock-button.js';
 import { KillBannerView } from './kill-banner-view.js';
 import { OneTimer } from './one-timer.js';
-import { pageClock } from './page-clock.js';
+import { hudClock } from './page-clock.js';
 import { PoolMeterPanel, SitesSummary } from './sites-view.js';
 import { SlotKeys } from './slot-keys.js';
 import { SpellBarView } from './spell-bar-view.js';
@@ -77,7 +77,7 @@ export class HudLayer {
    * @param {HudLayerOptions} [options]
    */
   constructor(onSlot, onSlotMenu, options = {}) {
-    const clock = (this.clock = options.clock ?? pageClock);
+    const clock = (this.clock = options.clock ?? hudClock);
     const settings = (this.settings = options.settings ?? hudSettings);
     this.slotKeys = options.slotKey ? null : new SlotKeys(bindings, onBindingsChange);
     this.slotKey = options.slotKey ?? ((/** @type {number} */ slot) => /** @type {SlotKeys} */ (this.slotKeys).label(slot));
@@ -318,7 +318,7 @@ export class HudLayer {
     if (!this.changed('healNote', `${text}|${className}|${ms}`)) return;
     setText(this.heal, text);
     setClassName(this.heal, `heal-note show${className ? ` ${className}` : ''}`);
-    this.healTimer.after(ms, this.healOff);
+    this.healTimer.start(ms, this.healOff);
   }
 
   /**

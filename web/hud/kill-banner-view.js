@@ -32,7 +32,7 @@ export class KillBannerView {
     // A forced layout between removing and adding the class restarts the animation.
     void element.offsetWidth;
     element.classList.add('kb-on');
-    this.timer.after(banner.ms, this.hide);
+    this.timer.start(banner.ms, this.hide);
   }
 
   dispose() {

@@ -1,8 +1,8 @@
 import { makeElement } from '../shell/dom.js';
 import { LIVE_TEXTS, WAITING_TEXT, blankCountdownFrame, countdownFrame, countdownPhase, countdownSizes } from './countdown-frame.js';
 import { CountdownLettering, FONT_FAMILY, countdownColours } from './countdown-text.js';
-import { OneTimer } from './one-timer.js';
-import { pageClock, prefersReducedMotion } from './page-clock.js';
+import { FrameTimer } from './frame-timer.js';
+import { hudClock, prefersReducedMotion } from './page-clock.js';
 
 /**
  * The match countdown over the arena: "Waiting for players...", the count to the start and
@@ -40,15 +40,14 @@ export class MatchCountdown {
   constructor(session, sound, options = {}) {
     this.session = session;
     this.sound = sound;
-    this.clock = options.clock ?? pageClock;
+    this.clock = options.clock ?? hudClock;
     this.reducedMotion = options.reducedMotion ?? prefersReducedMotion;
     this.start = /** @type {HTMLCanvasElement} */ (makeElement('canvas.match-countdown.mc-start', { 'aria-hidden': 'true' }));
     this.end = /** @type {HTMLCanvasElement} */ (makeElement('canvas.match-countdown.mc-end', { 'aria-hidden': 'true' }));
     this.live = makeElement('div.match-countdown-live', { role: 'status', 'aria-live': 'polite', 'data-kind': 'none' });
     document.body.append(this.start, this.end, this.live);
     this.lettering = new CountdownLettering(countdownColours());
-    this.timer = new OneTimer(this.clock);
-    this.step = () => this.#step();
+    this.timer = new FrameTimer(this.clock, () => this.#step());
     this.#loadFont(options.fontPack ?? noFontPack);
     this.unlisten = session.listen('MatchPhase', () => {
       this.lettering.recolour(countdownColours());
@@ -94,7 +93,7 @@ export class MatchCountdown {
     if (this.live.dataset.kind !== frame.kind) this.live.dataset.kind = frame.kind;
     this.#draw(frame);
     if (frame.kind === 'none') this.timer.cancel();
-    else this.timer.nextFrame(this.step);
+    else this.timer.request();
   }
 
   /** @param {import('./countdown-frame.js').CountdownFrame} frame */

@@ -1,54 +1,47 @@
 /**
- * A component's one pending timer or animation frame: starting it again replaces the pending
- * one, and `cancel` (on dispose) leaves nothing behind.
- * @typedef {import('./page-clock.js').HudClock} HudClock
+ * A component's one pending timer: starting it again replaces the one that waits, and
+ * `cancel` (on dispose) leaves nothing behind.
+ * @typedef {object} TimerClock
+ * @property {() => number} now
+ * @property {(run: () => void, ms: number) => unknown} setTimeout
+ * @property {(timer: unknown) => void} clearTimeout
  */
+
+/** @type {TimerClock} */
+export const pageClock = Object.freeze({
+  now: () => Date.now(),
+  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
+  clearTimeout: (timer) => globalThis.clearTimeout(/** @type {any} */ (timer)),
+});
 
 export class OneTimer {
   /** @type {unknown} */
-  #handle = null;
-  /** @type {'timeout' | 'frame' | null} */
-  #kind = null;
-  /** @type {(time: number) => void} */
-  #run = () => {};
-  #fire = (/** @type {number} */ time) => {
-    this.#handle = null;
-    this.#kind = null;
-    this.#run(time ?? this.clock.now());
-  };
+  #timer = null;
 
-  /** @param {HudClock} clock */
+  /** @param {TimerClock} clock */
   constructor(clock) {
     this.clock = clock;
   }
 
+  get pending() {
+    return this.#timer !== null;
+  }
+
   /**
    * @param {number} ms
-   * @param {(time: number) => void} run
+   * @param {() => void} run
    */
-  after(ms, run) {
+  start(ms, run) {
     this.cancel();
-    this.#run = run;
-    this.#kind = 'timeout';
-    this.#handle = this.clock.setTimeout(this.#fire, ms);
-  }
-
-  /** @param {(time: number) => void} run */
-  nextFrame(run) {
-    this.cancel();
-    this.#run = run;
-    this.#kind = 'frame';
-    this.#handle = this.clock.requestAnimationFrame(this.#fire);
-  }
-
-  get pending() {
-    return this.#kind !== null;
+    this.#timer = this.clock.setTimeout(() => {
+      this.#timer = null;
+      run();
+    }, Math.max(0, ms));
   }
 
   cancel() {
-    if (this.#kind === 'timeout') this.clock.clearTimeout(this.#handle);
-    else if (this.#kind === 'frame') this.clock.cancelAnimationFrame(this.#handle);
-    this.#handle = null;
-    this.#kind = null;
+    if (this.#timer === null) return;
+    this.clock.clearTimeout(this.#timer);
+    this.#timer = null;
   }
 }

@@ -1,19 +1,17 @@
+import { pageClock } from './one-timer.js';
+
 /**
- * The page's time and timers as the heads-up display uses them; tests and benchmarks give
- * their own, which move only when told.
- * @typedef {object} HudClock
- * @property {() => number} now milliseconds
- * @property {(run: () => void, ms: number) => unknown} setTimeout
- * @property {(timer: unknown) => void} clearTimeout
- * @property {(run: (time: number) => void) => unknown} requestAnimationFrame
- * @property {(frame: unknown) => void} cancelAnimationFrame
+ * The page's time, timers and animation frames as the arena's display uses them; tests and
+ * benchmarks give their own, which move only when told.
+ * @typedef {import('./one-timer.js').TimerClock & {
+ *   requestAnimationFrame: (run: (time: number) => void) => unknown,
+ *   cancelAnimationFrame: (frame: unknown) => void,
+ * }} HudClock
  */
 
 /** @type {HudClock} */
-export const pageClock = Object.freeze({
-  now: () => globalThis.performance.now(),
-  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
-  clearTimeout: (timer) => globalThis.clearTimeout(/** @type {any} */ (timer)),
+export const hudClock = Object.freeze({
+  ...pageClock,
   requestAnimationFrame: (run) => globalThis.requestAnimationFrame(run),
   cancelAnimationFrame: (frame) => globalThis.cancelAnimationFrame(/** @type {number} */ (frame)),
 });

@@ -1,4 +1,4 @@
-import { teamName } from './event-banner-texts.js';
+import { teamName } from './teams.js';
 
 /**
  * The pool and shrine meter's words.

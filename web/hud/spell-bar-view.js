@@ -157,7 +157,7 @@ export class SpellBarView {
     const index = this.#slotOf(event);
     if (index < 0) return;
     this.#swallowClick = -1;
-    this.press.after(LONG_PRESS_MS, () => {
+    this.press.start(LONG_PRESS_MS, () => {
       if (this.hooks.onSlotMenu(index)) this.#swallowClick = index;
     });
   }

@@ -60,6 +60,6 @@ export class TimedListView {
       return;
     }
     const next = Math.min(...this.entries.map((entry) => entry.until));
-    this.timer.after(Math.max(0, next - this.clock.now()), this.expire);
+    this.timer.start(Math.max(0, next - this.clock.now()), this.expire);
   }
 }
