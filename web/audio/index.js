@@ -1,0 +1,2 @@
+export { parseWave } from './wave.js';
+export { parseMidi } from './midi.js';
