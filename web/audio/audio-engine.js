@@ -1,3 +1,4 @@
+import { latin1 } from '../gamefiles/game-file-store.js';
 import { loadAudioSettings, readableSettings, storeAudioSettings } from './audio-settings.js';
 import { AnnouncerPriority, announcerTakes } from './announcer.js';
 import { EFFECT_BASE_DB, DROP_LEVEL, ambientLevel, dbToGain, distanceDb, panFor, screamAllowed, screamCap } from './levels.js';
@@ -5,6 +6,7 @@ import { parseMidi } from './midi.js';
 import { MidiSynth } from './midi-synth.js';
 import { FEAT_CHIME, LEVEL_UP, announcerSoundId, remakeSounds } from './remake-sounds.js';
 import { RETRY_AFTER_MS, SoundBuffers } from './sound-buffers.js';
+import { readSoundTable } from './sound-table.js';
 import { EffectPool, ScreamPool } from './voice-pools.js';
 
 /**
@@ -53,7 +55,7 @@ function isTextField(target) {
 export class AudioEngine {
   /**
    * @param {{ createContext: () => AudioContext, storage?: Pick<Storage, 'getItem' | 'setItem'> | null,
-   *   timers: EngineTimers, files: import('./sound-buffers.js').GameFiles, tableSource: () => Promise<SoundTable>,
+   *   timers: EngineTimers, files: import('./sound-buffers.js').GameFiles, tableSource?: () => Promise<SoundTable>,
    *   filesAllowed: () => boolean, fetch: typeof fetch, log?: (line: string) => void }} deps
    */
   constructor(deps) {
@@ -99,9 +101,9 @@ export class AudioEngine {
     this.hintShown = false;
   }
 
-  /** Fills the sound table from its source, with the remake's sounds added. */
+  /** Fills the sound table from its source (else from "Main.dat"), with the remake's sounds added. */
   async load() {
-    const table = await this.deps.tableSource();
+    const table = this.deps.tableSource ? await this.deps.tableSource() : readSoundTable(latin1((await this.deps.files.read('Main.dat')) ?? new Uint8Array()));
     const sounds = new Map(table.sounds);
     for (const sound of remakeSounds()) sounds.set(sound.id, sound);
     this.table = { ...table, sounds };

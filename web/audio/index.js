@@ -11,3 +11,4 @@ export {
   FEAT_CHIME, LEVEL_UP, DRUID_SOUND_KEYS, ANNOUNCER_KEYS, MANIFESTS, DRUID_EFFECT_RANGE, BRIAR_DART_II_RATE,
   remakeSounds, readSoundManifest, druidSoundKey, isDruidLoop, druidSoundVolume, announcerSoundId,
 } from './remake-sounds.js';
+export { readSoundTable } from './sound-table.js';

@@ -1,5 +1,5 @@
 export {
-  SpellType, LIST_LEVELS, recordAt, field, nameOf, listNameField, flightMs,
+  SpellType, LIST_LEVELS, recordAt, field, nameOf, flightMs,
 } from './spell-file.js';
 export { SpellLists, ARCH_MAGUS, grandLevelGate, switchedOffSpells } from './spell-lists.js';
 export { SPELL_OVERRIDES } from './spell-overrides.js';

@@ -1,3 +1,5 @@
+import { listNameField } from '../gamefiles/derived-data.js';
+
 /**
  * The spell file as the page receives it: records by number (record n at index n - 1) and
  * spell lists by number, each list with the spell number at each of its 49 levels.
@@ -22,7 +24,6 @@ export const SpellType = Object.freeze({
 
 export const LIST_LEVELS = 49;
 export const CLASS_LIST_SLOTS = 10;
-const LIST_NAME_BYTES = 56;
 
 /** @param {SpellFile} file @param {number} id */
 export function recordAt(file, id) {
@@ -73,13 +74,6 @@ export function isListNamed(file, n, name) {
 export function positionsEmpty(file, n, positions) {
   const list = listAt(file, n);
   return list !== undefined && positions.every((position) => spellAtPosition(list, position) === 0);
-}
-
-/** The 56-byte name field of a list: the name's character codes, at most 55, then zeros. */
-export function listNameField(text) {
-  const bytes = new Uint8Array(LIST_NAME_BYTES);
-  for (let i = 0; i < Math.min(text.length, LIST_NAME_BYTES - 1); i++) bytes[i] = text.charCodeAt(i) & 255;
-  return bytes;
 }
 
 /** Copies a record under another number with some fields changed. */
