@@ -2,15 +2,14 @@
 // held at once keep 32 voices, and channel 10 plays drums.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
 import { ev, midiFile, shortSong, track } from '../../fixtures/audio/midi-writer.js';
-import { modulePage } from './module-page.js';
+import { launchChromium, modulePage } from './module-page.js';
 
 let browser;
 let page;
 
 before(async () => {
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  browser = await launchChromium();
   ({ page } = await modulePage(browser));
 });
 

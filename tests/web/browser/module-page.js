@@ -2,9 +2,15 @@
 // origin is answered by Playwright routing from the files of the checkout.
 import { readFile } from 'node:fs/promises';
 import { join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
 import { root } from './serve.js';
 
 export const MODULE_ORIGIN = 'http://modules.test';
+
+/** Debian's Chromium, headless. */
+export function launchChromium() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium' });
+}
 
 const TYPES = { '.js': 'text/javascript', '.html': 'text/html', '.json': 'application/json' };
 
