@@ -1,13 +1,14 @@
 import { latin1 } from '../gamefiles/game-file-store.js';
 import { loadAudioSettings, readableSettings, storeAudioSettings } from './audio-settings.js';
 import { AnnouncerPriority, announcerTakes } from './announcer.js';
+import { compressor } from './compressor.js';
 import { EFFECT_BASE_DB, DROP_LEVEL, ambientLevel, dbToGain, distanceDb, panFor, screamAllowed, screamCap } from './levels.js';
 import { parseMidi } from './midi.js';
 import { MidiSynth } from './midi-synth.js';
 import { FEAT_CHIME, LEVEL_UP, announcerSoundId, remakeSounds } from './remake-sounds.js';
 import { RETRY_AFTER_MS, SoundBuffers } from './sound-buffers.js';
 import { readSoundTable } from './sound-table.js';
-import { EffectPool, ScreamPool } from './voice-pools.js';
+import { MAX_EFFECTS, effectPool, screamPool } from './voice-pools.js';
 
 /**
  * The page's sound: the game's and the remake's sounds through Web Audio with distance and
@@ -66,8 +67,8 @@ export class AudioEngine {
     /** @type {SoundTable | null} */
     this.table = null;
     this.listener = { x: 0, y: 0, yaw: 0 };
-    this.effects = new EffectPool();
-    this.screams = new ScreamPool();
+    this.effects = effectPool();
+    this.screams = screamPool();
     this.counts = { decoded: 0, started: 0, dropped: 0, failed: 0, songs: 0, screams: 0, skipped: 0, capped: 0 };
     /** @type {number[]} */
     this.recent = [];
@@ -178,17 +179,12 @@ export class AudioEngine {
     this.musicGain = context.createGain();
     this.duck = context.createGain();
     this.master = context.createGain();
-    const compressor = context.createDynamicsCompressor();
-    compressor.threshold.value = -6;
-    compressor.knee.value = 3;
-    compressor.ratio.value = 20;
-    compressor.attack.value = 0.002;
-    compressor.release.value = 0.12;
+    const limiter = compressor(context, { threshold: -6, knee: 3, ratio: 20, attack: 0.002, release: 0.12 });
     const output = context.createGain();
     output.gain.value = dbToGain(OUTPUT_DB);
     this.effectsGain.connect(this.master);
     this.musicGain.connect(this.duck).connect(this.master);
-    this.master.connect(compressor).connect(output).connect(context.destination);
+    this.master.connect(limiter).connect(output).connect(context.destination);
     this.applyGains(true);
   }
 
@@ -255,7 +251,7 @@ export class AudioEngine {
       this.counts.capped++;
       return false;
     }
-    if (!this.effects.admit(heard.level)) {
+    if (!this.effects.admit(heard.level, MAX_EFFECTS)) {
       this.counts.dropped++;
       return false;
     }
@@ -274,8 +270,8 @@ export class AudioEngine {
     const panner = context.createStereoPanner();
     panner.pan.setValueAtTime(pan, now);
     source.connect(gain).connect(panner).connect(this.effectsGain);
-    const effect = { level, stop: () => source.stop() };
-    const cry = scream ? { distance: scream.dist, stop: () => source.stop() } : null;
+    const effect = { measure: level, stop: () => source.stop() };
+    const cry = scream ? { measure: scream.dist, stop: () => source.stop() } : null;
     source.onended = () => {
       this.effects.remove(effect);
       if (cry) this.screams.remove(cry);

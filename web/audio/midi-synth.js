@@ -1,3 +1,4 @@
+import { compressor } from './compressor.js';
 import { renderDrum } from './drums.js';
 import { presetFor } from './instruments.js';
 
@@ -72,13 +73,7 @@ export class MidiSynth {
     this.timers = timers;
     this.output = context.createGain();
     this.output.gain.value = 0.6;
-    const compressor = context.createDynamicsCompressor();
-    compressor.threshold.value = -12;
-    compressor.knee.value = 12;
-    compressor.ratio.value = 4;
-    compressor.attack.value = 0.01;
-    compressor.release.value = 0.25;
-    this.output.connect(compressor).connect(destination);
+    this.output.connect(compressor(context, { threshold: -12, knee: 12, ratio: 4, attack: 0.01, release: 0.25 })).connect(destination);
     this.channels = Array.from({ length: 16 }, () => new Channel(context, this.output));
     /** @type {Voice[]} */
     this.voices = [];
