@@ -1,8 +1,8 @@
-import { pageStorage, readKey, writeKey } from './page-storage.js';
+import { pageStorage, readKey, removeKey, writeKey } from './page-storage.js';
 
 /**
  * Settings under the prefix "cv.": `get` gives the stored text or "" (missing key or failing
- * storage), `set` stores a text or does nothing when the storage fails.
+ * storage), `set` stores a text or does nothing when the storage fails, `remove` forgets it.
  * @param {import('./page-storage.js').StorageSource} source
  */
 export function createPrefStore(source) {
@@ -11,6 +11,8 @@ export function createPrefStore(source) {
     get: (name) => readKey(source, `cv.${name}`) ?? '',
     /** @param {string} name @param {string} text */
     set: (name, text) => writeKey(source, `cv.${name}`, String(text)),
+    /** @param {string} name */
+    remove: (name) => removeKey(source, `cv.${name}`),
   });
 }
 
