@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <future>
 #include <set>
 #include <thread>
@@ -52,10 +53,17 @@ std::set<std::string> blob_names(const fs::path& data)
     return names;
 }
 
+// Waits for at least `count` blobs with no write still under way (a blob is written to a
+// temporary name beside it first, so a prefetch in flight shows as a ".tmp" name).
 bool wait_for_blobs(const fs::path& data, size_t count)
 {
+    auto settled = [&] {
+        auto names = blob_names(data);
+        return names.size() >= count
+            && std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".tmp"); });
+    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (blob_names(data).size() < count) {
+    while (!settled()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -5,6 +5,7 @@
 // of the class: override an answer, delay answers, drop connections, send bad frames.
 import { createHash, randomBytes } from 'node:crypto';
 import { createServer } from 'node:http';
+import { FakeGameFiles } from './game-files.js';
 import { WebSocketServer } from 'ws';
 import {
   ClientFrameParser,
@@ -121,6 +122,8 @@ export class FakeGameServer {
     this.signInRequired = true;
     /** the bodies of the page's error reports, parsed */
     this.clientErrors = [];
+    /** the game's files under "/game" and "/game-derived" */
+    this.gameFiles = new FakeGameFiles();
     this.http = createServer((request, response) => this.answerHttp(request, response));
     this.wss = new WebSocketServer({ noServer: true });
     this.http.on('upgrade', (request, socket, head) => this.upgrade(request, socket, head));
@@ -175,6 +178,7 @@ export class FakeGameServer {
       response.writeHead(status, { 'Content-Type': 'application/json', 'Cache-Control': 'no-store' });
       response.end(JSON.stringify(value));
     };
+    if (await this.gameFiles.answer(request, response)) return;
     const user = this.bearer(request);
     switch (`${request.method} ${url.pathname}`) {
       case 'GET /api/build':

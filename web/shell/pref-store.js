@@ -2,7 +2,8 @@ import { pageStorage, readKey, removeKey, writeKey } from './page-storage.js';
 
 /**
  * Settings under the prefix "cv.": `get` gives the stored text or "" (missing key or failing
- * storage), `set` stores a text or does nothing when the storage fails, `remove` forgets it.
+ * storage), `set` stores a text and `remove` deletes the key, both doing nothing when the
+ * storage fails.
  * @param {import('./page-storage.js').StorageSource} source
  */
 export function createPrefStore(source) {

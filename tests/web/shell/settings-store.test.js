@@ -20,6 +20,9 @@ describe('prefStore', () => {
     prefs.set('user', 'Ayla');
     prefs.set('team', 2);
     assert.deepEqual(storage.entries(), { 'cv.theme': 'light', theme: 'not ours', 'cv.user': 'Ayla', 'cv.team': '2' });
+    prefs.remove('theme');
+    prefs.remove('missing');
+    assert.deepEqual(storage.entries(), { theme: 'not ours', 'cv.user': 'Ayla', 'cv.team': '2' });
   });
 
   for (const [name, source] of failing) {
@@ -27,6 +30,7 @@ describe('prefStore', () => {
       const prefs = createPrefStore(source);
       assert.equal(prefs.get('theme'), '');
       assert.doesNotThrow(() => prefs.set('theme', 'dark'));
+      assert.doesNotThrow(() => prefs.remove('theme'));
       assert.equal(prefs.get('theme'), '');
       assert.equal(readKey(source, 'cv.ui'), null);
       assert.doesNotThrow(() => writeKey(source, 'cv.ui', 'classic'));

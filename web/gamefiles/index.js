@@ -1,0 +1,16 @@
+export { FetchFailure, failureKind, failureText, isPassingFailure } from './fetch-failure.js';
+export { fetchWithRetry, fetchJson, abortableSleep } from './fetch-retry.js';
+export { LoadMap } from './load-map.js';
+export { GameFileStore, readGameText, readGameFile, latin1 } from './game-file-store.js';
+export { FileDirectory } from './file-directory.js';
+export { customGridNumber, gridFolder, pathKey } from './game-paths.js';
+export { parseIni, iniInt, iniInts, numberedSections } from './ini.js';
+export { pollUntil } from './poll-until.js';
+export { onGameDataRetry } from './game-data-retry.js';
+export { gameFiles } from './page-files.js';
+export { derivedGameData, listNameField } from './derived-data.js';
+export { readArchive, isArchive } from './archive.js';
+export { inflateZlib, inflateRaw, adler32, INFLATE_LIMIT } from './inflate.js';
+export { crc32 } from './crc32.js';
+export { decodePcx, pcxToPalette, pcxToRgba } from './pcx.js';
+export { u16, i16, u32, i32, fieldText, allZero } from './le-bytes.js';

@@ -1,0 +1,16 @@
+export { HUD_SETTINGS, HudSettings, hudSettings, modernBetaOn, RESIST_FX_SHORT_LABEL } from './hud-settings.js';
+export { HitFeedback } from './hit-feedback.js';
+export { deathToastText, multiKillName, spreeName, spreeNews } from './kill-texts.js';
+export { HitTextFeed, hitTextParts, hitTextWords, hitTextOpacity } from './hit-text-feed.js';
+export { vignettePulse, vignetteLevel, stackedPulse } from './vignette-pulse.js';
+export { shrineBanner, orbBanner, adminBanner, teamName } from './event-banner-texts.js';
+export { BannerQueue, bannerOpacity } from './banner-queue.js';
+export { wallCounterView } from './wall-counter-view.js';
+export { countdownFrame, countdownPhase, countdownSizes } from './countdown-frame.js';
+export { readMinimapSetting, minimapSettingText, minimapKeyChange, minimapKeyMessage, minimapSettingRows, MINIMAP_SIZES } from './minimap-setting.js';
+export { placeMinimap, placeMinimapTopLeft } from './minimap-placement.js';
+export { MinimapRedraw } from './minimap-redraw.js';
+export { gridPlan } from './minimap-plan.js';
+export { loadMapPicture } from './minimap-picture.js';
+export { resistLook, resistedShare, flashStrength, resistStrength } from './resist-looks.js';
+export { ResistMarks } from './resist-marks.js';
