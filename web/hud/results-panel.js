@@ -1,4 +1,4 @@
-import { clearChildren, makeElement } from '../shell/dom.js';
+import { appendChildren, clearChildren, makeElement } from '../shell/dom.js';
 import {
   MANA_RESTORED_TITLE, SHARE_TITLE, experienceLines, personalBestText, playedLine, playerLine,
   resultsSubLine, resultsTitle, stayLines,
@@ -56,6 +56,7 @@ export function renderResults(container, result, context, actions, stay, bests, 
   const clock = context.clock ?? pageClock;
   const timer = new OneTimer(clock);
   clearChildren(container);
+  container.classList.add('results');
   const freeForAll = context.mode === MATCH_MODE.freeForAll;
   const title = resultsTitle(result, context);
   const sub = resultsSubLine(result, context);
@@ -92,7 +93,7 @@ export function renderResults(container, result, context, actions, stay, bests, 
     const given = mana.get(player.id) ?? 0;
     body.appendChild(makeElement('tr', player.id === context.me ? { class: 'me' } : {},
       makeElement('td', index + 1),
-      makeElement('td', makeElement(`span.${freeForAll && player.id !== context.me ? 'ffa-enemy' : teamClass(player.team)}`, label.name),
+      makeElement('td', makeElement(`span.${freeForAll && player.id !== context.me ? 'tffa' : teamClass(player.team)}`, label.name),
         given > 0 && makeElement('span.res-mana', { title: MANA_RESTORED_TITLE(given) }, 'Mana restored')),
       makeElement('td', label.cls),
       makeElement('td', freeForAll ? '-' : teamName(player.team)),
@@ -115,7 +116,7 @@ export function renderResults(container, result, context, actions, stay, bests, 
   const button = (/** @type {string} */ spec, /** @type {string} */ text, /** @type {() => void} */ run, title = '') =>
     makeElement(spec, { type: 'button', title: title || undefined, onclick: run }, text);
 
-  container.append(
+  appendChildren(container,
     makeElement(`h2.res-title.${teamClass(title.team)}`, title.text),
     makeElement('div.res-sub', sub.badge && makeElement('span.mode-badge', sub.badge), sub.badge && ' ', sub.text),
     playerBlock,

@@ -1,4 +1,4 @@
-import { clearChildren, makeElement } from '../shell/dom.js';
+import { appendChildren, clearChildren, makeElement } from '../shell/dom.js';
 import { PLAYER_FLAG } from './match-table.js';
 import { thousands } from './number-words.js';
 import {
@@ -20,6 +20,7 @@ import { teamClass } from './teams.js';
  */
 export function renderScoreboard(container, table, context) {
   clearChildren(container);
+  container.classList.add('scoreboard');
   container.classList.toggle('sb-beta', context.beta === true);
   if (!table) {
     container.appendChild(makeElement('div.sb-waiting', 'Waiting for the scoreboard...'));
@@ -36,7 +37,7 @@ export function renderScoreboard(container, table, context) {
  * @param {boolean} freeForAll
  */
 function nameCell(row, text, freeForAll) {
-  const colour = freeForAll && !row.me ? 'ffa-enemy' : teamClass(row.team);
+  const colour = freeForAll && !row.me ? 'tffa' : teamClass(row.team);
   return makeElement('td.sb-name',
     makeElement(`span.${colour}`, text),
     row.mark && makeElement('span.sb-mark', ` ${row.mark}`));
@@ -56,7 +57,7 @@ function levelCell(row) {
 function renderClassic(container, table, context) {
   const model = scoreboardModel(table, context);
   const freeForAll = model.freeForAll !== '';
-  container.append(
+  appendChildren(container,
     makeElement('div.sb-head', makeElement('span.sb-title', model.head), ' ', makeElement('span.mode-badge', model.mode)),
     makeElement(`div.sb-status.${teamClass(model.status.team)}`, model.status.text),
     makeElement('div.sb-limits', model.limits),
@@ -106,7 +107,7 @@ function renderClassic(container, table, context) {
 function renderBeta(container, table, context) {
   const model = betaScoreboardModel(table, context);
   const freeForAll = model.neutralPools === '';
-  container.append(
+  appendChildren(container,
     makeElement('div.sbb-head',
       makeElement('div.sbb-arena', model.arena),
       makeElement('div.sbb-sub', model.sub,
@@ -147,7 +148,7 @@ function renderBeta(container, table, context) {
     }
     if (group.hiddenText) body.appendChild(makeElement('tr.sb-hidden', makeElement('td', { colspan: span }, group.hiddenText)));
   }
-  container.append(
+  appendChildren(container,
     makeElement('table.sbb-table', makeElement('thead', makeElement('tr', ...model.columns.map((column) => makeElement('th', column)))), body),
     makeElement('div.sbb-foot', model.neutralPools && makeElement('span', model.neutralPools), makeElement('span.sbb-release', 'Release Tab to return')));
 }
