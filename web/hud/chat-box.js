@@ -30,10 +30,12 @@ const DRAG_START_PX = 4;
 const PANEL_BELOW_PX = 280;
 const MOST_UNREAD = 99;
 
+const SHORT_TIME = new Intl.DateTimeFormat(undefined, { hour: '2-digit', minute: '2-digit' });
+const FULL_TIME = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'medium' });
 /** @param {number} at */
-const shortTime = (at) => new Date(at).toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+const shortTime = (at) => SHORT_TIME.format(at);
 /** @param {number} at */
-const fullTime = (at) => new Date(at).toLocaleString();
+const fullTime = (at) => FULL_TIME.format(at);
 
 const windowView = () => ({ width: globalThis.innerWidth, height: globalThis.innerHeight });
 

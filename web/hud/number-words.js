@@ -21,12 +21,14 @@ export function counted(count, noun, plural = `${noun}s`) {
   return `${count} ${count === 1 ? noun : plural}`;
 }
 
+const WHOLE = new Intl.NumberFormat(undefined, { maximumFractionDigits: 0 });
+
 /**
  * A whole number with the page's thousands separator.
  * @param {number} n
  */
 export function thousands(n) {
-  return Math.round(n).toLocaleString();
+  return WHOLE.format(Math.round(n));
 }
 
 /** @param {number} n */

@@ -6,33 +6,20 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { serveFiles } from './harness/serve-files.js';
+import { openHarnessPage } from './harness/browser.js';
 
 const output = fileURLToPath(new URL('../../../test-output/hud/', import.meta.url));
 
-let files;
-let browser;
+let harness;
 let page;
-const problems = [];
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  files = await serveFiles();
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
-  page = await browser.newPage({ viewport: { width: 1320, height: 1000 } });
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(message.text());
-  });
-  await page.goto(`${files.origin}/tests/web/hud/harness/match-text.html`);
-  await page.waitForFunction(() => window.harness?.ready === true);
+  harness = await openHarnessPage('match-text.html', { width: 1320, height: 1000 });
+  page = harness.page;
 });
 
-after(async () => {
-  await browser?.close();
-  await files?.close();
-});
+after(() => harness?.close());
 
 const text = (selector) => page.locator(selector).first().textContent();
 const shot = (panel) => page.locator(`[data-panel="${panel}"]`).screenshot({ path: join(output, `${panel}.png`) });
@@ -98,6 +85,6 @@ describe('match text harness', () => {
     assert.ok(await page.evaluate(() => window.harness.pendingTimers()) > 0);
     await page.evaluate(() => window.harness.disposeAll());
     assert.equal(await page.evaluate(() => window.harness.pendingTimers()), 0);
-    assert.deepEqual(problems, []);
+    assert.deepEqual(harness.problems, []);
   });
 });
