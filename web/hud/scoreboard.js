@@ -89,11 +89,11 @@ function renderClassic(container, table, context) {
     }
     const { footer } = group;
     const foot = makeElement('tr',
-      makeElement('td', { colspan: 4 }, footer.label),
+      makeElement(`td.${teamClass(group.team)}`, { colspan: 4 }, footer.label),
       ...[footer.score, footer.kills, footer.deaths, footer.raises, footer.damage, footer.healing, footer.shrine, footer.pools]
         .map((value) => makeElement('td.num', value)),
       makeElement('td'));
-    container.appendChild(makeElement(`table.sb-table.${teamClass(group.team)}`,
+    container.appendChild(makeElement('table.sb-table', { 'data-team': group.team },
       makeElement('thead', head), body, makeElement('tfoot', foot)));
   }
   container.appendChild(makeElement('div.sb-footnote', model.footnote));

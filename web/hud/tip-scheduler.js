@@ -121,4 +121,9 @@ export class TipScheduler {
     }
     return null;
   }
+
+  /** The visit is over: nothing waits any more. */
+  dispose() {
+    this.waiting.clear();
+  }
 }
