@@ -1,5 +1,6 @@
 import { encodePcx } from '../../tests/fixtures/gamefiles/pcx.js';
 import { GLYPH_ROWS, fontCharacters, glyph } from './glyphs.js';
+import { smoothPackContainer } from './packs.js';
 import { encodePng } from './png.js';
 import { enlarge } from './raster.js';
 
@@ -116,16 +117,7 @@ export function smoothPackFile(spec, key) {
     const at = /** @type {number} */ (atlasX.get(g));
     glyphs.push([g.width + extra, g.width + 1, at * 2, 0, at * 4, 0]);
   }
-  const header = new TextEncoder().encode(JSON.stringify({ key, lineHeight: rowHeight, glyphs }));
   const atlas2 = encodePng(enlarge(mask, atlasWidth, rowHeight, 2), atlasWidth * 2, rowHeight * 2);
   const atlas4 = encodePng(enlarge(mask, atlasWidth, rowHeight, 4), atlasWidth * 4, rowHeight * 4);
-  const out = new Uint8Array(4 + 12 + header.length + atlas2.length + atlas4.length);
-  out.set([67, 70, 72, 49], 0);
-  let at = 4;
-  for (const blob of [header, atlas2, atlas4]) {
-    new DataView(out.buffer).setUint32(at, blob.length, true);
-    out.set(blob, at + 4);
-    at += 4 + blob.length;
-  }
-  return out;
+  return smoothPackContainer({ key, lineHeight: rowHeight, glyphs }, atlas2, atlas4);
 }

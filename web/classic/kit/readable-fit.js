@@ -45,7 +45,7 @@ export function readableFit({ native, web, spaces = 0, nativeSpace = 0, webSpace
  * @param {{ baseline: number, capTop: number, rowHeight: number }} font
  * @param {number} widthRatio the sample text's web width over its native width at the size
  */
-export function readableSize(face, font, widthRatio = 1) {
+export function readableSize(face, font, widthRatio = 0) {
   const l = Math.max(0.3, face.l);
   const c = Math.max(0.4, face.c);
   const d = Math.max(0.1, face.d);
