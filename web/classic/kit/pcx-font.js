@@ -136,7 +136,10 @@ export function pcxInkRows(picture, glyphs, rowHeight) {
  */
 export function pcxTextWidth(glyphs, text) {
   let width = 0;
-  for (let i = 0; i < text.length; i++) width += glyphs.width[text.charCodeAt(i) & 255];
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    width += glyphs.width[code > 255 ? 200 : code];
+  }
   return width;
 }
 
