@@ -1,0 +1,12 @@
+export { CELL, FIELDS, NO_CEILING } from './grid-constants.js';
+export { GridMap, emptyCell, roofTex, upperCeil, upperCeilTex } from './grid-map.js';
+export { RELIEF, reliefAt, reliefMax } from './relief-patterns.js';
+export { ObjectsDat, LOADABLE_SLOTS, isLoadableDef } from './objects-dat.js';
+export { MiscDat, ThinWall, MiscTexture, ReliefTile, Slope } from './misc-dat.js';
+export { readWorld, TEAM_NAMES } from './world-dat.js';
+export { readArenas, parseArenas } from './arenas-dat.js';
+export { DoorSet, DOOR_MOVE_MS, DOOR_STAYS_OPEN_MS, DOOR_REACH, BODY_RADIUS } from './door-set.js';
+export { ArenaLighting } from './arena-lighting.js';
+export { LightFlicker } from './light-flicker.js';
+export { builtInKernels, kernelSample, KERNEL_SIZE } from './light-kernels.js';
+export { MOOD_NORMAL, MOOD_NIGHT, MOOD_HALLOWEEN, MOOD_TUNING, SPOT_KINDS, encodeMood, decodeMood } from './mood-code.js';
