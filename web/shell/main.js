@@ -9,17 +9,22 @@ import {
   desktopSignIn,
   editionLabel,
   installDesktopHooks,
+  installFullscreenKeys,
   isDesktopApp,
   isMacDesktop,
   noticeServerBuild,
+  pollDesktopUpdate,
+  quitButton,
 } from './desktop/index.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
+import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
+import { loginExtras } from './login-extras.js';
 import { showNotice } from './notice.js';
 import { isPlaying, page } from './page-state.js';
 import { pageKeyStore } from './page-storage.js';
@@ -30,6 +35,7 @@ import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
 import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
 import { studyScreen } from './study-screen.js';
+import { prefsSync } from './sync/index.js';
 import { applySavedTheme } from './theme.js';
 
 const BUILD_POLL_MS = 300000;
@@ -67,6 +73,16 @@ const reporter = new InterfaceReporter(
   () => page.client,
 );
 const lateness = new LatenessMonitor(systemClock);
+
+// The player's activity for the server's inactivity watch, and the server's announcements:
+// in the arena screen while it shows, over the page otherwise.
+const idleWatch = new IdleWatch();
+const announcements = new AnnouncementList();
+/** @param {{ text: string, at: number }} notice */
+function showAnnouncement(notice) {
+  if (page.place === 'arena' && page.arena?.announce) page.arena.announce(notice.text);
+  else announcements.show(notice.text, notice.at);
+}
 
 /** @type {SignInFlow} */
 let flow;
@@ -124,12 +140,19 @@ flow = new SignInFlow({
   desktop,
   desktopNote: DESKTOP_SIGN_IN_NOTE,
   smoke: new URL(location.href).searchParams.has('smoke'),
-  announce: (text) => showNotice(text, 8000),
+  announce: showAnnouncement,
+  idleWatch,
+  prefsSync,
   desktopSignIn: () => desktopSignIn(),
 });
 
 // The desktop program: sign-in through the system browser, links to the system browser.
 installDesktopHooks(() => flow.desktopSignInFlow());
+if (desktop) {
+  installFullscreenKeys(isPlaying);
+  pollDesktopUpdate(isPlaying);
+}
+loginExtras.quitButton = () => quitButton();
 
 // Screens and the interface modes.
 findAppRoot();
@@ -163,5 +186,6 @@ Object.defineProperty(globalThis, 'cvApp', {
     get reconnecting() {
       return reconnection.state;
     },
+    idleWatch,
   }),
 });
