@@ -20,6 +20,7 @@ const BANNER_CSS = `
   font:600 15px/1.35 system-ui,sans-serif;color:var(--cv-text,#e6f4ff);background:var(--cv-bg,#0d1b2a);
   border:1px solid var(--cv-accent,#4fc3f7);border-radius:8px;box-shadow:0 6px 24px rgba(0,0,0,.6)}
 .cv-update-rune{color:var(--cv-accent,#4fc3f7)}
+.cv-update-text{flex:1 1 16em}
 .cv-update button{font:inherit;cursor:pointer;padding:4px 12px;border-radius:6px;border:1px solid var(--cv-accent,#4fc3f7);
   background:var(--cv-accent,#4fc3f7);color:var(--cv-bg,#0d1b2a)}
 .cv-update button:disabled{cursor:default;opacity:.6}
