@@ -10,3 +10,13 @@ export { ArenaLighting } from './arena-lighting.js';
 export { LightFlicker } from './light-flicker.js';
 export { builtInKernels, kernelSample, KERNEL_SIZE } from './light-kernels.js';
 export { MOOD_NORMAL, MOOD_NIGHT, MOOD_HALLOWEEN, MOOD_TUNING, SPOT_KINDS, encodeMood, decodeMood } from './mood-code.js';
+export { MOVE, NORMAL_PHYSICS } from './movement-constants.js';
+export { wireDirection, directionVector } from './facing.js';
+export {
+  statBonus, movementModifiers, ownSpeed, runningTest, glideSpeed, mostUnitsPerSecond, physicsOf,
+} from './movement-modifiers.js';
+export { makeArena } from './arena-world.js';
+export { floorAndCeilingAt, floorAt, waterSlowness, roomToStand } from './floor-query.js';
+export { steppingWalk } from './stepping-walk.js';
+export { walkerStep, PLAIN_MODIFIERS } from './walker-step.js';
+export { ladderGrab, ladderStep } from './ladders.js';
