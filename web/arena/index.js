@@ -20,3 +20,5 @@ export { floorAndCeilingAt, floorAt, waterSlowness, roomToStand } from './floor-
 export { steppingWalk } from './stepping-walk.js';
 export { walkerStep, PLAIN_MODIFIERS } from './walker-step.js';
 export { ladderGrab, ladderStep } from './ladders.js';
+export { parseTriggerDat, readInt, triggerSectionName, MOST_TRIGGERS } from './trigger-dat.js';
+export { ArenaMechanics } from './arena-mechanics.js';
