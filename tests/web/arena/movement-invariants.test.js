@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { movementModifiers, walkerStep } from '../../../web/arena/index.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 import { DT, course, walkerAt } from './movement-course.js';
 
 const SIZE = 10;
