@@ -1,3 +1,4 @@
+import { crossing, distanceToWall } from './door-set.js';
 import { queryPlace } from './floor-query.js';
 import { LADDER_KIND, MOVE } from './movement-constants.js';
 import { finiteOr } from './movement-modifiers.js';
@@ -17,28 +18,6 @@ const CLIMB_KEEP = 37;
 const CLIMB_DECAY = 150;
 const KEY_LEAVE_VZ = 55;
 const found = { floor: 0, ceil: 0 };
-
-/** Whether the segment from (ax, ay) to (bx, by) meets the thin wall. */
-function meets(ax, ay, bx, by, thin) {
-  const sx = bx - ax;
-  const sy = by - ay;
-  const wx = thin.x2 - thin.x1;
-  const wy = thin.y2 - thin.y1;
-  const denominator = sx * wy - sy * wx;
-  if (denominator === 0) return false;
-  const t = ((thin.x1 - ax) * wy - (thin.y1 - ay) * wx) / denominator;
-  const u = ((thin.x1 - ax) * sy - (thin.y1 - ay) * sx) / denominator;
-  return t >= 0 && t <= 1 && u >= 0 && u <= 1;
-}
-
-/** @param {number} x @param {number} y @param {ThinWall} thin */
-function distanceTo(x, y, thin) {
-  const wx = thin.x2 - thin.x1;
-  const wy = thin.y2 - thin.y1;
-  const squared = wx * wx + wy * wy;
-  const t = squared ? Math.max(0, Math.min(1, ((x - thin.x1) * wx + (y - thin.y1) * wy) / squared)) : 0;
-  return Math.hypot(x - (thin.x1 + t * wx), y - (thin.y1 + t * wy));
-}
 
 /**
  * The ladder a body grabs when facing it: a 28-unit ray at head height crosses it within its
@@ -62,8 +41,8 @@ export function ladderGrab(arena, body, yaw) {
         const thin = doors.thins.get(slot);
         if (!thin || thin.kind !== LADDER_KIND) continue;
         if (head < thin.z - 16 || head > thin.z + thin.height + 16) continue;
-        if (!meets(body.x, body.y, ex, ey, thin)) continue;
-        if (distanceTo(body.x, body.y, thin) <= MOVE.radius + thin.thickness / 2 + 2) return slot;
+        if (crossing(body.x, body.y, ex, ey, thin) < 0) continue;
+        if (distanceToWall(body.x, body.y, thin) <= MOVE.radius + thin.thickness / 2 + 2) return slot;
       }
     }
   }
@@ -90,7 +69,7 @@ export function ladderStep(arena, body, dt, keys, yaw) {
     if (!held) continue;
     const ex = body.x + Math.cos(facing) * HOLD_RAY * sign;
     const ey = body.y + Math.sin(facing) * HOLD_RAY * sign;
-    if (!meets(body.x, body.y, ex, ey, thin)) return leave(sign * MOVE.runSpeed, KEY_LEAVE_VZ);
+    if (crossing(body.x, body.y, ex, ey, thin) < 0) return leave(sign * MOVE.runSpeed, KEY_LEAVE_VZ);
   }
   const seconds = Math.max(0, finiteOr(dt, 0));
   let vz = finiteOr(body.vz, 0);
