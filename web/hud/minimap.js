@@ -83,10 +83,10 @@ function boxOf(element) {
 }
 
 export class Minimap {
-  /** @type {MapPicture | null} */
+  /** @type {MapPicture | null} the arena's own map picture */
   #picture = null;
-  /** @type {CanvasImageSource | null} */
-  #image = null;
+  /** @type {{ image: CanvasImageSource, offsetX: number, offsetY: number } | null} the picture or the plan, as drawn */
+  #mapImage = null;
   #imageVersion = 0;
   #paletteVersion = 0;
   #layoutAt = -Infinity;
@@ -128,7 +128,7 @@ export class Minimap {
     loadMapPicture(host.files, host.gridId).then((picture) => {
       if (!picture || this.#disposed) return;
       this.#picture = picture;
-      this.#image = imageOf(picture);
+      this.#mapImage = { image: imageOf(picture), offsetX: picture.offsetX, offsetY: picture.offsetY };
       this.#imageVersion += 1;
     });
   }
@@ -293,8 +293,7 @@ export class Minimap {
       const base = this.base.getContext('2d');
       if (!base) throw new Error('no 2D canvas');
       base.setTransform(view.ratio, 0, 0, view.ratio, 0, 0);
-      const picture = this.#image && this.#picture ? { image: this.#image, offsetX: this.#picture.offsetX, offsetY: this.#picture.offsetY } : null;
-      paintBase(base, view, scene, picture, this.palette);
+      paintBase(base, view, scene, this.#mapImage, this.palette);
     }
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.drawImage(this.base, 0, 0);
@@ -304,7 +303,7 @@ export class Minimap {
 
   #usePlan() {
     const plan = gridPlan(this.host.grid, parseColour(this.palette.floor, [27, 51, 80]), parseColour(this.palette.edge, [79, 195, 247]));
-    this.#image = imageOf(plan);
+    this.#mapImage = { image: imageOf(plan), offsetX: 0, offsetY: 0 };
     this.#imageVersion += 1;
   }
 }

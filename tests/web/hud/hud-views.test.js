@@ -399,6 +399,17 @@ describe('Minimap', () => {
     window.happyDOM.setViewport({ width: 1280, height: 800 });
   });
 
+  test('a map picture that does not decode is read once and the plan stands in, frame after frame', async () => {
+    const reads = [];
+    const files = { list: async () => ['MAP.PCX'], read: async (path) => { reads.push(path); return new Uint8Array([10, 5, 1, 8]); } };
+    const map = new Minimap({ touch: false, classic: () => false, files, gridId: 3, grid, scene, toast: () => {} }, { settings: new HudSettings(memoryPrefs()) });
+    await settle();
+    map.place(0);
+    for (let now = 0; now < 1000; now += 16) assert.doesNotThrow(() => map.frame(now));
+    assert.deepEqual(reads, ['Grids/Grid03/MAP.PCX']);
+    map.dispose();
+  });
+
   test('a paint that fails never breaks the frame; dispose gives the list back its height', () => {
     const roster = document.createElement('div');
     roster.id = 'hud-players';
