@@ -4,29 +4,20 @@
 // moves, resist marks for 32 players, and the timers still live after five busy minutes on a
 // scripted clock.
 //   node benchmarks/web/hud.bench.js
-import { createRequire } from 'node:module';
 import { installPage } from '../../tests/web/shell/dom-env.js';
 import { HudTestClock } from '../../tests/web/hud/hud-clock.js';
-import { routeRepository } from '../../tests/web/hud/harness/route-repository.js';
-
-const require = createRequire(new URL('../../tests/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
-const ORIGIN = 'http://hud.test';
+import { openHarnessPage } from '../../tests/web/hud/harness/browser.js';
 
 const fixed = (value, digits = 2) => Number(value).toFixed(digits);
 
 async function browserFigures() {
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  const harness = await openHarnessPage('arena-bench.html', { width: 1280, height: 800 }, { deviceScaleFactor: 2 });
   try {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 2 });
-    await routeRepository(context, ORIGIN);
-    const page = await context.newPage();
-    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-    await page.goto(`${ORIGIN}/benchmarks/web/hud-bench.html`);
-    await page.waitForFunction(() => window.benchResult !== undefined, null, { timeout: 120_000 });
-    return await page.evaluate(() => window.benchResult);
+    const figures = await harness.page.evaluate(() => window.harness);
+    if (harness.problems.length > 0) console.error(`page errors: ${harness.problems.join('; ')}`);
+    return figures;
   } finally {
-    await browser.close();
+    await harness.close();
   }
 }
 

@@ -1,3 +1,4 @@
+import { onTeamColourSettings, onTeamRootAttributes } from '../classic/team-colours.js';
 import { makeElement } from '../shell/dom.js';
 import { hudSettings } from './hud-settings.js';
 import { paintArrow, paintBase } from './minimap-drawing.js';
@@ -26,7 +27,7 @@ import { MINIMAP_SIZES, minimapKeyChange, minimapKeyMessage, minimapSettingText,
  * @property {() => MinimapScene} scene the arena's state as the map shows it
  * @property {(text: string) => void} toast
  * @property {() => boolean} [modernBeta] the new Modern layout
- * @property {(listener: () => void) => () => void} [onPaletteChange] the team colour setting changed
+ * @property {(listener: () => void) => () => void} [onPaletteChange] the team colours changed; the team colour settings and the page's team attributes by default
  * @property {HTMLElement} [parent] where the minimap goes; the page body by default
  */
 
@@ -119,11 +120,11 @@ export class Minimap {
       this.setting = readMinimapSetting(settings.text(SETTING));
       this.relayout();
     });
-    this.unlistenPalette = host.onPaletteChange?.(() => {
+    this.unlistenPalette = (host.onPaletteChange ?? teamColourChanges)(() => {
       this.palette = readMinimapPalette();
       this.#paletteVersion += 1;
       if (!this.#picture) this.#usePlan();
-    }) ?? (() => {});
+    });
     this.#usePlan();
     loadMapPicture(host.files, host.gridId).then((picture) => {
       if (!picture || this.#disposed) return;
@@ -319,6 +320,20 @@ function imageOf(picture) {
   const context = canvas.getContext('2d');
   if (context && picture.width > 0 && picture.height > 0) context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
   return canvas;
+}
+
+/**
+ * Tells of a change of the team colour settings or of the page's team attributes, which
+ * switch the style sheet's team colours.
+ * @param {() => void} listener
+ */
+function teamColourChanges(listener) {
+  const settings = onTeamColourSettings(listener);
+  const attributes = onTeamRootAttributes(listener);
+  return () => {
+    settings();
+    attributes();
+  };
 }
 
 function hudScale() {

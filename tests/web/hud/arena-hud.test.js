@@ -5,37 +5,22 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { root } from '../browser/serve.js';
-import { routeRepository } from './harness/route-repository.js';
+import { before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { openHarnessPage } from './harness/browser.js';
 
-const output = join(root, 'test-output', 'hud');
+const output = fileURLToPath(new URL('../../../test-output/hud/', import.meta.url));
 const SIZES = [{ width: 1280, height: 800 }, { width: 960, height: 600 }];
-const ORIGIN = 'http://hud.test';
 
-let browser;
-
-before(async () => {
+before(() => {
   mkdirSync(output, { recursive: true });
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
 });
 
-after(async () => {
-  await browser?.close();
-});
-
-/** Opens a scene at a window size; gives the page and its expectations. */
+/** Opens a scene at a window size; gives the page and what the scene expects to show. */
 async function openScene(scene, viewport) {
-  const context = await browser.newContext({ viewport });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await routeRepository(context, ORIGIN);
-  await page.goto(`${ORIGIN}/tests/web/hud/harness/arena-hud.html?scene=${scene}`);
-  await page.waitForFunction(() => window.hudHarness?.ready === true);
-  const expected = await page.evaluate(() => window.hudHarness.expected);
-  return { context, page, problems, expected };
+  const harness = await openHarnessPage(`arena-hud.html?scene=${scene}`, viewport);
+  const expected = await harness.page.evaluate(() => window.harness.expected);
+  return { ...harness, expected };
 }
 
 async function shoot(page, scene, viewport) {
@@ -54,18 +39,18 @@ const inkedPixels = (page, selector) => page.evaluate((query) => {
 for (const viewport of SIZES) {
   describe(`the arena HUD at ${viewport.width} by ${viewport.height}`, () => {
     test('a 30 % health bar shows low and the selected slot sweeps', async () => {
-      const { context, page, problems } = await openScene('vitals', viewport);
+      const { close, page, problems } = await openScene('vitals', viewport);
       assert.equal(await page.locator('.bar.hp.low .fill').evaluate((fill) => fill.style.width), '30%');
       const sweep = await page.locator('.sb.selected .cool').evaluate((cool) => cool.getAnimations().map((animation) => animation.playState));
       assert.deepEqual(sweep, ['running']);
       assert.equal(await page.locator('.sb.selected .nm').textContent(), 'Lightning Bolt');
       await shoot(page, 'vitals', viewport);
       assert.deepEqual(problems, []);
-      await context.close();
+      await close();
     });
 
     test('the kill chain\'s banner and its sub-line', async () => {
-      const { context, page, problems, expected } = await openScene('kills', viewport);
+      const { close, page, problems, expected } = await openScene('kills', viewport);
       assert.deepEqual(expected, { text: 'You slew A, B and C +2 more', sub: 'Triple kill / Rampage' });
       const banner = page.locator('.kill-banner');
       assert.equal(await banner.locator('.kb-main').textContent(), expected.text);
@@ -73,11 +58,11 @@ for (const viewport of SIZES) {
       await page.waitForFunction(() => Number(getComputedStyle(document.querySelector('.kill-banner')).opacity) > 0.9);
       await shoot(page, 'kills', viewport);
       assert.deepEqual(problems, []);
-      await context.close();
+      await close();
     });
 
     test('three banners, the wall counter at the most and the countdown', async () => {
-      const { context, page, problems, expected } = await openScene('banners', viewport);
+      const { close, page, problems, expected } = await openScene('banners', viewport);
       assert.deepEqual(await page.locator('.event-banner').allTextContents(), [
         'Your Order shrine has fallen', 'Chaos captured the Balance orb', '[Admin] Double experience for the next hour',
       ]);
@@ -92,11 +77,11 @@ for (const viewport of SIZES) {
       assert.match(bottom, /^\d+px$/);
       await shoot(page, 'banners', viewport);
       assert.deepEqual(problems, []);
-      await context.close();
+      await close();
     });
 
     test('the minimap draws the grid\'s plan clear of the bottom panel', async () => {
-      const { context, page, problems } = await openScene('minimap', viewport);
+      const { close, page, problems } = await openScene('minimap', viewport);
       await page.waitForFunction(() => !document.querySelector('.minimap').hidden);
       const [map, panel] = await page.evaluate(() => ['.minimap', '.bottom-hud'].map((query) => {
         const box = document.querySelector(query).getBoundingClientRect();
@@ -115,7 +100,7 @@ for (const viewport of SIZES) {
       assert.ok(floor > 100, `plan floor pixels: ${floor}`);
       await shoot(page, 'minimap', viewport);
       assert.deepEqual(problems, []);
-      await context.close();
+      await close();
     });
   });
 }

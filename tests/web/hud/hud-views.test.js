@@ -410,6 +410,20 @@ describe('Minimap', () => {
     map.dispose();
   });
 
+  test('the palette is read again when the team colours change, and no more after dispose', async () => {
+    const { setTeamColourSettings } = await import('../../../web/classic/team-colours.js');
+    const { map } = minimap();
+    assert.equal(map.palette.team[1], '#ff6b6b', 'the default without a style sheet');
+    document.documentElement.style.setProperty('--cv-team-chaos', '#ff7a1a');
+    setTeamColourSettings({ teamColours: 'safe' });
+    assert.equal(map.palette.team[1], '#ff7a1a');
+    map.dispose();
+    document.documentElement.style.setProperty('--cv-team-chaos', '#123456');
+    setTeamColourSettings({ teamColours: 'normal' });
+    assert.equal(map.palette.team[1], '#ff7a1a');
+    document.documentElement.style.removeProperty('--cv-team-chaos');
+  });
+
   test('a paint that fails never breaks the frame; dispose gives the list back its height', () => {
     const roster = document.createElement('div');
     roster.id = 'hud-players';

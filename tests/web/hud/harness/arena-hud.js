@@ -1,5 +1,5 @@
 // The heads-up display driven by scripted views, one scene per page: "vitals", "kills",
-// "banners" and "minimap" (?scene=NAME). `window.hudHarness` tells when the scene is up and
+// "banners" and "minimap" (?scene=NAME). `window.harness` tells when the scene is up and
 // what it expects to show.
 import {
   EventBanners, HitFeedback, HudLayer, MatchCountdown, Minimap, adminBanner, countdownFrame, countdownPhase, orbBanner,
@@ -115,5 +115,5 @@ const scenes = {
 
 const expected = scenes[scene]();
 requestAnimationFrame(() => requestAnimationFrame(() => {
-  window.hudHarness = { scene, expected, ready: true };
+  window.harness = { scene, expected, ready: true };
 }));

@@ -1,5 +1,5 @@
-// The page side of hud.bench.js: the heads-up display fed as the arena screen feeds it, the
-// minimap's paints and the resist marks, timed in the browser. Results go to `window.benchResult`.
+// The page side of benchmarks/web/hud.bench.js: the heads-up display fed as the arena screen feeds it, the
+// minimap's paints and the resist marks, timed in the browser. The figures go to `window.harness`.
 import { HudLayer, HudSettings, Minimap, ResistMarks } from '/web/hud/index.js';
 
 const memoryPrefs = (entries = {}) => {
@@ -122,7 +122,8 @@ function resistRun() {
   return { usPerFrame: (ms * 1000) / frames, marksPerFrame: drawn / frames };
 }
 
-window.benchResult = {
+window.harness = {
+  ready: true,
   idle: layerRun(20_000, { vitalsMove: false, cooldownMove: false }),
   vitalsChanging: layerRun(5_000, { vitalsMove: true, cooldownMove: false }),
   cooldownOnly: layerRun(5_000, { vitalsMove: false, cooldownMove: true }),
