@@ -6,6 +6,7 @@
 //   node benchmarks/web/hud.bench.js
 import { installPage } from '../../tests/web/shell/dom-env.js';
 import { HudTestClock } from '../../tests/web/hud/hud-clock.js';
+import { memoryPrefs } from '../../tests/web/hud/memory-prefs.js';
 import { openHarnessPage } from '../../tests/web/hud/harness/browser.js';
 
 const fixed = (value, digits = 2) => Number(value).toFixed(digits);
@@ -28,8 +29,7 @@ async function liveTimers() {
     Object.defineProperty(globalThis, name, { value: window[name], configurable: true, writable: true });
   }
   const { EventBanners, HudLayer, HudSettings, MatchCountdown } = await import('../../web/hud/index.js');
-  const map = new Map([['hud.hitText', '1']]);
-  const settings = new HudSettings({ get: (name) => map.get(name) ?? '', set: (name, text) => map.set(name, text) });
+  const settings = new HudSettings(memoryPrefs({ 'hud.hitText': '1' }));
   const clock = new HudTestClock();
   const layer = new HudLayer(() => {}, () => false, { clock, settings, slotKey: () => '', loadPicture: async () => null, reducedMotion: () => false });
   document.body.append(layer.root);

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { afterEach, before, beforeEach, describe, test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
 import { HudTestClock } from './hud-clock.js';
+import { memoryPrefs } from './memory-prefs.js';
 
 let window;
 let HudLayer;
@@ -30,10 +31,6 @@ beforeEach(() => {
   document.body.className = '';
 });
 
-function memoryPrefs(entries = {}) {
-  const map = new Map(Object.entries(entries));
-  return { get: (name) => map.get(name) ?? '', set: (name, text) => map.set(name, text) };
-}
 
 const settle = () => new Promise((resolve) => setImmediate(resolve));
 

@@ -1,11 +1,8 @@
 // The page side of benchmarks/web/hud.bench.js: the heads-up display fed as the arena screen feeds it, the
 // minimap's paints and the resist marks, timed in the browser. The figures go to `window.harness`.
 import { HudLayer, HudSettings, Minimap, ResistMarks } from '/web/hud/index.js';
+import { memoryPrefs } from '/tests/web/hud/memory-prefs.js';
 
-const memoryPrefs = (entries = {}) => {
-  const map = new Map(Object.entries(entries));
-  return { get: (name) => map.get(name) ?? '', set: (name, text) => map.set(name, text) };
-};
 
 const SLOTS = Array.from({ length: 10 }, (_, i) => ({ spellId: 10 + i, name: `Spell ${i + 1}`, sp: 300 + 50 * i, fatigue: 200, kind: ['projectile', 'wall', 'healing', 'bolt'][i % 4], usable: i % 3 !== 0 }));
 const EFFECTS = [{ name: 'Haste', remainingMs: 12_000, image: 3 }, { name: 'Resist Fire', remainingMs: 40_000, image: 8 }];
