@@ -54,7 +54,7 @@ AssetLookup embedded_lookup(EmbeddedAssetTable assets)
         auto file = resolve_asset(assets, path);
         if (!file)
             return std::nullopt;
-        return AssetFile{std::move(file->bytes), std::move(file->mime_type)};
+        return AssetFile{std::move(file->bytes), std::move(file->mime_type), file->compressed};
     };
 }
 
