@@ -3,6 +3,7 @@
 // build from disk for every request. Medians of 200 requests over one kept-alive connection.
 // Prints figures; asserts nothing. Run: build/benchmarks/bench_serve_first_byte [--program PATH]
 
+#include "tests/fakes/loopback_socket.h"
 #include "tests/fakes/serve_process.h"
 
 #include <algorithm>
@@ -30,17 +31,11 @@ constexpr int requests = 200;
 
 int connect_to(int port)
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    int fd = cv::test::connect_to_loopback(port);
+    if (fd < 0) {
         std::fprintf(stderr, "bench_serve_first_byte: cannot connect to %d\n", port);
         std::exit(1);
     }
-    int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return fd;
 }
 

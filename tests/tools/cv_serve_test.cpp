@@ -3,6 +3,7 @@
 
 #include "shell/brotli_stream.h"
 #include "tests/fakes/fake_live_server.h"
+#include "tests/fakes/loopback_socket.h"
 #include "tests/fakes/serve_process.h"
 #include "tests/fakes/temp_folder.h"
 #include "tools/cv-serve/request_head.h"
@@ -27,20 +28,6 @@ using cv::test::ServeProcess;
 using cv::test::TempFolder;
 
 namespace {
-
-int connect_to(int port)
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 void send_text(int fd, std::string_view text)
 {
@@ -99,7 +86,7 @@ RawAnswer parse_answer(const std::string& text)
 // One request on a connection of its own that the server closes after the answer.
 RawAnswer exchange(int port, std::string_view request)
 {
-    int fd = connect_to(port);
+    int fd = cv::test::connect_to_loopback(port);
     send_text(fd, request);
     auto answer = parse_answer(read_to_end(fd));
     ::close(fd);
@@ -305,7 +292,7 @@ TEST_F(CvServe, SlowConnectionsTimeOutWithoutHoldingUpAnyoneElse)
     constexpr int slow_count = 64;
     std::vector<int> slow;
     for (int i = 0; i < slow_count; ++i) {
-        slow.push_back(connect_to(serve.port()));
+        slow.push_back(cv::test::connect_to_loopback(serve.port()));
         send_text(slow.back(), "GET /__desktop/info HTTP/1.1\r\n");
     }
     std::atomic<bool> done{false};
@@ -379,7 +366,7 @@ TEST_F(CvServe, EmbeddedFilesGoAsTheirStoredBrotliToClientsThatTakeItAndNothingI
 
 TEST_F(CvServe, KeptAliveConnectionsAnswerRequestsInTurn)
 {
-    int fd = connect_to(serve.port());
+    int fd = cv::test::connect_to_loopback(serve.port());
     send_text(fd, "GET /__desktop/x HTTP/1.1\r\n\r\nGET /__desktop/y HTTP/1.1\r\nConnection: close\r\n\r\n");
     auto both = read_to_end(fd);
     ::close(fd);
