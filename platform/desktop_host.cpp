@@ -227,6 +227,13 @@ struct DesktopHost::Impl {
         return FALSE;
     }
 
+    // A release while the window is not focused goes elsewhere.
+    static gboolean on_focus_out(GtkWidget*, GdkEventFocus*, gpointer data)
+    {
+        static_cast<Impl*>(data)->held_keys.clear();
+        return FALSE;
+    }
+
     static void on_window_destroyed(GtkWidget*, gpointer data)
     {
         auto* impl = static_cast<Impl*>(data);
@@ -341,6 +348,7 @@ Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
     // Connected before the window's own handling, which passes keys on to the view.
     g_signal_connect(window, "key-press-event", G_CALLBACK(&Impl::on_key_press), m_impl.get());
     g_signal_connect(window, "key-release-event", G_CALLBACK(&Impl::on_key_release), m_impl.get());
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(&Impl::on_focus_out), m_impl.get());
     gtk_container_add(GTK_CONTAINER(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), spec.url.c_str());
     gtk_widget_show_all(window);
