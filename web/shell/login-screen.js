@@ -1,3 +1,4 @@
+import { guideButton, whatsNewButton } from '../pages/index.js';
 import { makeElement } from './dom.js';
 import { titleFile, setPlaceArt } from './login-art.js';
 import { interfaceToggle } from './interface-toggle.js';
@@ -12,16 +13,15 @@ function titlePicture() {
 
 function guideLinks() {
   return makeElement('nav.login-links', { 'aria-label': 'Guides' },
-    makeElement('a', { href: '/how-to-play' }, 'How to play'),
+    guideButton(),
     makeElement('a', { href: '/how-to-play' }, 'Read the guide as a page'),
     makeElement('a', { href: '/getting-started' }, 'Getting started'),
-    makeElement('a', { href: '/classes' }, 'Class guide'),
-    makeElement('a', { href: '/whats-new' }, "What's new"));
+    makeElement('a', { href: '/classes' }, 'Class guide'));
 }
 
 /**
- * The sign-in screen: the panel with the title, the subtitle, the given content, the guides
- * and the interface choice.
+ * The sign-in screen: the panel with the title, the subtitle, the given content, the guides,
+ * the interface choice and what's new.
  * @param {string | Node} subtitle
  * @param {...Node} content
  */
@@ -31,7 +31,8 @@ export function showLoginScreen(subtitle, ...content) {
     makeElement('div.muted.small.login-subtitle', subtitle),
     ...content,
     guideLinks(),
-    interfaceToggle());
+    interfaceToggle(),
+    makeElement('div.login-news', whatsNewButton()));
   mountScreen(makeElement('div.center', makeElement('div.login-stack', panel)));
   setPlaceArt('login');
   return panel;
