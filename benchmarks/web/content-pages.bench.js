@@ -3,16 +3,10 @@
 // 30 opens, to the end of the click and to the next painted frame; and the sizes of the
 // generated files in the web build, as written and brotli-compressed.
 // Run after scripts/build: node benchmarks/web/content-pages.bench.js
-import { mkdtempSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync } from 'node:zlib';
-import { startFakeGameServer } from '../../tests/fakes/fake-game-server.js';
-import { root, startShell } from '../../tests/web/browser/serve.js';
-
-// The browser driver is one of the test tools' packages.
-const { chromium } = createRequire(join(root, 'tests', 'package.json'))('playwright-core');
+import { root, startBrowserHarness } from '../../tests/web/browser/serve.js';
 
 const OPENS = 30;
 
@@ -41,12 +35,10 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(2).padStart(7)} ms`;
 
-const server = await startFakeGameServer();
-const shell = await startShell(server.origin, mkdtempSync(join(tmpdir(), 'cv-pages-bench-')));
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+const harness = await startBrowserHarness('pages-bench');
 try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  await page.goto(`http://127.0.0.1:${shell.port}/`);
+  const page = await harness.browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await page.goto(`${harness.browserOrigin}/`);
   await page.locator('.login-news button').waitFor();
   for (const [label, selector] of [["what's-new viewer", '.login-news button'], ['guide (controls built)', 'button.guide-btn']]) {
     const { clicks, painted } = await page.evaluate(timeOpens, { selector, opens: OPENS });
@@ -54,9 +46,7 @@ try {
       + `to the next frame: median ${ms(median(painted))}, best ${ms(sorted(painted)[0])}`);
   }
 } finally {
-  await browser.close();
-  shell.child.kill();
-  await server.close();
+  await harness.close();
 }
 
 const dist = join(root, 'build', 'shell', 'web-dist');

@@ -4,12 +4,11 @@ import { guideSections } from './guide-content.js';
 import { arenaTypes, gamepadRows, openControlsSettings } from './guide-sources.js';
 import { blockNode } from './guide-view.js';
 import { newTabLink } from './log-view.js';
-import { openOverlay } from './overlay.js';
+import { overlaySlot } from './overlay.js';
 
 /** The how-to-play guide over the page and the buttons that open it. */
 
-/** @type {{ close: () => void } | null} */
-let guide = null;
+const guide = overlaySlot();
 
 /**
  * @param {import('./guide-blocks.js').Section} section
@@ -26,7 +25,7 @@ const sectionNode = (section, ending) => makeElement('section.g-section', { 'dat
  * @param {{ classic?: boolean, section?: string, onClose?: () => void }} [options]
  */
 export function openGuide({ classic = false, section, onClose } = {}) {
-  if (guide) return;
+  if (guide.isOpen()) return;
   const sections = guideSections({ bindings: bindings(), preset: keyPreset(), gamepadRows: gamepadRows(), arenaTypes: arenaTypes() });
   const closeButton = makeElement('button.g-close', { type: 'button' }, 'Close');
   const changeKeys = makeElement('button.g-change-keys', { type: 'button' }, 'Change keys, gamepad and touch...');
@@ -46,17 +45,7 @@ export function openGuide({ classic = false, section, onClose } = {}) {
       closeButton),
     makeElement('nav.g-toc', { 'aria-label': 'Sections' }, ...chips),
     makeElement('div.g-body', ...nodes));
-  const shown = openOverlay({
-    panel,
-    focus: closeButton,
-    classic,
-    onClose: () => {
-      guide = null;
-      onClose?.();
-    },
-  });
-  guide = shown;
-  closeButton.addEventListener('click', shown.close);
+  const shown = guide.show({ panel, closeButton, classic, onClose });
   changeKeys.addEventListener('click', () => {
     shown.close();
     openControlsSettings({ classic });

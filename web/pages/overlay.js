@@ -15,12 +15,17 @@ const stack = [];
 export const isOverlayOpen = () => stack.length > 0;
 
 /**
- * Shows the panel over the page and focuses `focus`. Escape or a click beside the panel
- * closes the top one; `close` does too, once.
- * @param {{ panel: HTMLElement, focus: HTMLElement, classic: boolean, onClose?: () => void }} options
- * @returns {{ overlay: HTMLElement, close: () => void }}
+ * @typedef {{ panel: HTMLElement, closeButton: HTMLElement, classic: boolean, onClose?: () => void }} OverlayOptions
+ * @typedef {{ overlay: HTMLElement, close: () => void }} ShownOverlay
  */
-export function openOverlay({ panel, focus, classic, onClose }) {
+
+/**
+ * Shows the panel over the page and focuses its Close button. The button, Escape or a click
+ * beside the panel closes the top one; `close` does too, once.
+ * @param {OverlayOptions} options
+ * @returns {ShownOverlay}
+ */
+export function openOverlay({ panel, closeButton, classic, onClose }) {
   const overlay = makeElement(classic ? 'div.whats-new-overlay.classic' : 'div.whats-new-overlay', panel);
   let open = true;
 
@@ -49,9 +54,30 @@ export function openOverlay({ panel, focus, classic, onClose }) {
 
   globalThis.addEventListener('keydown', keyPress, { capture: true });
   for (const type of KEPT_FROM_PAGE) overlay.addEventListener(type, keepFromPage);
+  closeButton.addEventListener('click', close);
   if (document.pointerLockElement) document.exitPointerLock?.();
   stack.push(overlay);
   document.body.append(overlay);
-  focus.focus();
+  closeButton.focus();
   return { overlay, close };
+}
+
+/** One kind of overlay (the viewer, the guide), shown at most once at a time. */
+export function overlaySlot() {
+  /** @type {ShownOverlay | null} */
+  let shown = null;
+  return Object.freeze({
+    isOpen: () => shown !== null,
+    /** @param {OverlayOptions} options */
+    show({ onClose, ...options }) {
+      shown = openOverlay({
+        ...options,
+        onClose: () => {
+          shown = null;
+          onClose?.();
+        },
+      });
+      return shown;
+    },
+  });
 }

@@ -3,7 +3,7 @@ import { pageStorage } from '../shell/page-storage.js';
 import { days, intro } from './change-log-data.js';
 import { isNewDay } from './log-dates.js';
 import { logDate, logItem, newTabLink } from './log-view.js';
-import { openOverlay } from './overlay.js';
+import { overlaySlot } from './overlay.js';
 import { createSeenMarker } from './seen-marker.js';
 
 /**
@@ -25,8 +25,7 @@ export const onSeenChange = (listener) => marker.onSeenChange(listener);
 /** The Classic screens' link, in their "new" colour while something is unseen. */
 export const whatsNewLinkText = () => (hasUnseen() ? "What's new (new)" : "What's new");
 
-/** @type {{ close: () => void } | null} */
-let viewer = null;
+const viewer = overlaySlot();
 
 /**
  * @param {import('./change-log.js').LogDay} day
@@ -47,7 +46,7 @@ function daySection(day, latest, seen) {
  * @param {{ classic?: boolean, onClose?: () => void }} [options]
  */
 export function openWhatsNew({ classic = false, onClose } = {}) {
-  if (viewer) return;
+  if (viewer.isOpen()) return;
   const seen = marker.stored();
   const closeButton = makeElement('button.wn-close', { type: 'button' }, 'Close');
   const pagePath = `${globalThis.location?.host ?? ''}/whats-new`;
@@ -57,17 +56,7 @@ export function openWhatsNew({ classic = false, onClose } = {}) {
     makeElement('p.small.muted.wn-intro', intro),
     ...days.map((day, index) => daySection(day, index === 0, seen)),
     makeElement('p.small.muted.wn-also', 'Also at ', newTabLink('/whats-new', pagePath), '.'));
-  const shown = openOverlay({
-    panel,
-    focus: closeButton,
-    classic,
-    onClose: () => {
-      viewer = null;
-      onClose?.();
-    },
-  });
-  viewer = shown;
-  closeButton.addEventListener('click', shown.close);
+  viewer.show({ panel, closeButton, classic, onClose });
   marker.markSeen();
 }
 

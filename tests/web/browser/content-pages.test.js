@@ -2,49 +2,27 @@
 // policy: the three generated pages, the look switch without script, the change log as served,
 // and the viewer and the guide over the sign-in screen. Screenshots go to test-output/.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { startFakeGameServer } from '../../fakes/fake-game-server.js';
-import { cvServe, root, startShell } from './serve.js';
+import { root, startBrowserHarness, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
 
-let server;
-let shell;
-let browser;
+/** @type {Awaited<ReturnType<typeof startBrowserHarness>>} */
+let harness;
 
 before(async () => {
-  assert.ok(existsSync(cvServe), `${cvServe} is missing: run scripts/build first`);
   mkdirSync(output, { recursive: true });
-  server = await startFakeGameServer();
-  shell = await startShell(server.origin, mkdtempSync(join(tmpdir(), 'cv-content-pages-')));
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  harness = await startBrowserHarness('content-pages');
 });
 
-after(async () => {
-  await browser?.close();
-  shell?.child.kill();
-  await server?.close();
-});
+after(() => harness?.close());
 
-const desktopOrigin = () => `http://cvapp.localhost:${shell.port}`;
-const browserOrigin = () => `http://127.0.0.1:${shell.port}`;
-
-/** A fresh profile that records every policy violation and page error. */
-async function freshPage(options = {}) {
-  const context = await browser.newContext({ viewport: VIEWPORT, ...options });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (/Content Security Policy|Refused to/.test(message.text())) problems.push(message.text());
-  });
-  return { context, page, problems };
-}
+const desktopOrigin = () => harness.desktopOrigin;
+const browserOrigin = () => harness.browserOrigin;
+const freshPage = (options = {}) => watchedPage(harness.browser, { viewport: VIEWPORT, ...options });
 
 describe('the generated pages', () => {
   const pages = [
