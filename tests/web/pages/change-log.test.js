@@ -2,8 +2,11 @@
 process.env.TZ = 'America/Los_Angeles';
 
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
+import { contentPagesPlugin } from '../../../web/content-pages.js';
 import { changeLogProblems } from '../../../web/pages/change-log.js';
 import { ChangeLogError, contentPageFiles, readChangeLog } from '../../../web/pages/html/content-files.js';
 import { displayDate, isNewDay, isUnseen } from '../../../web/pages/log-dates.js';
@@ -80,6 +83,36 @@ describe('the build', () => {
     assert.throws(() => contentPageFiles(broken, styles), (error) => error instanceof ChangeLogError
       && /day 2: date 2026-12-02 is later/.test(error.message) && /day 2: no items/.test(error.message));
     assert.throws(() => readChangeLog('{"title": '), /whats-new.json is not JSON/);
+  });
+});
+
+describe('the build step', () => {
+  /** A web folder holding the style sheets and this log. */
+  function webFolder(log) {
+    const root = mkdtempSync(join(tmpdir(), 'cv-pages-plugin-'));
+    mkdirSync(join(root, 'static'));
+    mkdirSync(join(root, 'pages', 'styles'), { recursive: true });
+    writeFileSync(join(root, 'static', 'whats-new.json'), log);
+    for (const name of ['theme', 'whats-new', 'guide', 'guide-start']) writeFileSync(join(root, 'pages', 'styles', `${name}.css`), `/* ${name} */`);
+    return root;
+  }
+  const watched = [];
+  const emitted = new Map();
+  const context = { addWatchFile: (file) => watched.push(file), emitFile: ({ fileName, source }) => emitted.set(fileName, source) };
+
+  test('emits every file under its own name, watching the log and the style sheets', () => {
+    const plugin = contentPagesPlugin(webFolder(logText));
+    plugin.buildStart.call(context);
+    plugin.generateBundle.call(context);
+    assert.equal(emitted.size, 7);
+    assert.equal(emitted.get('whats-new.json'), logText);
+    assert.equal(emitted.get('how-to-play.css'), '/* theme */\n/* guide */');
+    assert.equal(watched.length, 5);
+  });
+
+  test('fails the build on a broken log before anything is bundled', () => {
+    const plugin = contentPagesPlugin(webFolder(JSON.stringify(logOf([day('2026-12-31', [item('')])]))));
+    assert.throws(() => plugin.buildStart.call(context), /day 1 item 1: no headline/);
   });
 });
 

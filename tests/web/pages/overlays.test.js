@@ -97,6 +97,16 @@ describe("the what's-new viewer", () => {
     assert.equal(overlays().length, 0);
   });
 
+  test('the pointer lock is left at opening', () => {
+    let left = 0;
+    Object.defineProperty(document, 'pointerLockElement', { value: document.body, configurable: true });
+    document.exitPointerLock = () => { left += 1; };
+    openWhatsNew();
+    assert.equal(left, 1);
+    delete document.pointerLockElement;
+    delete document.exitPointerLock;
+  });
+
   test('key presses stop at the window, releases reach the game; pointer events stay in the overlay', () => {
     const heard = [];
     const game = (event) => heard.push(`${event.type} ${event.key ?? ''}`.trim());
