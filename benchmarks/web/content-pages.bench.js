@@ -39,8 +39,9 @@ const harness = await startBrowserHarness('pages-bench');
 try {
   const page = await harness.browser.newPage({ viewport: { width: 1280, height: 800 } });
   await page.goto(`${harness.browserOrigin}/`);
-  await page.locator('.login-news button').waitFor();
-  for (const [label, selector] of [["what's-new viewer", '.login-news button'], ['guide (controls built)', 'button.guide-btn']]) {
+  const whatsNew = '.login-links > button:has(.wn-dot)';
+  await page.locator(whatsNew).waitFor();
+  for (const [label, selector] of [["what's-new viewer", whatsNew], ['guide (controls built)', 'nav.login-links > button']]) {
     const { clicks, painted } = await page.evaluate(timeOpens, { selector, opens: OPENS });
     console.log(`${label.padEnd(24)} open: median ${ms(median(clicks))}, best ${ms(sorted(clicks)[0])}; `
       + `to the next frame: median ${ms(median(painted))}, best ${ms(sorted(painted)[0])}`);

@@ -80,7 +80,7 @@ describe('the overlays over the sign-in screen', () => {
   test("the viewer opens from its button, marks the latest day and the dot goes for good", async () => {
     const { context, page, problems } = await freshPage();
     await page.goto(`${desktopOrigin()}/`);
-    const button = page.locator('.login-news button', { hasText: "What's new" });
+    const button = page.locator('.login-links button', { hasText: "What's new" });
     await button.waitFor();
     assert.equal(await button.locator('.wn-dot').isVisible(), true);
     await page.screenshot({ path: join(output, 'sign-in-whats-new-dot-1280x800.png') });
@@ -94,8 +94,8 @@ describe('the overlays over the sign-in screen', () => {
     await page.keyboard.press('Escape');
     await panel.waitFor({ state: 'detached' });
     await page.reload();
-    await page.locator('.login-news button').waitFor();
-    assert.equal(await page.locator('.login-news .wn-dot').isHidden(), true, 'the seen date was kept');
+    await button.waitFor();
+    assert.equal(await button.locator('.wn-dot').isHidden(), true, 'the seen date was kept');
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -103,7 +103,7 @@ describe('the overlays over the sign-in screen', () => {
   test('the guide opens from "How to play", its chips scroll to a section, Close closes it', async () => {
     const { context, page, problems } = await freshPage();
     await page.goto(`${browserOrigin()}/`);
-    await page.locator('button.guide-btn', { hasText: 'How to play' }).click();
+    await page.locator('.login-links button', { hasText: 'How to play' }).click();
     const panel = page.locator('.whats-new-overlay .panel.guide');
     await panel.waitFor();
     await page.screenshot({ path: join(output, 'guide-overlay-1280x800.png') });
