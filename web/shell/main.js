@@ -16,6 +16,7 @@ import {
   pollDesktopUpdate,
   quitButton,
 } from './desktop/index.js';
+import { openGuide, whatsNewButton } from '../pages/index.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { installErrorReporter } from './error-reporter.js';
@@ -24,8 +25,8 @@ import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
-import { loginExtras } from './login-extras.js';
 import { showNotice } from './notice.js';
+import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
@@ -152,7 +153,6 @@ if (desktop) {
   installFullscreenKeys(isPlaying);
   pollDesktopUpdate(isPlaying);
 }
-loginExtras.quitButton = () => quitButton();
 
 // Screens and the interface modes.
 findAppRoot();
@@ -170,6 +170,11 @@ onInterfaceModeChange(() => {
   if (look !== lookBefore && !isPlaying()) page.rerender();
   lookBefore = look;
 });
+
+// The guide, what's new and the quit button on the sign-in screen.
+loginExtras.openGuide = () => openGuide({ classic: document.body.classList.contains('classic-ui') });
+loginExtras.whatsNewButton = () => whatsNewButton();
+loginExtras.quitButton = () => quitButton();
 
 applySavedTheme();
 flow.goToSignIn('', false);
