@@ -4,3 +4,7 @@ export { cutFrame, frameLevels } from './rgba-frame.js';
 export { fetchPack } from './fetch-pack.js';
 export { LookPack, readLookPack, LOOK_PACK_LIMIT } from './look-pack.js';
 export { decodeAtlas } from './decode-atlas.js';
+export { CharacterArt, characterPackLoader } from './character-art.js';
+export { LookArt } from './look-art.js';
+export { ArtToggle } from './art-toggle.js';
+export { CharacterArtSetting } from './character-art-setting.js';
