@@ -3,6 +3,8 @@
 // marks the part; once every part is cut or failed the compressed atlases are let go.
 import { blankFrame, cutFrame, frameLevels } from './rgba-frame.js';
 
+const YIELD_AFTER_MS = 6;
+
 /**
  * @typedef {import('./blob-container.js').Blob} Blob
  * @typedef {import('./rgba-frame.js').RgbaFrame} RgbaFrame
@@ -25,43 +27,75 @@ export async function decodeBlob(area, blob, decoder) {
 }
 
 /**
- * Cuts every rectangle of a part from its decoded atlas.
+ * Cuts every rectangle of a part from its decoded atlas; with `pause`, yields to it after
+ * every 6 milliseconds of work.
  * @param {Atlas} atlas
  * @param {Atlas | undefined} mask
  * @param {PartSpec} part
  * @param {number} scale
- * @returns {RgbaFrame[]}
+ * @param {() => Promise<void>} [pause]
+ * @returns {Promise<RgbaFrame[]>}
  */
-export function cutPart(atlas, mask, part, scale) {
+export async function cutPart(atlas, mask, part, scale, pause) {
   /** @type {Map<string, RgbaFrame>} */
   const shared = new Map();
-  return part.rects.map((rect) => {
+  /** @type {RgbaFrame[]} */
+  const frames = [];
+  let since = performance.now();
+  for (const rect of part.rects) {
     const key = part.shareEqual ? `${rect.x},${rect.y},${rect.w},${rect.h},${rect.ox},${rect.oy}` : '';
-    const had = part.shareEqual ? shared.get(key) : undefined;
-    if (had) return had;
-    const frame = rect.w === 0 || rect.h === 0
-      ? blankFrame(part.cellW, part.cellH, Boolean(mask))
-      : cutFrame(atlas, rect.x, rect.y, rect.w, rect.h, part.cellW, part.cellH, rect.ox, rect.oy, part.brightness ?? 1, part.intensity ?? 1, mask);
-    frame.levels = frameLevels(frame, scale).slice(1);
-    if (part.shareEqual) shared.set(key, frame);
-    return frame;
-  });
+    let frame = part.shareEqual ? shared.get(key) : undefined;
+    if (!frame) {
+      frame = rect.w === 0 || rect.h === 0
+        ? blankFrame(part.cellW, part.cellH, Boolean(mask))
+        : cutFrame(atlas, rect.x, rect.y, rect.w, rect.h, part.cellW, part.cellH, rect.ox, rect.oy, part.brightness ?? 1, part.intensity ?? 1, mask);
+      frame.levels = frameLevels(frame, scale).slice(1);
+      if (part.shareEqual) shared.set(key, frame);
+    }
+    frames.push(frame);
+    if (pause && performance.now() - since >= YIELD_AFTER_MS) {
+      await pause();
+      since = performance.now();
+    }
+  }
+  return frames;
 }
+
+/**
+ * Runs cutting tasks one at a time, in the order they come.
+ */
+export class CutQueue {
+  constructor() {
+    /** @type {Promise<void>} */
+    this.tail = Promise.resolve();
+  }
+
+  /** @param {() => Promise<void>} task */
+  run(task) {
+    const next = this.tail.then(task, task);
+    this.tail = next.catch(() => {});
+    return next;
+  }
+}
+
+/** Gives the browser a turn. */
+export const toBrowser = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /** @template {string | number} K */
 export class AtlasParts {
   /**
    * @param {{ area: Uint8Array, blobs: Blob[], decoder: ImageDecoder, parts: Map<K, PartSpec>, scale: number,
-   *   queue?: (task: () => Promise<void>) => Promise<void> }} options
+   *   queue?: CutQueue, pause?: () => Promise<void> }} options one part at a time through `queue`, yielding to `pause`
    */
-  constructor({ area, blobs, decoder, parts, scale, queue }) {
+  constructor({ area, blobs, decoder, parts, scale, queue, pause }) {
     /** @type {Uint8Array | null} the blob area, let go once every part is cut or failed */
     this.area = area;
     this.blobs = blobs;
     this.decoder = decoder;
     this.specs = parts;
     this.scale = scale;
-    this.queue = queue ?? ((task) => task());
+    this.queue = queue;
+    this.pause = pause;
     /** @type {Map<K, RgbaFrame[]>} */
     this.cut = new Map();
     /** @type {Map<K, string>} */
@@ -89,14 +123,14 @@ export class AtlasParts {
     if (running) return running;
     const spec = this.specs.get(key);
     if (!spec) return Promise.resolve();
-    const job = this.queue(async () => {
+    const task = async () => {
       try {
         const area = /** @type {Uint8Array} */ (this.area);
         const [atlas, mask] = await Promise.all([
           decodeBlob(area, this.blobs[spec.blob], this.decoder),
           spec.emit === undefined ? undefined : decodeBlob(area, this.blobs[spec.emit], this.decoder),
         ]);
-        this.cut.set(key, cutPart(atlas, mask, spec, this.scale));
+        this.cut.set(key, await cutPart(atlas, mask, spec, this.scale, this.pause));
       } catch (error) {
         const message = error instanceof Error ? error.message : String(error);
         this.failed.set(key, message);
@@ -106,7 +140,8 @@ export class AtlasParts {
         if (this.cut.size + this.failed.size === this.specs.size) this.area = null;
       }
       this.onDecoded(key);
-    });
+    };
+    const job = this.queue ? this.queue.run(task) : task();
     this.running.set(key, job);
     return job;
   }
