@@ -135,7 +135,8 @@ describe('LookArt', () => {
     const art = looksServer();
     const wrong = make(art, ['snow'], { snow: 5 });
     wrong.provide(60, 0, 0, false, 'snow');
-    await settle();
+    // The palette pack is asked for only once the full-colour one failed: wait for both.
+    while (wrong.state.loading.length + wrong.state.rgbaLoading.length > 0) await settle();
     assert.deepEqual(wrong.failures, ['Look art snow: model 3 where 5 was expected', 'Look art snow: model 3 where 5 was expected']);
     const failing = new LookArt(art.fetch, { palette: '/art/looks.json', rgba: '/art/looks-rgba.json' }, async () => { throw new Error('bad webp'); }, kinds(['snow'], { snow: 3 }), characterPackLoader(art.fetch));
     failing.provide(52, 0, 0, false, 'snow');
