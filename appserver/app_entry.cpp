@@ -1,9 +1,8 @@
 #include "appserver/app_entry.h"
 
-#include "appserver/header_text.h"
 #include "appserver/router.h"
+#include "base/http_text.h"
 #include "base/log.h"
-#include "signin/http_text.h"
 
 #include <atomic>
 #include <chrono>

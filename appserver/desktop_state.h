@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appserver/response_cache.h"
+#include "appserver/cache/response_cache.h"
 #include "appserver/update_hook.h"
 #include "art/art_store.h"
 #include "base/clock.h"

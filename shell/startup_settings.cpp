@@ -1,7 +1,7 @@
 #include "shell/startup_settings.h"
 
+#include "net/live_origin.h"
 #include "platform/folders.h"
-#include "signin/live_origin.h"
 
 #include <cstdlib>
 #include <system_error>

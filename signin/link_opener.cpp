@@ -1,7 +1,7 @@
 #include "signin/link_opener.h"
 
+#include "base/setting_text.h"
 #include "platform/process.h"
-#include "signin/setting_text.h"
 
 #include <cerrno>
 #include <cstdlib>

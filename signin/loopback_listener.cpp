@@ -1,6 +1,6 @@
 #include "signin/loopback_listener.h"
 
-#include "records/utf8.h"
+#include "base/utf8.h"
 #include "signin/sign_in_callback.h"
 
 #include <algorithm>

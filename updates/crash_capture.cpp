@@ -1,6 +1,6 @@
 #include "updates/crash_capture.h"
 
-#include "platform/named_thread.h"
+#include "base/named_thread.h"
 #include "records/compact_json.h"
 #include "updates/crash_signals.h"
 #include "updates/scrub.h"

@@ -1,8 +1,8 @@
 #include "updates/crash_reports.h"
 
+#include "base/utf8.h"
+#include "net/live_request.h"
 #include "records/compact_json.h"
-#include "records/utf8.h"
-#include "signin/live_request.h"
 #include "updates/file_text.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "updates/update_check.h"
 
-#include "platform/named_thread.h"
+#include "base/named_thread.h"
 #include "updates/update_environment.h"
 
 

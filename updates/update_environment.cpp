@@ -1,8 +1,8 @@
 #include "updates/update_environment.h"
 
+#include "base/utf8.h"
+#include "net/live_origin.h"
 #include "platform/folders.h"
-#include "records/utf8.h"
-#include "signin/live_origin.h"
 #include "updates/file_text.h"
 
 #include <cstdlib>

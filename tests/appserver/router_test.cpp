@@ -1,7 +1,7 @@
 #include "appserver/router.h"
 
 #include "appserver/forwarding.h"
-#include "signin/live_origin.h"
+#include "net/live_origin.h"
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/temp_folder.h"
 

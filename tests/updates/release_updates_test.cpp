@@ -1,8 +1,8 @@
+#include "net/live_request.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/test_certificates.h"
 #include "tests/updates/fake_self_update.h"
 #include "tests/updates/test_signing.h"
-#include "signin/live_request.h"
 #include "updates/release_self_update.h"
 #include "updates/update_check.h"
 

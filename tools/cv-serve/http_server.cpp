@@ -1,6 +1,6 @@
 #include "tools/cv-serve/http_server.h"
 
-#include "appserver/header_text.h"
+#include "base/http_text.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
