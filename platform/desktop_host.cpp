@@ -27,13 +27,13 @@ bool starts_with(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
+AppRequest read_scheme_request(WebKitURISchemeRequest* request)
 {
-    SchemeRequest read;
+    AppRequest read;
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     read.method = method ? method : "GET";
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    read.uri = uri ? uri : "";
+    read.address = uri ? uri : "";
     // Names go on as the view gives them: the app-scheme entry lower-cases them.
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
         soup_message_headers_foreach(
@@ -57,7 +57,7 @@ SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
     return read;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse& answer)
+void finish_scheme_request(WebKitURISchemeRequest* request, AppResponse& answer)
 {
     // The stream takes the body over without a copy.
     auto size = answer.body.size();
@@ -94,9 +94,9 @@ public:
     ~PendingRequest()
     {
         if (!m_answered.exchange(true))
-            answer_on_main(SchemeResponse{500, {}, {}});
+            answer_on_main(AppResponse{500, {}, {}});
     }
-    void answer(SchemeResponse response)
+    void answer(AppResponse response)
     {
         if (m_answered.exchange(true))
             return;
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    void answer_on_main(SchemeResponse response)
+    void answer_on_main(AppResponse response)
     {
         WebKitURISchemeRequest* request = m_request;
         DesktopHost::post([request, response = std::move(response)]() mutable {
@@ -133,7 +133,7 @@ struct DesktopHost::Impl {
     {
         auto* impl = static_cast<Impl*>(data);
         auto pending = std::make_shared<PendingRequest>(request);
-        impl->settings.scheme_handler(read_scheme_request(request), [pending](SchemeResponse response) {
+        impl->settings.scheme_handler(read_scheme_request(request), [pending](AppResponse response) {
             pending->answer(std::move(response));
         });
     }

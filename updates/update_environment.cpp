@@ -2,7 +2,6 @@
 
 #include "base/utf8.h"
 #include "net/live_origin.h"
-#include "platform/folders.h"
 #include "updates/file_text.h"
 
 #include <cstdlib>
@@ -47,12 +46,12 @@ bool updates_enabled_by(std::optional<std::string_view> variable, bool uninstall
     return uninstall_file_beside;
 }
 
-bool updates_enabled()
+bool updates_enabled(const std::optional<std::filesystem::path>& program_folder)
 {
     bool beside = false;
-    if (auto folder = resource_folder()) {
+    if (program_folder) {
         std::error_code error;
-        beside = std::filesystem::is_regular_file(*folder / "uninstall", error);
+        beside = std::filesystem::is_regular_file(*program_folder / "uninstall", error);
     }
     return updates_enabled_by(environment_text("CV_DESKTOP_UPDATES"), beside);
 }

@@ -54,15 +54,15 @@ int main()
         .app_origin = "cvapp://localhost/",
         // The test's own cache folder: probes of two test runs never share one.
         .web_data_folder = std::string(std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "/tmp") + "/cv-webgl-probe",
-        .scheme_handler = [&](SchemeRequest request, SchemeResponder respond) {
-            if (request.uri.find("/report") == std::string::npos) {
-                respond(SchemeResponse{200, {{"Content-Type", "text/html"}}, std::string(probe_page)});
+        .scheme_handler = [&](AppRequest request, Responder respond) {
+            if (request.address.find("/report") == std::string::npos) {
+                respond(AppResponse{200, {{"Content-Type", "text/html"}}, std::string(probe_page)});
                 return;
             }
             auto seen = nlohmann::json::parse(request.body, nullptr, false);
             std::printf("%s\n", nlohmann::json{{"acceleration", acceleration_name(acceleration)}, {"page", seen}}.dump().c_str());
             std::fflush(stdout);
-            respond(SchemeResponse{204, {}, {}});
+            respond(AppResponse{204, {}, {}});
             DesktopHost::post([&] { running->request_exit(0); });
         },
         .open_outside_link = [](std::string) {},
