@@ -72,7 +72,7 @@ public:
 private:
     struct Impl;
     explicit DesktopHost(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace cv

@@ -10,7 +10,7 @@ namespace cv {
 class HostAppHandle final : public ProgramHandle {
 public:
     explicit HostAppHandle(DesktopHost& host)
-        : m_host(host)
+        : host_(host)
     {
     }
     bool has_main_window() override;
@@ -19,7 +19,7 @@ public:
     void exit(int code) override;
 
 private:
-    DesktopHost& m_host;
+    DesktopHost& host_;
 };
 
 } // namespace cv

@@ -1,4 +1,5 @@
 #include "appserver/app_entry.h"
+#include "base/environment.h"
 #include "base/log.h"
 #include "base/named_thread.h"
 #include "platform/desktop_host.h"
@@ -35,8 +36,8 @@ HandOver this_start(int argc, char** argv)
         std::free(folder);
     }
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        if (const char* token = std::getenv(name); token && hand_over.activation_token.empty())
-            hand_over.activation_token = token;
+        if (auto token = environment_setting(name); token && hand_over.activation_token.empty())
+            hand_over.activation_token = std::move(*token);
     }
     return hand_over;
 }

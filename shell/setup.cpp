@@ -1,5 +1,6 @@
 #include "shell/setup.h"
 
+#include "base/environment.h"
 #include "base/log.h"
 #include "net/live_origin.h"
 #include "platform/folders.h"
@@ -17,7 +18,7 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context, StartedDesk
     auto data_folder = CV_TRY(local_data_folder());
     desktop = build_desktop_state(data_folder, context, std::make_shared<HostAppHandle>(host));
 
-    auto acceleration = choose_acceleration(environment("CV_DESKTOP_GL"), [&] { return host.gl_renderer(); });
+    auto acceleration = choose_acceleration(environment_setting("CV_DESKTOP_GL"), [&] { return host.gl_renderer(); });
     log_line("web view acceleration: " + std::string(acceleration_name(acceleration)));
     WindowSpec spec{
         .url = "cvapp://localhost/",

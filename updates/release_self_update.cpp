@@ -1,5 +1,6 @@
 #include "updates/release_self_update.h"
 
+#include "base/environment.h"
 #include "base/version.h"
 #include "updates/installer_launch.h"
 #include "updates/minisign.h"
@@ -60,7 +61,7 @@ public:
 
     Result<std::unique_ptr<UpdateChannel>> open_channel(std::string_view current) override
     {
-        auto settings = CV_TRY(updater_settings(&environment_text));
+        auto settings = CV_TRY(updater_settings(&environment_setting));
         if (!is_https_address(settings.endpoint))
             return fail("the update address is not an https URL: " + settings.endpoint);
         auto client = UpdateClient::create({std::string(current), settings.extra_ca_pem});

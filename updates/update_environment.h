@@ -10,9 +10,9 @@
 
 namespace cv {
 
-// An environment variable's value; nothing when it is unset or not valid UTF-8.
+// An environment variable's value; nothing when it is unset or not valid UTF-8. The program
+// reads its environment with `environment_setting`.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
-std::optional<std::string> environment_text(const char* name);
 
 // CV_DESKTOP_UPDATES "0" turns self-update off and "1" on; any other value, or none, leaves
 // it to the install: on exactly when an `uninstall` file stands beside the executable.

@@ -1,5 +1,6 @@
 #include "updates/update_state.h"
 
+#include "base/environment.h"
 #include "base/log.h"
 #include "updates/installer_launch.h"
 #include "updates/installing_marker.h"
@@ -211,7 +212,7 @@ std::shared_ptr<UpdateState> new_updates(std::shared_ptr<UpdateApp> app, std::st
         .data_dir = std::move(data_dir),
         .self_update = release_self_update(built_in_update_key, std::move(folders)),
         .clock = std::make_shared<SystemClock>(),
-        .auto_install = auto_install_by(environment_text("CV_DESKTOP_UPDATE_AUTO")),
+        .auto_install = auto_install_by(environment_setting("CV_DESKTOP_UPDATE_AUTO")),
     });
 }
 

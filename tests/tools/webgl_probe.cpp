@@ -2,8 +2,8 @@
 // CV_DESKTOP_GL and the display's GL renderer) on a page that draws with WebGL2, and prints
 // the choice and what the page saw as one JSON line. Run under a display.
 
+#include "base/environment.h"
 #include "platform/desktop_host.h"
-#include "shell/startup_settings.h"
 #include "shell/web_view_acceleration.h"
 
 #include <cstdio>
@@ -74,7 +74,7 @@ int main()
     running = host->get();
     return (*host)->run(
         [&] {
-            acceleration = choose_acceleration(environment("CV_DESKTOP_GL"), [&] { return (*host)->gl_renderer(); });
+            acceleration = choose_acceleration(environment_setting("CV_DESKTOP_GL"), [&] { return (*host)->gl_renderer(); });
             return (*host)->open_main_window(WindowSpec{"cvapp://localhost/", "webgl probe", 400, 300, 100, 100, acceleration});
         },
         [](Error error) {
