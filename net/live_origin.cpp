@@ -1,16 +1,14 @@
 #include "net/live_origin.h"
 
+#include "base/environment.h"
 #include "base/setting_text.h"
 #include "base/version.h"
-
-#include <cstdlib>
 
 namespace cv {
 
 LiveServerOrigin server_origin()
 {
-    const char* value = std::getenv("CV_DESKTOP_SERVER");
-    return server_origin_from(value ? std::optional<std::string_view>(value) : std::nullopt);
+    return server_origin_from(environment_setting("CV_DESKTOP_SERVER"));
 }
 
 LiveServerOrigin server_origin_from(std::optional<std::string_view> env_value)

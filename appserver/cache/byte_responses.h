@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appserver/app_exchange.h"
 #include "appserver/cache/response_cache.h"
+#include "base/app_exchange.h"
 
 #include <string>
 #include <string_view>

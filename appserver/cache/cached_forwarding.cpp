@@ -41,7 +41,7 @@ void refresh_behind(const std::shared_ptr<DesktopState>& state, const AppRequest
 {
     if (!state->cache->begin_revalidation(key))
         return;
-    auto started = start_named_thread("revalidate", [refresh = AppRequest{"GET", request.path, request.query, {}, {}}, meta, key, state] {
+    auto started = start_named_thread("revalidate", [refresh = AppRequest{.method = "GET", .path = request.path, .query = request.query}, meta, key, state] {
         revalidate_in_background(refresh, meta, key, state);
     });
     // Without its thread the key must not stay marked, or it would never be refreshed again.

@@ -31,8 +31,8 @@ std::optional<Meta> read_meta_file(const std::filesystem::path& path)
     return std::move(*meta);
 }
 
-// The bytes of the stored body that the outcome names; nothing for a range beyond the file.
-std::optional<std::string> read_part(const ReadableFile& body, const RangeOutcome& range)
+// The bytes of the stored body that the outcome names; an error for a range beyond the file.
+Result<std::string> read_part(const ReadableFile& body, const RangeOutcome& range)
 {
     switch (range.kind) {
     case RangeOutcome::Kind::Ignore:

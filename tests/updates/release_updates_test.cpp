@@ -113,12 +113,12 @@ protected:
             .app = std::make_shared<FakeUpdateApp>(),
             .current = "0.2.26",
             .data_dir = data.path(),
-            .self_update = release_self_update(key_->public_base64),
+            .self_update = release_self_update(key_->public_base64, {}),
             .clock = std::make_shared<FakeClock>(0),
         });
         check_for_update(state);
         std::istringstream text(read_text(data.path() / "update.log"));
-        Outcome outcome{*state.update_status(), {}};
+        Outcome outcome{state.update_status(), {}};
         for (std::string line; std::getline(text, line);)
             outcome.log.push_back(line.substr(line.find(' ') + 1));
         return outcome;

@@ -12,7 +12,7 @@ using Kind = RangeOutcome::Kind;
 
 AppRequest get(std::string path, std::optional<std::string> range = std::nullopt)
 {
-    AppRequest request{"GET", std::move(path), {}, {}, {}};
+    AppRequest request{.method = "GET", .path = std::move(path)};
     if (range)
         request.headers.emplace_back("range", *range);
     return request;

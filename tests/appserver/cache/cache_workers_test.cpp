@@ -65,7 +65,7 @@ TEST(RevalidateInBackground, StoresRemovesOrKeepsTheEntryByTheAnswerAndAlwaysEnd
         state->cache->put(key, meta, "old body");
         ASSERT_TRUE(state->cache->begin_revalidation(key));
 
-        revalidate_in_background(AppRequest{"GET", "/game/a.dat", "v=1", {}, {}}, meta, key, state);
+        revalidate_in_background(AppRequest{.method = "GET", .path = "/game/a.dat", .query = "v=1"}, meta, key, state);
 
         auto sent = live.requests();
         ASSERT_EQ(sent.size(), 1u) << c.name;
@@ -111,7 +111,7 @@ TEST(RevalidateInBackground, AFailedRequestLeavesTheEntryAndEndsItsTurn)
     auto meta = stale_meta("/art/a.png");
     state->cache->put(key, meta, "old body");
     ASSERT_TRUE(state->cache->begin_revalidation(key));
-    revalidate_in_background(AppRequest{"GET", "/art/a.png", {}, {}, {}}, meta, key, state);
+    revalidate_in_background(AppRequest{.method = "GET", .path = "/art/a.png"}, meta, key, state);
     EXPECT_EQ(state->cache->get(key)->meta, meta);
     EXPECT_TRUE(state->cache->begin_revalidation(key));
 }

@@ -34,7 +34,7 @@ void sign_in(DesktopState& state)
 
 AppRequest get(std::string path, std::string query = {}, Headers headers = {})
 {
-    return AppRequest{"GET", std::move(path), std::move(query), std::move(headers), {}};
+    return AppRequest{.method = "GET", .path = std::move(path), .query = std::move(query), .headers = std::move(headers)};
 }
 
 std::string header(const AppResponse& response, std::string_view name)
