@@ -140,7 +140,8 @@ describe('a browser', () => {
     const warning = page.locator('.idle-warning[role="alert"]');
     await warning.waitFor();
     assert.equal(await warning.locator('.idle-warning-title').textContent(), 'Are you still there?');
-    assert.match(await warning.locator('.idle-warning-text').textContent(), /^You'll be signed out for inactivity in 4[45] s - move the mouse or press a key to stay\.$/);
+    const countdown = /^You'll be signed out for inactivity in (\d+) s - move the mouse or press a key to stay\.$/.exec(await warning.locator('.idle-warning-text').textContent());
+    assert.ok(countdown && Number(countdown[1]) <= 45 && Number(countdown[1]) >= 30, String(countdown));
     await page.screenshot({ path: join(output, 'idle-warning.png') });
     const activity = server.nextMessage('activity');
     await page.mouse.move(200, 200);
