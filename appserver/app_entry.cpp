@@ -2,6 +2,7 @@
 
 #include "appserver/header_text.h"
 #include "appserver/router.h"
+#include "base/log.h"
 #include "signin/http_text.h"
 
 #include <atomic>
@@ -57,6 +58,39 @@ Headers cleaned_headers(Headers headers)
         }
     }
     return headers;
+}
+
+// The text with every byte a log line must not carry replaced by "?".
+std::string printable(std::string_view text)
+{
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+            c = '?';
+    }
+    return shown;
+}
+
+void report_fault(const AppRequest& request, const char* fault) noexcept
+{
+    try {
+        log_line("request failed (" + printable(request.method) + " " + printable(request.path) + "): " + fault);
+    } catch (...) {
+    }
+}
+
+// A fault inside the router (an allocation that fails, a bug) ends this request with 500,
+// never the program.
+AppResponse routed_answer(const std::shared_ptr<DesktopState>& state, const AppRequest& request) noexcept
+{
+    try {
+        return sendable(handle_request(state, request));
+    } catch (const std::exception& error) {
+        report_fault(request, error.what());
+    } catch (...) {
+        report_fault(request, "unknown exception");
+    }
+    return AppResponse{500, {}, {}};
 }
 
 } // namespace
@@ -122,7 +156,7 @@ void serve_app_request(IncomingRequest request, const Responder& responder)
         cleaned_headers(std::move(request.headers)),
         std::move(request.body),
     };
-    responder(sendable(handle_request(state, routed)));
+    responder(routed_answer(state, routed));
 }
 
 void app_protocol(IncomingRequest request, Responder responder)

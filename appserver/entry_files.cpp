@@ -1,6 +1,7 @@
 #include "appserver/entry_files.h"
 
 #include "base/atomic_file.h"
+#include "base/whole_file.h"
 #include "records/records.h"
 #include "signin/live_request.h"
 
@@ -70,41 +71,6 @@ EntryPaths entry_paths(const std::filesystem::path& root, std::string_view key)
     return EntryPaths{root / (stem + std::string(body_extension)), root / (stem + std::string(meta_extension))};
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat status{};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > live_body_limit) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // One byte more than the file should hold: the store only ever replaces files whole, so
-    // a file that grows while it is read is someone else's and counts as unreadable.
-    size_t expected = static_cast<size_t>(status.st_size);
-    bool whole = false;
-    std::string content;
-    content.resize_and_overwrite(expected + 1, [&](char* data, size_t capacity) {
-        size_t done = 0;
-        while (done < capacity) {
-            ssize_t got = ::read(fd, data + done, capacity - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                whole = got == 0 && done == expected;
-                break;
-            }
-            done += static_cast<size_t>(got);
-        }
-        return done;
-    });
-    ::close(fd);
-    if (!whole)
-        return std::nullopt;
-    return content;
-}
-
 Result<StagedEntry> stage_entry(const std::filesystem::path& root, std::string_view key, std::string_view body, std::string_view meta_json)
 {
     auto target = entry_paths(root, key);
@@ -159,7 +125,7 @@ void recover_interrupted_writes(const std::filesystem::path& root)
             discard(staged);
             continue;
         }
-        auto text = read_whole_file(staged.temporary.meta);
+        auto text = read_whole_file(staged.temporary.meta, live_body_limit);
         if (!text || !read_meta(*text) || ::rename(staged.temporary.meta.c_str(), target.meta.c_str()) != 0)
             remove_file(staged.temporary.meta);
     }

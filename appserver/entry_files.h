@@ -33,10 +33,6 @@ struct EntryPaths {
 
 EntryPaths entry_paths(const std::filesystem::path& root, std::string_view key);
 
-// A regular file's whole content; nothing when it is missing, not a file, unreadable,
-// changing while it is read or longer than a body the live server may send.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
-
 // A new version of an entry written and flushed beside its targets, not yet in place.
 struct StagedEntry {
     EntryPaths target;

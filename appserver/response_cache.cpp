@@ -3,6 +3,8 @@
 #include "appserver/cache_names.h"
 #include "appserver/entry_files.h"
 #include "base/atomic_file.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 
 #include <map>
 #include <unistd.h>
@@ -35,7 +37,7 @@ std::shared_mutex& ResponseCache::files_lock(std::string_view key) const
 std::optional<Meta> ResponseCache::get_meta(std::string_view key) const
 {
     std::shared_lock lock(files_lock(key));
-    auto text = read_whole_file(entry_paths(root_, key).meta);
+    auto text = read_whole_file(entry_paths(root_, key).meta, live_body_limit);
     if (!text)
         return std::nullopt;
     auto meta = read_meta(*text);
@@ -48,13 +50,13 @@ std::optional<CacheEntry> ResponseCache::get(std::string_view key) const
 {
     auto paths = entry_paths(root_, key);
     std::shared_lock lock(files_lock(key));
-    auto text = read_whole_file(paths.meta);
+    auto text = read_whole_file(paths.meta, live_body_limit);
     if (!text)
         return std::nullopt;
     auto meta = read_meta(*text);
     if (!meta)
         return std::nullopt;
-    auto body = read_whole_file(paths.body);
+    auto body = read_whole_file(paths.body, live_body_limit);
     if (!body)
         return std::nullopt;
     return CacheEntry{std::move(*meta), std::move(*body)};
@@ -74,7 +76,7 @@ void ResponseCache::put_meta(std::string_view key, const Meta& previous, const M
 {
     auto path = entry_paths(root_, key).meta;
     std::unique_lock lock(files_lock(key));
-    auto text = read_whole_file(path);
+    auto text = read_whole_file(path, live_body_limit);
     if (!text)
         return;
     auto current = read_meta(*text);

@@ -1,7 +1,8 @@
 #include "art/art_index.h"
 
 #include "art/art_paths.h"
-#include "art/whole_file.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ bool is_valid_index(const Index& index)
 
 std::optional<Index> read_index_file(const std::filesystem::path& file)
 {
-    auto text = read_whole_file(file);
+    auto text = read_whole_file(file, live_body_limit);
     if (!text)
         return std::nullopt;
     auto index = read_index(*text);
@@ -28,10 +29,13 @@ std::optional<Index> read_index_file(const std::filesystem::path& file)
 
 LoadedIndex load_index(const Index& index)
 {
-    LoadedIndex loaded{.id = index.id, .blobs = {}};
+    LoadedIndex loaded{.id = index.id, .blobs = {}, .sizes = {}};
     loaded.blobs.reserve(index.entries.size());
-    for (const auto& entry : index.entries)
+    for (const auto& entry : index.entries) {
         loaded.blobs.insert_or_assign(entry.path, entry.sha256);
+        auto& size = loaded.sizes[entry.sha256];
+        size = std::max(size, entry.bytes);
+    }
     return loaded;
 }
 

@@ -1,8 +1,7 @@
 #include "art/art_stats.h"
 
 #include "art/art_paths.h"
-
-#include <system_error>
+#include "art/blob_folder.h"
 
 namespace cv {
 
@@ -19,20 +18,17 @@ nlohmann::json handed_out(const ArtBlobStore& store, ArtSource source)
     return count_object(count.bytes.load(), count.files.load());
 }
 
-// From a fresh listing; a folder that cannot be listed holds nothing.
+// From a fresh listing; a folder that cannot be listed, or is a link, holds nothing.
 nlohmann::json kept_blobs(const ArtBlobStore& store)
 {
     uint64_t files = 0;
     uint64_t bytes = 0;
-    for (const auto& entry : list_user_blobs(store).value_or(std::vector<std::filesystem::directory_entry>{})) {
-        std::error_code error;
-        if (!is_hash_text(entry.path().filename().string()) || !entry.is_regular_file(error))
-            continue;
-        auto size = entry.file_size(error);
-        if (error)
+    auto folder = BlobFolder::open(store.user_dir);
+    for (const auto& file : (folder ? folder->files() : std::nullopt).value_or(std::vector<BlobFolder::File>{})) {
+        if (!is_hash_text(file.name))
             continue;
         ++files;
-        bytes += size;
+        bytes += file.size;
     }
     return count_object(bytes, files);
 }

@@ -1,13 +1,15 @@
 #include "art/art_store.h"
 
 #include "art/art_paths.h"
-#include "art/whole_file.h"
+#include "art/blob_folder.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 #include "base/atomic_file.h"
 #include "base/log.h"
 #include "signin/setting_text.h"
 
+#include <algorithm>
 #include <system_error>
-#include <unistd.h>
 
 namespace cv {
 
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 
 bool has_current_format(const fs::path& user_dir)
 {
-    auto text = read_whole_file(user_dir / "FORMAT");
+    auto text = read_whole_file(user_dir / "FORMAT", live_body_limit);
     return text && trimmed_setting(*text) == art_format;
 }
 
@@ -48,10 +50,26 @@ void add_verified(ArtBlobStore& store, std::string key)
     store.verified.insert(std::move(key));
 }
 
-bool file_exists(const fs::path& path)
+std::optional<fs::path> root_folder(const ArtBlobStore& store, ArtRoot root)
 {
-    std::error_code error;
-    return fs::exists(path, error);
+    if (root == ArtRoot::User)
+        return store.user_dir;
+    return store.installed_dir;
+}
+
+// A blob is never larger than the size an index declares for it, nor than a body the live
+// server may send.
+uint64_t blob_size_limit(const ArtBlobStore& store, std::string_view hash)
+{
+    std::optional<uint64_t> declared;
+    auto note = [&](const LoadedIndex& index) {
+        if (auto found = index.sizes.find(std::string(hash)); found != index.sizes.end())
+            declared = std::max(declared.value_or(0), found->second);
+    };
+    if (auto live = live_index(store))
+        note(*live);
+    note(store.installed_index);
+    return std::min<uint64_t>(declared.value_or(live_body_limit), live_body_limit);
 }
 
 } // namespace
@@ -79,36 +97,44 @@ std::shared_ptr<ArtBlobStore> open_art_store(std::string origin, std::optional<f
 
 std::optional<fs::path> blob_path(const ArtBlobStore& store, ArtRoot root, std::string_view hash)
 {
-    if (root == ArtRoot::User)
-        return store.user_dir / "blobs" / hash;
-    if (!store.installed_dir)
+    auto root_dir = root_folder(store, root);
+    if (!root_dir)
         return std::nullopt;
-    return *store.installed_dir / "blobs" / hash;
+    return *root_dir / "blobs" / hash;
 }
 
 std::optional<std::string> read_verified_blob(ArtBlobStore& store, ArtRoot root, std::string_view hash)
 {
-    auto path = blob_path(store, root, hash);
-    if (!path || !is_hash_text(hash))
+    auto root_dir = root_folder(store, root);
+    if (!root_dir || !is_hash_text(hash))
+        return std::nullopt;
+    auto folder = BlobFolder::open(*root_dir);
+    if (!folder)
         return std::nullopt;
     auto key = verified_key(root, hash);
-    if (is_verified(store, key))
-        return read_whole_file(*path);
-
+    bool verified = is_verified(store, key);
     Sha256 hasher;
-    auto bytes = read_whole_file(*path, &hasher);
-    if (!bytes)
+    auto read = folder->read(hash, blob_size_limit(store, hash), verified ? nullptr : &hasher);
+    switch (read.kind) {
+    case BlobFolder::Read::Kind::Absent:
         return std::nullopt;
-    if (hasher.finish_hex() == hash) {
-        add_verified(store, std::move(key));
-        return bytes;
+    case BlobFolder::Read::Kind::Bytes:
+        if (verified)
+            return std::move(read.bytes);
+        if (hasher.finish_hex() == hash) {
+            add_verified(store, std::move(key));
+            return std::move(read.bytes);
+        }
+        break;
+    case BlobFolder::Read::Kind::TooLarge:
+        break;
     }
     store.damaged.fetch_add(1);
     bool user = root == ArtRoot::User;
     log_line(std::string("art: damaged ") + (user ? "kept" : "installed") + " blob " + std::string(hash) +
         (user ? " deleted" : " skipped"));
     if (user)
-        ::unlink(path->c_str());
+        folder->remove(hash);
     return std::nullopt;
 }
 
@@ -127,33 +153,23 @@ bool blob_present(const ArtBlobStore& store, std::string_view hash)
 {
     if (!is_hash_text(hash))
         return false;
-    auto installed = blob_path(store, ArtRoot::Installed, hash);
-    return (installed && file_exists(*installed)) || file_exists(*blob_path(store, ArtRoot::User, hash));
+    for (auto root : {ArtRoot::Installed, ArtRoot::User}) {
+        auto root_dir = root_folder(store, root);
+        if (!root_dir)
+            continue;
+        if (auto folder = BlobFolder::open(*root_dir); folder && folder->has_file(hash))
+            return true;
+    }
+    return false;
 }
 
 void store_blob(ArtBlobStore& store, std::string_view hash, std::string_view bytes)
 {
-    if (!is_hash_text(hash))
+    // A "blobs" that is a link is not the store's to write into.
+    if (!is_hash_text(hash) || !BlobFolder::open(store.user_dir))
         return;
     if (write_atomically(*blob_path(store, ArtRoot::User, hash), bytes))
         add_verified(store, verified_key(ArtRoot::User, hash));
-}
-
-std::optional<std::vector<fs::directory_entry>> list_user_blobs(const ArtBlobStore& store)
-{
-    std::error_code error;
-    fs::directory_iterator listing(store.user_dir / "blobs", error);
-    if (error)
-        return std::nullopt;
-    std::vector<fs::directory_entry> entries;
-    for (; listing != fs::directory_iterator(); listing.increment(error)) {
-        if (error)
-            return std::nullopt;
-        entries.push_back(*listing);
-    }
-    if (error)
-        return std::nullopt;
-    return entries;
 }
 
 void count_hand_out(ArtBlobStore& store, ArtSource source, uint64_t size)

@@ -83,21 +83,20 @@ std::shared_ptr<ArtBlobStore> open_art_store(std::string origin, std::optional<s
 // Nothing for the installed root when there is none.
 std::optional<std::filesystem::path> blob_path(const ArtBlobStore& store, ArtRoot root, std::string_view hash);
 
-// The blob's bytes once they hash to its name (once per run and root). A damaged blob is
-// reported and counted; in the user folder it is also deleted.
+// The blob's bytes once they hash to its name (once per run and root). A blob file larger than
+// an index declares the blob, or than a body of the live server, is not read. A damaged blob
+// (one that does not hash to its name or is too large) is reported and counted; in the user
+// folder it is also deleted. A link in place of "blobs" or of the file is never followed.
 std::optional<std::string> read_verified_blob(ArtBlobStore& store, ArtRoot root, std::string_view hash);
 
 // The installed root first, then the user folder; counts nothing.
 std::optional<ArtBlob> find_local_blob(ArtBlobStore& store, std::string_view hash);
 
-// Whether a file of that blob exists in either root, without reading it.
+// Whether a file (not a link) of that blob exists in either root, without reading it.
 bool blob_present(const ArtBlobStore& store, std::string_view hash);
 
 // Keeps bytes that the caller has checked against the hash; failures are silent.
 void store_blob(ArtBlobStore& store, std::string_view hash, std::string_view bytes);
-
-// The entries of the user folder's "blobs", or nothing when it cannot be listed.
-std::optional<std::vector<std::filesystem::directory_entry>> list_user_blobs(const ArtBlobStore& store);
 
 void count_hand_out(ArtBlobStore& store, ArtSource source, uint64_t size);
 

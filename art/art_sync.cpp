@@ -2,10 +2,9 @@
 
 #include "art/art_paths.h"
 #include "art/art_serving.h"
+#include "art/blob_folder.h"
 #include "base/atomic_file.h"
 #include "platform/named_thread.h"
-
-#include <unistd.h>
 
 namespace cv {
 
@@ -48,17 +47,18 @@ std::unordered_set<std::string_view> ogg_stems_of(const std::vector<Entry>& entr
 }
 
 // Every file of "blobs" that is neither a blob of either index nor named like one goes,
-// leftover temporary files included.
+// leftover temporary files included; links and folders stay.
 void remove_unreferenced(const ArtBlobStore& store, const std::unordered_set<std::string_view>& referenced)
 {
-    auto entries = list_user_blobs(store);
-    if (!entries)
+    auto folder = BlobFolder::open(store.user_dir);
+    if (!folder)
         return;
-    for (const auto& entry : *entries) {
-        auto name = entry.path().filename().string();
-        if (is_hash_text(name) && referenced.contains(name))
-            continue;
-        ::unlink(entry.path().c_str());
+    auto files = folder->files();
+    if (!files)
+        return;
+    for (const auto& file : *files) {
+        if (!is_hash_text(file.name) || !referenced.contains(file.name))
+            folder->remove(file.name);
     }
 }
 

@@ -32,6 +32,10 @@ std::optional<std::string> decode_base64(std::string_view text)
         return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes.
     bytes.resize(static_cast<size_t>(length) - padding);
+    // Only one text encodes the bytes: a last symbol with stray low bits ("AB==" for "AA==")
+    // would let a signature file change without its bytes changing.
+    if (encode_base64(bytes) != text)
+        return std::nullopt;
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 // Throughput of the game protocol codec: server frames split and decoded per
-// second from a recorded-style stream, and client messages encoded per second.
+// second from a recorded-style stream, beside JSON.parse of the same messages as
+// JSON texts arriving in the same WebSocket messages, and client messages encoded
+// per second.
 // Run: node benchmarks/web/protocol.bench.js
 import {
   SequenceCounter,
@@ -78,21 +80,44 @@ function recordedStream(frameCount) {
   return { chunks, frameCount, bytes: stream.length };
 }
 
+/** Runs `work` for about a second; gives the runs per second. */
+function rate(work) {
+  let runs = 0;
+  const start = process.hrtime.bigint();
+  let elapsed = 0;
+  do {
+    work();
+    runs++;
+    elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+  } while (elapsed < SECONDS_PER_ROUND);
+  return runs / elapsed;
+}
+
+/** @param {string} label @param {string} unit @param {number} perSecond */
+function print(label, unit, perSecond) {
+  console.log(`${label.padEnd(44)} ${Math.round(perSecond).toLocaleString('en-US').padStart(12)} ${unit}/s`);
+}
+
 /** Repeats `work` for about a second per round; the best round counts. */
 function measure(label, unit, perRun, work) {
   let best = 0;
+  for (let round = 0; round < ROUNDS; round++) best = Math.max(best, rate(work) * perRun);
+  print(label, unit, best);
+  return best;
+}
+
+/**
+ * Two kinds of work in alternate rounds, so that both meet the same load of the machine.
+ * @returns {[number, number]} the best rate of each
+ */
+function measureSideBySide(first, second, perRun) {
+  const best = [0, 0];
   for (let round = 0; round < ROUNDS; round++) {
-    let runs = 0;
-    const start = process.hrtime.bigint();
-    let elapsed = 0;
-    do {
-      work();
-      runs++;
-      elapsed = Number(process.hrtime.bigint() - start) / 1e9;
-    } while (elapsed < SECONDS_PER_ROUND);
-    best = Math.max(best, (runs * perRun) / elapsed);
+    best[0] = Math.max(best[0], rate(first.work) * perRun);
+    best[1] = Math.max(best[1], rate(second.work) * perRun);
   }
-  console.log(`${label.padEnd(44)} ${Math.round(best).toLocaleString('en-US').padStart(12)} ${unit}/s`);
+  print(first.label, first.unit, best[0]);
+  print(second.label, second.unit, best[1]);
   return best;
 }
 
@@ -108,11 +133,37 @@ measure('server frames split (parser only)', 'frames', stream.frameCount, () => 
   const parser = new ServerFrameParser();
   for (const chunk of stream.chunks) parser.push(chunk);
 });
-const decoded = measure('server frames split and decoded', 'frames', stream.frameCount, () => {
+// The same messages as JSON texts, grouped as the frames came in their WebSocket messages.
+const texts = [];
+{
   const parser = new ServerFrameParser();
-  for (const chunk of stream.chunks) for (const frame of parser.push(chunk)) decodeServerMessage(frame);
-});
+  let at = 0;
+  for (const chunk of stream.chunks) {
+    const count = parser.push(chunk).length;
+    texts.push(checked.slice(at, at + count).map((message) => JSON.stringify(message)));
+    at += count;
+  }
+}
+const [decoded, parsed] = measureSideBySide(
+  {
+    label: 'server frames split and decoded',
+    unit: 'frames',
+    work: () => {
+      const parser = new ServerFrameParser();
+      for (const chunk of stream.chunks) for (const frame of parser.push(chunk)) decodeServerMessage(frame);
+    },
+  },
+  {
+    label: 'JSON.parse of the same messages',
+    unit: 'messages',
+    work: () => {
+      for (const group of texts) for (const text of group) JSON.parse(text);
+    },
+  },
+  stream.frameCount,
+);
 console.log(`${'  = bytes decoded'.padEnd(44)} ${((decoded * stream.bytes) / stream.frameCount / 1e6).toFixed(1).padStart(12)} MB/s`);
+console.log(`${'  = decoding against JSON.parse'.padEnd(44)} ${(decoded / parsed).toFixed(2).padStart(12)} times`);
 
 const clientMix = weighted([
   [50, () => ({ type: 'moveState', status: 1, speed: 40, z: around(300), x: random.int(0, 4000), y: random.int(0, 4000), direction: random.int(0, 4095) })],

@@ -120,6 +120,41 @@ TEST(AppEntry, ProtocolAnswersOnAThreadOfItsOwn)
     EXPECT_NE(future.get(), std::this_thread::get_id());
 }
 
+TEST(AppEntry, AFaultInsideTheRouterAnswers500AndLeavesOneLineWhileTheProgramGoesOn)
+{
+    publish_app_handle(std::make_shared<FakeAppHandle>());
+    cv::test::TempFolder data;
+    publish_desktop_state(new_desktop_state(
+        DesktopSettings{.origin = "http://127.0.0.1:9", .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"},
+        [](std::string_view path) -> std::optional<AssetFile> {
+            if (path == "/index.html")
+                throw std::bad_alloc();
+            throw std::logic_error("a fault");
+        },
+        [](std::string_view) -> Result<void> { return {}; }));
+
+    struct Case {
+        std::string target, line;
+    };
+    std::vector<Case> cases{
+        {"/", "[cv-desktop] request failed (GET /): std::bad_alloc\n"},
+        {"/assets/a\nb.js", "[cv-desktop] request failed (GET /assets/a?b.js): a fault\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        std::promise<AppResponse> answered;
+        app_protocol(IncomingRequest{"GET", c.target, {}, {}}, [&](AppResponse response) { answered.set_value(std::move(response)); });
+        auto future = answered.get_future();
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        auto answer = future.get();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(answer.status, 500);
+        EXPECT_TRUE(answer.headers.empty());
+        EXPECT_TRUE(answer.body.empty());
+    }
+    EXPECT_EQ(serve(IncomingRequest{"GET", "/__desktop/x", {}, {}}).status, 404);
+}
+
 TEST(SplitTarget, SeparatesPathAndQueryAtTheFirstQuestionMark)
 {
     struct Case {

@@ -1,14 +1,15 @@
 // The art store through cv-serve, against a fake live server that publishes art made here.
 
+#include "art/art_paths.h"
 #include "base/sha256.h"
-#include "art/whole_file.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 #include "tests/art/art_fixture.h"
 #include "tests/fakes/serve_process.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <future>
 #include <set>
 #include <thread>
@@ -44,31 +45,36 @@ Answer get(const ServeProcess& serve, const std::string& path)
         result->get_header_value("Cache-Control")};
 }
 
+// The finished blobs: the prefetch's temporary files do not count.
 std::set<std::string> blob_names(const fs::path& data)
 {
     std::set<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(data / "cache" / "art" / "blobs", error))
-        names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(data / "cache" / "art" / "blobs", error)) {
+        auto name = entry.path().filename().string();
+        if (is_hash_text(name))
+            names.insert(name);
+    }
     return names;
 }
 
-// Waits for at least `count` blobs with no write still under way (a blob is written to a
-// temporary name beside it first, so a prefetch in flight shows as a ".tmp" name).
-bool wait_for_blobs(const fs::path& data, size_t count)
+// After the first refresh: until every blob of its prefetch list was fetched or failed.
+bool wait_for_prefetch(const ServeProcess& serve)
 {
-    auto settled = [&] {
-        auto names = blob_names(data);
-        return names.size() >= count
-            && std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".tmp"); });
-    };
+    if (!serve.wait_for_errors("[cv-desktop] art index: Live\n"))
+        return false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!settled()) {
+    for (;;) {
+        auto stats = serve.client().Get("/__desktop/stats");
+        if (stats && stats->status == 200) {
+            auto prefetch = nlohmann::json::parse(stats->body)["art"]["prefetch"];
+            if (prefetch["done"] == prefetch["pending"])
+                return true;
+        }
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return true;
 }
 
 std::map<std::string, std::string> prefetching(bool on)
@@ -101,7 +107,7 @@ TEST(ArtEndToEnd, FirstStartDownloadsAndARestartWithoutTheServerStillServes)
         EXPECT_EQ(plain.body, theme.bytes);
         EXPECT_EQ(plain.cache_control, "no-cache");
         EXPECT_EQ(pack.requests(chars.path), 1u);
-        EXPECT_EQ(read_whole_file(data / "cache" / "art" / "index.json"), pack.index_body());
+        EXPECT_EQ(read_whole_file(data / "cache" / "art" / "index.json", live_body_limit), pack.index_body());
         EXPECT_EQ(blob_names(data), (std::set<std::string>{sha256_hex(chars.bytes), sha256_hex(theme.bytes)}));
 
         auto info = nlohmann::json::parse(get(serve, "/__desktop/info").body);
@@ -137,7 +143,7 @@ TEST(ArtEndToEnd, AChangedIndexRemovesTheBlobsNoIndexNamesAnyMore)
     FakeLiveServer live(pack.routes());
     {
         ServeProcess serve(CV_SERVE_PROGRAM, live.origin(), data, prefetching(true));
-        ASSERT_TRUE(wait_for_blobs(data, 3)) << serve.errors();
+        ASSERT_TRUE(wait_for_prefetch(serve)) << serve.errors();
         // The MP3 twin of an Ogg file is not fetched ahead.
         EXPECT_EQ(blob_names(data),
             (std::set<std::string>{sha256_hex(chars.bytes), sha256_hex(theme.bytes), sha256_hex(door_ogg.bytes)}));
@@ -147,10 +153,9 @@ TEST(ArtEndToEnd, AChangedIndexRemovesTheBlobsNoIndexNamesAnyMore)
     const ArtFile new_theme{theme.path, test::made_bytes("theme 2", 20'000)};
     pack.publish({chars, new_theme}, "pack-2");
     ServeProcess serve(CV_SERVE_PROGRAM, live.origin(), data, prefetching(true));
-    ASSERT_TRUE(serve.wait_for_errors("[cv-desktop] art index: Live\n")) << serve.errors();
-    ASSERT_TRUE(wait_for_blobs(data, 2));
+    ASSERT_TRUE(wait_for_prefetch(serve)) << serve.errors();
     EXPECT_EQ(blob_names(data), (std::set<std::string>{sha256_hex(chars.bytes), sha256_hex(new_theme.bytes)}));
-    EXPECT_EQ(read_whole_file(data / "cache" / "art" / "index.json"), pack.index_body());
+    EXPECT_EQ(read_whole_file(data / "cache" / "art" / "index.json", live_body_limit), pack.index_body());
     auto answer = get(serve, theme.path);
     EXPECT_EQ(answer.body, new_theme.bytes);
     EXPECT_EQ(answer.source, "cache");
@@ -195,4 +200,42 @@ TEST(ArtEndToEnd, TwoSimultaneousRequestsMakeOneDownload)
     std::multiset<std::string> sources{first.get().source, second.get().source};
     EXPECT_EQ(sources, (std::multiset<std::string>{"cache", "network"}));
     EXPECT_EQ(pack.requests(chars.path), 1u);
+}
+
+TEST(ArtEndToEnd, AHugeBlobIsDamagedAndALinkedBlobsFolderIsLeftAlone)
+{
+    TempFolder folder;
+    auto data = folder.path() / "data";
+    auto blobs = data / "cache" / "art" / "blobs";
+    ArtPack pack;
+    pack.publish({chars}, "pack-1");
+    FakeLiveServer live(pack.routes());
+    {
+        ServeProcess serve(CV_SERVE_PROGRAM, live.origin(), data, prefetching(true));
+        ASSERT_TRUE(wait_for_prefetch(serve)) << serve.errors();
+    }
+    auto hash = sha256_hex(chars.bytes);
+    ASSERT_EQ(blob_names(data), std::set<std::string>{hash});
+    fs::resize_file(blobs / hash, 200ull << 30);
+    {
+        ServeProcess serve(CV_SERVE_PROGRAM, live.origin(), data, prefetching(false));
+        ASSERT_TRUE(serve.wait_for_errors("[cv-desktop] art index: Live\n")) << serve.errors();
+        auto answer = get(serve, chars.path);
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_EQ(answer.body, chars.bytes);
+        EXPECT_EQ(answer.source, "network");
+        EXPECT_NE(serve.errors().find("[cv-desktop] art: damaged kept blob " + hash + " deleted\n"), std::string::npos) << serve.errors();
+        EXPECT_EQ(fs::file_size(blobs / hash), chars.bytes.size());
+    }
+
+    auto elsewhere = folder.path() / "elsewhere";
+    fs::rename(blobs, elsewhere);
+    cv::test::write_file(elsewhere / "notes.txt", "mine");
+    fs::create_directory_symlink(elsewhere, blobs);
+    ServeProcess serve(CV_SERVE_PROGRAM, live.origin(), data, prefetching(true));
+    ASSERT_TRUE(wait_for_prefetch(serve)) << serve.errors();
+    EXPECT_EQ(get(serve, chars.path).source, "network");
+    EXPECT_EQ(read_whole_file(elsewhere / "notes.txt", live_body_limit), "mine");
+    EXPECT_EQ(read_whole_file(elsewhere / hash, live_body_limit), chars.bytes);
+    EXPECT_TRUE(fs::is_symlink(blobs));
 }

@@ -1,7 +1,8 @@
 #include "art/art_serving.h"
 
 #include "base/sha256.h"
-#include "art/whole_file.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 #include "tests/art/art_fixture.h"
 
 #include <gtest/gtest.h>

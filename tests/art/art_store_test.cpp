@@ -2,7 +2,8 @@
 #include "art/art_store.h"
 
 #include "base/sha256.h"
-#include "art/whole_file.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 #include "records/compact_json.h"
 #include "tests/art/art_fixture.h"
 
@@ -26,7 +27,7 @@ TEST(ArtStore, FirstStartMakesTheFolderItsFormatAndBlobs)
 {
     ArtFolders folders;
     auto store = open_store(folders, false);
-    EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1");
+    EXPECT_EQ(read_whole_file(folders.user / "FORMAT", live_body_limit), "cv-art-1");
     EXPECT_TRUE(fs::is_directory(folders.user / "blobs"));
     EXPECT_EQ(store->state.load(), IndexState::Pending);
     EXPECT_FALSE(live_index(*store));
@@ -66,7 +67,7 @@ TEST(ArtStore, FormatDecidesWhetherTheUserFolderIsKept)
         EXPECT_EQ(live_index(*store) != nullptr, c.kept) << c.what;
         EXPECT_TRUE(fs::is_directory(folders.user / "blobs")) << c.what;
         if (!c.kept) {
-            EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1") << c.what;
+            EXPECT_EQ(read_whole_file(folders.user / "FORMAT", live_body_limit), "cv-art-1") << c.what;
         }
     }
 }
@@ -79,7 +80,7 @@ TEST(ArtStore, AResetNeverFollowsALinkOutOfTheUserFolder)
     fs::create_directories(folders.user);
     fs::create_directory_symlink(outside, folders.user / "blobs");
     open_store(folders, false);
-    EXPECT_EQ(read_whole_file(outside / "precious"), "keep me");
+    EXPECT_EQ(read_whole_file(outside / "precious", live_body_limit), "keep me");
     EXPECT_TRUE(fs::is_directory(folders.user / "blobs"));
     EXPECT_FALSE(fs::is_symlink(folders.user / "blobs"));
 }
@@ -162,7 +163,7 @@ TEST(ArtStore, TamperedBlobsAreDeletedInTheUserFolderAndReportedInTheInstalledRo
     auto log = testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(fs::exists(folders.user / "blobs" / user_hash));
-    EXPECT_EQ(read_whole_file(folders.installed / "blobs" / installed_hash), "tampered too");
+    EXPECT_EQ(read_whole_file(folders.installed / "blobs" / installed_hash, live_body_limit), "tampered too");
     EXPECT_EQ(log,
         "[cv-desktop] art: damaged kept blob " + user_hash + " deleted\n" +
         "[cv-desktop] art: damaged installed blob " + installed_hash + " skipped\n" +
@@ -219,10 +220,10 @@ TEST(ArtStore, StoreBlobWritesOnlyUnderABlobName)
     auto store = open_store(folders, false);
     auto hash = sha256_hex("fresh");
     store_blob(*store, hash, "fresh");
-    EXPECT_EQ(read_whole_file(folders.user / "blobs" / hash), "fresh");
+    EXPECT_EQ(read_whole_file(folders.user / "blobs" / hash, live_body_limit), "fresh");
     for (const auto& bad : {hash.substr(1), std::string("../FORMAT"), std::string(64, 'F')})
         store_blob(*store, bad, "nope");
-    EXPECT_EQ(read_whole_file(folders.user / "FORMAT"), "cv-art-1");
+    EXPECT_EQ(read_whole_file(folders.user / "FORMAT", live_body_limit), "cv-art-1");
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folders.user / "blobs")) {
         (void)entry;
@@ -245,4 +246,99 @@ TEST(ArtStore, KeptCountsOnlyFilesNamedAsBlobs)
     auto kept = art_stats(*store)["kept"];
     EXPECT_EQ(kept["files"], 1);
     EXPECT_EQ(kept["bytes"], 5);
+}
+
+TEST(ArtStore, ABlobFileLargerThanItsBlobCanBeIsDamagedAndNeverReadWhole)
+{
+    constexpr uint64_t huge = 200ull << 30;
+    struct Case {
+        const char* what;
+        ArtRoot root;
+        bool listed;
+        uint64_t size;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"200 GB in the user folder, listed with its size", ArtRoot::User, true, huge, true},
+        {"200 GB in the installed root", ArtRoot::Installed, true, huge, true},
+        {"one byte over the listed size", ArtRoot::User, true, 11, true},
+        {"exactly the listed size", ArtRoot::User, true, 10, false},
+        {"unlisted, over the link's cap", ArtRoot::User, false, live_body_limit + 1, true},
+    };
+    for (const auto& c : cases) {
+        ArtFolders folders;
+        const std::string content = "ten bytes!";
+        folders.install({{"/art/installed.png", content}});
+        write_file(folders.user / "FORMAT", "cv-art-1");
+        if (c.listed)
+            write_file(folders.user / "index.json", test::index_json({{"/art/a.png", content}}, "live"));
+        auto store = open_store(folders, c.root == ArtRoot::Installed);
+        auto root = c.root == ArtRoot::User ? folders.user : folders.installed;
+        auto hash = folders.put_blob(root, content, content);
+        fs::resize_file(root / "blobs" / hash, c.size);
+
+        testing::internal::CaptureStderr();
+        auto bytes = read_verified_blob(*store, c.root, hash);
+        auto log = testing::internal::GetCapturedStderr();
+        bool user = c.root == ArtRoot::User;
+        EXPECT_EQ(fs::exists(root / "blobs" / hash), !(c.damaged && user)) << c.what;
+        EXPECT_EQ(store->damaged.load(), c.damaged ? 1u : 0u) << c.what;
+        if (!c.damaged) {
+            EXPECT_EQ(bytes, content) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(bytes) << c.what;
+        EXPECT_EQ(log, "[cv-desktop] art: damaged " + std::string(user ? "kept" : "installed") + " blob " + hash +
+            (user ? " deleted\n" : " skipped\n")) << c.what;
+    }
+}
+
+TEST(ArtStore, AVerifiedBlobThatGrowsPastItsSizeIsDamaged)
+{
+    ArtFolders folders;
+    write_file(folders.user / "FORMAT", "cv-art-1");
+    write_file(folders.user / "index.json", test::index_json({{"/art/a.png", "ten bytes!"}}, "live"));
+    auto store = open_store(folders, false);
+    auto hash = folders.put_blob(folders.user, "ten bytes!", "ten bytes!");
+    EXPECT_EQ(read_verified_blob(*store, ArtRoot::User, hash), "ten bytes!");
+    fs::resize_file(folders.user / "blobs" / hash, 200ull << 30);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, hash));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[cv-desktop] art: damaged kept blob " + hash + " deleted\n");
+    EXPECT_FALSE(fs::exists(folders.user / "blobs" / hash));
+}
+
+TEST(ArtStore, ALinkedBlobsFolderOrBlobIsNeverReadCountedOrWrittenThrough)
+{
+    const std::string content = "outside bytes";
+    auto hash = sha256_hex(content);
+    for (bool folder_is_link : {true, false}) {
+        SCOPED_TRACE(folder_is_link ? "blobs is a link" : "a blob is a link");
+        ArtFolders folders;
+        auto outside = folders.temp.path() / "outside";
+        write_file(outside / hash, content);
+        write_file(folders.user / "FORMAT", "cv-art-1");
+        if (folder_is_link) {
+            fs::create_directory_symlink(outside, folders.user / "blobs");
+        } else {
+            fs::create_directories(folders.user / "blobs");
+            fs::create_symlink(outside / hash, folders.user / "blobs" / hash);
+        }
+        folders.install({});
+        fs::create_directories(folders.installed / "blobs");
+        fs::create_symlink(outside / hash, folders.installed / "blobs" / hash);
+        auto store = open_store(folders, true);
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(read_verified_blob(*store, ArtRoot::User, hash));
+        EXPECT_FALSE(read_verified_blob(*store, ArtRoot::Installed, hash));
+        EXPECT_FALSE(find_local_blob(*store, hash));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(blob_present(*store, hash));
+        EXPECT_EQ(art_stats(*store)["kept"]["files"], 0);
+        store_blob(*store, sha256_hex("new"), "new");
+        EXPECT_FALSE(fs::exists(outside / sha256_hex("new")));
+        EXPECT_EQ(read_whole_file(outside / hash, live_body_limit), content);
+        EXPECT_TRUE(fs::is_symlink(folder_is_link ? folders.user / "blobs" : folders.user / "blobs" / hash));
+    }
 }

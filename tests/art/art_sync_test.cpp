@@ -2,7 +2,8 @@
 
 #include "art/art_serving.h"
 #include "base/sha256.h"
-#include "art/whole_file.h"
+#include "base/whole_file.h"
+#include "signin/live_request.h"
 #include "tests/art/art_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(ArtSync, ALiveRefreshKeepsTheBodySwapsTheIndexAndRemovesWhatNoIndexNames)
     EXPECT_EQ(sync_art_index(store, false), IndexState::Live);
     EXPECT_EQ(store->state.load(), IndexState::Live);
     EXPECT_TRUE(store->settled);
-    EXPECT_EQ(read_whole_file(setup.user / "index.json"), pack.index_body());
+    EXPECT_EQ(read_whole_file(setup.user / "index.json", live_body_limit), pack.index_body());
     EXPECT_EQ(live_index(*store)->id, "pack-2");
     EXPECT_EQ(live_index(*store)->blobs.count("/art/old.png"), 0u);
     EXPECT_EQ(setup.user_blob_names(), (std::set<std::string>{sha256_hex("same picture"), sha256_hex("bundled picture")}));
@@ -107,7 +108,7 @@ TEST(ArtSync, RefusedIndexesChangeNothingButTheState)
         EXPECT_EQ(store->state.load(), c.state) << c.what;
         EXPECT_TRUE(store->settled) << c.what;
         EXPECT_EQ(live_index(*store)->id, "earlier") << c.what;
-        EXPECT_EQ(read_whole_file(setup.user / "index.json"), test::index_json(earlier_files, "earlier")) << c.what;
+        EXPECT_EQ(read_whole_file(setup.user / "index.json", live_body_limit), test::index_json(earlier_files, "earlier")) << c.what;
         EXPECT_EQ(setup.user_blob_names(), before) << c.what;
     }
 }
@@ -155,7 +156,7 @@ TEST(ArtSync, HugeIndexesLeaveThePreviousIndexInForce)
         auto store = setup.open(live.origin());
         EXPECT_EQ(sync_art_index(store, true), c.state) << c.what;
         EXPECT_EQ(live_index(*store)->id, "earlier") << c.what;
-        EXPECT_EQ(read_whole_file(setup.user / "index.json"), test::index_json(earlier_files, "earlier")) << c.what;
+        EXPECT_EQ(read_whole_file(setup.user / "index.json", live_body_limit), test::index_json(earlier_files, "earlier")) << c.what;
     }
 }
 
@@ -251,4 +252,37 @@ TEST(ArtSync, PrefetchListCountsABlobInEitherRootAsPresent)
     auto list = prefetch_list(entries, {}, *store);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].path, "/art/missing.png");
+}
+
+TEST(ArtSync, ARefreshNeverEmptiesTheFolderALinkPointsTo)
+{
+    ArtPack pack;
+    pack.publish(new_files, "pack-2");
+    FakeLiveServer live(pack.routes());
+    for (bool folder_is_link : {true, false}) {
+        SCOPED_TRACE(folder_is_link ? "blobs is a link" : "a blob is a link");
+        ArtFolders setup;
+        auto outside = setup.temp.path() / "outside";
+        write_file(outside / "precious", "keep me");
+        write_file(outside / sha256_hex("new picture"), "new picture");
+        setup.earlier_run(earlier_files, "earlier", false);
+        if (folder_is_link) {
+            fs::create_directory_symlink(outside, setup.user / "blobs");
+        } else {
+            fs::create_directories(setup.user / "blobs");
+            fs::create_symlink(outside / "precious", setup.user / "blobs" / "precious");
+            fs::create_symlink(outside / sha256_hex("new picture"), setup.user / "blobs" / sha256_hex("new picture"));
+        }
+        auto store = setup.open(live.origin());
+
+        EXPECT_EQ(sync_art_index(store, true), IndexState::Live);
+        ASSERT_TRUE(prefetch_finished(*store));
+        EXPECT_EQ(read_whole_file(outside / "precious", live_body_limit), "keep me");
+        EXPECT_EQ(read_whole_file(outside / sha256_hex("new picture"), live_body_limit), "new picture");
+        EXPECT_FALSE(fs::exists(outside / sha256_hex("same picture")));
+        if (!folder_is_link) {
+            EXPECT_TRUE(fs::is_symlink(setup.user / "blobs" / "precious"));
+            EXPECT_TRUE(setup.stored("same picture"));
+        }
+    }
 }

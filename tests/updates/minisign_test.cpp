@@ -1,4 +1,5 @@
 #include "tests/updates/test_signing.h"
+#include "updates/base64.h"
 #include "updates/minisign.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,51 @@ protected:
     static inline TestKey* other_key_ = nullptr;
 };
 
+constexpr std::string_view base64_alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The signature with the lowest bit of the last symbol before the padding of one base64 line
+// set: the same bytes under another text.
+std::string with_stray_bits(std::string signature, int line)
+{
+    size_t start = 0;
+    for (int i = 0; i < line; ++i)
+        start = signature.find('\n', start) + 1;
+    size_t end = signature.find('\n', start);
+    size_t last = signature.find_last_not_of('=', end - 1);
+    auto value = base64_alphabet.find(signature[last]);
+    EXPECT_EQ(value % 2, 0u) << "the line has no unused bits";
+    signature[last] = base64_alphabet[value | 1];
+    return signature;
+}
+
 } // namespace
+
+TEST(Base64, DecodesOnlyTheOneTextOfItsBytes)
+{
+    struct Case {
+        std::string_view text;
+        std::optional<std::string_view> bytes;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"AA==", std::string_view("\0", 1)},
+        {"AB==", std::nullopt},
+        {"AAA=", std::string_view("\0\0", 2)},
+        {"AAB=", std::nullopt},
+        {"eA==", "x"},
+        {"eB==", std::nullopt},
+        {"eHk=", "xy"},
+        {"eHl=", std::nullopt},
+        {"eHl6", "xyz"},
+        {"eHl", std::nullopt},
+        {"eH=6", std::nullopt},
+        {"eHl6\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto bytes = decode_base64(c.text);
+        EXPECT_EQ(bytes, c.bytes ? std::optional<std::string>(*c.bytes) : std::nullopt) << c.text;
+    }
+}
 
 TEST_F(Minisign, AcceptsOnlyTheRightFileKeyAndVersion)
 {
@@ -88,6 +133,8 @@ TEST_F(Minisign, RefusesMalformedKeysAndSignatures)
         good.substr(good.find('\n') + 1),
         "untrusted comment: x\nRUQ=\ntrusted comment: version:1.0.0\nAAAA\n",
         std::string(good).replace(good.find("trusted comment:", 10), 16, "trusted_comment:"),
+        with_stray_bits(good, 1),
+        with_stray_bits(good, 3),
     };
     for (const auto& signature : bad_signatures)
         EXPECT_FALSE(read_minisign_signature(signature)) << signature;

@@ -1,17 +1,13 @@
+import { teamName } from './teams.js';
+
 /**
  * The banners that announce what happens to the whole match: a shrine falls or is restored, an
  * orb is captured, an administrator speaks.
  * @typedef {{ text: string, team: number, mine: boolean, admin?: boolean, finale?: boolean, lifeMs?: number }} EventBanner
  */
 
-export const TEAM_NAMES = Object.freeze(['Neutral', 'Chaos', 'Order', 'Balance']);
 const ORB_CAPTURED = 5;
 const ADMIN_LIFE_MS = 12000;
-
-/** @param {number} team */
-export function teamName(team) {
-  return TEAM_NAMES[team] ?? TEAM_NAMES[0];
-}
 
 /** @param {number} amount a byte read as signed */
 const signedByte = (amount) => ((amount & 255) ^ 128) - 128;

@@ -3,7 +3,7 @@ export { HitFeedback } from './hit-feedback.js';
 export { deathToastText, multiKillName, spreeName, spreeNews } from './kill-texts.js';
 export { HitTextFeed, hitTextParts, hitTextWords, hitTextOpacity } from './hit-text-feed.js';
 export { vignettePulse, vignetteLevel, stackedPulse } from './vignette-pulse.js';
-export { shrineBanner, orbBanner, adminBanner, teamName } from './event-banner-texts.js';
+export { shrineBanner, orbBanner, adminBanner } from './event-banner-texts.js';
 export { BannerQueue, bannerOpacity } from './banner-queue.js';
 export { wallCounterView } from './wall-counter-view.js';
 export { countdownFrame, countdownPhase, countdownSizes } from './countdown-frame.js';

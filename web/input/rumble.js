@@ -133,7 +133,8 @@ export class Rumble {
     if (now < this.#busyUntil && !higher) return false;
     if (now - this.#lastAt < GLOBAL_GAP_MS && !higher) return false;
 
-    const factor = (STRENGTHS[strength] ?? STRENGTHS.medium) * (pattern.scaled ? amountFactor(amount) : 1);
+    const share = Object.hasOwn(STRENGTHS, strength) ? STRENGTHS[strength] : STRENGTHS.medium;
+    const factor = share * (pattern.scaled ? amountFactor(amount) : 1);
     const end = actuator ? playOnPad(actuator, pattern.pulses, factor) : playPlain(this.vibrate, pattern.pulses, factor);
     if (end === null) return false;
     this.#played.set(event, now);

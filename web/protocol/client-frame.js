@@ -64,19 +64,21 @@ function clientFrameLength(bytes, at, offset) {
 }
 
 /**
- * @param {Uint8Array} frame
+ * @param {Uint8Array} bytes
+ * @param {number} start
+ * @param {number} end
  * @param {number} offset
  * @returns {ClientFrame}
  */
-function decodeClientFrame(frame, offset) {
-  const end = frame.length - CHECKSUM_BYTES;
-  const sum = (frame[end] << 8) | frame[end + 1];
-  if (frameChecksum(frame, 2, end) !== sum) {
+function decodeClientFrame(bytes, start, end, offset) {
+  const sumAt = end - CHECKSUM_BYTES;
+  const sum = (bytes[sumAt] << 8) | bytes[sumAt + 1];
+  if (frameChecksum(bytes, start + 2, sumAt) !== sum) {
     throw new ProtocolError(`bad client frame checksum at ${offset}`);
   }
   return {
-    sequence: (frame[4] << 8) | frame[5],
-    code: frame[11],
-    payload: frame.slice(HEAD_BYTES, end),
+    sequence: (bytes[start + 4] << 8) | bytes[start + 5],
+    code: bytes[start + 11],
+    payload: bytes.slice(start + HEAD_BYTES, sumAt),
   };
 }

@@ -4,7 +4,6 @@ import { ProtocolError, kindOf } from './protocol-error.js';
 /**
  * @typedef {import('./field-list.js').Field} Field
  * @typedef {import('./byte-writer.js').ByteWriter} ByteWriter
- * @typedef {import('./byte-reader.js').ByteReader} ByteReader
  * @typedef {Record<string, unknown>} FieldValues
  */
 
@@ -155,82 +154,4 @@ function isLongerThan(text, size) {
   let count = 0;
   for (const _ of text) if (++count > size) return true;
   return false;
-}
-
-/**
- * Reads the fields in list order into an object; pads give no property.
- * @param {ByteReader} reader
- * @param {readonly Field[]} fields
- * @param {FieldValues} [values] the object that receives them
- * @returns {FieldValues}
- */
-export function decodeFields(reader, fields, values = {}) {
-  for (const field of fields) {
-    const number = numberTypes[field.kind];
-    if (number) values[field.name] = number.read(reader);
-    else if (field.kind === 'pad') reader.skip(/** @type {number} */ (field.size));
-    else values[field.name] = readField(reader, field);
-  }
-  return values;
-}
-
-/**
- * @param {ByteReader} reader
- * @param {Field} field
- * @returns {unknown}
- */
-function readField(reader, field) {
-  const size = /** @type {number} */ (field.size);
-  const fields = /** @type {readonly Field[]} */ (field.fields);
-  switch (field.kind) {
-    case 'str':
-      return reader.str(size);
-    case 'bytes':
-      return reader.bytes(size);
-    case 'text':
-    case 'zstr':
-      return reader.rest();
-    case 'array':
-      return readRecords(reader, fields, /** @type {number} */ (field.count));
-    case 'toEnd':
-      return readToEnd(reader, fields, /** @type {number} */ (field.recordSize));
-    case 'optional':
-      return reader.remaining > 0 ? decodeFields(reader, fields) : null;
-    default:
-      throw new ProtocolError(`field ${field.name}: unknown kind ${field.kind}`);
-  }
-}
-
-/**
- * @param {ByteReader} reader
- * @param {readonly Field[]} fields
- * @param {number} count
- */
-function readRecords(reader, fields, count) {
-  const records = [];
-  for (let index = 0; index < count; index++) records.push(decodeFields(reader, fields));
-  return records;
-}
-
-/**
- * Whole records up to the end; all-zero records are dropped and a short
- * remainder is ignored.
- * @param {ByteReader} reader
- * @param {readonly Field[]} fields
- * @param {number} recordSize
- */
-function readToEnd(reader, fields, recordSize) {
-  const records = [];
-  while (reader.remaining >= recordSize) {
-    if (isZero(reader.data, reader.position, recordSize)) reader.skip(recordSize);
-    else records.push(decodeFields(reader, fields));
-  }
-  reader.skip(reader.remaining);
-  return records;
-}
-
-/** @param {Uint8Array} bytes @param {number} start @param {number} size */
-function isZero(bytes, start, size) {
-  for (let at = start; at < start + size; at++) if (bytes[at] !== 0) return false;
-  return true;
 }

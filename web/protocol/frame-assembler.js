@@ -7,7 +7,8 @@ import { ProtocolError, kindOf } from './protocol-error.js';
  * @property {(bytes: Uint8Array, at: number, offset: number) => number} frameLength
  *   the whole frame's length from the header at `at`; `offset` is the frame's
  *   place in the buffered stream, for error texts; throws a ProtocolError
- * @property {(frame: Uint8Array, offset: number) => Frame} decode one whole frame
+ * @property {(bytes: Uint8Array, start: number, end: number, offset: number) => Frame} decode
+ *   the whole frame in bytes [start, end)
  */
 
 /**
@@ -55,7 +56,7 @@ export class FrameAssembler {
           this.keep(chunk, at, size);
           break;
         }
-        frames.push(this.layout.decode(chunk.subarray(at, at + size), base + at));
+        frames.push(this.layout.decode(chunk, at, at + size, base + at));
         at += size;
       }
     } catch (error) {
@@ -88,7 +89,7 @@ export class FrameAssembler {
     if (this.filled === pending.length) {
       this.pending = null;
       this.filled = 0;
-      frames.push(this.layout.decode(pending, 0));
+      frames.push(this.layout.decode(pending, 0, pending.length, 0));
     }
     return at;
   }

@@ -1,7 +1,8 @@
 import { ByteReader } from './byte-reader.js';
 import { ByteWriter } from './byte-writer.js';
 import { clientMessageTable } from './client-messages.js';
-import { decodeFields, encodeFields, numberValue } from './field-codec.js';
+import { encodeFields, numberValue } from './field-codec.js';
+import { fieldDecoder, newRecord } from './field-decoder.js';
 import { indexMessageTable } from './message-table.js';
 import { ProtocolError, kindOf } from './protocol-error.js';
 import { serverMessageTable } from './server-messages.js';
@@ -16,6 +17,10 @@ import { serverMessageTable } from './server-messages.js';
 
 const client = indexMessageTable(clientMessageTable);
 const server = indexMessageTable(serverMessageTable);
+/** @type {Map<MessageEntry, import('./field-decoder.js').FieldDecoder>} */
+const decoders = new Map(
+  [...clientMessageTable, ...serverMessageTable].map((entry) => [entry, fieldDecoder(entry.fields)]),
+);
 
 /**
  * @param {Message} message
@@ -108,5 +113,8 @@ function decodePayload(entry, payload) {
   if (payload.length < entry.minimumSize) {
     throw new ProtocolError(`${entry.type}: payload ${payload.length} < ${entry.minimumSize}`);
   }
-  return /** @type {Message} */ (decodeFields(new ByteReader(payload), entry.fields, { type: entry.type }));
+  const decode = /** @type {import('./field-decoder.js').FieldDecoder} */ (decoders.get(entry));
+  const message = newRecord();
+  message.type = entry.type;
+  return /** @type {Message} */ (decode(new ByteReader(payload), message));
 }

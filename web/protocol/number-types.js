@@ -5,6 +5,7 @@
  * @property {number} size bytes on the wire
  * @property {(writer: ByteWriter, value: number) => void} write
  * @property {(reader: ByteReader) => number} read
+ * @property {(bytes: Uint8Array, at: number) => number} get reads at a place already checked
  */
 
 const MAX_MAGNITUDE = 2047;
@@ -39,15 +40,22 @@ function fromZ12c(word) {
   return w > MAX_MAGNITUDE ? -((w & MAX_MAGNITUDE) ^ MAX_MAGNITUDE) || 0 : w;
 }
 
+/** @param {Uint8Array} d @param {number} at */
+const getU16 = (d, at) => (d[at] << 8) | d[at + 1];
+/** @param {Uint8Array} d @param {number} at */
+const getU16le = (d, at) => d[at] | (d[at + 1] << 8);
+/** @param {Uint8Array} d @param {number} at */
+const getU32 = (d, at) => d[at] * 0x1000000 + ((d[at + 1] << 16) | (d[at + 2] << 8) | d[at + 3]);
+
 /** @type {Readonly<Record<string, NumberType>>} */
 export const numberTypes = Object.freeze(Object.assign(Object.create(null), {
-  u8: { size: 1, write: (w, v) => w.u8(v), read: (r) => r.u8() },
-  u16: { size: 2, write: (w, v) => w.u16(v), read: (r) => r.u16() },
-  i16: { size: 2, write: (w, v) => w.u16(v), read: (r) => (r.u16() << 16) >> 16 },
-  u16le: { size: 2, write: (w, v) => w.u16le(v), read: (r) => r.u16le() },
-  i16le: { size: 2, write: (w, v) => w.u16le(v), read: (r) => (r.u16le() << 16) >> 16 },
-  u32: { size: 4, write: (w, v) => w.u32(v), read: (r) => r.u32() },
-  i32: { size: 4, write: (w, v) => w.u32(v), read: (r) => r.u32() | 0 },
-  z12: { size: 2, write: (w, v) => w.u16(toZ12(v)), read: (r) => fromZ12(r.u16()) },
-  z12c: { size: 2, write: (w, v) => w.u16(toZ12c(v)), read: (r) => fromZ12c(r.u16()) },
+  u8: { size: 1, write: (w, v) => w.u8(v), read: (r) => r.u8(), get: (d, at) => d[at] },
+  u16: { size: 2, write: (w, v) => w.u16(v), read: (r) => r.u16(), get: getU16 },
+  i16: { size: 2, write: (w, v) => w.u16(v), read: (r) => (r.u16() << 16) >> 16, get: (d, at) => (getU16(d, at) << 16) >> 16 },
+  u16le: { size: 2, write: (w, v) => w.u16le(v), read: (r) => r.u16le(), get: getU16le },
+  i16le: { size: 2, write: (w, v) => w.u16le(v), read: (r) => (r.u16le() << 16) >> 16, get: (d, at) => (getU16le(d, at) << 16) >> 16 },
+  u32: { size: 4, write: (w, v) => w.u32(v), read: (r) => r.u32(), get: getU32 },
+  i32: { size: 4, write: (w, v) => w.u32(v), read: (r) => r.u32() | 0, get: (d, at) => getU32(d, at) | 0 },
+  z12: { size: 2, write: (w, v) => w.u16(toZ12(v)), read: (r) => fromZ12(r.u16()), get: (d, at) => fromZ12(getU16(d, at)) },
+  z12c: { size: 2, write: (w, v) => w.u16(toZ12c(v)), read: (r) => fromZ12c(r.u16()), get: (d, at) => fromZ12c(getU16(d, at)) },
 }));

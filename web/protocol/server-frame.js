@@ -38,14 +38,17 @@ function serverFrameLength(bytes, at, offset) {
 }
 
 /**
- * @param {Uint8Array} frame
+ * The payload is a view of the received bytes, not a copy.
+ * @param {Uint8Array} bytes
+ * @param {number} start
+ * @param {number} end
  * @returns {ServerFrame}
  */
-function decodeServerFrame(frame) {
+function decodeServerFrame(bytes, start, end) {
   return {
-    head: frame[3],
-    code: frame[4],
-    payload: frame.slice(HEAD_BYTES, frame.length - TRAILER_BYTES),
+    head: bytes[start + 3],
+    code: bytes[start + 4],
+    payload: bytes.subarray(start + HEAD_BYTES, end - TRAILER_BYTES),
   };
 }
 

@@ -32,18 +32,52 @@ export class ReconnectOverlay {
     this.element = null;
     /** @type {unknown} */
     this.refresh = null;
+    /** @type {Element[]} what the overlay made inert */
+    this.shut = [];
   }
 
   /** @param {import('./reconnect-machine.js').MachineView} view */
   show(view) {
     document.exitPointerLock?.();
     if (!this.element) {
-      this.element = makeElement('div.reconnect-overlay', { role: 'alertdialog', 'aria-live': 'assertive', 'aria-modal': 'true' });
+      this.element = makeElement('div.reconnect-overlay', {
+        role: 'alertdialog', 'aria-live': 'assertive', 'aria-modal': 'true', tabindex: -1,
+        onkeydown: (/** @type {KeyboardEvent} */ event) => this.keepTab(event),
+      });
     }
-    if (!this.element.isConnected) document.body.appendChild(this.element);
+    if (!this.element.isConnected) {
+      document.body.appendChild(this.element);
+      this.shutOut();
+    }
     this.stopRefresh();
     this.draw(view);
     if (view.state === 'waiting') this.refresh = this.clock.setInterval(() => this.drawDetail(view), REFRESH_MS);
+  }
+
+  /** The page under the overlay takes no focus and no clicks while it shows. */
+  shutOut() {
+    const element = /** @type {HTMLElement} */ (this.element);
+    this.shut = [...document.body.children].filter((child) => child !== element && !child.hasAttribute('inert'));
+    for (const child of this.shut) child.setAttribute('inert', '');
+  }
+
+  /**
+   * Tab and Shift+Tab go round the overlay's buttons.
+   * @param {KeyboardEvent} event
+   */
+  keepTab(event) {
+    if (event.key !== 'Tab') return;
+    const element = /** @type {HTMLElement} */ (this.element);
+    const buttons = /** @type {HTMLButtonElement[]} */ ([...element.querySelectorAll('button:not([disabled])')]);
+    event.preventDefault();
+    if (buttons.length === 0) {
+      element.focus();
+      return;
+    }
+    const at = buttons.indexOf(/** @type {HTMLButtonElement} */ (document.activeElement));
+    const step = event.shiftKey ? -1 : 1;
+    const next = at < 0 ? (event.shiftKey ? buttons.length - 1 : 0) : (at + step + buttons.length) % buttons.length;
+    buttons[next].focus();
   }
 
   /** @param {import('./reconnect-machine.js').MachineView} view */
@@ -61,6 +95,7 @@ export class ReconnectOverlay {
       makeElement('div.reconnect-actions', now, back)));
     element.setAttribute('aria-labelledby', 'reconnect-title');
     if (view.state !== 'trying') now.focus();
+    else element.focus();
   }
 
   /** @param {import('./reconnect-machine.js').MachineView} view */
@@ -72,6 +107,7 @@ export class ReconnectOverlay {
   hide() {
     this.stopRefresh();
     this.element?.remove();
+    for (const child of this.shut.splice(0)) child.removeAttribute('inert');
   }
 
   stopRefresh() {

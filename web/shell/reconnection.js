@@ -34,6 +34,14 @@ function fatalUnlessFull(error) {
   return error;
 }
 
+/**
+ * The team kept in "cv.team": 0 to 3 as stored, 1 when unset or unreadable.
+ * @param {string} text
+ */
+export function storedTeam(text) {
+  return /^[0-3]$/.test(text) ? Number(text) : 1;
+}
+
 /** @param {GameClient} client */
 export const accountOf = (client) => (client?.playerId ? `session:${client.playerId}` : null);
 
@@ -69,7 +77,8 @@ export class PageReconnection {
     const close = client.conn.lastClose ?? {};
     const facts = {
       code,
-      reason,
+      // The server's own reason, not the socket's "closed (1006)" stand-in for none.
+      reason: typeof close.reason === 'string' ? close.reason : '',
       clean: Boolean(close.clean),
       sinceDataMs: typeof close.sinceDataMs === 'number' ? close.sinceDataMs : -1,
       byPage: close.byPage || undefined,
@@ -90,7 +99,7 @@ export class PageReconnection {
       } catch (error) {
         throw fatalUnlessFull(error);
       }
-      const team = Number(prefStore.get('team')) || 1;
+      const team = storedTeam(prefStore.get('team'));
       if (resume) {
         if (answer.resumed) {
           run.outcome = `back in the arena (${answer.via})`;

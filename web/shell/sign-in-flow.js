@@ -1,4 +1,5 @@
 import { page } from './page-state.js';
+import { prefStore } from './pref-store.js';
 
 /**
  * From signed out to a signed-in `GameClient` on the study screen, and back. `goToSignIn` is
@@ -50,6 +51,10 @@ export class SignInFlow {
     /** @type {TicketFunction | null} how a reconnection gets fresh credentials */
     this.ticketFunction = null;
     this.calls = 0;
+    /** @type {'discord' | 'local' | null} the sign-in screen showing */
+    this.shown = null;
+    /** @type {Promise<void> | null} the desktop sign-in while the browser has it */
+    this.desktopRunning = null;
   }
 
   /**
@@ -71,18 +76,48 @@ export class SignInFlow {
       client.onAnnouncement = null;
       client.close();
     }
-    page.rerender = () => this.goToSignIn(message, isError);
+    this.shown = null;
+    const rerender = () => this.redraw(rerender, message, isError);
+    page.rerender = rerender;
 
     const call = ++this.calls;
     const answer = await session.current;
     if (call !== this.calls) return;
     const shown = desktop && answer.user && message === desktopNote ? '' : message;
-    if (answer.enabled && !smoke) screens.discord(answer, shown, isError);
-    else screens.local(answer, shown, isError);
+    this.shown = this.screenFor(answer);
+    screens[this.shown](answer, shown, isError);
   }
 
-  /** The desktop program's sign-in: the shell signs in through the system browser. */
-  async desktopSignInFlow() {
+  /** @param {import('./session-query.js').SessionAnswer} answer */
+  screenFor(answer) {
+    return answer.enabled && !this.options.smoke ? 'discord' : 'local';
+  }
+
+  /**
+   * A change of interface on the sign-in screen: the screen is built again only when another
+   * one is due, so the focus, what was typed and a sign-in under way stay as they are.
+   * @param {() => void} rerender this redraw, while it is still the page's
+   * @param {string} message
+   * @param {boolean} isError
+   */
+  async redraw(rerender, message, isError) {
+    const answer = await this.options.session.current;
+    if (page.rerender !== rerender || this.shown === this.screenFor(answer)) return;
+    await this.goToSignIn(message, isError);
+  }
+
+  /**
+   * The desktop program's sign-in: the shell signs in through the system browser. While the
+   * browser has it, another start does nothing.
+   */
+  desktopSignInFlow() {
+    this.desktopRunning ??= this.runDesktopSignIn().finally(() => {
+      this.desktopRunning = null;
+    });
+    return this.desktopRunning;
+  }
+
+  async runDesktopSignIn() {
     const { session, desktopNote, desktopSignIn } = this.options;
     this.goToSignIn(desktopNote, false);
     try {
@@ -149,6 +184,7 @@ export class SignInFlow {
     const { reconnection, onServerBuild, closeText, announce } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
+    client.botFill = prefStore.get('botFill') !== '0';
     client.events.closed = (reason) => {
       if (page.client !== client) return;
       this.goToSignIn(closeText(reason), !INACTIVE.test(reason));

@@ -7,7 +7,8 @@ import { toggleTheme } from './theme.js';
 /**
  * The bar across the top of the signed-in screens: the product name, the place, the account
  * and one menu. The menu opens with Enter, Space or a click, moves with the arrow keys and
- * closes with Escape or a click outside.
+ * closes with Escape (from its items or its button), a click outside, or when the focus
+ * leaves it.
  *
  * @typedef {{ label: string, run: () => void, checked?: boolean }} MenuItem
  */
@@ -46,6 +47,14 @@ export function menuButton(label, items) {
     entries()[0]?.focus();
   };
   button.addEventListener('click', () => (list.hidden ? open() : close()));
+  button.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || list.hidden) return;
+    event.preventDefault();
+    close();
+  });
+  wrap.addEventListener('focusout', (event) => {
+    if (!wrap.contains(/** @type {Node | null} */ (event.relatedTarget))) close();
+  });
   list.addEventListener('keydown', (event) => {
     const all = entries();
     const at = all.indexOf(/** @type {HTMLElement} */ (document.activeElement));

@@ -13,7 +13,7 @@ import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
-import { cvServe, followSignInLink, root, shellAnswers, startShell } from './serve.js';
+import { cvServe, followSignInLink, root, startShell } from './serve.js';
 
 const protocolFolder = join(root, 'web', 'protocol');
 const MODULES = '/__session-under-test/';
@@ -38,12 +38,8 @@ after(async () => {
   await server?.close();
 });
 
-test('the desktop page signs in, gets its socket address from the shell, lists characters and enters a world', async (t) => {
+test('the desktop page signs in, gets its socket address from the shell, lists characters and enters a world', async () => {
   const origin = `http://cvapp.localhost:${shell.port}`;
-  if (!(await shellAnswers(shell.port, 'ws-url'))) {
-    t.skip('waiting for the shell: "/__desktop/ws-url" is not answered yet on main');
-    return;
-  }
 
   const page = await browser.newPage();
   const problems = [];

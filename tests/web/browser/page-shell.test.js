@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { FAKE_BUILD, startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
-import { carryGameSocket, cvServe, followSignInLink, root, shellAnswers, startShell } from './serve.js';
+import { carryGameSocket, cvServe, followSignInLink, root, startShell } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
@@ -105,9 +105,39 @@ describe('signed in through the browser edition', () => {
   test('sign-in reaches the character screen; screenshots of both screens', async () => {
     const { context, page, problems } = await freshPage();
     await carryGameSocket(page, server.wsOrigin);
+    const titleRequests = [];
+    let releaseTitle;
+    const titleHeld = new Promise((resolve) => { releaseTitle = resolve; });
+    await page.route(/\/art\/login-logo/, async (route) => {
+      titleRequests.push(route.request().url());
+      await titleHeld;
+      await route.continue();
+    });
     await page.goto(`${browserOrigin()}/`);
     await page.locator('.login-subtitle', { hasText: 'Browser edition - development server' }).waitFor();
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('name')), 'username');
+
+    // The title's box has its size while the picture loads and after it, so nothing under it moves.
+    const boxes = () => page.evaluate(() => ['.login-title', 'input[name="username"]'].map((selector) => {
+      const { x, y, width, height } = document.querySelector(selector).getBoundingClientRect();
+      return { x, y, width, height };
+    }));
+    const loading = await boxes();
+    assert.ok(loading[0].height > 100, `the title's box is ${loading[0].height} pixels high before its picture`);
+    releaseTitle();
+    await page.waitForFunction(() => {
+      const picture = document.querySelector('.login-title img');
+      return !picture || picture.complete;
+    });
+    assert.deepEqual(await boxes(), loading);
+
+    // Switching the interface keeps the focus on the control used and what was typed.
+    await page.locator('input[name="password"]').fill('typed');
+    await page.locator('.ui-toggle button[data-mode="hybrid"]').click();
+    await page.locator('.mode-hint:not([hidden])').waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.dataset.mode), 'hybrid');
+    assert.equal(await page.locator('input[name="password"]').inputValue(), 'typed');
+    await page.locator('.ui-toggle button[data-mode="modern"]').click();
     await page.screenshot({ path: join(output, 'sign-in-1280x800.png') });
     await page.setViewportSize({ width: 960, height: 600 });
     assert.equal(await page.evaluate(() => document.getElementById('app').scrollHeight <= innerHeight), true,
@@ -129,12 +159,31 @@ describe('signed in through the browser edition', () => {
     assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Classic (retail 640x480)');
     await page.keyboard.press('Escape');
     assert.equal(await page.locator('.menu').isHidden(), true);
+    // Escape on the button closes it too, and so does the focus leaving it.
+    await page.keyboard.press('Enter');
+    await page.locator('.menu-button').focus();
+    assert.equal(await page.locator('.menu').isVisible(), true);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.menu').isHidden(), true);
+    assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('menu-button')), true);
+    await page.keyboard.press('Enter');
+    await page.locator('.slot-card').first().focus();
+    assert.equal(await page.locator('.menu').isHidden(), true);
 
     // Nothing sticks out at the smaller window size.
     await page.setViewportSize({ width: 960, height: 600 });
     assert.equal(await page.evaluate(() => document.getElementById('app').scrollWidth <= innerWidth), true);
     const [signedIn] = server.messagesOf('authenticate').filter((m) => m.username === 'Ayla');
     assert.equal(signedIn.password, 'throwaway');
+
+    // Back on the sign-in screen the title is not asked for again.
+    const titleAsked = titleRequests.length;
+    await page.setViewportSize(VIEWPORT);
+    await page.locator('.menu-button').click();
+    await page.locator('.menu-item', { hasText: 'Sign out' }).click();
+    await page.locator('.login-title').waitFor();
+    await page.waitForTimeout(200);
+    assert.equal(titleRequests.length, titleAsked, 'the title is asked for once per page');
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -145,6 +194,7 @@ describe('signed in through the browser edition', () => {
     await signIn(page);
     const opened = link.opened;
 
+    await page.evaluate(() => { document.documentElement.dataset.theme = 'light'; });
     link.down = true;
     server.dropAll();
     const overlay = page.locator('.reconnect-overlay');
@@ -152,10 +202,22 @@ describe('signed in through the browser edition', () => {
     assert.equal(await page.locator('.reconnect-title').textContent(), 'Connection lost — reconnecting…');
     assert.ok(['waiting', 'trying'].includes(await page.evaluate(() => globalThis.cvApp.reconnecting)));
 
+    // Readable in the light theme, whatever is under the overlay; modal for the keyboard.
+    const contrasts = await page.evaluate(overlayContrasts);
+    for (const [what, ratio] of Object.entries(contrasts)) assert.ok(ratio >= 4.5, `${what} contrast ${ratio.toFixed(2)}`);
+    const inOverlay = () => page.evaluate(() => Boolean(document.activeElement?.closest('.reconnect-overlay')));
+    assert.equal(await inOverlay(), true);
+    for (const key of ['Tab', 'Tab', 'Shift+Tab', 'Tab']) {
+      await page.keyboard.press(key);
+      assert.equal(await inOverlay(), true, `the focus stays in the overlay after ${key}`);
+    }
+    assert.equal(await page.evaluate(() => document.getElementById('app').inert), true);
+
     link.down = false;
     await page.locator('.reconnect-now:not([disabled])').click();
     await overlay.waitFor({ state: 'detached', timeout: 10000 });
     assert.equal(await page.evaluate(() => globalThis.cvApp.reconnecting), 'idle');
+    assert.equal(await page.evaluate(() => document.getElementById('app').inert), false);
     await page.locator('.ui-mode-notice', { hasText: 'Reconnected.' }).waitFor();
     await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
     assert.ok(link.opened > opened, 'a new connection was made');
@@ -195,15 +257,20 @@ test('a thrown error in the page reaches "/api/client-error" once', async () => 
 });
 
 // Last: once the shell holds a session, every page of this shell is signed in.
-test('in the desktop program "Sign in with Discord" signs in through the shell and reaches the characters', async (t) => {
-  if (!(await shellAnswers(shell.port, 'ws-url'))) {
-    t.skip('waiting for the shell: "/__desktop/sign-in" and "/__desktop/ws-url" are not answered yet on main');
-    return;
-  }
+test('in the desktop program "Sign in with Discord" signs in through the shell and reaches the characters', async () => {
   const { context, page, problems } = await freshPage();
   await page.goto(`${desktopOrigin()}/`);
+  const signInRequests = [];
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === '/__desktop/sign-in') signInRequests.push(request);
+  });
   await page.locator('a[href="/auth/discord"]').click();
-  await page.locator('.status', { hasText: 'Finish signing in with Discord in your browser, then come back here.' }).waitFor();
+  const waiting = page.locator('.status', { hasText: 'Finish signing in with Discord in your browser, then come back here.' });
+  await waiting.waitFor();
+  await page.locator('a[href="/auth/discord"]').click();
+  await page.waitForTimeout(300);
+  assert.equal(signInRequests.length, 1, 'a second click does not ask the shell again');
+  assert.equal(await waiting.count(), 1, 'the first sign-in goes on, with no error');
   await followSignInLink(join(shell.folder, 'opened.txt'));
   await page.locator('.signed-in-as', { hasText: 'Ayla' }).waitFor();
   assert.equal(await page.locator('.status').textContent(), '', 'the waiting text is gone');
@@ -213,6 +280,35 @@ test('in the desktop program "Sign in with Discord" signs in through the shell a
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+/**
+ * Runs in the page: the contrast of the overlay's texts and button against its background,
+ * laid over black and over white, the worse of the two.
+ */
+function overlayContrasts() {
+  const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
+  const luminance = (rgb) => {
+    const [r, g, b] = rgb.map((value) => {
+      const c = value / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const ratio = (a, b) => {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  const [r, g, b, alpha = 1] = channels(getComputedStyle(document.querySelector('.reconnect-overlay')).backgroundColor);
+  const over = (under) => [r, g, b].map((value, i) => value * alpha + under[i] * (1 - alpha));
+  const colourOf = (selector, property) => channels(getComputedStyle(document.querySelector(selector))[property]).slice(0, 3);
+  const worst = (colour) => Math.min(ratio(colour, over([0, 0, 0])), ratio(colour, over([255, 255, 255])));
+  return {
+    title: worst(colourOf('.reconnect-title', 'color')),
+    detail: worst(colourOf('.reconnect-detail', 'color')),
+    'button text': worst(colourOf('.reconnect-now', 'color')),
+    'button edge': worst(colourOf('.reconnect-now', 'borderTopColor')),
+  };
+}
 
 async function waitUntil(check, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;

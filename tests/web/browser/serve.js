@@ -57,16 +57,6 @@ export async function followSignInLink(file) {
 }
 
 /**
- * Whether the shell answers a desktop request yet (it is "not found" until it does).
- * @param {number} port
- * @param {string} command
- */
-export async function shellAnswers(port, command) {
-  const probe = await fetch(`http://127.0.0.1:${port}/__desktop/${command}`, { method: 'POST' });
-  return !(probe.status === 404 && (await probe.text()) === '{"error":"not found"}');
-}
-
-/**
  * In a browser the page opens its socket on its own host, "/ws", which the live server
  * answers. cv-serve has no WebSocket, so the test carries the page's socket to the fake's.
  * While `down` is set, new sockets are closed at once, as by a server that is away.

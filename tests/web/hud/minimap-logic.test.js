@@ -2,7 +2,8 @@
 // the player list, the redraw decision, the plan drawn from a grid and a broken "map.pcx".
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { loadMapPicture } from '../../../web/hud/minimap-picture.js';
+import { encodePcx, makePalette } from '../../fixtures/gamefiles/pcx.js';
+import { loadMapPicture, mapOffset } from '../../../web/hud/minimap-picture.js';
 import { gridPlan, parseColour } from '../../../web/hud/minimap-plan.js';
 import { placeMinimap, placeMinimapTopLeft } from '../../../web/hud/minimap-placement.js';
 import { MinimapRedraw, headingStep } from '../../../web/hud/minimap-redraw.js';
@@ -204,36 +205,31 @@ describe('minimap plan and picture', () => {
   });
 
   function files(entries) {
-    const reads = [];
     return {
-      reads,
       list: async (folder) => (folder === 'Grids/Grid07' ? Object.keys(entries) : []),
-      read: async (path) => {
-        reads.push(path);
-        const name = path.split('/').at(-1);
-        return entries[name];
-      },
+      read: async (path) => entries[path.split('/').at(-1)],
     };
   }
-  const readers = {
-    decodePicture: (bytes) => {
-      if (bytes[0] !== 10) throw new Error('PCX: bad manufacturer byte');
-      return { width: bytes[1], height: bytes[2], rgba: new Uint8ClampedArray(bytes[1] * bytes[2] * 4) };
-    },
-    mapOffset: (text) => ({ x: Number(/map_x_offset=(\d+)/.exec(text)?.[1] ?? 0), y: Number(/map_y_offset=(\d+)/.exec(text)?.[1] ?? 0) }),
-  };
+  const palette = makePalette((i) => [i, 255 - i, 7]);
+  const picture = encodePcx({ width: 4, height: 2, indices: new Uint8Array([1, 2, 3, 4, 5, 6, 7, 8]), palette, paletteKind: 'tail' });
 
   test('"map.pcx" in any letter case, offset by world.dat in cells of 3 pixels', async () => {
-    const source = files({ 'MAP.PCX': new Uint8Array([10, 4, 2]), 'World.dat': new TextEncoder().encode('[map]\nmap_x_offset=2\nmap_y_offset=5\n') });
-    const picture = await loadMapPicture(source, 7, readers);
-    assert.deepEqual([picture.width, picture.height, picture.offsetX, picture.offsetY], [4, 2, 6, 15]);
+    const source = files({ 'MAP.PCX': picture, 'World.dat': new TextEncoder().encode('[Map]\r\nmap_x_offset = 2\r\nmap_y_offset=5 ; cells\r\n') });
+    const loaded = await loadMapPicture(source, 7);
+    assert.deepEqual([loaded.width, loaded.height, loaded.offsetX, loaded.offsetY], [4, 2, 6, 15]);
+    assert.deepEqual([...loaded.rgba.subarray(4, 8)], [2, 253, 7, 255]);
+    assert.equal((await loadMapPicture(files({ 'map.pcx': picture }), 7)).offsetX, 0, 'no world.dat');
+    assert.deepEqual(mapOffset('[other]\nmap_x_offset=9\n'), { x: 0, y: 0 });
   });
 
-  test('a corrupt, empty or missing picture counts as absent', async () => {
-    assert.equal(await loadMapPicture(files({ 'map.pcx': new Uint8Array([0, 4, 2]) }), 7, readers), null, 'corrupt');
-    assert.equal(await loadMapPicture(files({ 'map.pcx': new Uint8Array([10, 0, 0]) }), 7, readers), null, 'empty');
-    assert.equal(await loadMapPicture(files({ 'Grid.dat': new Uint8Array(4) }), 7, readers), null, 'missing');
+  test('a corrupt, cut or missing picture counts as absent', async () => {
+    const corrupt = picture.slice();
+    corrupt[0] = 0;
+    assert.equal(await loadMapPicture(files({ 'map.pcx': corrupt }), 7), null, 'corrupt');
+    assert.equal(await loadMapPicture(files({ 'map.pcx': picture.slice(0, 100) }), 7), null, 'shorter than its header');
+    assert.equal(await loadMapPicture(files({ 'map.pcx': encodePcx({ width: 200, height: 200, indices: new Uint8Array(40000), cutData: 600 }) }), 7), null, 'cut');
+    assert.equal(await loadMapPicture(files({ 'Grid.dat': new Uint8Array(4) }), 7), null, 'missing');
     const failing = { list: async () => { throw new Error('offline'); }, read: async () => undefined };
-    assert.equal(await loadMapPicture(failing, 7, readers), null, 'the listing failed');
+    assert.equal(await loadMapPicture(failing, 7), null, 'the listing failed');
   });
 });

@@ -106,7 +106,7 @@ describe('Rumble', () => {
   });
 
   test('strength and amount scale the motors, capped at 1', () => {
-    const strengths = [['light', 0.45], ['medium', 0.75], ['strong', 1], ['loud', 0.75]];
+    const strengths = [['light', 0.45], ['medium', 0.75], ['strong', 1], ['loud', 0.75], ['toString', 0.75]];
     for (const [strength, factor] of strengths) {
       const { actuator, rumble } = rig({ settings: { on: true, strength } });
       rumble.play('death');

@@ -4,7 +4,7 @@ import { installPage } from './dom-env.js';
 import { FakeClient, LoginFailed } from './page-fakes.js';
 
 installPage();
-const { PageReconnection } = await import('../../../web/shell/reconnection.js');
+const { PageReconnection, storedTeam } = await import('../../../web/shell/reconnection.js');
 const { page } = await import('../../../web/shell/page-state.js');
 const { LatenessMonitor } = await import('../../../web/shell/lateness-monitor.js');
 const { FakeClock } = await import('../session/fake-clock.js');
@@ -48,7 +48,8 @@ describe('page reconnection', () => {
       assert.deepEqual(await ticket(), { username: 'Ayla', password: 'next' });
       return { via: 'ticket' };
     };
-    assert.equal(h.reconnection.lost(h.client, '', 1006), true);
+    // The socket names a close without a reason "closed (1006)"; the report keeps the server's own.
+    assert.equal(h.reconnection.lost(h.client, 'closed (1006)', 1006), true);
     assert.equal(h.reconnection.state, 'waiting');
     await h.clock.advance(1000);
     assert.deepEqual(asked, [{ resume: false }]);
@@ -88,6 +89,19 @@ describe('page reconnection', () => {
     assert.equal(h.reconnection.state, 'idle');
   });
 
+  test('the report gives the reason the server closed with', async () => {
+    const h = harness();
+    h.client.conn.lastClose = { code: 1001, reason: 'server restart', clean: true, sinceDataMs: 100 };
+    h.reconnection.lost(h.client, 'server restart', 1001);
+    await h.clock.advance(1000);
+    assert.match(h.reports[0].text, /^\[reconnect\] close 1001 \(clean: server restart\), the socket silent 0\.1 s before;/);
+  });
+
+  test('a stored team is 0 to 3 as stored, else 1', () => {
+    const cases = [['0', 0], ['1', 1], ['3', 3], ['', 1], ['4', 1], ['-1', 1], ['2x', 1], [' 2', 1]];
+    for (const [text, team] of cases) assert.equal(storedTeam(text), team, JSON.stringify(text));
+  });
+
   test('in the tavern the chat is replayed from before the drop', async () => {
     const h = harness();
     page.place = 'tavern';
@@ -109,9 +123,11 @@ describe('page reconnection', () => {
     page.arena = { playing: () => true, suspend: () => ended.push('suspended'), end: (text) => ended.push(text) };
     h.client.arenaId = 3;
     h.client.signInAgainWith = async (_, options) => ({ via: 'token', resumed: options.resume ? false : undefined });
+    localStorage.setItem('cv.team', '0');
     h.reconnection.lost(h.client, '', 1006);
     await h.clock.advance(1000);
-    assert.deepEqual(h.client.tavern, [['enter', 'Morwen', 1]]);
+    localStorage.removeItem('cv.team');
+    assert.deepEqual(h.client.tavern, [['enter', 'Morwen', 0]], 'a stored team "0" is team 0');
     assert.deepEqual(ended, ['suspended', 'You were away too long: your place in the arena was given up.']);
     assert.match(h.reports[0].text, /; arena place given up after /);
     page.arena = null;

@@ -10,7 +10,9 @@ const { discordSignInPanel, localSignInForm } = await import('../../../web/shell
 const { studyScreen } = await import('../../../web/shell/study-screen.js');
 const { InterfaceReporter } = await import('../../../web/shell/interface-report.js');
 const { page } = await import('../../../web/shell/page-state.js');
-const { interfaceMode } = await import('../../../web/shell/settings.js');
+const { interfaceMode, setInterfaceMode } = await import('../../../web/shell/settings.js');
+const { loginExtras } = await import('../../../web/shell/login-extras.js');
+const { makeElement } = await import('../../../web/shell/dom.js');
 
 const NOTE = 'Finish signing in with Discord in your browser, then come back here.';
 const closeText = (reason) => (/^inactive 1 min$/.test(reason) ? 'Signed out after 1 minute of inactivity.' : `Disconnected: ${reason}`);
@@ -140,7 +142,52 @@ describe('sign-in screens', () => {
     assert.match(app().textContent, /Local login: any account name and password\./);
     assert.deepEqual([...app().querySelectorAll('.ui-toggle button')].map((b) => b.textContent),
       ['Modern', 'Classic (retail 640x480)', 'Classic Wide (widescreen arena)', 'Hybrid (Classic menus, Modern arena)']);
-    assert.equal(app().querySelector('img.login-title').getAttribute('alt'), 'Corvantis');
+    assert.equal(app().querySelector('.login-title img').getAttribute('alt'), 'Corvantis');
+  });
+
+  test('the panel holds its items in order, with the credits and the fan notice under it', async () => {
+    const { flow } = shell({ '/auth/session': () => json({ enabled: false }) });
+    await flow.goToSignIn('', false);
+    const panel = app().querySelector('.login');
+    const items = [...panel.children].map((child) => child.className.split(' ')[0]);
+    assert.deepEqual(items, ['login-title', 'muted', 'sign-in-form', 'hint', 'hint', 'login-links', 'ui-toggle', 'login-links']);
+    const links = [...panel.querySelectorAll('.login-links > *')].map((link) => [link.textContent, link.getAttribute('href'), link.hidden]);
+    assert.deepEqual(links, [
+      ['How to play', null, true],
+      ['Read the guide as a page', '/how-to-play', false],
+      ['Getting started', '/getting-started', false],
+      ['Class guide', '/classes', false],
+      ["What's new", '/whats-new', false],
+      ['Hall of Honours', null, true],
+    ], '"How to play" and the Hall of Honours wait for what opens them');
+    assert.deepEqual([...app().querySelectorAll('.login-stack > *, .login-notes > *')].map((child) => child.className),
+      ['panel login', 'login-notes muted small', 'login-credits', 'login-fan-notice']);
+
+    const opened = [];
+    loginExtras.openGuide = () => opened.push('guide');
+    loginExtras.openHallOfHonours = () => opened.push('honours');
+    loginExtras.communityPill = () => makeElement('a.community-pill', 'Community');
+    try {
+      await flow.goToSignIn('', false);
+      const again = app().querySelector('.login');
+      assert.equal(again.querySelector('.community-pill').nextElementSibling.className, 'login-links', 'the pill comes before the guides');
+      for (const button of again.querySelectorAll('.login-links button')) {
+        assert.equal(button.hidden, false);
+        button.click();
+      }
+      assert.deepEqual(opened, ['guide', 'honours']);
+    } finally {
+      Object.assign(loginExtras, { openGuide: null, openHallOfHonours: null, communityPill: null });
+    }
+  });
+
+  test('the title is one picture for the page, its box the same on every sign-in screen', async () => {
+    const { flow } = shell({ '/auth/session': () => json({ enabled: false }) });
+    await flow.goToSignIn('', false);
+    const first = app().querySelector('.login-title');
+    await flow.goToSignIn('again', false);
+    assert.equal(app().querySelector('.login-title'), first);
+    assert.equal(app().querySelectorAll('.login-title img').length, 1);
   });
 
   test('two quick calls show only the second message', async () => {
@@ -295,6 +342,73 @@ describe('sign-in screens', () => {
     await failing;
     assert.equal(text('.status'), 'A sign-in is already open in your browser.');
     assert.ok(app().querySelector('.status').classList.contains('error'));
+  });
+
+  test('a second desktop sign-in while the browser has the first does nothing', async () => {
+    let finish;
+    let user = null;
+    let started = 0;
+    const { flow } = shell({ '/auth/session': () => json({ enabled: true, user }) }, {
+      desktop: true,
+      desktopSignIn: () => {
+        started += 1;
+        return new Promise((resolve) => { finish = resolve; });
+      },
+    });
+    await flow.goToSignIn('', false);
+    const first = flow.desktopSignInFlow();
+    await until(() => text('.status') === NOTE);
+    const second = flow.desktopSignInFlow();
+    await settle();
+    assert.equal(started, 1, 'the shell was asked once');
+    assert.equal(text('.status'), NOTE);
+    assert.ok(app().querySelector('.status').classList.contains('ok'), 'no error is shown');
+    user = { name: 'Ayla' };
+    finish({ name: 'Ayla' });
+    await Promise.all([first, second]);
+    assert.equal(text('.signed-in-as'), 'Signed in with Discord as Ayla');
+    flow.desktopSignInFlow();
+    assert.equal(started, 2, 'a later sign-in starts again');
+    finish({ name: 'Ayla' });
+  });
+
+  test('switching the interface keeps the focus, the typed text and a sign-in under way on screen', async () => {
+    let fail;
+    const client = new FakeClient({ login: () => new Promise((_, reject) => { fail = reject; }) });
+    const { flow } = shell({ '/auth/session': () => json({ enabled: false }) }, { clients: [client] });
+    await flow.goToSignIn('', false);
+    const form = app().querySelector('form');
+    form.querySelector('[name="username"]').value = 'Ayla';
+    form.querySelector('[name="password"]').value = 'typed';
+    const hybrid = app().querySelector('.ui-toggle button[data-mode="hybrid"]');
+    hybrid.focus();
+    hybrid.click();
+    await page.rerender();
+    assert.equal(interfaceMode(), 'hybrid');
+    assert.equal(app().querySelector('form'), form, 'the same form stays');
+    assert.equal(document.activeElement, hybrid);
+    assert.equal(form.querySelector('[name="password"]').value, 'typed');
+
+    form.dispatchEvent(new Event('submit', { cancelable: true }));
+    await until(() => text('.status') === 'Connecting…');
+    setInterfaceMode('modern');
+    await page.rerender();
+    fail(new Error('cannot connect'));
+    await until(() => text('.status') !== 'Connecting…');
+    assert.equal(text('.status'), 'Could not reach the game server (cannot connect).');
+    assert.equal(form.isConnected, true);
+  });
+
+  test('the bot-fill choice of "cv.botFill" goes to the client: "0" is off, anything else on', async () => {
+    for (const [stored, fill] of [['0', false], [null, true], ['1', true]]) {
+      if (stored === null) localStorage.removeItem('cv.botFill');
+      else localStorage.setItem('cv.botFill', stored);
+      const client = new FakeClient();
+      const { flow } = shell({ '/auth/session': () => json({ enabled: false }) }, { clients: [client] });
+      await flow.signInAndBind('Ayla', 'pw');
+      assert.equal(client.botFill, fill, `stored ${stored}`);
+    }
+    localStorage.removeItem('cv.botFill');
   });
 
   test('in the desktop program the waiting text goes once a user is signed in', async () => {

@@ -1,0 +1,14 @@
+/**
+ * Parts of the sign-in screen that other parts of the page provide: each stays out of the
+ * screen (or hidden, for the guide's "How to play") until the part that owns it registers.
+ */
+export const loginExtras = {
+  /** @type {(() => void) | null} opens the "How to play" guide over the page */
+  openGuide: null,
+  /** @type {(() => void) | null} opens the Hall of Honours */
+  openHallOfHonours: null,
+  /** @type {(() => Node) | null} the community pill */
+  communityPill: null,
+  /** @type {(() => Node | null) | null} the quit button, where the program has one */
+  quitButton: null,
+};
