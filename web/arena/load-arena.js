@@ -123,7 +123,7 @@ function findShrineObjects(grid, world) {
  * @param {import('../gamefiles/index.js').GameFileStore} store
  * @param {number} gridId
  * @param {{ progress?: (report: LoadProgress) => void, install?: { images: ImageDefs | { declared: number, images: any[] } },
- *   kernels?: () => Promise<Kernels>, now?: () => number }} [options]
+ *   kernels?: () => Promise<Kernels> }} [options]
  * @returns {Promise<ArenaRecord>}
  */
 export async function loadArena(store, gridId, options = {}) {
@@ -189,7 +189,7 @@ export async function loadArena(store, gridId, options = {}) {
   const sprites = new ArtStore(images, async (path) => {
     if (!(await files.has(path))) throw new FetchFailure(`missing game file: ${path}`, 'missing');
     return readGameFile(/** @type {any} */ (watched), path);
-  }, { now: options.now });
+  });
   const spriteNumbers = new Set();
   for (const object of grid.objects) {
     const def = olist.byType(object.type);
@@ -197,7 +197,7 @@ export async function loadArena(store, gridId, options = {}) {
   }
   const preloads = Promise.all([...spriteNumbers].map((number) => sprites.preload(number)));
 
-  /** @param {string} base */
+  /** The first of the paths that the listings name. @param {...string} paths */
   const firstOf = async (...paths) => {
     for (const path of paths) {
       const bytes = await files.read(path);

@@ -15,7 +15,7 @@ describe('loadArena of a generated arena', () => {
     const arena = makeArena();
     const fake = new FakeGameFiles(arena.files);
     const reports = [];
-    const record = await loadArena(storeOf(fake), 5, { progress: (report) => reports.push(report), now: () => 0 });
+    const record = await loadArena(storeOf(fake), 5, { progress: (report) => reports.push(report) });
 
     assert.deepEqual([record.gridId, record.dir, record.info?.name, record.world.gridId], [5, 'Grids/Grid05', 'Test Court', 5]);
     assert.deepEqual(teamStart(record), { x: 2 * 64 + 32, y: 5 * 64 + 32, z: 56, yaw: 0, pitch: 0 });
