@@ -5,7 +5,7 @@ import { encodeCim } from '../../fixtures/gamefiles/cim.js';
 import { encodeCol } from '../../fixtures/gamefiles/colour.js';
 import { makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { fuzz } from '../gamefiles/fuzz-kit.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 test('readCim and cimFrame answer any bytes with their own failures, in bounded memory', () => {
   const samples = [0, 1, 2, 3].map((K) => encodeCim({

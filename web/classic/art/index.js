@@ -1,0 +1,2 @@
+export { readArtPack, assetKey, assetProblem, artLevel } from './art-pack.js';
+export { OWN_CONTROLS, CONTROLS_BY_ID, KNOWN_CONTROLS, CONTROL_STATES, STATE_FALLBACKS } from './own-controls.js';

@@ -1,0 +1,17 @@
+export { foldClassicText } from './fold-classic-text.js';
+export { ClassicPager } from './classic-pager.js';
+export {
+  teamColourSettings,
+  setTeamColourSettings,
+  onTeamColourSettings,
+  onTeamRootAttributes,
+  applyTeamContext,
+  teamRelation,
+  teamLetter,
+  showsAllyBar,
+  classicTeamColour,
+  viewTeamColour,
+  TEAM_PALETTES,
+  TEAM_COLOUR_MODES,
+  ALLY_BAR_CHOICES,
+} from './team-colours.js';

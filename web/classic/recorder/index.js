@@ -1,0 +1,2 @@
+export { CanvasRecorder } from './canvas-recorder.js';
+export { markStableCanvas, countCanvasRedraw, imageState } from './image-stability.js';

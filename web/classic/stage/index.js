@@ -1,0 +1,2 @@
+export { classicLayout, layoutToLocal, centreOffset, LOGICAL_W, LOGICAL_H } from './classic-layout.js';
+export { classicCuts } from './classic-cuts.js';
