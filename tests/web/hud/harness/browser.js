@@ -6,11 +6,12 @@ import { serveFiles } from './serve-files.js';
 /**
  * @param {string} file the page, under tests/web/hud/harness/
  * @param {{ width: number, height: number }} viewport
+ * @param {{ deviceScaleFactor?: number }} [options]
  */
-export async function openHarnessPage(file, viewport) {
+export async function openHarnessPage(file, viewport, { deviceScaleFactor = 1 } = {}) {
   const files = await serveFiles();
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
-  const page = await browser.newPage({ viewport });
+  const page = await browser.newPage({ viewport, deviceScaleFactor });
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
