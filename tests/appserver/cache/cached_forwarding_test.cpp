@@ -6,10 +6,10 @@
 #include "tests/appserver/cache/lying_server.h"
 #include "tests/appserver/cache/scripted_live.h"
 #include "tests/appserver/cache_test_state.h"
-#include "tests/fakes/text_files.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/temp_folder.h"
+#include "tests/fakes/text_files.h"
 
 #include <gtest/gtest.h>
 

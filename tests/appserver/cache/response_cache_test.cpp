@@ -3,8 +3,8 @@
 #include "appserver/cache/response_cache.h"
 #include "base/atomic_file.h"
 #include "tests/appserver/cache/file_size_limit.h"
-#include "tests/fakes/text_files.h"
 #include "tests/fakes/temp_folder.h"
+#include "tests/fakes/text_files.h"
 
 #include <gtest/gtest.h>
 
