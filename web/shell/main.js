@@ -17,6 +17,7 @@ import {
   quitButton,
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
+import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { installErrorReporter } from './error-reporter.js';
@@ -75,6 +76,8 @@ const reporter = new InterfaceReporter(
 );
 const lateness = new LatenessMonitor(systemClock);
 
+const backdrop = new StartBackdrop();
+
 // The player's activity for the server's inactivity watch, and the server's announcements:
 // in the arena screen while it shows, over the page otherwise.
 const idleWatch = new IdleWatch();
@@ -132,7 +135,10 @@ flow = new SignInFlow({
   screens: {
     discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
     local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),
-    study: () => studyScreen({ signOut }),
+    study: () => {
+      studyScreen({ signOut });
+      backdrop.show();
+    },
   },
   reporter,
   reconnection,
