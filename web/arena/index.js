@@ -26,3 +26,15 @@ export { quantiseReport } from './quantise-report.js';
 export { MoveSender, SEND_SPACING_MS, MOST_BUFFERED } from './move-sender.js';
 export { FrameSampler } from './frame-sampler.js';
 export { OwnMovement, LADDER_NOTICE } from './own-movement.js';
+export { seededRandom } from './seeded-random.js';
+export {
+  MOST_MISSILES, MOST_SPEED, MOST_DISTANCE, MISSILE_SPEED_FACTOR, DEFAULT_LIFE_MS, spellField, missileCount, launchSpeed, boltSpeed,
+  directionOf, pitchOf,
+} from './spell-numbers.js';
+export { pointClass, thinCrossing, lineOfSight, sightStats, resetSightStats } from './spell-sight.js';
+export { launchFlights, rescaleFlight, checkFromOrigin, stepFlight, boltFlight, boltRay } from './spell-flight.js';
+export { linePick, conePick, screenPick, boxPick } from './spell-picks.js';
+export { leadPoint, homingTurn, smoothGroundVelocity, GROUND_SPEED_CAP, HOMING_STEP_S } from './spell-homing.js';
+export { SpellWallSet, wallHeight } from './spell-wall-set.js';
+export { trimWall, sealWall, holdsCrouching, MOST_WALL_LENGTH } from './wall-shape.js';
+export { wallPlacement, runePlacementCheck, runeShape } from './spell-placement.js';
