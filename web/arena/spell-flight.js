@@ -35,6 +35,28 @@ const near = [];
 /** @param {number} value */
 const finite = (value) => (Number.isFinite(value) ? value : 0);
 
+const offset = { along: 0, side: 0, up: 0 };
+
+/**
+ * Where missile i of n stands against the spawn point, by the spell's `side_by_side` and
+ * spacing c: along the aim, sideways and up, in a record the next call reuses.
+ * @param {number} layout @param {number} i @param {number} n @param {number} c
+ */
+export function missileOffset(layout, i, n, c) {
+  offset.along = 0;
+  offset.side = 0;
+  offset.up = 0;
+  if (layout === 1) offset.side = i === 0 ? -c / 2 : i === 1 ? c / 2 : 0;
+  else if (layout === 4) {
+    if (i < 2) {
+      offset.side = i === 0 ? -c / 2 : c / 2;
+      offset.up = -c;
+    }
+  } else if (layout === 2) offset.up = (i - (n - 1) / 2) * c;
+  else offset.along = (n - 1 - i) * c;
+  return offset;
+}
+
 /**
  * The flights of one cast of a projectile spell (at most 256).
  * @param {Spell} spell
@@ -64,17 +86,7 @@ export function launchFlights(spell, { group = 0, owner = 0, team = 0, x, y, z, 
   /** @type {Flight[]} */
   const flights = [];
   for (let i = 0; i < n; i++) {
-    let along = 0;
-    let side = 0;
-    let up = 0;
-    if (layout === 1) side = i === 0 ? -c / 2 : i === 1 ? c / 2 : 0;
-    else if (layout === 4) {
-      if (i < 2) {
-        side = i === 0 ? -c / 2 : c / 2;
-        up = -c;
-      }
-    } else if (layout === 2) up = (i - (n - 1) / 2) * c;
-    else along = (n - 1 - i) * c;
+    const { along, side, up } = missileOffset(layout, i, n, c);
     flights.push({
       group: group & 0xffff, index: i, spellId: spell.id, owner, team,
       x: sx0 + f.x * along + sideX * side, y: sy0 + f.y * along + sideY * side, z: sz0 + f.z * along + up,
