@@ -120,11 +120,11 @@ class StandingWall {
 
 /**
  * A wall's height at a time: it grows from `startHeight` by `maxHeight` a second up to
- * `maxHeight`.
- * @param {SpellWall} wall @param {number} now
+ * `maxHeight`, from its birth (or the birth its drawing grows from).
+ * @param {SpellWall} wall @param {number} now @param {number} [bornAt]
  */
-export function wallHeight(wall, now) {
-  const elapsed = Math.max(0, now - wall.bornAt);
+export function wallHeight(wall, now, bornAt = wall.bornAt) {
+  const elapsed = Math.max(0, now - bornAt);
   return Math.max(0, Math.min(wall.maxHeight, wall.startHeight + (wall.maxHeight * elapsed) / 1000));
 }
 
