@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -265,9 +266,11 @@ TEST_F(CvServe, TargetsGoToTheRouterAndTheLiveServerAsReceived)
     auto dotted = exchange(serve.port(), get_request("/game/../../api/text?v=1"));
     EXPECT_EQ(dotted.status, 200);
     EXPECT_EQ(dotted.header("X-CV-Cache"), "(none)");
+    // The art-index refresh asks the live server too, at a moment of its own.
     auto requests = live.requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().target, "/game/../../api/text?v=1");
+    auto forwarded = std::find_if(requests.begin(), requests.end(), [](const auto& request) { return request.target.rfind("/game/", 0) == 0; });
+    ASSERT_NE(forwarded, requests.end());
+    EXPECT_EQ(forwarded->target, "/game/../../api/text?v=1");
 }
 
 TEST_F(CvServe, BodiesAreFramedByLengthOrChunksAndAmbiguousOnesRefused)
