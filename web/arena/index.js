@@ -38,3 +38,12 @@ export { leadPoint, homingTurn, smoothGroundVelocity, GROUND_SPEED_CAP, HOMING_S
 export { SpellWallSet, wallHeight } from './spell-wall-set.js';
 export { trimWall, sealWall, holdsCrouching, MOST_WALL_LENGTH } from './wall-shape.js';
 export { wallPlacement, runePlacementCheck, runeShape } from './spell-placement.js';
+export { SILENT_OUTPUT, arenaOutput } from './arena-output.js';
+export { castCosts, castDelay, ECHO, GRAND_LIFEGIVING } from './cast-costs.js';
+export { castRefusalText, REFUSAL_TEXTS, OUT_OF_RANGE } from './cast-refusals.js';
+export { Casting } from './casting.js';
+export { LaunchRunes, launchEffect, runeAffects } from './launch-runes.js';
+export { SpellObjectSet, ObjectKind, ObjectState, teamTable } from './spell-object-set.js';
+export { NO_ART, NO_SOUND } from './fx-outlets.js';
+export { Beam, MOST_SEGMENTS, BEAM_LIFE_MS } from './spell-beams.js';
+export { SpellFx, MOST_FLIGHTS, MOST_SECONDARIES, MOST_DEPTH } from './spell-fx.js';
