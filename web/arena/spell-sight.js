@@ -44,6 +44,21 @@ function noteThin(thin, along) {
 }
 
 /**
+ * Whether any thin wall is bucketed in the cells around a short segment (a long one is
+ * always looked at).
+ * @param {import('./door-set.js').DoorSet} doors
+ */
+function thinsNear(doors, x0, y0, x1, y1) {
+  const cx0 = Math.max(0, Math.floor(Math.min(x0, x1) / CELL) - 1);
+  const cy0 = Math.max(0, Math.floor(Math.min(y0, y1) / CELL) - 1);
+  const cx1 = Math.min(doors.width - 1, Math.floor(Math.max(x0, x1) / CELL) + 1);
+  const cy1 = Math.min(doors.height - 1, Math.floor(Math.max(y0, y1) / CELL) + 1);
+  if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 16) return true;
+  for (let cy = cy0; cy <= cy1; cy++) for (let cx = cx0; cx <= cx1; cx++) if (doors.occupied[cy * doors.width + cx]) return true;
+  return false;
+}
+
+/**
  * The share of a segment at which it first crosses a door or thin wall with thickness that
  * stands in the way (an open door does not), or -1. Doors count only when `thinDoorsSolid`.
  * @param {import('./arena-world.js').Arena} arena
@@ -53,7 +68,7 @@ function noteThin(thin, along) {
  */
 export function thinCrossing(arena, x0, y0, z0, x1, y1, z1, thinDoorsSolid) {
   const doors = arena.doors;
-  if (!doors || (x0 === x1 && y0 === y1)) return -1;
+  if (!doors || (x0 === x1 && y0 === y1) || !thinsNear(doors, x0, y0, x1, y1)) return -1;
   nearest = -1;
   countDoors = thinDoorsSolid;
   doors.blocksSegment(x0, y0, x1, y1, z0, 0, z1, false, noteThin);

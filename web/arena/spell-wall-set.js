@@ -177,6 +177,7 @@ export class SpellWallSet {
   clear() {
     this.standing.clear();
     this.buckets.clear();
+    this.found.length = 0;
   }
 
   /** @param {number} id @returns {SpellWall | undefined} */
@@ -199,13 +200,13 @@ export class SpellWallSet {
   }
 
   /**
-   * The walls whose reach meets the box, each once, in a list the next call reuses.
-   * @returns {StandingWall[]}
+   * The walls whose reach meets the box, each once: their number, with the walls at the start
+   * of `found` (reused by the next call).
    */
   #near(x0, y0, x1, y1) {
+    if (this.standing.size === 0) return 0;
     const found = this.found;
-    found.length = 0;
-    if (this.standing.size === 0) return found;
+    let count = 0;
     this.stamp = (this.stamp + 1) >>> 0;
     const stamp = this.stamp;
     const cx0 = Math.floor(Math.min(x0, x1) / CELL);
@@ -213,8 +214,8 @@ export class SpellWallSet {
     const cx1 = Math.floor(Math.max(x0, x1) / CELL);
     const cy1 = Math.floor(Math.max(y0, y1) / CELL);
     if (!((cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= this.buckets.size)) {
-      for (const standing of this.standing.values()) found.push(standing);
-      return found;
+      for (const standing of this.standing.values()) found[count++] = standing;
+      return count;
     }
     for (let cy = cy0; cy <= cy1; cy++) {
       for (let cx = cx0; cx <= cx1; cx++) {
@@ -224,11 +225,11 @@ export class SpellWallSet {
           const standing = bucket[i];
           if (standing.stamp === stamp) continue;
           standing.stamp = stamp;
-          found.push(standing);
+          found[count++] = standing;
         }
       }
     }
-    return found;
+    return count;
   }
 
   /**
@@ -240,7 +241,9 @@ export class SpellWallSet {
   blocks(x0, y0, x1, y1, z, height) {
     const now = this.now();
     const top = z + height + STEP_ALLOWANCE;
-    for (const standing of this.#near(x0, y0, x1, y1)) {
+    const count = this.#near(x0, y0, x1, y1);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (!standing.solid || !standing.overlaps(z, top, now)) continue;
       const after = standing.bodyDistance(x1, y1);
       if (after < BODY_RADIUS && after < standing.bodyDistance(x0, y0)) return true;
@@ -261,7 +264,9 @@ export class SpellWallSet {
   crossCap(x0, y0, x1, y1, z) {
     const now = this.now();
     let cap = Infinity;
-    for (const standing of this.#near(x0, y0, x1, y1)) {
+    const count = this.#near(x0, y0, x1, y1);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (standing.solid || !standing.overlaps(z, z + CROSS_HEIGHT, now)) continue;
       if (standing.distance(x1, y1) < BODY_RADIUS || standing.entry(x0, y0, z, x1, y1, z, now) >= 0) cap = Math.min(cap, standing.wall.cv);
     }
@@ -276,7 +281,9 @@ export class SpellWallSet {
     const now = this.now();
     const length = Math.hypot(x1 - x0, y1 - y0);
     let seconds = 0;
-    for (const standing of this.#near(x0, y0, x1, y1)) {
+    const count = this.#near(x0, y0, x1, y1);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (standing.solid || !standing.overlaps(z, z + CROSS_HEIGHT, now)) continue;
       const inside = insideShare(standing, x0, y0, x1, y1, BODY_RADIUS);
       if (inside > 0) seconds += (inside * length) / standing.wall.cv;
@@ -292,7 +299,9 @@ export class SpellWallSet {
   across(ax, ay, az, bx, by, bz, mode) {
     if (mode === 'none') return false;
     const now = this.now();
-    for (const standing of this.#near(ax, ay, bx, by)) {
+    const count = this.#near(ax, ay, bx, by);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (mode !== 'all' && !standing.solid) continue;
       if (mode === 'opaque' && standing.wall.seeThrough) continue;
       if (standing.entry(ax, ay, az, bx, by, bz, now) >= 0) return true;
@@ -308,7 +317,9 @@ export class SpellWallSet {
     const now = this.now();
     let first = null;
     let best = Infinity;
-    for (const standing of this.#near(ax, ay, bx, by)) {
+    const count = this.#near(ax, ay, bx, by);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (!standing.solid) continue;
       const share = standing.entry(ax, ay, az, bx, by, bz, now);
       if (share >= 0 && share < best) {
@@ -328,7 +339,9 @@ export class SpellWallSet {
     let best = Infinity;
     let nx = 0;
     let ny = 0;
-    for (const standing of this.#near(x - reach, y - reach, x + reach, y + reach)) {
+    const count = this.#near(x - reach, y - reach, x + reach, y + reach);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (!standing.solid || !standing.overlaps(z, z + CROSS_HEIGHT, now)) continue;
       const near = outwardNormal(standing, x, y);
       if (near.distance <= reach && near.distance < best) {
@@ -350,7 +363,9 @@ export class SpellWallSet {
     let deepest = 0;
     /** @type {{ nx: number, ny: number, overlap: number } | null} */
     let out = null;
-    for (const standing of this.#near(x - radius, y - radius, x + radius, y + radius)) {
+    const count = this.#near(x - radius, y - radius, x + radius, y + radius);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       if (!standing.solid || !standing.overlaps(z, z + height, now)) continue;
       const near = outwardNormal(standing, x, y);
       const overlap = radius - near.distance;
@@ -372,7 +387,9 @@ export class SpellWallSet {
   touching(x, y, z, reach, below = 32, above = 96) {
     /** @type {SpellWall[]} */
     const walls = [];
-    for (const standing of this.#near(x - reach, y - reach, x + reach, y + reach)) {
+    const count = this.#near(x - reach, y - reach, x + reach, y + reach);
+    for (let i = 0; i < count; i++) {
+      const standing = this.found[i];
       const wall = standing.wall;
       if (z < wall.z - below || z > wall.z + above) continue;
       if (standing.distance(x, y) <= reach) walls.push(wall);
