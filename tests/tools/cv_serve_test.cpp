@@ -266,11 +266,10 @@ TEST_F(CvServe, TargetsGoToTheRouterAndTheLiveServerAsReceived)
     auto dotted = exchange(serve.port(), get_request("/game/../../api/text?v=1"));
     EXPECT_EQ(dotted.status, 200);
     EXPECT_EQ(dotted.header("X-CV-Cache"), "(none)");
-    // The art-index refresh asks the live server too, at a moment of its own.
+    // The shell's own art-index fetch at start may arrive after the page's request.
     auto requests = live.requests();
-    auto forwarded = std::find_if(requests.begin(), requests.end(), [](const auto& request) { return request.target.rfind("/game/", 0) == 0; });
-    ASSERT_NE(forwarded, requests.end());
-    EXPECT_EQ(forwarded->target, "/game/../../api/text?v=1");
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+        [](const auto& request) { return request.target == "/game/../../api/text?v=1"; }));
 }
 
 TEST_F(CvServe, BodiesAreFramedByLengthOrChunksAndAmbiguousOnesRefused)
