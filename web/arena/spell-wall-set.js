@@ -8,8 +8,9 @@ import { SegmentSpan } from './segment-span.js';
  * The walls raised by spells as movement, flights and sight meet them. A wall stands across
  * its caster's facing: its length runs along the side vector, its thickness (at least 4)
  * along the facing, from its base up to a height that grows from `startHeight` by `maxHeight`
- * a second. Solid walls (`cv` 0) stop bodies and missiles; the others let bodies through at
- * the speed `cv`. Seals close the gaps at a solid wall's ends for bodies only.
+ * a second. Every wall stops missiles; solid walls (`cv` 0) stop bodies, the others let
+ * bodies through at the speed `cv`. Seals close the gaps at a solid wall's ends for bodies
+ * only.
  *
  * @typedef {{ x1: number, y1: number, x2: number, y2: number }} Seal
  * @typedef {{ x: number, y: number, length: number, thick: number, u0: number, u1: number, v0: number, v1: number }} Cut
@@ -310,7 +311,7 @@ export class SpellWallSet {
   }
 
   /**
-   * The first solid wall a missile's segment enters, with the share at which it enters.
+   * The first wall a missile's segment enters, with the share at which it enters.
    * @returns {{ id: number, share: number } | null}
    */
   segment(ax, ay, az, bx, by, bz) {
@@ -320,7 +321,6 @@ export class SpellWallSet {
     const count = this.#near(ax, ay, bx, by);
     for (let i = 0; i < count; i++) {
       const standing = this.found[i];
-      if (!standing.solid) continue;
       const share = standing.entry(ax, ay, az, bx, by, bz, now);
       if (share >= 0 && share < best) {
         best = share;

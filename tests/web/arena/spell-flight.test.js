@@ -182,7 +182,7 @@ describe('stepping a flight', () => {
     near(wall.x, 418, 0.01, 'at the wall face');
     world.walls.delete(9);
     world.walls.add({ id: 10, x: 420, y: 96, z: 0, direction: EAST, length: 64, thick: 0, startHeight: 100, maxHeight: 100, bornAt: 0, cv: 40, seeThrough: true });
-    assert.equal(shoot(320).kind, 'wall', 'a wall that bodies may cross lets missiles by');
+    assert.equal(shoot(320).kind, 'spellWall', 'a wall that bodies may cross stops missiles too');
     const low = spellArena(['######', '#..cc#', '######'], { c: open(0, 40) });
     assert.equal(fly(low.arena, launchFlights(spell(5), { x: 100, y: 96, z: 0, eye: 54, direction: EAST, pitch: 0 })[0]).kind, 'ceiling');
   });
