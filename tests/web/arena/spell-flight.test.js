@@ -19,6 +19,8 @@ const spells = spellsOf([
   [9, 'Lance', BOLT, { range: 800, max_timer: 400 }],
   [10, 'Huge', PROJECTILE, { num_projectiles: 100000, velocity: 1e9, width: -5, tall: 1e7, projectile_spacing: 3 }],
   [11, 'Backward', PROJECTILE, { num_projectiles: -4, velocity: -300 }],
+  [12, 'Instant', BOLT, { range: 5e9, max_timer: 0 }],
+  [13, 'Nowhere', BOLT, { range: -40, max_timer: -5 }],
   [273, 'Ghost Bolt', PROJECTILE, { velocity: 400, duration_timer: 20000 }],
 ]);
 const spell = (id) => spells.get(id);
@@ -207,6 +209,17 @@ describe('bolts', () => {
     assert.equal(stop?.kind, 'expired');
     near(flight.travelled, 800, 2000 * DT, 'distance');
     near(flight.ageMs, 400, DT * 1000, 'age');
+  });
+
+  test('bolts with a max_timer of 0, a huge or a negative range keep finite speeds and lives', () => {
+    const instant = boltFlight(spell(12), { from: { x: 100, y: 96, z: 54 }, direction: EAST, pitch: 0 });
+    near(instant.vx, 65535, 1e-9, 'the speed cap');
+    assert.equal(instant.lifeMs, (32767 / 65535) * 1000);
+    const nowhere = boltFlight(spell(13), { from: { x: 100, y: 96, z: 54 }, direction: EAST, pitch: 0 });
+    assert.equal(nowhere.vx, 1);
+    assert.equal(nowhere.lifeMs, 1);
+    const odd = boltFlight(spell(9), { from: { x: NaN, y: 96, z: 54 }, direction: NaN, pitch: Infinity, speed: NaN });
+    assert.ok([odd.x, odd.vx, odd.vy, odd.vz, odd.lifeMs].every(Number.isFinite));
   });
 
   test('a bolt ray gives the first stop and its distance, at most the range', () => {
