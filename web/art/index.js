@@ -10,7 +10,7 @@ export { ArtToggle } from './art-toggle.js';
 export { CharacterArtSetting } from './character-art-setting.js';
 export { SkinPack, readSkinPack, SKIN_PACK_LIMIT, SKIN_PARTS } from './skin-pack.js';
 export { SkinArt } from './skin-art.js';
-export { DecodeWorkerClient, decodeWorkerSupported, makeFxDecodeWorker } from './decode-worker-client.js';
+export { DecodeWorkerClient, decodeWorkerSupported, makeFxDecodeWorker, pageDecodeWorkerClient } from './decode-worker-client.js';
 export { readHdManifest, loadArenaArt, arenaKey } from './arena-art.js';
 export { TexturePack, readTexturePack } from './texture-pack.js';
 export { readSkyPack, fitSky, checkSkyIndex, skyCrc } from './sky-pack.js';
