@@ -8,14 +8,14 @@ const fittedSkies = new WeakMap();
 
 /**
  * Applies the loaded art; the prop images that placed objects use start cutting.
- * @param {{ arena: any, renderer: { sky: unknown }, workerPool?: { setHdTextures: (pack?: unknown) => void, setHdSky: (pack?: unknown) => void },
+ * @param {{ arena: any, renderer: { sky: unknown }, workerPool?: { setHdTextures: (pack?: unknown, dropLevels?: number) => void, setHdSky: (pack?: unknown) => void },
  *   dropLevels?: number }} context
  * @param {import('./arena-art.js').ArenaArt} art
  * @returns {{ textures: import('./hd-textures.js').HdStats, sky: string, props: number }}
  */
 export function applyArenaArt({ arena, renderer, workerPool, dropLevels = 0 }, art) {
   const textures = arena.textures.setHd(art.textures ?? null, { dropLevels });
-  workerPool?.setHdTextures(art.textures);
+  workerPool?.setHdTextures(art.textures, dropLevels);
   renderer.sky = arena.sky;
   let sky = 'original';
   if (art.sky && !arena.sky) sky = 'no native sky';

@@ -30,7 +30,7 @@ function arena() {
 
 function pool() {
   const sent = [];
-  return { sent, setHdTextures: (pack) => sent.push(['textures', pack?.key]), setHdSky: (pack) => sent.push(['sky', pack?.key]) };
+  return { sent, setHdTextures: (pack, drop) => sent.push(['textures', pack?.key, drop]), setHdSky: (pack) => sent.push(['sky', pack?.key]) };
 }
 
 describe('applyArenaArt', () => {
@@ -47,7 +47,7 @@ describe('applyArenaArt', () => {
     const applied = applyArenaArt({ arena: place, renderer, workerPool }, art);
     assert.deepEqual([applied.textures.slots, applied.sky, applied.props], [1, 'hd', 1]);
     assert.equal(renderer.sky.width, 8);
-    assert.deepEqual(workerPool.sent, [['textures', 'grid01'], ['sky', 'grid01']]);
+    assert.deepEqual(workerPool.sent, [['textures', 'grid01', 0], ['sky', 'grid01']]);
     assert.equal(place.sprites.props, art.props);
     assert.equal(art.props.parts.running.size + art.props.parts.cut.size, 1, 'the torch started cutting');
     assert.equal(applyArenaArt({ arena: place, renderer, workerPool }, art).sky, 'hd', 'the fitted sky is kept for the pack');
@@ -61,7 +61,7 @@ describe('applyArenaArt', () => {
     const applied = applyArenaArt({ arena: place, renderer, workerPool }, { sky: await readSkyPack(skyPack(other)), failed: [] });
     assert.equal(applied.sky, 'native sky differs (another Backgrnd.pcx)');
     assert.equal(renderer.sky, place.sky);
-    assert.deepEqual(workerPool.sent, [['textures', undefined], ['sky', undefined]]);
+    assert.deepEqual(workerPool.sent, [['textures', undefined, 0], ['sky', undefined]]);
     const plain = applyArenaArt({ arena: place, renderer }, { failed: [] });
     assert.deepEqual([plain.textures.slots, plain.sky, plain.props], [0, 'original', 0]);
   });
