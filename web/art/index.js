@@ -23,3 +23,7 @@ export { readHdManifest, loadArenaArt, arenaKey } from './arena-art.js';
 export { TexturePack, readTexturePack } from './texture-pack.js';
 export { readSkyPack, fitSky, checkSkyIndex, skyCrc } from './sky-pack.js';
 export { PropPack, readPropPack } from './prop-pack.js';
+export { SpellFxPack, readSpellFxPack, SPELL_FX_LIMIT } from './spell-fx-pack.js';
+export { loadSpellFxArt } from './spell-fx-art.js';
+export { applyArenaArt } from './apply-arena-art.js';
+export { richArtProviders } from './rich-art-providers.js';
