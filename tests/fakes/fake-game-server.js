@@ -124,6 +124,8 @@ export class FakeGameServer {
     this.clientErrors = [];
     /** the game's files under "/game" and "/game-derived" */
     this.gameFiles = new FakeGameFiles();
+    /** files under "/art/" by path, such as the Classic art's manifests and packs */
+    this.artFiles = new Map();
     this.http = createServer((request, response) => this.answerHttp(request, response));
     this.wss = new WebSocketServer({ noServer: true });
     this.http.on('upgrade', (request, socket, head) => this.upgrade(request, socket, head));
@@ -179,6 +181,12 @@ export class FakeGameServer {
       response.end(JSON.stringify(value));
     };
     if (await this.gameFiles.answer(request, response)) return;
+    if (request.method === 'GET' && this.artFiles.has(url.pathname)) {
+      const type = url.pathname.endsWith('.json') ? 'application/json' : 'application/octet-stream';
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' });
+      response.end(Buffer.from(this.artFiles.get(url.pathname)));
+      return;
+    }
     const user = this.bearer(request);
     switch (`${request.method} ${url.pathname}`) {
       case 'GET /api/build':

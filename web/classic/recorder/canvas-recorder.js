@@ -2,6 +2,7 @@ import {
   addPoint, axisScale, emptyBox, everythingBox, isEmpty, isEverything, meets, multiply, pixelBox, rectBox, unite,
 } from './device-box.js';
 import { imageState } from './image-stability.js';
+import { registerRecorder } from './recorder-registry.js';
 import { DRAW_METHODS, PATH_METHODS, QUERY_METHODS, STATE_METHODS, TEXT_TRACKED, TRACKED, contextMembers } from './method-sets.js';
 
 /**
@@ -131,18 +132,21 @@ export class CanvasRecorder {
     this.pathBox = emptyBox();
     this.frameStart = 0;
     this.ctx = this.#recordingContext();
+    registerRecorder(this.ctx, this);
   }
 
   /** The object that stands in for a 2D context while a frame is recorded. */
   #recordingContext() {
     const recorder = this;
     const ctx = {};
-    Object.defineProperty(ctx, 'canvas', { get: () => recorder.real.canvas });
+    // Configurable, so that wrappers such as the crisp image draws may stand in front.
+    Object.defineProperty(ctx, 'canvas', { get: () => recorder.real.canvas, configurable: true });
     for (const name of members.properties) {
       if (name === 'canvas') continue;
       Object.defineProperty(ctx, name, {
         get: () => (recorder.open && !recorder.live ? recorder.shadow : recorder.real)[name],
         set: (value) => recorder.#set(name, value),
+        configurable: true,
       });
     }
     for (const name of members.methods) {
@@ -152,7 +156,7 @@ export class CanvasRecorder {
       else if (DRAW_METHODS.has(name)) method = (...args) => recorder.#draw(name, args);
       else if (STATE_METHODS.has(name)) method = (...args) => recorder.#state(name, args);
       else method = (...args) => recorder.#other(name, args);
-      Object.defineProperty(ctx, name, { value: method });
+      Object.defineProperty(ctx, name, { value: method, configurable: true });
     }
     return /** @type {CanvasRenderingContext2D} */ (/** @type {unknown} */ (ctx));
   }
