@@ -5,12 +5,15 @@
 // hit rates and the peak heap; glyphs per ms per font style; HD decode ms per level.
 // Run (after scripts/build): node benchmarks/web/classic.bench.js
 import { mkdtempSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 import { classicArtFolder, serveClassicArt } from '../../tests/fakes/classic-art-files.js';
 import { startFakeGameServer } from '../../tests/fakes/fake-game-server.js';
 import { root, startShell } from '../../tests/web/browser/serve.js';
+
+// Playwright is one of the test tools' packages.
+const { chromium } = createRequire(new URL('../../tests/package.json', import.meta.url))('playwright-core');
 
 const LAYOUTS = [
   { name: 'scale 2', viewport: { width: 1280, height: 960 }, wide: '0' },
@@ -99,11 +102,13 @@ function runScenes(page) {
         const partial = after.partial - before.partial;
         const hits = after.textHits - before.textHits;
         const misses = after.textMisses - before.textMisses;
+        const memoHits = after.memoHits - before.memoHits;
+        const memoMisses = after.memoMisses - before.memoMisses;
         results.push({
           scene: name, recorder: cache ? 'on' : 'off', frames: scene.frames,
           skipped: cache ? skipped / renders : 0, partial: cache ? partial / renders : 0, full: cache ? (renders - skipped - partial) / renders : 1,
           median: times[Math.floor(times.length / 2)], p95: times[Math.floor(times.length * 0.95)],
-          textHitRate: hits + misses ? hits / (hits + misses) : 0, chunks: stage.recorder.chunks.size, heapMb: heap / 1048576,
+          textHitRate: hits + misses ? hits / (hits + misses) : 0, memoHitRate: memoHits + memoMisses ? memoHits / (memoHits + memoMisses) : 0, chunks: stage.recorder.chunks.size, heapMb: heap / 1048576,
         });
       }
     }
@@ -166,9 +171,9 @@ try {
     const page = await open(layout.viewport, { font: 'original', wide: layout.wide });
     const results = await runScenes(page);
     console.log(`\n== ${layout.name} (${layout.viewport.width}x${layout.viewport.height})`);
-    console.log('scene       recorder  frames  skipped  partial  full    median ms  p95 ms  text hits  chunks  peak heap MB');
+    console.log('scene       recorder  frames  skipped  partial  full    median ms  p95 ms  text hits  memo hits  chunks  peak heap MB');
     for (const r of results) {
-      console.log(`${r.scene.padEnd(11)} ${r.recorder.padEnd(9)} ${String(r.frames).padStart(6)}  ${pct(r.skipped).padStart(7)}  ${pct(r.partial).padStart(7)}  ${pct(r.full).padStart(6)}  ${r.median.toFixed(3).padStart(9)}  ${r.p95.toFixed(3).padStart(6)}  ${pct(r.textHitRate).padStart(9)}  ${String(r.chunks).padStart(6)}  ${r.heapMb.toFixed(1).padStart(12)}`);
+      console.log(`${r.scene.padEnd(11)} ${r.recorder.padEnd(9)} ${String(r.frames).padStart(6)}  ${pct(r.skipped).padStart(7)}  ${pct(r.partial).padStart(7)}  ${pct(r.full).padStart(6)}  ${r.median.toFixed(3).padStart(9)}  ${r.p95.toFixed(3).padStart(6)}  ${pct(r.textHitRate).padStart(9)}  ${pct(r.memoHitRate).padStart(9)}  ${String(r.chunks).padStart(6)}  ${r.heapMb.toFixed(1).padStart(12)}`);
     }
     await page.close();
   }

@@ -89,7 +89,7 @@ function newStats() {
     renders: 0, drawn: 0, partial: 0, skipped: 0, live: 0,
     /** @type {Record<string, number>} */
     volatile: {},
-    recordMs: 0, drawMs: 0, partialPixels: 0, leftOut: 0, textHits: 0, textMisses: 0,
+    recordMs: 0, drawMs: 0, partialPixels: 0, leftOut: 0, textHits: 0, textMisses: 0, memoHits: 0, memoMisses: 0,
   };
 }
 
@@ -222,10 +222,12 @@ export class CanvasRecorder {
     const fullKey = `${key}\u0001${this.#trackedText(TRACKED)}\u0001${this.matrix.join()}`;
     const cached = this.chunks.get(fullKey);
     if (cached) {
+      this.stats.memoHits += 1;
       this.ops.push([CHUNK, cached]);
       unite(/** @type {Section} */ (this.sections.at(-1)).box, /** @type {Box} */ (this.chunkBoxes.get(cached)));
       return;
     }
+    this.stats.memoMisses += 1;
     const start = this.ops.length;
     const sections = this.sections.length;
     const depth = this.matrixStack.length;

@@ -8,6 +8,11 @@ export function registerRecorder(ctx, recorder) {
   recorders.set(ctx, recorder);
 }
 
+/** The recorder behind a context, if it records. @param {object} ctx */
+export function recorderOf(ctx) {
+  return recorders.get(ctx);
+}
+
 /**
  * Runs a painting step memoised under the key when the context records, else just runs it.
  * @param {object} ctx @param {string} key @param {() => void} step

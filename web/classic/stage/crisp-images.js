@@ -1,4 +1,4 @@
-import { imageState, markStableCanvas } from '../recorder/index.js';
+import { imageState, markStableCanvas, recorderOf, registerRecorder } from '../recorder/index.js';
 
 /**
  * Image draws at a scale that is not whole: the source is first enlarged by a whole factor
@@ -69,6 +69,9 @@ export class CrispImages {
       },
     });
     this.wrapped.set(ctx, wrapped);
+    // Painters memoise through the wrapper as through the recording context itself.
+    const recorder = recorderOf(ctx);
+    if (recorder) registerRecorder(wrapped, recorder);
     return wrapped;
   }
 
