@@ -37,13 +37,7 @@ bool sendable_value_byte(unsigned char c)
 
 bool sendable_header(const std::string& name, const std::string& value)
 {
-    if (!is_http_token(name))
-        return false;
-    for (unsigned char c : value) {
-        if (!sendable_value_byte(c) && c < 128)
-            return false;
-    }
-    return true;
+    return is_http_token(name) && is_sendable_header_value(value);
 }
 
 Headers cleaned_headers(Headers headers)

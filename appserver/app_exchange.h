@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cv {
 
@@ -23,6 +24,10 @@ struct AppResponse {
     uint16_t status = 200;
     Headers headers;
     std::string body;
+    // The body as the embedded table stores it, one brotli stream, when the body is a whole
+    // embedded file: a server that may send a Content-Encoding can send this instead. The
+    // web view decodes none, so the program never does.
+    std::string_view stored_brotli;
 };
 
 } // namespace cv

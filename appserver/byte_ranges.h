@@ -22,6 +22,13 @@ struct RangeOutcome {
     bool operator==(const RangeOutcome&) const = default;
 };
 
+// What a read of a stored body for a Range header gave: the outcome for the whole body and
+// that body's length.
+struct StoredPart {
+    RangeOutcome range;
+    uint64_t length = 0;
+};
+
 // One range of the unit "bytes" is honoured; several ranges, another unit or a header that
 // cannot be read are ignored, and so is every range of an empty body.
 RangeOutcome parse_range(std::optional<std::string_view> header, uint64_t length);

@@ -9,14 +9,13 @@ namespace cv {
 
 namespace {
 
-// The status, body and Content-Range for the request's Range header.
-AppResponse ranged_response(const AppRequest& request, std::string body, std::string_view content_type)
+// The status, body and Content-Range of the outcome, where `bytes` holds what the outcome
+// names of a body of `length` bytes.
+AppResponse ranged_response(const RangeOutcome& outcome, uint64_t length, std::string bytes, std::string_view content_type)
 {
-    auto length = body.size();
-    auto outcome = parse_range(find_header(request.headers, "range"), length);
     switch (outcome.kind) {
     case RangeOutcome::Kind::Ignore:
-        return bytes_response(200, content_type, std::move(body));
+        return bytes_response(200, content_type, std::move(bytes));
     case RangeOutcome::Kind::Unsatisfiable: {
         auto response = bytes_response(416, content_type, {});
         response.headers.emplace_back("Content-Range", "bytes */" + std::to_string(length));
@@ -25,18 +24,36 @@ AppResponse ranged_response(const AppRequest& request, std::string body, std::st
     case RangeOutcome::Kind::Range:
         break;
     }
-    auto response = bytes_response(206, content_type, body.substr(outcome.start, outcome.end - outcome.start + 1));
+    auto response = bytes_response(206, content_type, std::move(bytes));
     response.headers.emplace_back("Content-Range",
         "bytes " + std::to_string(outcome.start) + "-" + std::to_string(outcome.end) + "/" + std::to_string(length));
     return response;
+}
+
+// The request's range of a whole body.
+AppResponse ranged_response(const AppRequest& request, std::string body, std::string_view content_type)
+{
+    uint64_t length = body.size();
+    auto outcome = parse_range(find_header(request.headers, "range"), length);
+    if (outcome.kind == RangeOutcome::Kind::Range)
+        body = body.substr(outcome.start, outcome.end - outcome.start + 1);
+    else if (outcome.kind == RangeOutcome::Kind::Unsatisfiable)
+        body.clear();
+    return ranged_response(outcome, length, std::move(body), content_type);
 }
 
 } // namespace
 
 AppResponse serve_bytes(ResponseCache& cache, const AppRequest& request, CacheEntry entry, CacheSource source)
 {
-    cache.count_answer(source, entry.body.size());
-    auto response = ranged_response(request, std::move(entry.body), entry.meta.content_type);
+    AppResponse response;
+    if (entry.part) {
+        cache.count_answer(source, entry.part->length);
+        response = ranged_response(entry.part->range, entry.part->length, std::move(entry.body), entry.meta.content_type);
+    } else {
+        cache.count_answer(source, entry.body.size());
+        response = ranged_response(request, std::move(entry.body), entry.meta.content_type);
+    }
     response.headers.emplace_back("Accept-Ranges", "bytes");
     if (!entry.meta.cache_control.empty())
         response.headers.emplace_back("Cache-Control", entry.meta.cache_control);

@@ -5,6 +5,7 @@
 #include "appserver/cache_names.h"
 #include "appserver/cache_policy.h"
 #include "appserver/cache_workers.h"
+#include "appserver/header_text.h"
 #include "platform/named_thread.h"
 
 #include <mutex>
@@ -15,16 +16,24 @@ namespace {
 
 constexpr auto upstream_timeout = std::chrono::seconds(120);
 
-// The stored entry of the key, when the request may read it. An entry whose Meta names
-// another target is not this request's.
+// The stored entry of the key, read for the request's Range header, when the request may
+// read it. An entry whose Meta names another target is not this request's.
 std::optional<CacheEntry> readable_entry(const DesktopState& state, const AppRequest& request, std::string_view key, std::string_view target)
 {
     if (is_game_path(request.path) && !session_token(state))
         return std::nullopt;
-    auto entry = state.cache->get(key);
+    auto entry = state.cache->get_part(key, find_header(request.headers, "range"));
     if (!entry || entry->meta.path != target)
         return std::nullopt;
     return entry;
+}
+
+// A Meta whose values cannot go out as headers (a line end in a value, written by another
+// program or an older version) would make every answer of its key a 500.
+bool sendable_meta(const Meta& meta)
+{
+    return is_sendable_header_value(meta.content_type) && is_sendable_header_value(meta.cache_control) &&
+        (!meta.etag || is_sendable_header_value(*meta.etag));
 }
 
 // Starts the key's background refresh unless one is running already.
@@ -96,11 +105,17 @@ AppResponse serve_cached(const std::shared_ptr<DesktopState>& state, const AppRe
     // A fresh entry needs neither the live server nor the key's lock: read beside another
     // request's store of the key, it is the old entry or the new one. So hits of one popular
     // key do not wait for each other.
-    if (auto entry = readable_entry(*state, request, key, target); entry && freshness(entry->meta, state->clock->now_ms()) == Freshness::Fresh)
+    if (auto entry = readable_entry(*state, request, key, target);
+        entry && sendable_meta(entry->meta) && freshness(entry->meta, state->clock->now_ms()) == Freshness::Fresh)
         return serve_bytes(*state->cache, request, std::move(*entry), CacheSource::Disk);
     auto key_lock = state->cache->lock_for(key);
     std::lock_guard hold(*key_lock);
-    if (auto entry = readable_entry(*state, request, key, target))
+    auto entry = readable_entry(*state, request, key, target);
+    if (entry && !sendable_meta(entry->meta)) {
+        state->cache->delete_entry(key);
+        entry.reset();
+    }
+    if (entry)
         return answer_from_entry(state, request, key, target, std::move(*entry));
     return answer_from_network(*state, request, key, target);
 }
@@ -129,7 +144,7 @@ AppResponse store_and_serve(DesktopState& state, const AppRequest& request, std:
     state.proxied_bytes += answer.body.size();
     if (auto meta = cache_meta_for_response(target, request.path, answer, state.clock->now_ms())) {
         cache.put(key, *meta, answer.body);
-        return serve_bytes(cache, request, CacheEntry{std::move(*meta), std::move(answer.body)}, CacheSource::Network);
+        return serve_bytes(cache, request, CacheEntry{std::move(*meta), std::move(answer.body), std::nullopt}, CacheSource::Network);
     }
     // An answer that may not be stored must not leave an older copy behind.
     cache.delete_entry(key);

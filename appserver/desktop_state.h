@@ -34,6 +34,8 @@ struct DesktopSettings {
 struct AssetFile {
     std::string bytes;
     std::string mime_type;
+    // The bytes as one brotli stream, as the program carries them for its whole run.
+    std::string_view stored_brotli;
 };
 
 // A file of the embedded web client by request path; callable from any thread.

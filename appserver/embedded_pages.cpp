@@ -26,6 +26,7 @@ std::optional<AppResponse> serve_embedded_page(const DesktopState& state, std::s
     if (!file)
         return std::nullopt;
     auto response = bytes_response(200, file->mime_type, std::move(file->bytes));
+    response.stored_brotli = file->stored_brotli;
     if (file->mime_type.starts_with("text/html")) {
         response.headers.emplace_back("Content-Security-Policy", page_csp(state.settings.origin));
         response.headers.emplace_back("Cache-Control", "no-cache");

@@ -32,6 +32,14 @@ std::string ascii_lower_case(std::string_view text)
     return lowered;
 }
 
+bool is_sendable_header_value(std::string_view value)
+{
+    return std::ranges::none_of(value, [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return (byte < 32 && byte != '\t') || byte == 127;
+    });
+}
+
 std::optional<uint64_t> read_unsigned_decimal(std::string_view text)
 {
     if (text.starts_with('+'))

@@ -20,6 +20,31 @@ size_t source_index(CacheSource source)
     return static_cast<size_t>(source);
 }
 
+std::optional<Meta> read_meta_file(const std::filesystem::path& path)
+{
+    auto text = read_whole_file(path, live_body_limit);
+    if (!text)
+        return std::nullopt;
+    auto meta = read_meta(*text);
+    if (!meta)
+        return std::nullopt;
+    return std::move(*meta);
+}
+
+// The bytes of the stored body that the outcome names; nothing for a range beyond the file.
+std::optional<std::string> read_part(const ReadableFile& body, const RangeOutcome& range)
+{
+    switch (range.kind) {
+    case RangeOutcome::Kind::Ignore:
+        return body.read(0, body.size());
+    case RangeOutcome::Kind::Unsatisfiable:
+        return std::string();
+    case RangeOutcome::Kind::Range:
+        break;
+    }
+    return body.read(range.start, range.end - range.start + 1);
+}
+
 } // namespace
 
 std::string_view cache_source_name(CacheSource source)
@@ -37,29 +62,37 @@ std::shared_mutex& ResponseCache::files_lock(std::string_view key) const
 std::optional<Meta> ResponseCache::get_meta(std::string_view key) const
 {
     std::shared_lock lock(files_lock(key));
-    auto text = read_whole_file(entry_paths(root_, key).meta, live_body_limit);
-    if (!text)
-        return std::nullopt;
-    auto meta = read_meta(*text);
-    if (!meta)
-        return std::nullopt;
-    return std::move(*meta);
+    return read_meta_file(entry_paths(root_, key).meta);
 }
 
 std::optional<CacheEntry> ResponseCache::get(std::string_view key) const
 {
     auto paths = entry_paths(root_, key);
     std::shared_lock lock(files_lock(key));
-    auto text = read_whole_file(paths.meta, live_body_limit);
-    if (!text)
-        return std::nullopt;
-    auto meta = read_meta(*text);
+    auto meta = read_meta_file(paths.meta);
     if (!meta)
         return std::nullopt;
     auto body = read_whole_file(paths.body, live_body_limit);
     if (!body)
         return std::nullopt;
-    return CacheEntry{std::move(*meta), std::move(*body)};
+    return CacheEntry{std::move(*meta), std::move(*body), std::nullopt};
+}
+
+std::optional<CacheEntry> ResponseCache::get_part(std::string_view key, std::optional<std::string_view> range_header) const
+{
+    auto paths = entry_paths(root_, key);
+    std::shared_lock lock(files_lock(key));
+    auto meta = read_meta_file(paths.meta);
+    if (!meta)
+        return std::nullopt;
+    auto body = ReadableFile::open(paths.body);
+    if (!body || body->size() > live_body_limit)
+        return std::nullopt;
+    StoredPart part{parse_range(range_header, body->size()), body->size()};
+    auto bytes = read_part(*body, part.range);
+    if (!bytes)
+        return std::nullopt;
+    return CacheEntry{std::move(*meta), std::move(*bytes), part};
 }
 
 void ResponseCache::put(std::string_view key, const Meta& meta, std::string_view body)
@@ -69,7 +102,10 @@ void ResponseCache::put(std::string_view key, const Meta& meta, std::string_view
     if (!staged)
         return;
     std::unique_lock lock(files_lock(key));
-    (void)commit_entry(root_, *staged);
+    if (commit_entry(root_, *staged))
+        note_size(key, body.size());
+    else if (!std::filesystem::exists(staged->target.meta))
+        note_size(key, std::nullopt);
 }
 
 void ResponseCache::put_meta(std::string_view key, const Meta& previous, const Meta& meta)
@@ -91,9 +127,15 @@ void ResponseCache::delete_entry(std::string_view key)
     std::unique_lock lock(files_lock(key));
     ::unlink(paths.meta.c_str());
     ::unlink(paths.body.c_str());
+    note_size(key, std::nullopt);
 }
 
 std::vector<ListedEntry> ResponseCache::list() const
+{
+    return list_entries(true);
+}
+
+std::vector<ListedEntry> ResponseCache::list_entries(bool with_locks) const
 {
     constexpr std::string_view extension = ".json";
     std::vector<ListedEntry> rows;
@@ -103,7 +145,7 @@ std::vector<ListedEntry> ResponseCache::list() const
         if (name.size() < extension.size() || !name.ends_with(extension))
             continue;
         auto key = name.substr(0, name.size() - extension.size());
-        auto meta = get_meta(key);
+        auto meta = with_locks ? get_meta(key) : read_meta_file(it->path());
         if (!meta)
             continue;
         std::error_code size_error;
@@ -115,12 +157,33 @@ std::vector<ListedEntry> ResponseCache::list() const
 
 CacheUsage ResponseCache::usage() const
 {
-    CacheUsage usage;
-    for (const auto& row : list()) {
-        ++usage.files;
-        usage.bytes += row.size;
+    std::lock_guard lock(sizes_mutex_);
+    if (!sizes_) {
+        // Without the files locks: a writer that commits meanwhile waits for this mutex, then
+        // notes its own size over what the listing saw.
+        sizes_.emplace();
+        for (auto& row : list_entries(false)) {
+            sizes_total_ += row.size;
+            sizes_->insert_or_assign(std::move(row.key), row.size);
+        }
     }
-    return usage;
+    return CacheUsage{sizes_->size(), sizes_total_};
+}
+
+void ResponseCache::note_size(std::string_view key, std::optional<uint64_t> size)
+{
+    std::lock_guard lock(sizes_mutex_);
+    if (!sizes_)
+        return;
+    auto found = sizes_->find(std::string(key));
+    if (found != sizes_->end()) {
+        sizes_total_ -= found->second;
+        sizes_->erase(found);
+    }
+    if (size) {
+        sizes_total_ += *size;
+        sizes_->emplace(std::string(key), *size);
+    }
 }
 
 std::shared_ptr<std::mutex> ResponseCache::lock_for(std::string_view key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/byte_ranges.h"
 #include "records/records.h"
 
 #include <array>
@@ -28,7 +29,9 @@ std::string_view cache_source_name(CacheSource source);
 
 struct CacheEntry {
     Meta meta;
+    // The stored body, or only the bytes of `part` when the entry was read for a Range header.
     std::string body;
+    std::optional<StoredPart> part;
 };
 
 struct ListedEntry {
@@ -55,6 +58,9 @@ public:
     std::optional<Meta> get_meta(std::string_view key) const;
     // The Meta and the body; nothing unless both files read.
     std::optional<CacheEntry> get(std::string_view key) const;
+    // The Meta and the bytes of the body that the Range header asks for (the whole body when
+    // it asks for none that can be served), read alone from the stored body.
+    std::optional<CacheEntry> get_part(std::string_view key, std::optional<std::string_view> range_header) const;
     // The body goes in before the Meta; see entry_files.h for why a crash at any point leaves
     // the old entry or the new one.
     void put(std::string_view key, const Meta& meta, std::string_view body);
@@ -66,6 +72,8 @@ public:
 
     // Every readable entry, in the folder's listing order.
     std::vector<ListedEntry> list() const;
+    // The listed entries' number and body sizes: counted from the listing once, then kept as
+    // entries are stored and removed.
     CacheUsage usage() const;
 
     // The lock that serialises the cached forwarding of one key.
@@ -88,6 +96,9 @@ public:
 
 private:
     std::shared_mutex& files_lock(std::string_view key) const;
+    std::vector<ListedEntry> list_entries(bool with_locks) const;
+    // Keep the counted sizes up to date; called while the key's files lock is held.
+    void note_size(std::string_view key, std::optional<uint64_t> size);
 
     std::filesystem::path root_;
 
@@ -100,6 +111,12 @@ private:
     // Readers of an entry's two files against the renames of a write, striped by key; held
     // only for the file operations themselves.
     mutable std::array<std::shared_mutex, 64> files_locks_;
+
+    // The body size of each entry, once usage() has counted them; taken after a files lock,
+    // never before one.
+    mutable std::mutex sizes_mutex_;
+    mutable std::optional<std::unordered_map<std::string, uint64_t>> sizes_;
+    mutable uint64_t sizes_total_ = 0;
 
     std::array<std::atomic<uint64_t>, 4> answers_{};
     std::array<std::atomic<uint64_t>, 4> answer_bytes_{};

@@ -1,6 +1,8 @@
 #include "platform/desktop_host.h"
 
 #include <atomic>
+// Before any other header that may bring in GL declarations.
+#include <epoxy/gl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -215,6 +217,27 @@ void DesktopHost::watch_hand_overs(const SingleInstance& instance, std::function
         m_impl.get());
 }
 
+std::optional<std::string> DesktopHost::gl_renderer() const
+{
+    GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(probe);
+    std::optional<std::string> name;
+    GError* error = nullptr;
+    GdkGLContext* context = gdk_window_create_gl_context(gtk_widget_get_window(probe), &error);
+    if (context && gdk_gl_context_realize(context, &error)) {
+        gdk_gl_context_make_current(context);
+        if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+            name = renderer;
+        gdk_gl_context_clear_current();
+    }
+    if (error)
+        g_error_free(error);
+    if (context)
+        g_object_unref(context);
+    gtk_widget_destroy(probe);
+    return name;
+}
+
 Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
 {
     if (m_impl->window)
@@ -224,6 +247,8 @@ Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
     g_object_unref(policies);
     if (!view)
         return fail("the web view could not be created");
+    if (spec.acceleration == HardwareAcceleration::Off)
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (!window) {
         g_object_ref_sink(view);

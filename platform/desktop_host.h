@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/error.h"
+#include "platform/hardware_acceleration.h"
 #include "platform/scheme_exchange.h"
 #include "platform/single_instance.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cv {
@@ -18,6 +20,7 @@ struct WindowSpec {
     int height = 0;
     int min_width = 0;
     int min_height = 0;
+    HardwareAcceleration acceleration = HardwareAcceleration::On;
 };
 
 struct HostSettings {
@@ -40,6 +43,11 @@ public:
 
     // Runs `on_hand_over` on the main thread for every hand-over the instance receives.
     void watch_hand_overs(const SingleInstance& instance, std::function<void(HandOver)> on_hand_over);
+
+    // The renderer name that the display's GL driver gives ("llvmpipe (LLVM 15.0.6, 256
+    // bits)"), from a GL context made for a window that is never shown; nothing when no GL
+    // context can be made.
+    std::optional<std::string> gl_renderer() const;
 
     Result<void> open_main_window(const WindowSpec& spec);
     bool has_main_window() const;

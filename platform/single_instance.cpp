@@ -122,23 +122,39 @@ void send_hand_over(const std::filesystem::path& socket_path, const HandOver& ha
     ::close(fd);
 }
 
+bool is_writable_folder(const std::filesystem::path& folder)
+{
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+Result<std::filesystem::path> private_short_folder(const std::filesystem::path& root)
+{
+    std::filesystem::path folder = root / ("cv-" + std::to_string(::getuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail("cannot create " + folder.string() + ": " + std::strerror(errno));
+    // Another user may have made the name first, as a folder or a link: only a folder of
+    // this user's that nobody else can enter will do.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return fail(folder.string() + " is not a private folder of this user");
+    return folder;
+}
+
 } // namespace
 
-Result<std::filesystem::path> single_instance_folder(const std::filesystem::path& data_folder)
+Result<std::filesystem::path> single_instance_folder(const std::optional<std::filesystem::path>& data_folder,
+    const std::filesystem::path& short_root)
 {
-    if (auto runtime = runtime_folder(); runtime && fits_socket(*runtime))
+    if (auto runtime = runtime_folder(); runtime && is_writable_folder(*runtime) && fits_socket(*runtime))
         return *runtime;
-    std::error_code error;
-    std::filesystem::create_directories(data_folder, error);
-    if (!error && fits_socket(data_folder))
-        return data_folder;
-    std::filesystem::path short_folder = "/tmp/cv-" + std::to_string(::getuid());
-    if (::mkdir(short_folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return fail("cannot create " + short_folder.string() + ": " + std::strerror(errno));
-    struct stat info {};
-    if (::lstat(short_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
-        return fail(short_folder.string() + " is not a private folder of this user");
-    return short_folder;
+    if (data_folder) {
+        std::error_code error;
+        std::filesystem::create_directories(*data_folder, error);
+        if (!error && is_writable_folder(*data_folder) && fits_socket(*data_folder))
+            return *data_folder;
+    }
+    return private_short_folder(short_root);
 }
 
 SingleInstance::SingleInstance(Role role, int lock_fd, int listen_fd, std::filesystem::path socket_path)

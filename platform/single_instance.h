@@ -43,8 +43,11 @@ private:
     std::filesystem::path m_socket_path;
 };
 
-// The folder for the lock file and socket: $XDG_RUNTIME_DIR, else the data folder; where the
-// socket path would be too long for a Unix socket, a folder of the user's own under /tmp.
-Result<std::filesystem::path> single_instance_folder(const std::filesystem::path& data_folder);
+// The folder for the lock file and socket: $XDG_RUNTIME_DIR, else the data folder, each only
+// when it is a folder this user can write in and short enough for a socket path; else the
+// folder "cv-<uid>" in `short_root` ("/tmp"), made with mode 0700, and refused unless it is a
+// folder (not a link) of this user's that nobody else can enter.
+Result<std::filesystem::path> single_instance_folder(const std::optional<std::filesystem::path>& data_folder,
+    const std::filesystem::path& short_root);
 
 } // namespace cv

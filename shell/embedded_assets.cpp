@@ -31,10 +31,22 @@ std::string asset_key(std::string_view candidate)
     return key;
 }
 
-std::optional<std::string> lookup_asset(EmbeddedAssetTable table, std::string_view key)
+namespace {
+
+const EmbeddedAssetEntry* find_entry(EmbeddedAssetTable table, std::string_view key)
 {
     auto entry = std::ranges::lower_bound(table, key, {}, &EmbeddedAssetEntry::key);
     if (entry == table.end() || entry->key != key)
+        return nullptr;
+    return &*entry;
+}
+
+} // namespace
+
+std::optional<std::string> lookup_asset(EmbeddedAssetTable table, std::string_view key)
+{
+    auto entry = find_entry(table, key);
+    if (!entry)
         return std::nullopt;
     return brotli_decompress(entry->compressed);
 }
@@ -55,9 +67,12 @@ std::optional<EmbeddedFile> resolve_asset(EmbeddedAssetTable table, std::string_
         name.erase(0, 1);
     const std::string candidates[] = {name, name + ".html", name + "/index.html", "index.html"};
     for (const auto& candidate : candidates) {
-        if (auto bytes = lookup_asset(table, asset_key(candidate))) {
+        auto entry = find_entry(table, asset_key(candidate));
+        if (!entry)
+            continue;
+        if (auto bytes = brotli_decompress(entry->compressed)) {
             std::string mime_type(mime_type_for(*bytes, name));
-            return EmbeddedFile{std::move(*bytes), std::move(mime_type)};
+            return EmbeddedFile{std::move(*bytes), std::move(mime_type), entry->compressed};
         }
     }
     return std::nullopt;

@@ -19,10 +19,12 @@ struct EmbeddedAssetEntry {
 // The embedded web client: entries sorted by key byte-wise, each key once.
 using EmbeddedAssetTable = std::span<const EmbeddedAssetEntry>;
 
-// A file as the page gets it: decompressed bytes and their MIME type.
+// A file as the page gets it: decompressed bytes and their MIME type, and the entry's stored
+// Brotli stream.
 struct EmbeddedFile {
     std::string bytes;
     std::string mime_type;
+    std::string_view compressed;
 };
 
 // The table generated from the web build when the program is built.

@@ -2,6 +2,7 @@
 #include "base/log.h"
 #include "platform/desktop_host.h"
 #include "platform/folders.h"
+#include "platform/memory_arenas.h"
 #include "platform/named_thread.h"
 #include "platform/single_instance.h"
 #include "shell/app_context.h"
@@ -62,6 +63,7 @@ void on_second_instance(DesktopHost& host, const HandOver& hand_over)
 
 int main(int argc, char** argv)
 {
+    bound_memory_arenas();
     std::optional<AppContext> context;
     auto context_thread = run_on_thread_with_stack("context", 8 * 1024 * 1024, [&] {
         if (auto made = generated_context(builtin_asset_table()))
@@ -74,8 +76,8 @@ int main(int argc, char** argv)
         return 101;
     }
 
-    auto data_folder = local_data_folder().value_or(temporary_folder() / context->config.identifier);
-    auto instance_folder = single_instance_folder(data_folder);
+    auto data_folder = local_data_folder();
+    auto instance_folder = single_instance_folder(data_folder ? std::optional(*data_folder) : std::nullopt, "/tmp");
     if (!instance_folder)
         stop("Corvantis could not start: " + instance_folder.error().message);
     auto instance = SingleInstance::claim(*instance_folder, this_start(argc, argv));
@@ -87,7 +89,8 @@ int main(int argc, char** argv)
     auto host = DesktopHost::create(HostSettings{
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
-        .web_data_folder = data_folder,
+        // Without a data folder set-up ends the program before the web view stores anything.
+        .web_data_folder = data_folder.value_or(*instance_folder),
         .icon_file = resource_folder().value_or("") / "icons" / "icon.png",
         .scheme_handler = [](SchemeRequest request, SchemeResponder responder) {
             app_protocol(incoming(std::move(request)), [responder = std::move(responder)](AppResponse response) {

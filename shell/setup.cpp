@@ -7,6 +7,7 @@
 #include "shell/background_reports.h"
 #include "shell/host_app_handle.h"
 #include "shell/startup_settings.h"
+#include "shell/web_view_acceleration.h"
 #include "shell/window_attempts.h"
 #include "signin/link_opener.h"
 #include "signin/live_origin.h"
@@ -54,6 +55,8 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context)
     start_updates_if_enabled(app, version, data_folder, *state);
     publish_desktop_state(state);
 
+    auto acceleration = choose_acceleration(environment("CV_DESKTOP_GL"), [&] { return host.gl_renderer(); });
+    log_line("web view acceleration: " + std::string(acceleration_name(acceleration)));
     WindowSpec spec{
         .url = "cvapp://localhost/",
         .title = std::string(window_title()),
@@ -61,6 +64,7 @@ Result<void> setup_app(DesktopHost& host, const AppContext& context)
         .height = 800,
         .min_width = 960,
         .min_height = 600,
+        .acceleration = acceleration,
     };
     return open_with_retries([&] { return host.open_main_window(spec); },
         [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); });

@@ -8,8 +8,6 @@
 
 namespace cv {
 
-namespace {
-
 std::optional<std::string_view> environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -17,8 +15,6 @@ std::optional<std::string_view> environment(const char* name)
         return std::nullopt;
     return std::string_view(value);
 }
-
-} // namespace
 
 bool prefetch_flag(std::optional<std::string_view> variable)
 {
@@ -54,7 +50,7 @@ AssetLookup embedded_lookup(EmbeddedAssetTable assets)
         auto file = resolve_asset(assets, path);
         if (!file)
             return std::nullopt;
-        return AssetFile{std::move(file->bytes), std::move(file->mime_type)};
+        return AssetFile{std::move(file->bytes), std::move(file->mime_type), file->compressed};
     };
 }
 

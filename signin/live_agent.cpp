@@ -142,6 +142,9 @@ Result<LiveResponse> LiveAgent::perform(const LiveRequest& request)
     Options options(handle);
     options.set(CURLOPT_ERRORBUFFER, error_buffer);
     options.set(CURLOPT_URL, request.url.c_str());
+    // The path goes as received: curl would otherwise resolve "." and ".." segments itself,
+    // and a path the page sent as "/game/../x" would reach the server as another one.
+    options.set(CURLOPT_PATH_AS_IS, 1L);
     options.set(CURLOPT_PROTOCOLS_STR, "http,https");
     options.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     options.set(CURLOPT_FOLLOWLOCATION, 0L);

@@ -11,8 +11,8 @@ import {
   encodeClientMessage,
   encodeServerFrame,
   encodeServerMessage,
-} from '../../web/protocol/index.js';
-import { makeRandom } from '../../tests/web/protocol/prng.js';
+} from '../../web/wire/index.js';
+import { makeRandom } from '../../tests/web/wire/prng.js';
 
 const random = makeRandom(1996);
 const ROUNDS = 5;

@@ -1,3 +1,4 @@
+#include "appserver/app_entry.h"
 #include "appserver/cache_names.h"
 #include "appserver/router.h"
 #include "base/sha256.h"
@@ -366,4 +367,72 @@ TEST_F(CachedForwarding, StoreFailuresNeverReachThePage)
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->body, "small");
     EXPECT_EQ(kept->meta.etag, "\"small\"");
+}
+
+TEST_F(CachedForwarding, AStoredMetaThatCannotBeSentIsDeletedAndFetchedAgain)
+{
+    auto fresh_meta = [&](std::string target) {
+        return Meta{.path = std::move(target), .etag = std::nullopt, .content_type = "image/png", .stored_ms = start_ms,
+            .max_age = 600, .swr = 0, .immutable = false, .cache_control = "max-age=600"};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Meta&)> spoil;
+    };
+    const Case cases[] = {
+        {"a line feed in the content type", [](Meta& meta) { meta.content_type = "image/png\nX-Injected: 1"; }},
+        {"a carriage return in the cache control", [](Meta& meta) { meta.cache_control = "max-age=600\r"; }},
+        {"a control byte in the entity tag", [](Meta& meta) { meta.etag = "\"v\x01\""; }},
+    };
+    answer({200, {{"Cache-Control", "max-age=600"}, {"Content-Type", "image/png"}}, "from the network"});
+    int path_number = 0;
+    for (const auto& c : cases) {
+        auto path = "/art/p" + std::to_string(++path_number) + ".png";
+        auto meta = fresh_meta(path);
+        c.spoil(meta);
+        state->cache->put(key_of(path), meta, "stored body");
+        for (int time = 0; time < 2; ++time) {
+            auto answer = handle_request(state, get(path));
+            auto sent = sendable(answer);
+            EXPECT_EQ(sent.status, 200) << c.what;
+            EXPECT_EQ(sent.body, "from the network") << c.what;
+            EXPECT_EQ(header(sent, "x-cv-cache"), time == 0 ? "network" : "disk") << c.what;
+        }
+        EXPECT_EQ(live.count(path), 1u) << c.what;
+        EXPECT_EQ(state->cache->get(key_of(path))->meta.content_type, "image/png") << c.what;
+    }
+}
+
+TEST_F(CachedForwarding, RangesOfAStoredBodyAreReadFromItsFile)
+{
+    std::string body(1000, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + i % 26);
+    answer({200, {{"Cache-Control", "max-age=600"}}, body});
+    fetch("/art/big.dat");
+    struct Case {
+        const char* range;
+        int status;
+        std::string body;
+        std::string content_range;
+    };
+    const Case cases[] = {
+        {"bytes=0-99", 206, body.substr(0, 100), "bytes 0-99/1000"},
+        {"bytes=990-", 206, body.substr(990), "bytes 990-999/1000"},
+        {"bytes=-5", 206, body.substr(995), "bytes 995-999/1000"},
+        {"bytes=0-18446744073709551615", 206, body, "bytes 0-999/1000"},
+        {"bytes=1000-", 416, "", "bytes */1000"},
+        {"bytes=-5--1", 200, body, "(none)"},
+        {"bytes=0-1,5-6", 200, body, "(none)"},
+    };
+    for (const auto& c : cases) {
+        auto answer = fetch("/art/big.dat", {}, {{"range", c.range}});
+        EXPECT_EQ(answer.status, c.status) << c.range;
+        EXPECT_EQ(answer.body, c.body) << c.range;
+        EXPECT_EQ(header(answer, "content-range"), c.content_range) << c.range;
+        EXPECT_EQ(header(answer, "x-cv-cache"), "disk") << c.range;
+    }
+    EXPECT_EQ(live.count("/art/big.dat"), 1u);
+    // Every answer counts the whole stored body, whatever part of it went out.
+    EXPECT_EQ(state->cache->source_stats()["disk"]["bytes"], 7 * 1000);
 }

@@ -322,3 +322,61 @@ TEST(ResponseCache, OffersAnyStoredBodyOfItsOriginToTheArtStore)
     EXPECT_FALSE(cache->cached_body("https://other.example", "/art/a.png"));
     EXPECT_FALSE(cache->cached_body("https://play.example", "/art/b.png"));
 }
+
+TEST(ResponseCache, UsageIsCountedOnceThenKeptAsEntriesComeAndGo)
+{
+    TempFolder folder;
+    auto cache = open_response_cache(folder.path());
+    cache->put("a", meta_for("/game/a"), "aaaa");
+    write_file(cache->root() / "b.json", write_meta(meta_for("/game/b")));
+    write_file(cache->root() / "b.bin", "bb");
+    auto first = cache->usage();
+    EXPECT_EQ(first.files, 2u);
+    EXPECT_EQ(first.bytes, 6u);
+
+    cache->put("c", meta_for("/game/c"), "cccccc");
+    cache->put("a", meta_for("/game/a"), "a");
+    cache->delete_entry("b");
+    cache->delete_entry("never there");
+    auto kept = cache->usage();
+    EXPECT_EQ(kept.files, 2u);
+    EXPECT_EQ(kept.bytes, 7u);
+    uint64_t listed_bytes = 0;
+    for (const auto& row : cache->list())
+        listed_bytes += row.size;
+    EXPECT_EQ(cache->list().size(), kept.files);
+    EXPECT_EQ(listed_bytes, kept.bytes);
+
+    // Once counted, the files are not read again: spoiling them behind the store's back
+    // changes nothing.
+    write_file(cache->root() / "c.json", "not a meta");
+    EXPECT_EQ(cache->usage().files, 2u);
+}
+
+TEST(ResponseCache, APartOfABodyIsReadForARangeAndTheWholeOtherwise)
+{
+    TempFolder folder;
+    auto cache = open_response_cache(folder.path());
+    cache->put("k", meta_for("/game/k"), "0123456789");
+    struct Case {
+        std::optional<std::string_view> range;
+        RangeOutcome::Kind kind;
+        std::string body;
+    };
+    const Case cases[] = {
+        {std::nullopt, RangeOutcome::Kind::Ignore, "0123456789"},
+        {"bytes=2-4", RangeOutcome::Kind::Range, "234"},
+        {"bytes=-3", RangeOutcome::Kind::Range, "789"},
+        {"bytes=10-", RangeOutcome::Kind::Unsatisfiable, ""},
+        {"bytes=1-2,4-5", RangeOutcome::Kind::Ignore, "0123456789"},
+    };
+    for (const auto& c : cases) {
+        auto entry = cache->get_part("k", c.range);
+        ASSERT_TRUE(entry) << c.range.value_or("(none)");
+        EXPECT_EQ(entry->body, c.body) << c.range.value_or("(none)");
+        ASSERT_TRUE(entry->part);
+        EXPECT_EQ(entry->part->range.kind, c.kind) << c.range.value_or("(none)");
+        EXPECT_EQ(entry->part->length, 10u);
+    }
+    EXPECT_FALSE(cache->get_part("absent", "bytes=0-1"));
+}

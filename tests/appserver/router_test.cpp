@@ -3,6 +3,7 @@
 #include "appserver/forwarding.h"
 #include "signin/live_origin.h"
 #include "tests/fakes/fake_live_server.h"
+#include "tests/fakes/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,33 @@ TEST(RewriteLocation, CutsTheOriginOnlyAtABoundary)
     };
     for (const auto& c : cases)
         EXPECT_EQ(rewrite_location(c.location, "https://host.example"), c.expected) << c.location;
+}
+
+TEST(Router, ForwardedPathsGoAsReceivedAndDotSegmentsAreNeverCached)
+{
+    FakeLiveServer live([](httplib::Server& server, FakeLiveServer&) {
+        server.Get(".*", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Cache-Control", "max-age=600");
+            response.set_content("from the live server", "application/octet-stream");
+        });
+    });
+    cv::test::TempFolder data;
+    DesktopSettings settings{.origin = live.origin(), .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"};
+    auto state = new_desktop_state(std::move(settings), &fake_assets, [](std::string_view) -> Result<void> { return {}; });
+    sign_in(*state, "tok");
+    for (std::string path : {"/game/../../x", "/game/./a/../b.dat", "/art/../game/x.png", "/game-derived/..", "/game/%2e%2e/x/../y"}) {
+        for (int time = 0; time < 2; ++time) {
+            auto answer = handle_request(state, request("GET", path, "v=1"));
+            EXPECT_EQ(answer.status, 200) << path;
+            EXPECT_EQ(answer.body, "from the live server") << path;
+            EXPECT_FALSE(find_header(answer.headers, "x-cv-cache")) << path;
+        }
+        auto sent = live.requests();
+        ASSERT_GE(sent.size(), 2u);
+        for (size_t i = sent.size() - 2; i < sent.size(); ++i) {
+            EXPECT_EQ(sent[i].target, path + "?v=1");
+            EXPECT_EQ(sent[i].header("Authorization"), "Bearer tok");
+        }
+    }
+    EXPECT_EQ(state->cache->usage().files, 0u);
 }

@@ -12,7 +12,7 @@ import {
   decodeClientMessage,
   encodeServerFrame,
   encodeServerMessage,
-} from '../../web/protocol/index.js';
+} from '../../web/wire/index.js';
 
 export const FAKE_BUILD = 'f00dfeed-202612311200';
 const TAVERN = 255;

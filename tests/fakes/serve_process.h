@@ -21,6 +21,7 @@ public:
     ~ServeProcess();
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // A client of the served app scheme.
     httplib::Client client() const;
 

@@ -1,5 +1,6 @@
 #include "shell/app_context.h"
 #include "shell/startup_settings.h"
+#include "shell/web_view_acceleration.h"
 #include "shell/window_attempts.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,35 @@ TEST(AppContext, CarriesTheProgramsNamesAndVersion)
     EXPECT_EQ(context->config.version, "0.2.26");
     EXPECT_EQ(context->config.identifier, "org.tindermoss.corvantis");
     EXPECT_FALSE(context->assets.empty());
+}
+
+TEST(WebViewAcceleration, IsOffOnASoftwareGlUnlessTheVariableDecides)
+{
+    struct Case {
+        std::optional<std::string_view> variable;
+        std::optional<std::string> renderer;
+        HardwareAcceleration expected;
+        bool renderer_asked;
+    };
+    const Case cases[] = {
+        {std::nullopt, "llvmpipe (LLVM 15.0.6, 256 bits)", HardwareAcceleration::Off, true},
+        {std::nullopt, "softpipe", HardwareAcceleration::Off, true},
+        {std::nullopt, "Software Rasterizer (SWRAST)", HardwareAcceleration::Off, true},
+        {std::nullopt, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", HardwareAcceleration::On, true},
+        {std::nullopt, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", HardwareAcceleration::On, true},
+        {std::nullopt, std::nullopt, HardwareAcceleration::Off, true},
+        {"on", "llvmpipe (LLVM 15.0.6, 256 bits)", HardwareAcceleration::On, false},
+        {"off", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", HardwareAcceleration::Off, false},
+        {"ON", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", HardwareAcceleration::On, true},
+        {"", "llvmpipe", HardwareAcceleration::Off, true},
+    };
+    for (const auto& c : cases) {
+        bool asked = false;
+        auto chosen = choose_acceleration(c.variable, [&] {
+            asked = true;
+            return c.renderer;
+        });
+        EXPECT_EQ(chosen, c.expected) << c.variable.value_or("(unset)") << " " << c.renderer.value_or("(no GL)");
+        EXPECT_EQ(asked, c.renderer_asked) << c.variable.value_or("(unset)");
+    }
 }

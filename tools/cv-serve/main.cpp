@@ -4,15 +4,16 @@
 #include "appserver/app_entry.h"
 #include "base/version.h"
 #include "platform/folders.h"
+#include "platform/memory_arenas.h"
 #include "shell/app_context.h"
 #include "shell/startup_settings.h"
 #include "signin/link_opener.h"
 #include "signin/session_store.h"
+#include "tools/cv-serve/http_server.h"
 #include "updates/update_check.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <httplib.h>
 #include <string>
 
 using namespace cv;
@@ -61,33 +62,19 @@ std::optional<Options> parse_options(int argc, char** argv)
     return options;
 }
 
-void answer(const httplib::Request& request, httplib::Response& response)
+AppResponse answer(const RequestHead& head, std::string body)
 {
-    // cpp-httplib 0.11 cuts every answer to the request's Range by itself, while the router's
-    // answers have the range applied already (or are whole on purpose). The server owns the
-    // request, so forgetting the ranges it parsed is safe; drop this once the library leaves
-    // a handler's answer as it is.
-    const_cast<httplib::Request&>(request).ranges.clear();
-    Headers headers;
-    for (const auto& [name, value] : request.headers) {
-        // The web view sends neither of these; the router must not rely on them.
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
-            continue;
-        headers.emplace_back(name, value);
-    }
-    IncomingRequest incoming{request.method, request.target, std::move(headers), request.body};
-    serve_app_request(std::move(incoming), [&](AppResponse answer) {
-        response.status = answer.status;
-        for (auto& [name, value] : answer.headers)
-            response.headers.emplace(std::move(name), std::move(value));
-        response.body = std::move(answer.body);
-    });
+    AppResponse answer;
+    serve_app_request(IncomingRequest{head.method, head.target, head.headers, std::move(body)},
+        [&](AppResponse response) { answer = std::move(response); });
+    return answer;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bound_memory_arenas();
     auto options = parse_options(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: cv-serve [--port PORT] [--data-dir DIR]\n");
@@ -113,29 +100,12 @@ int main(int argc, char** argv)
     start_updates_if_enabled(app, version, *data_folder, *state);
     publish_desktop_state(state);
 
-    httplib::Server server;
-    // Sign-in holds its request for minutes: room for it beside the page's bursts.
-    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server.set_payload_max_length(256 * 1024 * 1024);
-    // An answer's head and body go out as separate writes; without this a small answer waits
-    // for the client's delayed acknowledgement.
-    server.set_tcp_nodelay(true);
-    // The page keeps its connections; do not make it reconnect after every fifth request.
-    server.set_keep_alive_max_count(1000);
-    server.Get(".*", answer);
-    server.Post(".*", answer);
-    server.Put(".*", answer);
-    server.Delete(".*", answer);
-    server.Patch(".*", answer);
-    server.Options(".*", answer);
-
-    int port = options->port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", options->port) ? options->port : -1);
-    if (port < 0) {
-        std::fprintf(stderr, "cv-serve: cannot listen on 127.0.0.1:%d\n", options->port);
+    auto server = HttpServer::listen(options->port);
+    if (!server) {
+        std::fprintf(stderr, "cv-serve: %s\n", server.error().message.c_str());
         return 1;
     }
-    std::printf("http://127.0.0.1:%d/\n", port);
+    std::printf("http://127.0.0.1:%d/\n", server->port());
     std::fflush(stdout);
-    server.listen_after_bind();
-    return 0;
+    server->run(&answer);
 }

@@ -326,7 +326,10 @@ export class AudioEngine {
     handle.stop = () => {
       if (stopped) return;
       stopped = true;
-      if (!source) return;
+      if (!source) {
+        panner.disconnect();
+        return;
+      }
       const now = context.currentTime;
       gain.gain.cancelScheduledValues(now);
       gain.gain.setTargetAtTime(0, now, LOOP_FADE_OUT_S / 3);
@@ -358,41 +361,48 @@ export class AudioEngine {
    */
   ambient(candidates) {
     if (!this.running()) return;
-    let best = null;
-    for (const candidate of candidates) {
+    let best = -1;
+    let bestLevel = -Infinity;
+    for (let i = 0; i < candidates.length; i++) {
+      const candidate = candidates[i];
       const sound = this.sound(candidate.id);
       if (!sound) continue;
-      const dx = candidate.x - this.listener.x;
-      const dy = candidate.y - this.listener.y;
-      const level = ambientLevel(dx, dy, candidate.range, sound.volume);
-      if (level !== undefined && (!best || level > best.level)) best = { candidate, sound, level, pan: panFor(dx, dy, this.listener.yaw) };
+      const level = ambientLevel(candidate.x - this.listener.x, candidate.y - this.listener.y, candidate.range, sound.volume);
+      if (level !== undefined && level > bestLevel) {
+        best = i;
+        bestLevel = level;
+      }
     }
-    if (!best) {
+    if (best < 0) {
       this.stopAmbient();
       return;
     }
+    const chosen = candidates[best];
     const context = /** @type {AudioContext} */ (this.context);
-    const gainValue = dbToGain(EFFECT_BASE_DB + best.level);
-    if (this.ambientSlot?.id !== best.candidate.id) {
-      this.stopAmbient();
-      const gain = context.createGain();
-      gain.gain.setValueAtTime(0, context.currentTime);
-      const panner = context.createStereoPanner();
-      gain.connect(panner).connect(this.effectsGain);
-      const slot = { id: best.candidate.id, source: null, gain, panner };
-      this.ambientSlot = slot;
-      this.buffers.get(best.sound).then((buffer) => {
-        if (this.ambientSlot !== slot || !buffer) return;
-        slot.source = context.createBufferSource();
-        slot.source.buffer = buffer;
-        slot.source.loop = true;
-        slot.source.connect(gain);
-        slot.source.start(context.currentTime);
-      });
-    }
+    if (this.ambientSlot?.id !== chosen.id) this.startAmbient(context, chosen.id);
     const now = context.currentTime;
-    this.ambientSlot.gain.gain.setTargetAtTime(gainValue, now, AMBIENT_GLIDE_S);
-    this.ambientSlot.panner.pan.setTargetAtTime(best.pan, now, AMBIENT_GLIDE_S);
+    const pan = panFor(chosen.x - this.listener.x, chosen.y - this.listener.y, this.listener.yaw);
+    this.ambientSlot.gain.gain.setTargetAtTime(dbToGain(EFFECT_BASE_DB + bestLevel), now, AMBIENT_GLIDE_S);
+    this.ambientSlot.panner.pan.setTargetAtTime(pan, now, AMBIENT_GLIDE_S);
+  }
+
+  /** Replaces the ambient slot's sound. @param {AudioContext} context @param {number} id */
+  startAmbient(context, id) {
+    this.stopAmbient();
+    const gain = context.createGain();
+    gain.gain.setValueAtTime(0, context.currentTime);
+    const panner = context.createStereoPanner();
+    gain.connect(panner).connect(this.effectsGain);
+    const slot = { id, source: null, gain, panner };
+    this.ambientSlot = slot;
+    this.buffers.get(this.sound(id)).then((buffer) => {
+      if (this.ambientSlot !== slot || !buffer) return;
+      slot.source = context.createBufferSource();
+      slot.source.buffer = buffer;
+      slot.source.loop = true;
+      slot.source.connect(gain);
+      slot.source.start(context.currentTime);
+    });
   }
 
   stopAmbient() {
@@ -452,6 +462,7 @@ export class AudioEngine {
       gain.connect(this.effectsGain);
       const ready = buffers.filter(Boolean);
       if (ready.length === 0) {
+        gain.disconnect();
         this.announcer = null;
         return;
       }
@@ -465,6 +476,7 @@ export class AudioEngine {
         line.sources.push(source);
         at += buffer.duration;
       });
+      line.sources[line.sources.length - 1].onended = () => gain.disconnect();
       line.until = at;
       this.duck.gain.setTargetAtTime(1, at, UNDUCK_GLIDE_S);
     });

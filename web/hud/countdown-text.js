@@ -161,3 +161,23 @@ export class CountdownLettering {
     }
   }
 }
+
+/**
+ * The glyphs of an HD font pack (its header and its 4× atlas made into an image) as the
+ * countdown draws them; a character the pack does not hold has no glyph.
+ * @param {{ lineHeight: number, glyphs: number[][] }} pack [advance, draw width, x2, y2, x4, y4] per character code
+ * @param {CanvasImageSource} atlas4 the 4× atlas
+ * @returns {GlyphPack}
+ */
+export function smoothGlyphPack(pack, atlas4) {
+  return {
+    lineHeight: pack.lineHeight,
+    atlas: atlas4,
+    glyph(char) {
+      const code = char.charCodeAt(0);
+      const glyph = char.length === 1 && code < 256 ? pack.glyphs[code] : undefined;
+      if (!glyph || glyph[1] === 0) return null;
+      return { sx: glyph[4], sy: glyph[5], sw: glyph[1] * 4, sh: pack.lineHeight * 4, advance: glyph[0] * 4 };
+    },
+  };
+}

@@ -48,7 +48,7 @@ export class EventBanners {
 
   /**
    * @param {EventBanner | null | undefined} banner
-   * @param {number} now
+   * @param {number} now the time of the clock given at construction (the page clock's `Date.now()` by default)
    */
   show(banner, now) {
     if (!banner) return;

@@ -1,3 +1,4 @@
+import { onTeamColourSettings, onTeamRootAttributes } from '../classic/team-colours.js';
 import { makeElement } from '../shell/dom.js';
 import { hudSettings } from './hud-settings.js';
 import { paintArrow, paintBase } from './minimap-drawing.js';
@@ -26,7 +27,7 @@ import { MINIMAP_SIZES, minimapKeyChange, minimapKeyMessage, minimapSettingText,
  * @property {() => MinimapScene} scene the arena's state as the map shows it
  * @property {(text: string) => void} toast
  * @property {() => boolean} [modernBeta] the new Modern layout
- * @property {(listener: () => void) => () => void} [onPaletteChange] the team colour setting changed
+ * @property {(listener: () => void) => () => void} [onPaletteChange] the team colours changed; the team colour settings and the page's team attributes by default
  * @property {HTMLElement} [parent] where the minimap goes; the page body by default
  */
 
@@ -83,10 +84,10 @@ function boxOf(element) {
 }
 
 export class Minimap {
-  /** @type {MapPicture | null} */
+  /** @type {MapPicture | null} the arena's own map picture */
   #picture = null;
-  /** @type {CanvasImageSource | null} */
-  #image = null;
+  /** @type {{ image: CanvasImageSource, offsetX: number, offsetY: number } | null} the picture or the plan, as drawn */
+  #mapImage = null;
   #imageVersion = 0;
   #paletteVersion = 0;
   #layoutAt = -Infinity;
@@ -119,16 +120,16 @@ export class Minimap {
       this.setting = readMinimapSetting(settings.text(SETTING));
       this.relayout();
     });
-    this.unlistenPalette = host.onPaletteChange?.(() => {
+    this.unlistenPalette = (host.onPaletteChange ?? teamColourChanges)(() => {
       this.palette = readMinimapPalette();
       this.#paletteVersion += 1;
       if (!this.#picture) this.#usePlan();
-    }) ?? (() => {});
+    });
     this.#usePlan();
     loadMapPicture(host.files, host.gridId).then((picture) => {
       if (!picture || this.#disposed) return;
       this.#picture = picture;
-      this.#image = imageOf(picture);
+      this.#mapImage = { image: imageOf(picture), offsetX: picture.offsetX, offsetY: picture.offsetY };
       this.#imageVersion += 1;
     });
   }
@@ -293,8 +294,7 @@ export class Minimap {
       const base = this.base.getContext('2d');
       if (!base) throw new Error('no 2D canvas');
       base.setTransform(view.ratio, 0, 0, view.ratio, 0, 0);
-      const picture = this.#image && this.#picture ? { image: this.#image, offsetX: this.#picture.offsetX, offsetY: this.#picture.offsetY } : null;
-      paintBase(base, view, scene, picture, this.palette);
+      paintBase(base, view, scene, this.#mapImage, this.palette);
     }
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.drawImage(this.base, 0, 0);
@@ -304,7 +304,7 @@ export class Minimap {
 
   #usePlan() {
     const plan = gridPlan(this.host.grid, parseColour(this.palette.floor, [27, 51, 80]), parseColour(this.palette.edge, [79, 195, 247]));
-    this.#image = imageOf(plan);
+    this.#mapImage = { image: imageOf(plan), offsetX: 0, offsetY: 0 };
     this.#imageVersion += 1;
   }
 }
@@ -320,6 +320,20 @@ function imageOf(picture) {
   const context = canvas.getContext('2d');
   if (context && picture.width > 0 && picture.height > 0) context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
   return canvas;
+}
+
+/**
+ * Tells of a change of the team colour settings or of the page's team attributes, which
+ * switch the style sheet's team colours.
+ * @param {() => void} listener
+ */
+function teamColourChanges(listener) {
+  const settings = onTeamColourSettings(listener);
+  const attributes = onTeamRootAttributes(listener);
+  return () => {
+    settings();
+    attributes();
+  };
 }
 
 function hudScale() {

@@ -13,7 +13,7 @@ export class WallCounter {
   constructor() {
     this.number = makeElement('span.wc-num');
     this.element = makeElement('div.wall-count', { role: 'status', 'aria-live': 'polite', hidden: true },
-      makeElement('span.wc-icon', { 'aria-hidden': 'true' }, '🧱'), makeElement('span.wc-word', 'Walls'), this.number);
+      makeElement('span.wc-icon', { 'aria-hidden': 'true' }), makeElement('span.wc-word', 'Walls'), this.number);
   }
 
   /**

@@ -8,7 +8,7 @@ const TICK_MS = 1000;
 const KEEP_MS = 30000;
 
 export class LatenessMonitor {
-  /** @param {import('../protocol/clock.js').Clock} clock */
+  /** @param {import('../session/clock.js').Clock} clock */
   constructor(clock) {
     this.clock = clock;
     this.lastTick = clock.now();

@@ -1,11 +1,10 @@
 // The page's start, in the order later steps rely on. The settings module comes first: loading
 // it takes the first-run decision before anything reads the interface mode.
 import { interfaceMode, menuLook, onInterfaceModeChange } from './settings.js';
+import { GameClient, closeReasonText, systemClock } from '../session/index.js';
 import {
   DESKTOP_SIGN_IN_NOTE,
-  GameClient,
   aboutLine,
-  closeReasonText,
   desktopInfo,
   desktopSignIn,
   editionLabel,
@@ -13,8 +12,7 @@ import {
   isDesktopApp,
   isMacDesktop,
   noticeServerBuild,
-  systemClock,
-} from '../protocol/index.js';
+} from './desktop/index.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { installErrorReporter } from './error-reporter.js';
@@ -24,6 +22,7 @@ import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
 import { showNotice } from './notice.js';
 import { isPlaying, page } from './page-state.js';
+import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
 import { findAppRoot, screenHooks } from './screens.js';
@@ -112,7 +111,7 @@ const screenContext = {
 };
 flow = new SignInFlow({
   session,
-  createClient: () => new GameClient(socketUrl),
+  createClient: () => new GameClient(socketUrl, { storage: pageKeyStore }),
   screens: {
     discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
     local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),

@@ -11,7 +11,7 @@
 export const page = {
   /** @type {Place} */
   place: 'study',
-  /** @type {import('../protocol/game-client.js').GameClient | null} */
+  /** @type {import('../session/game-client.js').GameClient | null} */
   client: null,
   /** @type {Record<string, any> | null} the character chosen on the study screen */
   character: null,

@@ -65,3 +65,11 @@ export function listKeys(source) {
     return null;
   }
 }
+
+/** The page's storage as a key store that never fails: what the session keeps its lists in. */
+export const pageKeyStore = Object.freeze({
+  /** @param {string} key */
+  getItem: (key) => readKey(pageStorage, key),
+  /** @param {string} key @param {string} value */
+  setItem: (key, value) => writeKey(pageStorage, key, value),
+});

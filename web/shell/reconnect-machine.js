@@ -17,7 +17,7 @@ import { DEFAULT_BACKOFF, reconnectDelay } from './backoff.js';
  *
  * @typedef {object} MachineOptions
  * @property {(attempt: number) => Promise<unknown>} attempt fails to retry; fails with `fatal` set to give up
- * @property {import('../protocol/clock.js').Clock} clock
+ * @property {import('../session/clock.js').Clock} clock
  * @property {() => number} [random]
  * @property {import('./backoff.js').Backoff} [backoff]
  * @property {number} [maxAttempts]

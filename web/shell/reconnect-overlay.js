@@ -23,7 +23,7 @@ export function overlayTexts(view, now) {
 
 export class ReconnectOverlay {
   /**
-   * @param {{ clock: import('../protocol/clock.js').Clock, backToSignIn: () => void }} options
+   * @param {{ clock: import('../session/clock.js').Clock, backToSignIn: () => void }} options
    */
   constructor({ clock, backToSignIn }) {
     this.clock = clock;

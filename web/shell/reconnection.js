@@ -8,10 +8,10 @@ import { ReconnectMachine } from './reconnect-machine.js';
  * The page's use of the retry engine: a dropped connection signs in again in the background
  * with a fresh ticket and puts the player back where they were.
  *
- * @typedef {import('../protocol/game-client.js').GameClient} GameClient
+ * @typedef {import('../session/game-client.js').GameClient} GameClient
  *
  * @typedef {object} ReconnectionOptions
- * @property {import('../protocol/clock.js').Clock} clock
+ * @property {import('../session/clock.js').Clock} clock
  * @property {() => import('./sign-in-flow.js').TicketFunction | null} ticketFunction
  * @property {import('./reconnect-machine.js').MachineOverlay} overlay
  * @property {import('./lateness-monitor.js').LatenessMonitor} lateness

@@ -8,7 +8,7 @@ import { prefStore } from './pref-store.js';
  * @typedef {import('./session-query.js').SessionAnswer} SessionAnswer
  * @typedef {import('./session-query.js').Credentials} Credentials
  * @typedef {() => Promise<Credentials>} TicketFunction
- * @typedef {import('../protocol/game-client.js').GameClient} GameClient
+ * @typedef {import('../session/game-client.js').GameClient} GameClient
  *
  * @typedef {object} SignInScreens
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} discord

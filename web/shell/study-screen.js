@@ -1,3 +1,4 @@
+import { className } from './character-classes.js';
 import { makeElement } from './dom.js';
 import { page } from './page-state.js';
 import { mountScreen, screenCleanups } from './screens.js';
@@ -7,11 +8,7 @@ import { topBar } from './top-bar.js';
  * The study: the account's six character slots, where the player picks a character.
  */
 
-export const CLASS_NAMES = Object.freeze(['Magician', 'Arcanist', 'Mentalist', 'Cleric', 'Arch Magus', 'Druid', 'Bard']);
 const SLOTS = 6;
-
-/** @param {number} characterClass */
-export const className = (characterClass) => CLASS_NAMES[characterClass] ?? `Class ${characterClass}`;
 
 /**
  * @param {HTMLElement} card

@@ -7,7 +7,7 @@ import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { encodeMisc } from '../../fixtures/gamefiles/misc.js';
 import { encodeObjects } from '../../fixtures/gamefiles/objects.js';
 import { fuzz } from '../gamefiles/fuzz-kit.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 test('GridMap answers any bytes with its own failures, and what it reads answers questions', () => {
   const samples = [encodeGrid({ width: 3, height: 2, cell: () => ({ ...OPEN_CELL, floorShape: 12, tileId: 1, floorSlope: 5 }), objects: [{ type: 1, x: 10, y: 10 }] }), encodeGrid({ width: 1, height: 1, slots: 997 })];

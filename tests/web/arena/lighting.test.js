@@ -16,7 +16,7 @@ import {
 import { OPEN_CELL, encodeGrid } from '../../fixtures/gamefiles/grid.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { encodeObjects } from '../../fixtures/gamefiles/objects.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 const ROOFED = { ...OPEN_CELL, ceilH: 128 };
 const SKY = { ...OPEN_CELL, ceilH: 32767 };

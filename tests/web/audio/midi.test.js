@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { parseMidi } from '../../../web/audio/index.js';
 import { ev, midiFile, otherChunk, shortSong, track } from '../../fixtures/audio/midi-writer.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 const brief = (events) => events.map(({ tick, kind, ...rest }) => {
   delete rest.time;

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { parseWave } from '../../../web/audio/index.js';
 import { chunk, fmtBody, riffWave, sampleBytes, waveFile } from '../../fixtures/audio/wave-writer.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 const floats = (array) => Array.from(array);
 

@@ -3,9 +3,10 @@
 // page gets its socket address from "/__desktop/ws-url", signs in to the game with a game
 // ticket, lists its characters and enters the tavern and an arena.
 //
-// The test drives the session itself: it serves the session modules from web/protocol into
-// the page under a path of the page's own origin (Playwright routing) and imports them there: they run with the page's origin, its content-security policy and its
-// requests through the real shell.
+// The test drives the session itself: it serves the session, wire, world and desktop bridge
+// modules from web/ into the page under a path of the page's own origin (Playwright routing)
+// and imports them there: they run with the page's origin, its content-security policy and
+// its requests through the real shell.
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -15,7 +16,8 @@ import { chromium } from 'playwright-core';
 import { startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
 import { cvServe, followSignInLink, root, startShell } from './serve.js';
 
-const protocolFolder = join(root, 'web', 'protocol');
+const webFolder = join(root, 'web');
+const SERVED = ['wire/', 'world/', 'session/', 'shell/desktop/'];
 const MODULES = '/__session-under-test/';
 
 let server;
@@ -46,22 +48,23 @@ test('the desktop page signs in, gets its socket address from the shell, lists c
   page.on('pageerror', (error) => problems.push(error.message));
   await page.route(`${origin}${MODULES}**`, (route) => {
     const name = normalize(new URL(route.request().url()).pathname.slice(MODULES.length));
-    if (name.startsWith('..') || !name.endsWith('.js')) return route.fulfill({ status: 404, body: '' });
-    return route.fulfill({ status: 200, contentType: 'text/javascript', body: readFileSync(join(protocolFolder, name)) });
+    if (!SERVED.some((folder) => name.startsWith(folder)) || !name.endsWith('.js')) return route.fulfill({ status: 404, body: '' });
+    return route.fulfill({ status: 200, contentType: 'text/javascript', body: readFileSync(join(webFolder, name)) });
   });
   await page.goto(`${origin}/`);
 
   const signingIn = page.evaluate(async (modules) => {
-    const session = await import(`${modules}index.js`);
-    session.installDesktopHooks(() => {});
-    return session.desktopSignIn();
+    const desktop = await import(`${modules}shell/desktop/index.js`);
+    desktop.installDesktopHooks(() => {});
+    return desktop.desktopSignIn();
   }, MODULES);
   const [name] = await Promise.all([signingIn, followSignInLink(join(home, 'opened.txt'))]);
   assert.equal(name, 'Ayla');
 
   const outcome = await page.evaluate(async (modules) => {
-    const session = await import(`${modules}index.js`);
-    const answer = await session.shellRequest('/auth/game-ticket', { method: 'POST' });
+    const session = await import(`${modules}session/index.js`);
+    const desktop = await import(`${modules}shell/desktop/index.js`);
+    const answer = await desktop.shellRequest('/auth/game-ticket', { method: 'POST' });
     const { username, ticket } = await answer.json();
     const scheme = location.protocol === 'https:' ? 'wss' : 'ws';
     const client = new session.GameClient(`${scheme}://${location.host}/ws`);
@@ -71,7 +74,7 @@ test('the desktop page signs in, gets its socket address from the shell, lists c
     const arenas = await client.arenas();
     const start = await client.joinArena(arenas[0].id, 1, slots[0].name);
     const outcome = {
-      desktop: session.isDesktopApp(),
+      desktop: desktop.isDesktopApp(),
       username: client.username,
       slots: slots.map((slot) => (slot ? slot.name : null)),
       arenas: arenas.map((arena) => arena.name),

@@ -2,7 +2,7 @@
 // bytes flipped, numbers made huge, all random); each decoder must answer with a result or a
 // plain Error of its own, never a RangeError or TypeError, and never hang.
 import assert from 'node:assert/strict';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 /** @param {ReturnType<typeof makeRandom>} random @param {Uint8Array} bytes */
 export function mutate(random, bytes) {

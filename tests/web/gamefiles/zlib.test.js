@@ -3,7 +3,7 @@ import { deflateRawSync, deflateSync, inflateSync } from 'node:zlib';
 import { describe, test } from 'node:test';
 import { adler32, inflateRaw, inflateZlib } from '../../../web/gamefiles/index.js';
 import { DeflateWriter, deflate, zlib, zlibWrap } from '../../fixtures/gamefiles/zlib.js';
-import { makeRandom } from '../protocol/prng.js';
+import { makeRandom } from '../wire/prng.js';
 
 const text = new TextEncoder().encode('Thin walls stand between the cells; doors open on use. '.repeat(300));
 const wrap = (writer, data = new Uint8Array(0)) => zlibWrap(writer.bytes(), data);

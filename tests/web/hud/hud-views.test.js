@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { afterEach, before, beforeEach, describe, test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
 import { HudTestClock } from './hud-clock.js';
+import { memoryPrefs } from './memory-prefs.js';
 
 let window;
 let HudLayer;
@@ -30,10 +31,6 @@ beforeEach(() => {
   document.body.className = '';
 });
 
-function memoryPrefs(entries = {}) {
-  const map = new Map(Object.entries(entries));
-  return { get: (name) => map.get(name) ?? '', set: (name, text) => map.set(name, text) };
-}
 
 const settle = () => new Promise((resolve) => setImmediate(resolve));
 
@@ -397,6 +394,31 @@ describe('Minimap', () => {
     assert.equal(settings.text('minimap'), '{"on":true,"size":"l","rotate":false}');
     map.dispose();
     window.happyDOM.setViewport({ width: 1280, height: 800 });
+  });
+
+  test('a map picture that does not decode is read once and the plan stands in, frame after frame', async () => {
+    const reads = [];
+    const files = { list: async () => ['MAP.PCX'], read: async (path) => { reads.push(path); return new Uint8Array([10, 5, 1, 8]); } };
+    const map = new Minimap({ touch: false, classic: () => false, files, gridId: 3, grid, scene, toast: () => {} }, { settings: new HudSettings(memoryPrefs()) });
+    await settle();
+    map.place(0);
+    for (let now = 0; now < 1000; now += 16) assert.doesNotThrow(() => map.frame(now));
+    assert.deepEqual(reads, ['Grids/Grid03/MAP.PCX']);
+    map.dispose();
+  });
+
+  test('the palette is read again when the team colours change, and no more after dispose', async () => {
+    const { setTeamColourSettings } = await import('../../../web/classic/team-colours.js');
+    const { map } = minimap();
+    assert.equal(map.palette.team[1], '#ff6b6b', 'the default without a style sheet');
+    document.documentElement.style.setProperty('--cv-team-chaos', '#ff7a1a');
+    setTeamColourSettings({ teamColours: 'safe' });
+    assert.equal(map.palette.team[1], '#ff7a1a');
+    map.dispose();
+    document.documentElement.style.setProperty('--cv-team-chaos', '#123456');
+    setTeamColourSettings({ teamColours: 'normal' });
+    assert.equal(map.palette.team[1], '#ff7a1a');
+    document.documentElement.style.removeProperty('--cv-team-chaos');
   });
 
   test('a paint that fails never breaks the frame; dispose gives the list back its height', () => {

@@ -171,3 +171,17 @@ describe('countdownFrame', () => {
     assert.deepEqual(countdownSizes(100, 100), { big: 56, line1: 17, end: 45 });
   });
 });
+
+describe('countdown lettering from an HD font pack', () => {
+  test('glyphs come from the 4× atlas by character code; missing ones have none', async () => {
+    const { smoothGlyphPack } = await import('../../../web/hud/countdown-text.js');
+    const glyphs = Array.from({ length: 256 }, () => [0, 0, 0, 0, 0, 0]);
+    glyphs[51] = [9, 8, 20, 0, 40, 0];
+    const atlas = { width: 1024, height: 64 };
+    const pack = smoothGlyphPack({ lineHeight: 13, glyphs }, atlas);
+    assert.equal(pack.atlas, atlas);
+    assert.deepEqual(pack.glyph('3'), { sx: 40, sy: 0, sw: 32, sh: 52, advance: 36 });
+    assert.equal(pack.glyph('4'), null);
+    assert.equal(pack.glyph('Ω'), null);
+  });
+});

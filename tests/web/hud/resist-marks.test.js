@@ -5,6 +5,7 @@ import { describe, test } from 'node:test';
 import { HudSettings } from '../../../web/hud/hud-settings.js';
 import { flashStrength, resistLook, resistStrength, resistedShare } from '../../../web/hud/resist-looks.js';
 import { ResistMarks } from '../../../web/hud/resist-marks.js';
+import { memoryPrefs } from './memory-prefs.js';
 
 const SPELLS = {
   1: { type: 4, effect: 4, element: 1, level: 39 },
@@ -23,10 +24,6 @@ const SPELLS = {
 };
 const spellOf = (id) => SPELLS[id];
 
-function memoryPrefs(entries = {}) {
-  const map = new Map(Object.entries(entries));
-  return { get: (name) => map.get(name) ?? '', set: (name, text) => map.set(name, text) };
-}
 
 describe('resist looks', () => {
   test('the look of each kind of protective spell', () => {

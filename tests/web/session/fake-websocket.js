@@ -4,8 +4,8 @@ import {
   decodeClientMessage,
   encodeServerFrame,
   encodeServerMessage,
-} from '../../../web/protocol/index.js';
-import { joinBytes } from '../../../web/protocol/join-bytes.js';
+} from '../../../web/wire/index.js';
+import { joinBytes } from '../../../web/wire/join-bytes.js';
 
 /** Server messages as the bytes of one WebSocket message. */
 export function serverBytes(...messages) {

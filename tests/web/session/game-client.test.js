@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { closeReasonText, loginErrorText } from '../../../web/protocol/index.js';
+import { closeReasonText, loginErrorText } from '../../../web/session/index.js';
 import { settle } from './fake-clock.js';
 import { acceptSocket, feed, inArena, loginAnswers, newClient, signedInClient } from './session-harness.js';
 

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
-import { GameSocket } from '../../../web/protocol/index.js';
+import { GameSocket } from '../../../web/session/index.js';
 import { FakeClock, settle } from './fake-clock.js';
 import { fakeWebSocketClass, serverBytes } from './fake-websocket.js';
 

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import WebSocket from 'ws';
-import { GameClient } from '../../../web/protocol/index.js';
+import { GameClient } from '../../../web/session/index.js';
 import { FAKE_BUILD, startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
 
 let server;

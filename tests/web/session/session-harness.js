@@ -1,5 +1,5 @@
 // A GameClient on a fake clock and a fake WebSocket, signed in as "Ayla".
-import { GameClient } from '../../../web/protocol/index.js';
+import { GameClient } from '../../../web/session/index.js';
 import { FakeClock, settle } from './fake-clock.js';
 import { fakeWebSocketClass, serverBytes } from './fake-websocket.js';
 

@@ -1,7 +1,7 @@
 // The session's mirror, driven by server messages through the socket's decoding.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { dispatchHandlers } from '../../../web/protocol/index.js';
+import { dispatchHandlers } from '../../../web/world/index.js';
 import { feed, inArena, signedInClient } from './session-harness.js';
 
 /** Records every callback of `events` as [name, ...arguments]. */

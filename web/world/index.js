@@ -1,0 +1,7 @@
+export { freshSessionState, freshArenaState, defaultArenaRules, newRemotePlayer, forgetArena } from './session-state.js';
+export { dispatchHandlers, track } from './dispatch.js';
+export { removePlayer } from './dispatch-players.js';
+export { nameOf } from './dispatch-chat.js';
+export { keepTavernLine, systemLine, SYSTEM_CHAT } from './chat-lines.js';
+export { MotionSamples } from './motion-samples.js';
+export { NONE } from './raised.js';
