@@ -52,7 +52,8 @@ int main()
     auto host = DesktopHost::create(HostSettings{
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
-        .web_data_folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/cv-webgl-probe",
+        // The test's own cache folder: probes of two test runs never share one.
+        .web_data_folder = std::string(std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "/tmp") + "/cv-webgl-probe",
         .scheme_handler = [&](SchemeRequest request, SchemeResponder respond) {
             if (request.uri.find("/report") == std::string::npos) {
                 respond(SchemeResponse{200, {{"Content-Type", "text/html"}}, std::string(probe_page)});

@@ -24,7 +24,7 @@ const KIND_LADDER = 6;
 const NO_SLOTS = Object.freeze([]);
 
 /** @param {number} px @param {number} py @param {ThinWall} thin distance from a point to the wall's segment */
-function distanceToWall(px, py, thin) {
+export function distanceToWall(px, py, thin) {
   const wx = thin.x2 - thin.x1;
   const wy = thin.y2 - thin.y1;
   const lengthSquared = wx * wx + wy * wy;
@@ -543,7 +543,7 @@ export class DoorSet {
  * @param {number} x0 @param {number} y0 @param {number} x1 @param {number} y1
  * @param {ThinWall} thin
  */
-function crossing(x0, y0, x1, y1, thin) {
+export function crossing(x0, y0, x1, y1, thin) {
   const sx = x1 - x0;
   const sy = y1 - y0;
   const wx = thin.x2 - thin.x1;

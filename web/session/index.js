@@ -5,3 +5,4 @@ export { LoginFailed, Refused, loginErrorText } from './session-errors.js';
 export { GameClient, LISTENER_KINDS, closeReasonText } from './game-client.js';
 export { REQUESTS } from './session-requests.js';
 export { isRefusal } from './refusal.js';
+export { moveLink, moveStateMessage } from './move-link.js';

@@ -54,7 +54,7 @@ function applyEntries(mirror, entries) {
 export function removePlayer(mirror, id) {
   const player = mirror.players.get(id);
   mirror.players.delete(id);
-  mirror.motion.forget(id);
+  mirror.motion.remove(id);
   mirror.teamHealth.delete(id);
   mirror.resists.delete(id);
   mirror.songs.delete(id);
@@ -92,14 +92,7 @@ export const playerHandlers = {
     if (dead && !player.dead) player.deadSince = now;
     player.dead = dead;
     const goblin = mirror.arenaEvents?.goblin?.id;
-    mirror.motion.push(player.id, {
-      x: message.x,
-      y: message.y,
-      z: message.z,
-      stamp: message.unknown,
-      cutDistance: goblin === player.id ? GOBLIN_CUT : PLAYER_CUT,
-      at: now,
-    });
+    mirror.motion.push(player.id, message.x, message.y, message.z, message.unknown, now, goblin === player.id ? GOBLIN_CUT : PLAYER_CUT);
     return [['playerMoved', player]];
   },
   moveStateShort(mirror, message) {

@@ -3,5 +3,5 @@ export { dispatchHandlers, track } from './dispatch.js';
 export { removePlayer } from './dispatch-players.js';
 export { nameOf } from './dispatch-chat.js';
 export { keepTavernLine, systemLine, SYSTEM_CHAT } from './chat-lines.js';
-export { MotionSamples } from './motion-samples.js';
+export { RemoteMotion } from './remote-motion.js';
 export { NONE } from './raised.js';

@@ -1,4 +1,4 @@
-import { MotionSamples } from './motion-samples.js';
+import { RemoteMotion } from './remote-motion.js';
 
 /**
  * The session's mirror of the server's world as plain data: what the dispatch keeps and the
@@ -37,7 +37,6 @@ export function freshArenaState() {
   return {
     /** @type {Map<number, RemotePlayer>} arena player id → player */
     players: new Map(),
-    motion: new MotionSamples(),
     /** @type {Map<number, number>} player id → health percentage */
     teamHealth: new Map(),
     /** @type {Map<number, { resist: number, target: number }>} */
@@ -212,6 +211,8 @@ export function freshSessionState() {
     resuming: false,
     /** Which callbacks have someone listening now: unheard chat and quest notices are kept. */
     listening: { chat: false, questNotice: false },
+    /** other players' smoothing; kept across arenas with its configuration */
+    motion: new RemoteMotion(),
     ...freshArenaState(),
   };
 }
@@ -223,6 +224,7 @@ export function freshSessionState() {
  */
 export function forgetArena(mirror, leaving) {
   Object.assign(mirror, freshArenaState());
+  mirror.motion.clear();
   mirror.arenaTeam = null;
   if (leaving) {
     mirror.arenaId = 0;

@@ -17,20 +17,22 @@ describe('players and movement', () => {
   test('a moveState for the own arena id changes nothing; others move, and status 112 is dead', async () => {
     const { client, clock } = await inArena([{ playerId: 5, name: 'Bo' }]);
     const raised = recordEvents(client);
+    client.motion.configure(true);
     feed(client, { type: 'moveState', id: 1, x: 99, y: 99, status: 112 });
     assert.deepEqual(raised, []);
     feed(client, { type: 'moveState', id: 5, x: 640, y: -64, z: -3, direction: 1024, status: 112, speed: 4, unknown: 0x8123 });
     const bo = client.players.get(5);
     assert.deepEqual([bo.x, bo.y, bo.z, bo.direction, bo.dead, bo.deadSince, bo.placed], [640, -64, -3, 1024, true, clock.now(), true]);
-    assert.deepEqual(client.motion.latest.get(5), { x: 640, y: -64, z: -3, stamp: 0x8123, cutDistance: 256, at: clock.now() });
+    assert.deepEqual(client.motion.tracks.get(5).snaps, [{ t: 0x123, x: 640, y: -64, z: -3 }]);
     assert.deepEqual(raised.map(([name]) => name), ['playerMoved']);
   });
 
   test('the event goblin moves with the long cut distance', async () => {
     const { client } = await inArena([{ playerId: 9, name: 'Goblin' }]);
     feed(client, { type: 'arenaEvents', goblinId: 9, goblinHp: 10, goblinMaxHp: 20 });
-    feed(client, { type: 'moveState', id: 9, x: 1 });
-    assert.equal(client.motion.latest.get(9).cutDistance, 1024);
+    client.motion.configure(true);
+    feed(client, { type: 'moveState', id: 9, x: 1, unknown: 0x8000 });
+    assert.equal(client.motion.tracks.get(9).snapDistance, 1024);
   });
 
   test('a listing received while joining, before the own id is known, adds no players', async () => {

@@ -33,19 +33,23 @@ const cases = [
     name: 'a moveState for the own arena id changes nothing and raises nothing',
     mirror: () => inArena([{ id: 5, name: 'Bo' }]),
     messages: [{ type: 'moveState', id: 1, x: 99, y: 99, status: 112 }],
-    after: (m) => [m.players.get(5).placed, m.motion.latest.size],
+    after: (m) => [m.players.get(5).placed, m.motion.tracks.size],
     expect: [false, 0],
     raised: [],
   },
   {
-    name: 'a moveState of another player moves it, marks it dead at status 112 and keeps the sample',
-    mirror: () => inArena([{ id: 5, name: 'Bo' }]),
-    messages: [{ type: 'moveState', id: 5, x: 640, y: -64, z: -3, direction: 1024, status: 112, speed: 4, unknown: 7 }],
+    name: 'a moveState of another player moves it, marks it dead at status 112 and keeps the stamped sample',
+    mirror: () => {
+      const mirror = inArena([{ id: 5, name: 'Bo' }]);
+      mirror.motion.configure(true);
+      return mirror;
+    },
+    messages: [{ type: 'moveState', id: 5, x: 640, y: -64, z: -3, direction: 1024, status: 112, speed: 4, unknown: 0x8007 }],
     after: (m) => {
       const bo = m.players.get(5);
-      return [bo.x, bo.y, bo.dead, bo.deadSince, bo.seenAt, m.motion.latest.get(5)];
+      return [bo.x, bo.y, bo.dead, bo.deadSince, bo.seenAt, m.motion.tracks.get(5).snaps, m.motion.tracks.get(5).snapDistance];
     },
-    expect: [640, -64, true, NOW, NOW, { x: 640, y: -64, z: -3, stamp: 7, cutDistance: 256, at: NOW }],
+    expect: [640, -64, true, NOW, NOW, [{ t: 7, x: 640, y: -64, z: -3 }], 256],
     raised: [['playerMoved', 'Bo']],
     pick: (player) => player.name,
   },
