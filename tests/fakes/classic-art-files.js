@@ -32,7 +32,7 @@ export function serveClassicArt(server, folder) {
     const name = relative(folder, path).split('\\').join('/');
     const bytes = new Uint8Array(readFileSync(path));
     if (name === 'data/classic.json') server.gameFiles.putDerived('classic', JSON.parse(readFileSync(path, 'utf8')));
-    else if (name.startsWith('art/')) server.artFiles.set(`/${name}`, bytes);
+    else if (name.startsWith('art/')) server.artFiles.put(`/${name}`, bytes);
     else server.gameFiles.put(name, bytes);
   }
 }

@@ -1,0 +1,10 @@
+export { ACTIONS, CHARACTER_MODELS, modelOfImage } from './character-models.js';
+export { CharacterPack, readCharacterPack, CHARACTER_PACK_LIMIT } from './character-pack.js';
+export { cutFrame, frameLevels } from './rgba-frame.js';
+export { fetchPack } from './fetch-pack.js';
+export { LookPack, readLookPack, LOOK_PACK_LIMIT } from './look-pack.js';
+export { decodeAtlas } from './decode-atlas.js';
+export { CharacterArt, characterPackLoader } from './character-art.js';
+export { LookArt } from './look-art.js';
+export { ArtToggle } from './art-toggle.js';
+export { CharacterArtSetting } from './character-art-setting.js';
