@@ -1,6 +1,6 @@
 import { openWrapUp } from '../../hud/index.js';
 import { derivedGameData, gameFiles, onGameDataRetry } from '../../gamefiles/index.js';
-import { SpellLists } from '../../spells/index.js';
+import { spellBook } from '../spell-book-data.js';
 import { systemClock } from '../../session/clock.js';
 import { ArenaLoadingPanel, MapPrefetch, arenaBusy, enhancedArtState, isSlowConnection, pageArtPrefetch, wantedArt } from '../../shell/loading/index.js';
 import { showNotice } from '../../shell/notice.js';
@@ -93,7 +93,7 @@ export const enterArena = (listing, team, options) => makeEnterArena({
   client: page.client,
   clock: systemClock,
   loadArenaFiles: (map, fileOptions) => loadArenaFiles(map, fileOptions),
-  spellBook: async () => new SpellLists(await derivedGameData('spells')),
+  spellBook,
   sounds: () => derivedGameData('sounds'),
   classicKit: null,
   makePanel: (panelOptions) => new ArenaLoadingPanel(panelOptions),
