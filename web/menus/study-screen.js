@@ -55,16 +55,16 @@ export function showStudy(message = '') {
   const hint = makeElement('p.study-hint');
   const side = makeElement('aside.study-side', banner, online, makeElement('h3', 'Tavern'), chat, hint);
 
-  let live = true;
-  screenCleanups.push(() => {
-    live = false;
-  });
   const { signOut } = menuContext;
   mountScreen(
     topBar({ place: 'Study', account: client.username ?? '', signOut }),
     makeElement('div.study',
       makeElement('div.study-main', makeElement('h2.study-title', 'Your characters'), status, cards),
       side));
+  let live = true;
+  screenCleanups.push(() => {
+    live = false;
+  });
 
   const drawOnline = () => {
     online.replaceChildren(onlineList(client.online ?? [], { own: client.username ?? '', arenaTitle }));
