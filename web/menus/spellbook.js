@@ -110,7 +110,9 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     }, label)));
   };
 
-  const known = (/** @type {number} */ spell) => !book || book.canCast(spell, { ...character, listLevels: state.edited.listLevels });
+  // The spell lists take plain arrays: the wire gives the lists as bytes.
+  const asLearned = () => ({ class: character.class, level: character.level, lists: Array.from(character.lists ?? []), listLevels: state.edited.listLevels.slice() });
+  const known = (/** @type {number} */ spell) => !book || book.canCast(spell, asLearned());
 
   function draw() {
     if (!live) return;
@@ -181,7 +183,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
       key > 0 && makeElement('button.slot-clear', { type: 'button', onclick: (/** @type {Event} */ event) => { event.stopPropagation(); state.edited.keys = clearSlot(state.edited.keys, i); draw(); } }, 'x'));
     }));
     parts.push(slots);
-    const spells = book ? book.known({ ...character, listLevels: state.edited.listLevels }) : [];
+    const spells = book ? book.known(asLearned()) : [];
     parts.push(spells.length === 0
       ? makeElement('p.book-note', book ? 'No spells known yet.' : 'Loading the spell lists…')
       : makeElement('div.known-spells', ...spells.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
