@@ -2,7 +2,7 @@
 // the tavern (from Play to the arena cards) in headless Chromium against cv-serve and the fake
 // servers, medians of 5 runs; and the arena entry from "Enter arena" to the panel's close,
 // first entry and repeated entry of the same map (the file cache's hit), over the fake game
-// files with a file-reading stand-in for the arena loader (the arena loader is not on main yet).
+// files with a file-reading stand-in for the arena loader.
 //   node benchmarks/web/menus.bench.js
 import { performance } from 'node:perf_hooks';
 import { testCharacter } from '../../tests/fakes/fake-game-server.js';

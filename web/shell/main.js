@@ -16,6 +16,7 @@ import {
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { buildReport, installErrorReporter } from './error-reporter.js';
@@ -71,6 +72,8 @@ const reporter = new InterfaceReporter(
 );
 const lateness = new LatenessMonitor(systemClock);
 
+const backdrop = new StartBackdrop();
+
 /** @type {SignInFlow} */
 let flow;
 const overlay = new ReconnectOverlay({
@@ -118,7 +121,10 @@ flow = new SignInFlow({
   screens: {
     discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
     local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),
-    study: () => showStudy(),
+    study: () => {
+      showStudy();
+      backdrop.show();
+    },
   },
   reporter,
   reconnection,

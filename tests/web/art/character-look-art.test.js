@@ -7,7 +7,9 @@ import { lookPack } from '../../fixtures/art/look-pack.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { testDecoder } from '../../fixtures/art/png.js';
 import { memoryPrefs } from '../hud/memory-prefs.js';
+import { eventually } from './eventually.js';
 
+/** A few turns of the event loop, for what must not happen. */
 const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
 
 /** The fake live server with packs of models 3 and 5, and model 0 listed with a model 3 pack. */
@@ -34,14 +36,13 @@ describe('CharacterArt', () => {
     assert.equal(chars.look(52, 0, 0, false), undefined);
     assert.equal(chars.look(54, 0, 0, false), undefined, 'one load per model');
     assert.deepEqual(chars.state, { ready: [], loading: [3], failed: [] });
-    await settle();
+    await eventually(() => ready.length, 'the pack loaded');
     assert.deepEqual(ready, [3]);
     assert.equal(chars.look(52, 0, 0, false).colorTable, 3);
     assert.equal(art.requestsOf('/art/char-3.cch.gz').length, 1);
     assert.equal(art.requestsOf('/art/chars.json')[0].cache, 'no-store');
     assert.equal(chars.look(999, 0, 0, false), undefined, 'an image of no model');
     assert.equal(chars.look(216, 0, 0, false), undefined, 'model 7 is not listed');
-    await settle();
     assert.deepEqual(chars.state, { ready: [3], loading: [], failed: [] });
   });
 
@@ -51,7 +52,7 @@ describe('CharacterArt', () => {
     chars.onFailure = (message) => told.push(message);
     chars.activate();
     chars.want(0);
-    await settle();
+    await eventually(() => told.length, 'the failure told');
     assert.deepEqual(chars.state.failed, [0]);
     assert.deepEqual(told, ['Character pack: model 3 where 0 was listed']);
     chars.want(0);
@@ -59,8 +60,7 @@ describe('CharacterArt', () => {
     assert.equal(told.length, 1, 'a failed model is not loaded again');
     chars.activate();
     chars.want(0);
-    await settle();
-    assert.deepEqual(told.length, 2, 'activating clears the failures');
+    await eventually(() => told.length === 2, 'activating clears the failures');
   });
 
   test('deactivating aborts the loads; the manifest and the hash cache', async () => {
@@ -69,7 +69,7 @@ describe('CharacterArt', () => {
     chars.activate();
     chars.want(5);
     chars.deactivate();
-    await new Promise((resolve) => setTimeout(resolve, 60));
+    await settle();
     assert.deepEqual(chars.state, { ready: [], loading: [], failed: [] });
     const loader = characterPackLoader(art.fetch);
     const entry = entryFor('/art/char-3.cch.gz', characterPack({ model: 3 }), { model: 3 });
@@ -106,7 +106,7 @@ describe('LookArt', () => {
     const art = looksServer();
     const looks = make(art);
     assert.equal(looks.provide(52, 0, 0, false, 'snow'), undefined);
-    await settle();
+    await eventually(() => looks.state.rgbaReady.length, 'the full-colour pack loaded');
     assert.deepEqual(looks.state.rgbaReady, ['snow']);
     assert.equal(looks.provide(52, 0, 0, false, 'snow'), undefined, 'decoding starts on first use');
     await looks.rgba.get('snow').settled();
@@ -120,7 +120,7 @@ describe('LookArt', () => {
     const looks = make(art, ['lost']);
     looks.provide(52, 0, 0, false, 'ice');
     looks.provide(52, 0, 0, false, 'lost');
-    await settle();
+    await eventually(() => looks.state.ready.length && looks.state.failed.length, 'both looks settled');
     assert.equal(looks.provide(52, 0, 0, false, 'ice').colorTable, 3);
     assert.deepEqual(looks.state, { ready: ['ice'], loading: [], failed: ['lost'], rgbaReady: [], rgbaLoading: [], rgbaFailed: ['lost'] });
     assert.deepEqual(looks.failures, ['Look art lost: no full-colour pack on this server', 'Look art lost: not on this server']);
@@ -135,15 +135,14 @@ describe('LookArt', () => {
     const art = looksServer();
     const wrong = make(art, ['snow'], { snow: 5 });
     wrong.provide(60, 0, 0, false, 'snow');
-    await settle();
+    await eventually(() => wrong.failures.length === 2, 'both forms failed');
     assert.deepEqual(wrong.failures, ['Look art snow: model 3 where 5 was expected', 'Look art snow: model 3 where 5 was expected']);
     const failing = new LookArt(art.fetch, { palette: '/art/looks.json', rgba: '/art/looks-rgba.json' }, async () => { throw new Error('bad webp'); }, kinds(['snow'], { snow: 3 }), characterPackLoader(art.fetch));
     failing.provide(52, 0, 0, false, 'snow');
-    await settle();
-    await failing.rgba.get('snow').settled();
+    await (await eventually(() => failing.rgba.get('snow'), 'the full-colour pack loaded')).settled();
     assert.equal(failing.provide(52, 0, 0, false, 'snow'), undefined);
-    await settle();
     assert.deepEqual(failing.state.rgbaFailed, ['snow']);
+    await eventually(() => failing.state.ready.length, 'the palette pack loaded');
     assert.equal(failing.provide(52, 0, 0, false, 'snow').rgba, undefined, 'drawn from the palette pack');
     assert.deepEqual(failing.failures, ['Look art snow: image 52: bad webp']);
   });
@@ -152,7 +151,7 @@ describe('LookArt', () => {
     const art = looksServer().setStatus('/art/looks.json', 502).put('/art/looks-rgba.json', { looks: 'no' });
     const looks = make(art);
     looks.provide(52, 0, 0, false, 'snow');
-    await settle();
+    await eventually(() => looks.failures.length === 2, 'both loads failed');
     assert.deepEqual(looks.failures, ['Look art manifest invalid', 'Look art unavailable (502)']);
   });
 });

@@ -1,4 +1,5 @@
 import { openWrapUp } from '../../hud/index.js';
+import { loadArena } from '../../arena/index.js';
 import { derivedGameData, gameFiles, onGameDataRetry } from '../../gamefiles/index.js';
 import { spellBook } from '../spell-book-data.js';
 import { systemClock } from '../../session/clock.js';
@@ -31,13 +32,6 @@ const places = { showTavern: () => {}, goToSignIn: () => {} };
 /** Where leaving an arena goes: set once by the page. @param {typeof places} targets */
 export function setEntryPlaces(targets) {
   Object.assign(places, targets);
-}
-
-async function loadArena(/** @type {any[]} */ ...args) {
-  const arena = await import('../../arena/index.js');
-  const load = /** @type {any} */ (arena).loadArena;
-  if (typeof load !== 'function') throw new Error('The arena files cannot be loaded by this build yet.');
-  return load(...args);
 }
 
 const cache = new ArenaFileCache({ load: arenaFilesLoader({ store: gameFiles, loadArena }), now: () => systemClock.now() });
