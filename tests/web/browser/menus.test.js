@@ -7,6 +7,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
+import { makeArena } from '../../fixtures/gamefiles/arena.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
 
@@ -41,7 +42,32 @@ before(async () => {
   server.addUser('Ayla', { characters: [ember, null, testCharacter('Doomed', 3, 2)] });
   server.refusedDeletes.set('Doomed', 'Doomed is in a guild: leave it first.');
   server.gameFiles.putDerived('spells', spellData());
+  for (const grid of [7, 12]) {
+    for (const [path, content] of Object.entries(makeArena({ grid }).files)) server.gameFiles.put(path, content);
+  }
 });
+
+/**
+ * A stand-in arena screen for the entry to hand over to: it draws a line and a Leave button,
+ * calls the first frame at once, and leaves the arena through the session.
+ */
+function standInScreen() {
+  globalThis.cvApp.provideArenaScreen((context) => {
+    const leave = document.createElement('button');
+    leave.className = 'stand-in-leave';
+    leave.textContent = 'Leave';
+    leave.addEventListener('click', () => {
+      context.session.leaveArena();
+      context.leave(`You left ${context.listing.name}.`);
+    });
+    const line = document.createElement('p');
+    line.className = 'stand-in-arena';
+    line.textContent = `${context.listing.name} as team ${context.team}, ${context.arena.arena.grid.width} cells wide`;
+    context.root.append(line, leave);
+    requestAnimationFrame(() => context.firstFrame());
+    return { playing: () => true, suspend: () => {}, end: (message) => context.leave(message), handOff: () => {} };
+  });
+}
 
 after(async () => {
   await harness?.close();
@@ -112,6 +138,40 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.arena')), '1');
   assert.equal(await page.locator('.team-button[data-team="3"]').isDisabled(), true, 'no Balance team is open in the fake');
   await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
+
+  // Enter through the loading panel, then leave back to the tavern with the leaving message.
+  await page.evaluate(standInScreen);
+  const events = page.evaluate(() => new Promise((resolve) => {
+    const seen = [];
+    addEventListener('cv-loading', (event) => {
+      seen.push(event.detail);
+      if (event.detail.closed) resolve(seen);
+    });
+  }));
+  await page.locator('.enter-arena').click();
+  await page.locator('.stand-in-arena').waitFor();
+  assert.equal(await page.locator('.stand-in-arena').textContent(), 'Fort Caldera as team 2, 16 cells wide');
+  const loading = await events;
+  assert.deepEqual([...new Set(loading.map((detail) => detail.stage))], ['map', 'textures', 'opening', 'joining']);
+  assert.equal(loading.at(-1).progress, 1);
+  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  const joined = server.messagesOf('enterWorld').at(-1);
+  assert.deepEqual([joined.worldId, joined.team, joined.name], [1, 2, 'Ember']);
+  await page.locator('.stand-in-leave').click();
+  await page.locator('.tavern-message', { hasText: 'You left Fort Caldera.' }).waitFor();
+  await server.waitFor('exitWorld');
+
+  // A second entry, to another map, is cancelled while its textures load.
+  const textures = Object.keys(makeArena({ grid: 12 }).files).filter((path) => /textures\//i.test(path));
+  for (const path of textures) server.gameFiles.setDelay(`/game/${path}`, 60000);
+  await page.locator('.arena-card', { hasText: 'Glass Hollow' }).click();
+  await page.locator('.enter-arena').click();
+  await page.locator('.al-stage', { hasText: 'Loading textures…' }).waitFor();
+  await page.screenshot({ path: join(output, 'menus-loading-1280x800.png') });
+  await page.evaluate(() => document.querySelector('.al-back').click());
+  await page.locator('.tavern-message', { hasText: 'Not entered: loading Glass Hollow was cancelled.' }).waitFor();
+  assert.equal(await page.locator('.arena-loading').count(), 0);
+  assert.equal(await page.locator('.enter-arena').isDisabled(), false);
 
   assert.deepEqual(problems, []);
   await context.close();
