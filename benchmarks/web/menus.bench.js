@@ -1,15 +1,17 @@
 // The menus: first render of the study (from the sign-in's Enter to the filled slots) and of
 // the tavern (from Play to the arena cards) in headless Chromium against cv-serve and the fake
 // servers, medians of 5 runs; and the arena entry from "Enter arena" to the panel's close,
-// first entry and repeated entry of the same map (the file cache's hit), over the fake game
-// files with a file-reading stand-in for the arena loader.
+// first entry and repeated entry of the same map (the file cache's hit): a generated arena
+// from the fake game files through the game file store and the arena loader, a stand-in screen.
 //   node benchmarks/web/menus.bench.js
 import { performance } from 'node:perf_hooks';
 import { testCharacter } from '../../tests/fakes/fake-game-server.js';
 import { FakeGameFiles } from '../../tests/fakes/game-files.js';
 import { carryGameSocket, startBrowserHarness, watchedPage } from '../../tests/web/browser/serve.js';
-import { GameFileStore, readGameFile } from '../../web/gamefiles/index.js';
-import { ArenaFileCache, makeEnterArena } from '../../web/menus/entry/index.js';
+import { makeArena } from '../../tests/fixtures/gamefiles/arena.js';
+import { loadArena } from '../../web/arena/index.js';
+import { GameFileStore } from '../../web/gamefiles/index.js';
+import { ArenaFileCache, arenaFilesLoader, makeEnterArena } from '../../web/menus/entry/index.js';
 import { systemClock } from '../../web/session/clock.js';
 
 const RUNS = 5;
@@ -45,23 +47,9 @@ async function pageFigures() {
 }
 
 async function entryFigures() {
-  const files = new FakeGameFiles();
-  const grid = new Uint8Array(256 * 1024);
-  for (let i = 0; i < grid.length; i++) grid[i] = (i * 31) & 255;
-  files.put('Grids/Grid07/Grid.dat', grid).put('Grids/Grid07/Objects.dat', new Uint8Array(4096)).put('Grids/Grid07/Misc.dat', new Uint8Array(8192)).put('Grids/Grid07/Trigger.dat', '[Trigger1]\n');
+  const files = new FakeGameFiles(makeArena({ grid: 7 }).files);
   const store = new GameFileStore({ opts: { fetch: files.fetch } });
-  const cache = new ArenaFileCache({
-    now: () => Date.now(),
-    load: async (map, report) => {
-      const paths = ['Grid.dat', 'Objects.dat', 'Misc.dat', 'Trigger.dat'].map((name) => `Grids/Grid${String(map).padStart(2, '0')}/${name}`);
-      let done = 0;
-      return Promise.all(paths.map(async (path) => {
-        const bytes = await readGameFile(store, path);
-        report({ stage: 'map', done: ++done, total: paths.length });
-        return bytes;
-      }));
-    },
-  });
+  const cache = new ArenaFileCache({ now: () => Date.now(), load: arenaFilesLoader({ store, loadArena }) });
   const times = [];
   const enterArena = makeEnterArena({
     client: { rotations: new Map(), arenaSummaries: new Map(), joinArena: async (id, team) => ({ id: 1, x: 0, y: 0, z: 0, team }) },
