@@ -1,23 +1,12 @@
 // Speed of the game-file decoders on generated files: inflate MB/s of output by block kind,
-// PCX decode MB/s of pixels.
+// PCX decode MB/s of pixels, CIM frames cut per second.
 //   node benchmarks/web/decoders.bench.js
+import { cimFrame, readCim, spriteFrame } from '../../web/art/index.js';
 import { decodePcx, inflateZlib } from '../../web/gamefiles/index.js';
+import { encodeCim } from '../../tests/fixtures/gamefiles/cim.js';
 import { encodePcx, makePalette } from '../../tests/fixtures/gamefiles/pcx.js';
 import { zlib } from '../../tests/fixtures/gamefiles/zlib.js';
-
-/** Runs `step` for about `ms` and gives the calls per second. */
-function rate(step, ms = 600) {
-  for (let i = 0; i < 3; i++) step();
-  let calls = 0;
-  const start = performance.now();
-  let now = start;
-  while (now - start < ms) {
-    step();
-    calls += 1;
-    now = performance.now();
-  }
-  return (calls * 1000) / (now - start);
-}
+import { rate } from './rate.js';
 
 function sampleData(length) {
   const data = new Uint8Array(length);
@@ -43,3 +32,10 @@ const indices = Uint8Array.from({ length: width * height }, (_, i) => ((i % widt
 const pcx = encodePcx({ width, height, indices, palette: makePalette((i) => [i, i, i]) });
 const pcxPerSecond = rate(() => decodePcx(pcx));
 console.log(`PCX decode ${(pcxPerSecond * width * height / MB).toFixed(1)} MB/s of pixels (${width}x${height}, ${(pcx.length / 1024).toFixed(0)} KiB file)`);
+
+// A sprite sheet of 40 frames, 48 columns of 64 pixels each, cut at a 64-pixel width.
+const frames = Array.from({ length: 40 }, (_, f) => ({ columns: Array.from({ length: 48 }, (_, c) => ({ top: c % 8, pixels: Array.from({ length: 56 }, (_, p) => (f + c + p) % 255 + 1) })) }));
+const cim = readCim(encodeCim({ sheetCols: 8, sheetRows: 5, frames }));
+let next = 0;
+const cutsPerSecond = rate(() => spriteFrame(cimFrame(cim, next++ % cim.numFrames, 64)));
+console.log(`CIM frames cut ${cutsPerSecond.toFixed(0)} per second (64x${cim.hpixels}, columns with top and bottom rows)`);

@@ -10,6 +10,9 @@ export { ArenaLighting } from './arena-lighting.js';
 export { LightFlicker } from './light-flicker.js';
 export { builtInKernels, kernelSample, KERNEL_SIZE } from './light-kernels.js';
 export { MOOD_NORMAL, MOOD_NIGHT, MOOD_HALLOWEEN, MOOD_TUNING, SPOT_KINDS, encodeMood, decodeMood } from './mood-code.js';
+export { loadArena } from './load-arena.js';
+export { teamStart } from './team-start.js';
+export { arenaProps } from './arena-props.js';
 export { MOVE, NORMAL_PHYSICS } from './movement-constants.js';
 export { wireDirection, directionVector } from './facing.js';
 export {

@@ -1,4 +1,4 @@
-import { MOOD_NORMAL, encodeMood, hash01 } from './mood-code.js';
+import { MOOD_HALLOWEEN, MOOD_NORMAL, encodeMood, hash01 } from './mood-code.js';
 
 /**
  * The page's mood over time: a new mode fades in over 2.5 s; a change between two moods
@@ -48,7 +48,7 @@ export class LightFlicker {
       this.progress = Math.min(1, this.progress + dt / FADE_MS);
     }
     const still = this.reduce || this.reducedMotion;
-    if (this.mode === 2 && !still) {
+    if (this.mode === MOOD_HALLOWEEN && !still) {
       this.flickerElapsed += dt;
       const pace = 160 + Math.floor(hash01(this.flicker) * 1000) % 160;
       if (this.flickerElapsed >= pace) {

@@ -13,7 +13,7 @@ export function kernelSample(kernel, dx, dy) {
   return kernel.samples[(dy + CENTRE) * KERNEL_SIZE + dx + CENTRE];
 }
 
-/** @param {number} d @param {number} half @param {number} limit */
+/** A profile that halves every `half` squares from `start`, 0 beyond `limit`. @param {number} start @param {number} half @param {number} limit */
 const halving = (start, half, limit) => (d) => (d <= limit ? start * 0.5 ** (d / half) : 0);
 
 /** Entries 1 to 12: radius, profile of the distance, and the half of the table kept. */

@@ -13,6 +13,7 @@ import {
   isMacDesktop,
   noticeServerBuild,
 } from './desktop/index.js';
+import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { installErrorReporter } from './error-reporter.js';
@@ -68,6 +69,8 @@ const reporter = new InterfaceReporter(
 );
 const lateness = new LatenessMonitor(systemClock);
 
+const backdrop = new StartBackdrop();
+
 /** @type {SignInFlow} */
 let flow;
 const overlay = new ReconnectOverlay({
@@ -115,7 +118,10 @@ flow = new SignInFlow({
   screens: {
     discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
     local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),
-    study: () => studyScreen({ signOut }),
+    study: () => {
+      studyScreen({ signOut });
+      backdrop.show();
+    },
   },
   reporter,
   reconnection,
