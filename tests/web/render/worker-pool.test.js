@@ -89,13 +89,13 @@ describe('render worker pool', () => {
     const page = pageRenderer(arena);
     const pool = new RenderWorkerPool(page, arena, 7, 2, { createWorker: () => new InProcessWorker(() => loadRenderArena(PLAN)), warn: assert.fail });
     await untilReady(pool);
-    let finished = false;
-    assert.equal(pool.draw(CAMERA, [], 0, () => { finished = true; }), true);
-    assert.equal(pool.draw(CAMERA, [], 0), false, 'one frame in flight at a time');
     const narrow = new RenderWorkerPool(pageRenderer(arena, { width: 1, height: 60 }), arena, 7, 2, { createWorker: () => new InProcessWorker(() => loadRenderArena(PLAN)) });
     await untilReady(narrow);
     assert.equal(narrow.draw(CAMERA, [], 0), false, 'a frame narrower than the lanes is refused');
     narrow.dispose();
+    let finished = false;
+    assert.equal(pool.draw(CAMERA, [], 0, () => { finished = true; }), true);
+    assert.equal(pool.draw(CAMERA, [], 0), false, 'one frame in flight at a time');
     page.bufferSize = { width: 80, height: 50 };
     while (pool.busy) await new Promise((resolve) => setTimeout(resolve, 2));
     assert.equal(finished, false);
