@@ -1,0 +1,116 @@
+// The renderers' harness: loads the generated arena from "/game" as the page does and builds
+// the CPU renderer, the CPU renderer with render workers, or the WebGL2 renderer on a canvas;
+// frames come back as column-major ABGR pixels so that they compare directly.
+import { loadArena } from '../../../../web/arena/index.js';
+import { GameFileStore } from '../../../../web/gamefiles/index.js';
+import { encodeMood, MOOD_NIGHT } from '../../../../web/arena/index.js';
+import { GlRenderer } from '../../../../web/render/gl-renderer.js';
+import { Raycaster } from '../../../../web/render/raycaster.js';
+import { RenderWorkerPool } from '../../../../web/render/render-worker-pool.js';
+
+const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
+let arena = null;
+let renderer = null;
+let pool = null;
+let size = { width: 96, height: 60 };
+
+/** The GL frame turned into the CPU renderer's order: column-major, top row first, ABGR. */
+function glPixels(gl, W, H) {
+  const rgba = new Uint8Array(W * H * 4);
+  gl.readPixels(0, 0, W, H, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+  const words = new Uint32Array(rgba.buffer);
+  const out = new Uint32Array(W * H);
+  for (let y = 0; y < H; y++) for (let x = 0; x < W; x++) out[x * H + y] = words[(H - 1 - y) * W + x];
+  return out;
+}
+
+async function load() {
+  arena = await loadArena(new GameFileStore({ base: '/game', listing: 'manifest' }), 7);
+  await arena.sprites.preload(1);
+}
+
+function setWorld(r) {
+  r.setWorld(arena.grid, arena.textures, arena.sprites);
+  r.setDoors(arena.doors);
+  r.setLighting(arena.lighting);
+  if (r instanceof GlRenderer) r.setTranslucency(arena.translucency ?? null);
+  else r.translucency = arena.translucency ?? null;
+  r.sky = arena.sky ?? null;
+  r.bufferSize = size;
+}
+
+window.harness = {
+  ready: true,
+  load,
+  /** @param {'cpu' | 'pool' | 'gpu'} kind */
+  async make(kind, { workers = 2, width = 96, height = 60 } = {}) {
+    size = { width, height };
+    pool?.dispose();
+    pool = null;
+    renderer?.dispose?.();
+    if (kind === 'gpu') {
+      const glCanvas = document.createElement('canvas');
+      glCanvas.width = width;
+      glCanvas.height = height;
+      document.body.append(glCanvas);
+      renderer = new GlRenderer(glCanvas, { force: true });
+      renderer.perspective = true;
+    } else {
+      canvas.width = width;
+      canvas.height = height;
+      renderer = new Raycaster(canvas, { resolutionScale: 1 });
+    }
+    setWorld(renderer);
+    if (kind === 'pool') {
+      pool = new RenderWorkerPool(renderer, arena, 7, workers);
+      const until = Date.now() + 20000;
+      while (!pool.ready && !pool.failed && Date.now() < until) await new Promise((resolve) => setTimeout(resolve, 20));
+      if (!pool.ready) throw new Error('the render workers did not start');
+    }
+    return renderer instanceof GlRenderer ? renderer.gl.getParameter(renderer.gl.VERSION) : 'cpu';
+  },
+  /** Draws a frame; answers its pixels, or null when the renderer did not draw. */
+  async frame(camera, now, billboards = []) {
+    if (pool) {
+      const done = new Promise((resolve) => {
+        if (!pool.draw(camera, billboards, now, resolve)) resolve('refused');
+      });
+      if ((await done) === 'refused') return null;
+      return Array.from(renderer.buffers.cols);
+    }
+    if (!renderer.render(camera, billboards, now)) return null;
+    if (renderer instanceof GlRenderer) return Array.from(glPixels(renderer.gl, size.width, size.height));
+    return Array.from(renderer.buffers.cols);
+  },
+  /** The world changing on the page: a door, a cell's height, a light square and the mood. */
+  change() {
+    arena.doors.doors.get(0).openness = 0.5;
+    arena.grid.cells[(6 * 14 + 9) * 19 + 3] = 64;
+    arena.lighting.patch(10, 10, 14, 14, arena.lighting.levels.map((v, i) => (i % 2 ? v - 8 : v)));
+    const mood = encodeMood({ mode: MOOD_NIGHT, step: 10 });
+    arena.lighting.setMood(mood);
+    renderer.setMood(mood);
+  },
+  hitscan(billboards, camera) {
+    const hit = renderer.hitscan(billboards, camera);
+    return hit ? billboards.findIndex((b) => b.x === hit.x && b.y === hit.y) : -1;
+  },
+  wallAhead() {
+    return renderer.wallDistanceAhead();
+  },
+  stats() {
+    return renderer.stats();
+  },
+  poolFailed() {
+    return pool?.failed ?? null;
+  },
+  loseContext() {
+    renderer.gl.getExtension('WEBGL_lose_context').loseContext();
+  },
+  restoreContext() {
+    renderer.gl.getExtension('WEBGL_lose_context').restoreContext();
+  },
+  lost() {
+    return renderer.isLost();
+  },
+};
