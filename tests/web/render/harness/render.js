@@ -13,6 +13,7 @@ let arena = null;
 let renderer = null;
 let pool = null;
 let size = { width: 96, height: 60 };
+let loseExtension = null;
 
 /** The GL frame turned into the CPU renderer's order: column-major, top row first, ABGR. */
 function glPixels(gl, W, H) {
@@ -105,10 +106,12 @@ window.harness = {
     return pool?.failed ?? null;
   },
   loseContext() {
-    renderer.gl.getExtension('WEBGL_lose_context').loseContext();
+    // A lost context offers no extensions: the one that restores it is kept from before.
+    loseExtension = renderer.gl.getExtension('WEBGL_lose_context');
+    loseExtension.loseContext();
   },
   restoreContext() {
-    renderer.gl.getExtension('WEBGL_lose_context').restoreContext();
+    loseExtension.restoreContext();
   },
   lost() {
     return renderer.isLost();
