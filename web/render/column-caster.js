@@ -248,33 +248,51 @@ export class ColumnCaster {
     const texels = frame.columns;
     const sx = tw / CELL_SIZE;
     const sy = th / CELL_SIZE;
+    // Power-of-two textures wrap by masks.
+    const maskU = (tw & (tw - 1)) === 0 ? tw - 1 : -1;
+    const maskV = (th & (th - 1)) === 0 ? th - 1 : -1;
     const dx = proj.rayX[x];
     const dy = proj.rayY[x];
     const ex = r.eye.x;
     const ey = r.eye.y;
-    const slope = proj.slope;
+    const inverse = proj.inverse;
     const base = x * H;
     const cols = r.buffers.cols;
     const depth = r.buffers.surfaceDepth;
     const lo = t0 - FLAT_SLACK;
     const hi = t1 + FLAT_SLACK;
+    const lighting = r.torch ? null : r.lighting;
+    const levels = lighting ? lighting.levels : null;
+    const lw = lighting ? lighting.width : 0;
+    const lh = lighting ? lighting.height : 0;
     for (let s = 0; s < this.spanCount; s++) {
       const a = Math.max(y0, this.spanTop[s]);
       const b = Math.min(y1, this.spanBottom[s]);
       for (let y = a; y <= b; y++) {
-        const sl = slope[y];
-        if (sl === 0) continue;
-        const d = dz / sl;
-        if (!(d >= lo && d <= hi) || d <= 0) continue;
+        const d = dz * inverse[y];
+        if (!(d >= lo && d <= hi && d > 0)) continue;
         const i = base + y;
         if (d > depth[i]) continue;
         const px = ex + dx * d;
         const py = ey + dy * d;
-        let u = Math.floor(px * sx) % tw;
-        if (u < 0) u += tw;
-        let v = Math.floor(py * sy) % th;
-        if (v < 0) v += th;
-        const level = r.flatLevel(px, py, d);
+        let u = Math.floor(px * sx);
+        u = maskU >= 0 ? u & maskU : ((u % tw) + tw) % tw;
+        let v = Math.floor(py * sy);
+        v = maskV >= 0 ? v & maskV : ((v % th) + th) % th;
+        let level;
+        if (levels) {
+          let qx = Math.floor(px * 0.0625);
+          let qy = Math.floor(py * 0.0625);
+          if (qx < 0) qx = 0;
+          else if (qx >= lw) qx = lw - 1;
+          if (qy < 0) qy = 0;
+          else if (qy >= lh) qy = lh - 1;
+          level = levels[qy * lw + qx];
+          if (level < 0) level = 0;
+          else if (level > FULL_LIGHT) level = FULL_LIGHT;
+        } else {
+          level = r.flatLevel(px, py, d);
+        }
         cols[i] = shade[level * 256 + texels[u * th + v]];
         depth[i] = d;
       }

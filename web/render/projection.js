@@ -19,6 +19,8 @@ export class Projection {
     /** true pitch instead of the horizon shift */
     this.perspective = false;
     this.slope = new Float64Array(0);
+    /** 1 / slope, infinite on the horizon */
+    this.inverse = new Float64Array(0);
     this.rayX = new Float64Array(0);
     this.rayY = new Float64Array(0);
     this.cos = 1;
@@ -36,7 +38,10 @@ export class Projection {
       this.rayX = new Float64Array(W);
       this.rayY = new Float64Array(W);
     }
-    if (H !== this.H) this.slope = new Float64Array(H);
+    if (H !== this.H) {
+      this.slope = new Float64Array(H);
+      this.inverse = new Float64Array(H);
+    }
     this.W = W;
     this.H = H;
     this.fov = fov;
@@ -52,6 +57,7 @@ export class Projection {
       } else {
         this.slope[y] = (this.horizon - y) / this.P;
       }
+      this.inverse[y] = 1 / this.slope[y];
     }
     this.cos = Math.cos(camera.yaw);
     this.sin = Math.sin(camera.yaw);
