@@ -7,12 +7,11 @@ import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
-import { Raycaster } from '../../web/render/raycaster.js';
 import { shareOff } from '../web/render/browser-harness.js';
 import { serveRenderHarness } from '../web/render/harness/serve.js';
 import { DESKTOP_BILLBOARDS, DESKTOP_CAMERA } from '../web/render/harness/desktop-frame.js';
 import { HARNESS_PLAN } from '../web/render/harness-arena.js';
-import { loadRenderArena } from '../web/render/render-arena.js';
+import { arenaRaycaster, loadRenderArena } from '../web/render/render-arena.js';
 import { freshHome, root } from './desktop_harness.js';
 
 const run = promisify(execFile);
@@ -22,13 +21,7 @@ const TOLERANCE = 0.04;
 async function nodeFrame() {
   const arena = await loadRenderArena(HARNESS_PLAN);
   await arena.sprites.preload(1);
-  const r = new Raycaster(null);
-  r.bufferSize = { width: 96, height: 60 };
-  r.setWorld(arena.grid, arena.textures, arena.sprites);
-  r.setDoors(arena.doors);
-  r.setLighting(arena.lighting);
-  r.translucency = arena.translucency;
-  r.sky = arena.sky;
+  const r = arenaRaycaster(arena, { width: 96, height: 60 });
   r.render(DESKTOP_CAMERA, DESKTOP_BILLBOARDS, 1000);
   return r.buffers.cols;
 }

@@ -7,6 +7,28 @@ import { OPEN_SKY } from './render-constants.js';
  * sampled at the middle of the sub-cell the point is in.
  */
 
+/** Sample sizes in fine units of 4 world units: a whole plain cell, 8 units, 4 units. */
+export const PLAIN_STEP = 16;
+const TILED_STEP = 2;
+const SHAPED_STEP = 1;
+
+/**
+ * Per cell the size its samples are walked and built at: cells with shapes or slopes every 4
+ * units, tiled cells every 8, plain cells whole.
+ * @param {import('../arena/grid-map.js').GridMap} grid
+ */
+export function cellSteps(grid) {
+  const steps = new Uint8Array(grid.width * grid.height);
+  for (let cy = 0; cy < grid.height; cy++) {
+    for (let cx = 0; cx < grid.width; cx++) {
+      const raw = grid.fields(cx, cy);
+      const shaped = (raw[9] & 255) !== 0 || (raw[10] & 255) !== 0 || (raw[16] & 255) !== 0 || (raw[17] & 255) !== 0;
+      steps[cy * grid.width + cx] = shaped ? SHAPED_STEP : raw[6] ? TILED_STEP : PLAIN_STEP;
+    }
+  }
+  return steps;
+}
+
 export class CellSample {
   constructor() {
     this.inside = false;

@@ -1,5 +1,5 @@
 import { emptyCell } from '../arena/grid-map.js';
-import { CellSample } from './cell-sample.js';
+import { CellSample, PLAIN_STEP } from './cell-sample.js';
 import { ColumnCaster } from './column-caster.js';
 import { CELL_SIZE, OPEN_SKY, SKY_WALL } from './render-constants.js';
 
@@ -106,7 +106,7 @@ export class ChunkBuilder {
   #sample(s, x, y, size) {
     const cx = Math.floor(x / CELL_SIZE);
     const cy = Math.floor(y / CELL_SIZE);
-    s.read(this.grid, cx, cy, x + size / 2, y + size / 2, this.grid.inside(cx, cy) && this.stepOf(cx, cy) === 16, this.scratch);
+    s.read(this.grid, cx, cy, x + size / 2, y + size / 2, this.grid.inside(cx, cy) && this.stepOf(cx, cy) === PLAIN_STEP, this.scratch);
   }
 
   /** Sample size in world units of a cell (outside the grid: a whole cell). */

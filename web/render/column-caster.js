@@ -1,5 +1,5 @@
 import { emptyCell } from '../arena/grid-map.js';
-import { CellSample } from './cell-sample.js';
+import { CellSample, PLAIN_STEP } from './cell-sample.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
 import { CELL_SIZE, DISTANCE_LIGHT, FULL_LIGHT, OPEN_SKY, SKY_WALL, distanceEntry } from './render-constants.js';
 
@@ -203,7 +203,7 @@ export class ColumnCaster {
   /** @param {CellSample} s @param {number} cx @param {number} cy @param {number} sx @param {number} sy */
   #sample(s, cx, cy, sx, sy) {
     const r = this.r;
-    s.read(r.grid, cx, cy, sx, sy, r.stepOf(cx, cy) === FINE_PER_CELL, this.scratch);
+    s.read(r.grid, cx, cy, sx, sy, r.stepOf(cx, cy) === PLAIN_STEP, this.scratch);
   }
 
   /**

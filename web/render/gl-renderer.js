@@ -1,4 +1,5 @@
 import { GPU_TINT_NUMBERS } from './body-tints.js';
+import { cellSteps } from './cell-sample.js';
 import { clampCamera, makeCamera } from './camera.js';
 import { CHUNK, ChunkBuilder, checkPackedRange } from './chunk-mesh.js';
 import { glContextAttributes } from './gl-attempt.js';
@@ -172,14 +173,7 @@ export class GlRenderer {
     this.textures = textures;
     this.looks.textures = textures;
     if (sprites) this.sprites = sprites;
-    this.cellStep = new Uint8Array(grid.width * grid.height);
-    for (let cy = 0; cy < grid.height; cy++) {
-      for (let cx = 0; cx < grid.width; cx++) {
-        const raw = grid.fields(cx, cy);
-        const shaped = (raw[9] & 255) !== 0 || (raw[10] & 255) !== 0 || (raw[16] & 255) !== 0 || (raw[17] & 255) !== 0;
-        this.cellStep[cy * grid.width + cx] = shaped ? 1 : raw[6] ? 2 : 16;
-      }
-    }
+    this.cellStep = cellSteps(grid);
     this.tables.setTextures(textures, [this.looks.frame(0)]);
     for (const chunk of this.chunks) this.#releaseChunk(chunk);
     this.builder = new ChunkBuilder(grid, (cx, cy) => this.cellStep[cy * grid.width + cx]);
@@ -439,7 +433,7 @@ export class GlRenderer {
     if (this.lightWatch) this.tables.patchLight(this.lightWatch.take());
     this.tables.syncSky(this.sky, this.mood);
 
-    const grade = moodGrade(this.mood);
+    const grade = moodGrade(this.mood, this.#grade);
     const sky = gradedAbgr(SKY_COLOUR.r, SKY_COLOUR.g, SKY_COLOUR.b, grade);
     gl.clearColor((sky & 255) / 255, ((sky >>> 8) & 255) / 255, ((sky >>> 16) & 255) / 255, 1);
     gl.clearDepth(1);
@@ -489,20 +483,19 @@ export class GlRenderer {
     gl.uniformMatrix4fv(program.at('uViewProj'), false, this.viewProj);
     state.uniform3f(program.at('uEye'), this.eye.x, this.eye.y, this.eye.z);
     gl.uniform2f(program.at('uForward'), Math.cos(this.eye.yaw), Math.sin(this.eye.yaw));
-    state.bindTexture(0, gl.TEXTURE_2D, t.ids);
-    state.uniform1i(program.at('uIds'), 0);
-    state.bindTexture(1, gl.TEXTURE_2D_ARRAY, t.array);
-    state.uniform1i(program.at('uTex'), 1);
-    state.bindTexture(2, gl.TEXTURE_2D, t.shades);
-    state.uniform1i(program.at('uShades'), 2);
-    state.bindTexture(3, gl.TEXTURE_2D, t.light);
-    state.uniform1i(program.at('uLight'), 3);
-    state.bindTexture(4, gl.TEXTURE_2D, t.tra);
-    state.uniform1i(program.at('uTra'), 4);
-    state.bindTexture(5, gl.TEXTURE_2D, t.see);
-    state.uniform1i(program.at('uSeeTables'), 5);
-    state.bindTexture(6, gl.TEXTURE_2D, this.sceneTexture);
-    state.uniform1i(program.at('uScene'), 6);
+    const units = this.#units;
+    units[0][2] = t.ids;
+    units[1][2] = t.array;
+    units[2][2] = t.shades;
+    units[3][2] = t.light;
+    units[4][2] = t.tra;
+    units[5][2] = t.see;
+    units[6][2] = this.sceneTexture;
+    for (let unit = 0; unit < units.length; unit++) {
+      const [name, target, texture] = units[unit];
+      state.bindTexture(unit, target === 'array' ? gl.TEXTURE_2D_ARRAY : gl.TEXTURE_2D, texture);
+      state.uniform1i(program.at(name), unit);
+    }
     const table = this.lighting ? this.lighting.table() : null;
     gl.uniform2i(program.at('uLightSize'), table?.width ?? 1, table?.height ?? 1);
     state.uniform1i(program.at('uHasLight'), table && t.light ? 1 : 0);
@@ -511,6 +504,9 @@ export class GlRenderer {
     state.uniform1i(program.at('uStipple'), profile.stipple ? 1 : 0);
     this.#tintUniforms(program);
   }
+
+  /** The world programs' samplers on units 0 to 6. @type {[string, string, WebGLTexture | null][]} */
+  #units = [['uIds', '2d', null], ['uTex', 'array', null], ['uShades', '2d', null], ['uLight', '2d', null], ['uTra', '2d', null], ['uSeeTables', '2d', null], ['uScene', '2d', null]];
 
   #tintUniforms(program) {
     const gl = this.gl;
@@ -729,6 +725,7 @@ export class GlRenderer {
   }
 
   #labelPoint = { x: 0, y: 0 };
+  #grade = new Float64Array(3);
 
   /** The line from the eye to a point, sampled every 16 units, stays in open space. */
   #lineOfSight(x, y, z) {

@@ -13,7 +13,22 @@ precision highp usampler2DArray;
 precision highp isampler2D;
 `;
 
-const COMMON = `
+/** The view tint: three colour matrices, each result clamped. */
+const TINT = `
+uniform bool uViewTint;
+uniform mat3 uTint0;
+uniform mat3 uTint1;
+uniform mat3 uTint2;
+
+vec3 viewTint(vec3 c) {
+  if (!uViewTint) return c;
+  c = clamp(uTint0 * c, 0.0, 1.0);
+  c = clamp(uTint1 * c, 0.0, 1.0);
+  return clamp(uTint2 * c, 0.0, 1.0);
+}
+`;
+
+const COMMON = `${TINT}
 uniform vec3 uEye;
 uniform vec2 uForward;
 uniform highp isampler2D uIds;
@@ -25,10 +40,6 @@ uniform bool uHasLight;
 uniform bool uSmooth;
 uniform float uDrawDistance;
 uniform bool uStipple;
-uniform bool uViewTint;
-uniform mat3 uTint0;
-uniform mat3 uTint1;
-uniform mat3 uTint2;
 uniform highp usampler2D uTra;
 uniform highp sampler2D uSeeTables;
 uniform highp sampler2D uScene;
@@ -89,13 +100,6 @@ vec4 shade(int tableRow, float level, uint index) {
   if (!uSmooth || low >= 32) return a;
   vec4 b = texelFetch(uShades, ivec2(int(index), tableRow * 33 + low + 1), 0);
   return mix(a, b, level - float(low));
-}
-
-vec3 viewTint(vec3 c) {
-  if (!uViewTint) return c;
-  c = clamp(uTint0 * c, 0.0, 1.0);
-  c = clamp(uTint1 * c, 0.0, 1.0);
-  return clamp(uTint2 * c, 0.0, 1.0);
 }
 
 /** The colour under a see-through texel: the frame's pixel through the table's row. */
@@ -283,7 +287,7 @@ void main() {
   gl_Position = vec4(p, 1.0, 1.0);
 }`;
 
-export const SKY_FRAGMENT = `${HEADER}
+export const SKY_FRAGMENT = `${HEADER}${TINT}
 uniform highp sampler2D uSky;
 uniform bool uHasSky;
 uniform vec4 uSkyColour;
@@ -296,18 +300,7 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uView;
 uniform bool uByElevation;
-uniform bool uViewTint;
-uniform mat3 uTint0;
-uniform mat3 uTint1;
-uniform mat3 uTint2;
 out vec4 outColour;
-
-vec3 viewTint(vec3 c) {
-  if (!uViewTint) return c;
-  c = clamp(uTint0 * c, 0.0, 1.0);
-  c = clamp(uTint1 * c, 0.0, 1.0);
-  return clamp(uTint2 * c, 0.0, 1.0);
-}
 
 void main() {
   if (!uHasSky) {

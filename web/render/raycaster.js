@@ -1,4 +1,5 @@
 import { BillboardPainter } from './billboard-painter.js';
+import { PLAIN_STEP, cellSteps } from './cell-sample.js';
 import { clampCamera, makeCamera } from './camera.js';
 import { ColumnCaster, distanceLight } from './column-caster.js';
 import { FrameBuffers, TRANS_FIELDS } from './frame-buffers.js';
@@ -25,9 +26,6 @@ import { WorldLooks } from './world-looks.js';
  * @typedef {{ width: number, height: number, getContext: (kind: '2d') => any }} CanvasLike
  */
 
-const PLAIN = 16;
-const TILED = 2;
-const SHAPED = 1;
 const TORCH_AHEAD = 128;
 
 export class Raycaster {
@@ -106,14 +104,7 @@ export class Raycaster {
     this.textures = textures;
     this.looks.textures = textures;
     if (sprites) this.sprites = sprites;
-    this.cellStep = new Uint8Array(grid.width * grid.height);
-    for (let cy = 0; cy < grid.height; cy++) {
-      for (let cx = 0; cx < grid.width; cx++) {
-        const raw = grid.fields(cx, cy);
-        const shaped = (raw[9] & 255) !== 0 || (raw[10] & 255) !== 0 || (raw[16] & 255) !== 0 || (raw[17] & 255) !== 0;
-        this.cellStep[cy * grid.width + cx] = shaped ? SHAPED : raw[6] ? TILED : PLAIN;
-      }
-    }
+    this.cellStep = cellSteps(grid);
   }
 
   /** @param {import('../art/art-store.js').ArtStore} sprites */
@@ -144,17 +135,27 @@ export class Raycaster {
   /** Fine units (of 4 world units) per sub-cell step. @param {number} cx @param {number} cy */
   stepOf(cx, cy) {
     const grid = /** @type {import('../arena/grid-map.js').GridMap} */ (this.grid);
-    return cx >= 0 && cy >= 0 && cx < grid.width && cy < grid.height ? this.cellStep[cy * grid.width + cx] : PLAIN;
+    return cx >= 0 && cy >= 0 && cx < grid.width && cy < grid.height ? this.cellStep[cy * grid.width + cx] : PLAIN_STEP;
   }
 
-  /** The frame's size. */
+  /** The frame's size (a record the next call reuses). */
   frameSize() {
-    if (this.bufferSize) return { width: Math.max(1, Math.floor(this.bufferSize.width) || 1), height: Math.max(1, Math.floor(this.bufferSize.height) || 1) };
+    const size = this.#size;
+    if (this.bufferSize) {
+      size.width = Math.max(1, Math.floor(this.bufferSize.width) || 1);
+      size.height = Math.max(1, Math.floor(this.bufferSize.height) || 1);
+      return size;
+    }
     const canvas = this.canvas;
     const width = canvas ? (this.transposed ? canvas.height : canvas.width) : 1;
     const height = canvas ? (this.transposed ? canvas.width : canvas.height) : 1;
-    return { width: Math.max(1, Math.round(width * this.resolutionScale)), height: Math.max(1, Math.round(height * this.resolutionScale)) };
+    size.width = Math.max(1, Math.round(width * this.resolutionScale));
+    size.height = Math.max(1, Math.round(height * this.resolutionScale));
+    return size;
   }
+
+  #size = { width: 1, height: 1 };
+  #grade = new Float64Array(3);
 
   /**
    * Sets up a frame: projection, rays, sky rows and columns. False without a world.
@@ -179,7 +180,7 @@ export class Raycaster {
       this.torchCell.sx = Math.floor((this.eye.x + Math.cos(this.eye.yaw) * TORCH_AHEAD) / 16);
       this.torchCell.sy = Math.floor((this.eye.y + Math.sin(this.eye.yaw) * TORCH_AHEAD) / 16);
     }
-    const grade = moodGrade(this.mood);
+    const grade = moodGrade(this.mood, this.#grade);
     this.skyColour = gradedAbgr(SKY_COLOUR.r, SKY_COLOUR.g, SKY_COLOUR.b, grade);
     if (withSky) this.skyPainter.prepare(this.sky, this.mood);
     this.stepCount = 0;

@@ -1,9 +1,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { Raycaster } from '../../../web/render/raycaster.js';
 import { openRenderHarness, shareOff } from './browser-harness.js';
 import { HARNESS_BILLBOARDS, HARNESS_PLAN } from './harness-arena.js';
-import { loadRenderArena } from './render-arena.js';
+import { arenaRaycaster, loadRenderArena } from './render-arena.js';
 
 // The GPU frame may differ from the CPU frame where a texel or an edge falls on the other side
 // of a pixel's corner: at most this share of pixels by more than 8 in a channel.
@@ -32,13 +31,7 @@ describe('the renderers in headless Chromium', () => {
     await make(page, 'cpu');
     const arena = await loadRenderArena(HARNESS_PLAN);
     await arena.sprites.preload(1);
-    const node = new Raycaster(null);
-    node.bufferSize = { width: 96, height: 60 };
-    node.setWorld(arena.grid, arena.textures, arena.sprites);
-    node.setDoors(arena.doors);
-    node.setLighting(arena.lighting);
-    node.translucency = arena.translucency;
-    node.sky = arena.sky;
+    const node = arenaRaycaster(arena, { width: 96, height: 60 });
     for (const camera of CAMERAS.slice(0, 3)) {
       const pixels = await frame(page, camera);
       node.render(camera, HARNESS_BILLBOARDS, 1000);

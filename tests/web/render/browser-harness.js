@@ -3,8 +3,9 @@ import { chromium } from 'playwright-core';
 import { serveRenderHarness } from './harness/serve.js';
 
 /** Chromium runs WebGL2 on its software GL; the GPU renderer is created forced past the caveat. */
-export async function openRenderHarness({ viewport = { width: 400, height: 300 } } = {}) {
-  const server = await serveRenderHarness();
+/** @param {{ viewport?: { width: number, height: number }, files?: Record<string, string | Uint8Array> }} [options] */
+export async function openRenderHarness({ viewport = { width: 400, height: 300 }, files } = {}) {
+  const server = await serveRenderHarness(files ? { files } : {});
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
   const page = await browser.newPage({ viewport });
   const problems = [];

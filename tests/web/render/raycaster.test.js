@@ -5,7 +5,7 @@ import { DISTANCE_LIGHT, FOV, distanceEntry } from '../../../web/render/render-c
 import { Raycaster } from '../../../web/render/raycaster.js';
 import { encodeMood, MOOD_NIGHT } from '../../../web/arena/index.js';
 import { moodGrade } from '../../../web/render/mood-grade.js';
-import { ROOM, TEX, WALL, blockCim, loadRenderArena } from './render-arena.js';
+import { ROOM, TEX, WALL, arenaRaycaster, blockCim, loadRenderArena } from './render-arena.js';
 
 // Every frame here is 64 × 48: P = 32 / tan(fov / 2), the horizon on row 24 when level.
 const W = 64;
@@ -13,17 +13,8 @@ const H = 48;
 const P = W / 2 / Math.tan(FOV / 2);
 const EYE = { x: 352, y: 352, z: 32, yaw: 0, pitch: 0 };
 
-/** @param {import('../../../web/arena/load-arena.js').ArenaRecord} arena */
-function cpu(arena, { lighting = false } = {}) {
-  const r = new Raycaster(null);
-  r.bufferSize = { width: W, height: H };
-  r.setWorld(arena.grid, arena.textures, arena.sprites);
-  r.setDoors(arena.doors);
-  r.translucency = arena.translucency ?? null;
-  r.sky = arena.sky ?? null;
-  if (lighting) r.setLighting(arena.lighting);
-  return r;
-}
+/** Without lighting, the frames are lit by distance. */
+const cpu = (arena, { lighting = false } = {}) => arenaRaycaster(arena, { width: W, height: H }, { lighting });
 
 const abgr = ([r, g, b]) => ((255 << 24) | (b << 16) | (g << 8) | r) >>> 0;
 /** The colour of a texel at a distance without a light map. */

@@ -3,6 +3,7 @@
 // where they are (wall "stone" 8 × 8: 1 + u·8 + v; floor "floor" 4 × 4: 100 + u·4 + v;
 // ceiling "ceil": 200 + u·2 + v, 2 × 2), so a test can tell from a pixel which texel it shows.
 import { GameFileStore } from '../../../web/gamefiles/index.js';
+import { Raycaster } from '../../../web/render/raycaster.js';
 import { loadArena } from '../../../web/arena/index.js';
 import { FakeGameFiles } from '../../fakes/game-files.js';
 import { encodeCim } from '../../fixtures/gamefiles/cim.js';
@@ -88,4 +89,22 @@ export async function loadRenderArena(plan) {
 /** A sprite of one frame, `w` columns of `h` texels of one index. */
 export function blockCim(w, h, index) {
   return encodeCim({ frames: [{ columns: Array.from({ length: w }, () => ({ top: 0, pixels: new Array(h).fill(index) })) }] });
+}
+
+/**
+ * The CPU renderer on an arena's world, doors, lighting, see-through tables and sky, drawing
+ * frames of a fixed size without a canvas.
+ * @param {import('../../../web/arena/load-arena.js').ArenaRecord} arena
+ * @param {{ width: number, height: number }} size
+ * @param {{ lighting?: boolean }} [options] without lighting, light by distance
+ */
+export function arenaRaycaster(arena, size, { lighting = true } = {}) {
+  const r = new Raycaster(null);
+  r.bufferSize = size;
+  r.setWorld(arena.grid, arena.textures, arena.sprites);
+  r.setDoors(arena.doors);
+  if (lighting) r.setLighting(arena.lighting);
+  r.translucency = arena.translucency ?? null;
+  r.sky = arena.sky ?? null;
+  return r;
 }

@@ -3,12 +3,11 @@ import { describe, mock, test } from 'node:test';
 import { encodeMood, MOOD_HALLOWEEN } from '../../../web/arena/index.js';
 import { mergeRects, packRects } from '../../../web/render/light-rects.js';
 import { fitHdSky, readHdSkyIndex, skyCrc } from '../../../web/render/hd-sky-pack.js';
-import { Raycaster } from '../../../web/render/raycaster.js';
 import { RenderWorkerPool } from '../../../web/render/render-worker-pool.js';
 import { renderWorkerCount } from '../../../web/render/render-threads.js';
 import { splitColumns } from '../../../web/render/strip-split.js';
 import { InProcessWorker } from './in-process-worker.js';
-import { ROOM, TEX, WALL, loadRenderArena } from './render-arena.js';
+import { ROOM, TEX, WALL, arenaRaycaster, loadRenderArena } from './render-arena.js';
 
 const PLAN = {
   width: 14,
@@ -22,16 +21,7 @@ const PLAN = {
 };
 const CAMERA = { x: 352, y: 352, z: 32, yaw: 0.2, pitch: 0.1 };
 
-function pageRenderer(arena, size = { width: 96, height: 60 }) {
-  const r = new Raycaster(null);
-  r.bufferSize = size;
-  r.setWorld(arena.grid, arena.textures, arena.sprites);
-  r.setDoors(arena.doors);
-  r.setLighting(arena.lighting);
-  r.translucency = arena.translucency ?? null;
-  r.sky = arena.sky ?? null;
-  return r;
-}
+const pageRenderer = (arena, size = { width: 96, height: 60 }) => arenaRaycaster(arena, size);
 
 /** @param {RenderWorkerPool} pool */
 async function untilReady(pool) {

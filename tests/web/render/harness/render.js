@@ -116,4 +116,8 @@ window.harness = {
   lost() {
     return renderer.isLost();
   },
+  /** For the benchmark: what the harness holds. */
+  parts() {
+    return { arena, renderer, pool };
+  },
 };
