@@ -6,7 +6,7 @@ import { glContextAttributes } from './gl-attempt.js';
 import { makeProgram } from './gl-programs.js';
 import { SKY_FRAGMENT, SKY_VERTEX, SPRITE_FRAGMENT, SPRITE_VERTEX, WALL_FRAGMENT, WALL_VERTEX, WORLD_FRAGMENT, WORLD_VERTEX } from './gl-shaders.js';
 import { GlState } from './gl-state.js';
-import { GlWorldTables } from './gl-world-tables.js';
+import { GlWorldTables, IDS, SPELL_WALL_IDS } from './gl-world-tables.js';
 import { GRAPHICS_PROFILES } from './graphics-setting.js';
 import { LabelPainter } from './label-painter.js';
 import { gradedAbgr, moodGrade, moodKey } from './mood-grade.js';
@@ -82,7 +82,7 @@ export class GlRenderer {
     this.heights = null;
     this.cellStep = new Uint8Array(0);
     this.eye = makeCamera();
-    this.view = { fwd: [1, 0, 0], right: [0, 1, 0], up: [0, 0, 1], P: 1, W: 1, H: 1 };
+    this.view = { fwd: new Float64Array(3), right: new Float64Array(3), up: new Float64Array(3), P: 1, W: 1, H: 1 };
     this.viewProj = new Float32Array(16);
     this.wallData = new Float32Array(WALL_FLOATS * 6 * 64);
     /** @type {LabelPainter | null} */
@@ -320,35 +320,47 @@ export class GlRenderer {
     const sy = Math.sin(yaw);
     const cp = Math.cos(pitch);
     const sp = Math.sin(pitch);
-    const fwd = [cy * cp, sy * cp, sp];
-    const right = [-sy, cy, 0];
-    const up = [-cy * sp, -sy * sp, cp];
+    const view = this.view;
+    const { fwd, right, up } = view;
+    fwd[0] = cy * cp;
+    fwd[1] = sy * cp;
+    fwd[2] = sp;
+    right[0] = -sy;
+    right[1] = cy;
+    right[2] = 0;
+    up[0] = -cy * sp;
+    up[1] = -sy * sp;
+    up[2] = cp;
     const P = W / 2 / Math.tan(this.fov / 2);
-    this.view = { fwd, right, up, P, W, H };
+    view.P = P;
+    view.W = W;
+    view.H = H;
     const A = (FAR + NEAR) / (FAR - NEAR);
     const B = (-2 * FAR * NEAR) / (FAR - NEAR);
-    // Rows of the projection over view coordinates (side, up, ahead, 1).
-    const proj = [
-      [(2 * P) / W, 0, 1 / W, 0],
-      [0, (2 * P) / H, -1 / H, 0],
-      [0, 0, A, B],
-      [0, 0, 1, 0],
-    ];
     const e = this.eye;
-    const viewRows = [
-      [right[0], right[1], right[2], -(right[0] * e.x + right[1] * e.y + right[2] * e.z)],
-      [up[0], up[1], up[2], -(up[0] * e.x + up[1] * e.y + up[2] * e.z)],
-      [fwd[0], fwd[1], fwd[2], -(fwd[0] * e.x + fwd[1] * e.y + fwd[2] * e.z)],
-      [0, 0, 0, 1],
-    ];
-    for (let r = 0; r < 4; r++) {
-      for (let c = 0; c < 4; c++) {
-        let v = 0;
-        for (let k = 0; k < 4; k++) v += proj[r][k] * viewRows[k][c];
-        this.viewProj[c * 4 + r] = v;
-      }
+    const m = this.viewProj;
+    // The view's rows (side, up, ahead) with their offsets, then the projection's rows over them.
+    const rows = this.#viewRows;
+    for (let k = 0; k < 3; k++) {
+      const axis = k === 0 ? right : k === 1 ? up : fwd;
+      rows[k * 4] = axis[0];
+      rows[k * 4 + 1] = axis[1];
+      rows[k * 4 + 2] = axis[2];
+      rows[k * 4 + 3] = -(axis[0] * e.x + axis[1] * e.y + axis[2] * e.z);
+    }
+    for (let c = 0; c < 4; c++) {
+      const side = rows[c];
+      const rise = rows[4 + c];
+      const ahead = rows[8 + c];
+      const one = c === 3 ? 1 : 0;
+      m[c * 4] = ((2 * P) / W) * side + ahead / W;
+      m[c * 4 + 1] = ((2 * P) / H) * rise - ahead / H;
+      m[c * 4 + 2] = A * ahead + B * one;
+      m[c * 4 + 3] = ahead;
     }
   }
+
+  #viewRows = new Float64Array(12);
 
   /** Whether a box may be seen: in front of the eye, within the draw distance, in the view's wedge. */
   #boxVisible(box, drawDistance) {
@@ -435,7 +447,8 @@ export class GlRenderer {
 
     const grade = moodGrade(this.mood, this.#grade);
     const sky = gradedAbgr(SKY_COLOUR.r, SKY_COLOUR.g, SKY_COLOUR.b, grade);
-    gl.clearColor((sky & 255) / 255, ((sky >>> 8) & 255) / 255, ((sky >>> 16) & 255) / 255, 1);
+    const clear = this.#tinted(sky);
+    gl.clearColor(clear[0], clear[1], clear[2], 1);
     gl.clearDepth(1);
     gl.clearStencil(0);
     state.setDepthMask(true);
@@ -514,6 +527,7 @@ export class GlRenderer {
     this.state.uniform1i(program.at('uViewTint'), tint ? 1 : 0);
     if (!tint) return;
     tint.forEach((m, i) => gl.uniformMatrix3fv(program.at(`uTint${i}`), true, Float32Array.from(m)));
+    gl.uniformMatrix3fv(program.at('uTintInverse'), true, tintInverse(tint));
   }
 
   #drawSky(skyColour) {
@@ -582,15 +596,53 @@ export class GlRenderer {
       if (table >= 0 && !profile.stipple) seeThrough.push({ kind: 'wall', item, distance: this.#distanceTo((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2) });
       else opaque.push(item);
     }
+    this.#spellWalls(opaque, seeThrough, profile);
     return { opaque, seeThrough };
   }
+
+  /** The frame's spell walls, their art given ids from 256 up; beyond 256 arts the rest are not drawn. */
+  #spellWalls(opaque, seeThrough, profile) {
+    let id = SPELL_WALL_IDS;
+    const now = this.looks.now;
+    for (const wall of this.spellWalls) {
+      if (id >= IDS) break;
+      if (!wall?.art?.frames?.length || !Number.isFinite(wall.x1 + wall.y1 + wall.x2 + wall.y2 + wall.z + wall.top) || !(wall.top > wall.z)) continue;
+      const timer = wall.timer ?? wall.art.timer;
+      const frames = wall.art.frames;
+      const frame = frames.length === 1 || !(timer > 0) ? frames[0] : frames[Math.floor(Math.max(0, now - (wall.born ?? 0)) / timer) % frames.length];
+      const table = this.textures?.colById(wall.art.colorTable);
+      this.tables.setId(id, frame, table, false);
+      const seeTable = wall.table !== undefined && this.translucency?.tables.has(wall.table) ? wall.table : -1;
+      const t0 = (wall.t0 ?? 0) * CELL_SIZE;
+      const t1 = (wall.t1 ?? 1) * CELL_SIZE;
+      const item = {
+        x1: wall.x1, y1: wall.y1, x2: wall.x2, y2: wall.y2, z0: wall.z, z1: wall.top, a0: t0, a1: t1,
+        lo: Math.min(t0, t1), hi: Math.max(t0, t1) - 1e-3, tex: id, offset: 0, table: seeTable, stretch: true,
+      };
+      id++;
+      if (seeTable >= 0 && !profile.stipple) seeThrough.push({ kind: 'wall', item, distance: this.#distanceTo((wall.x1 + wall.x2) / 2, (wall.y1 + wall.y2) / 2) });
+      else opaque.push(item);
+    }
+  }
+
+  /** @type {any[]} */
+  #wallKind = [];
 
   #distanceTo(x, y) {
     return Math.hypot(x - this.eye.x, y - this.eye.y);
   }
 
-  /** @param {any[]} items @param {number} seeBlock */
+  /** Thin walls (texture rows by height) and spell walls (art stretched over them) in two draws. */
   #drawWalls(items, seeBlock, profile, drawDistance) {
+    this.#drawWallKind(items, false, seeBlock, profile, drawDistance);
+    this.#drawWallKind(items, true, seeBlock, profile, drawDistance);
+  }
+
+  /** @param {any[]} all @param {boolean} stretch @param {number} seeBlock */
+  #drawWallKind(all, stretch, seeBlock, profile, drawDistance) {
+    const items = this.#wallKind;
+    items.length = 0;
+    for (const item of all) if ((item.stretch === true) === stretch) items.push(item);
     if (!items.length) return;
     const gl = this.gl;
     const needed = items.length * 6 * WALL_FLOATS;
@@ -619,6 +671,7 @@ export class GlRenderer {
     this.#useWorldProgram(program, profile, drawDistance);
     this.state.uniform1i(program.at('uSeeBlock'), seeBlock);
     this.state.uniform1i(program.at('uLowSee'), profile.stipple ? 1 : 0);
+    this.state.uniform1i(program.at('uStretch'), stretch ? 1 : 0);
     gl.bindVertexArray(this.wallVao);
     gl.bindBuffer(gl.ARRAY_BUFFER, this.wallBuffer);
     gl.bufferData(gl.ARRAY_BUFFER, data.subarray(0, at), gl.STREAM_DRAW);
@@ -724,6 +777,20 @@ export class GlRenderer {
     this.labelCount++;
   }
 
+  /** An ABGR colour through the view tint, as 0..1 channels. @param {number} abgr */
+  #tinted(abgr) {
+    const c = this.#clear;
+    c[0] = (abgr & 255) / 255;
+    c[1] = ((abgr >>> 8) & 255) / 255;
+    c[2] = ((abgr >>> 16) & 255) / 255;
+    for (const m of this.viewTint ?? []) {
+      const [r, g, b] = c;
+      for (let k = 0; k < 3; k++) c[k] = Math.max(0, Math.min(1, m[k * 3] * r + m[k * 3 + 1] * g + m[k * 3 + 2] * b));
+    }
+    return c;
+  }
+
+  #clear = new Float64Array(3);
   #labelPoint = { x: 0, y: 0 };
   #grade = new Float64Array(3);
 
@@ -866,4 +933,28 @@ export class GlRenderer {
     this.gl.getExtension('WEBGL_lose_context')?.loseContext();
     this.lost = true;
   }
+}
+
+/** 3 × 3 matrices, row by row. */
+function multiply(a, b) {
+  const out = new Float32Array(9);
+  for (let r = 0; r < 3; r++) for (let c = 0; c < 3; c++) out[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
+  return out;
+}
+
+/**
+ * The inverse of the tint's product (applied first to last), for reading the frame under
+ * see-through items; the identity when it has none.
+ * @param {[ArrayLike<number>, ArrayLike<number>, ArrayLike<number>]} tint
+ */
+export function tintInverse([t0, t1, t2]) {
+  const m = multiply(t2, multiply(t1, t0));
+  const [a, b, c, d, e, f, g, h, i] = m;
+  const det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  if (Math.abs(det) < 1e-9) return Float32Array.of(1, 0, 0, 0, 1, 0, 0, 0, 1);
+  return Float32Array.of(
+    (e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
+    (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
+    (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det,
+  );
 }

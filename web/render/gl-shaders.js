@@ -19,6 +19,7 @@ uniform bool uViewTint;
 uniform mat3 uTint0;
 uniform mat3 uTint1;
 uniform mat3 uTint2;
+uniform mat3 uTintInverse;
 
 vec3 viewTint(vec3 c) {
   if (!uViewTint) return c;
@@ -105,10 +106,12 @@ vec4 shade(int tableRow, float level, uint index) {
 /** The colour under a see-through texel: the frame's pixel through the table's row. */
 vec4 seeThrough(int tableBlock, uint strength) {
   vec3 under = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+  if (uViewTint) under = clamp(uTintInverse * under, 0.0, 1.0);
   uvec3 bits = uvec3(floor(under * 255.0 + 0.5)) >> uvec3(3u, 2u, 3u);
   uint key = (bits.r << 11) | (bits.g << 5) | bits.b;
   uint index = texelFetch(uTra, ivec2(int(key & 255u), int(key >> 8)), 0).r;
-  return texelFetch(uSeeTables, ivec2(int(index), tableBlock * 33 + 32 - int(strength)), 0);
+  vec4 seen = texelFetch(uSeeTables, ivec2(int(index), tableBlock * 33 + 32 - int(strength)), 0);
+  return vec4(viewTint(seen.rgb), 1.0);
 }
 `;
 
@@ -167,10 +170,12 @@ layout(location = 2) in vec4 aInfo;
 uniform mat4 uViewProj;
 out vec3 vPos;
 out float vAlong;
+out float vRow;
 flat out ivec2 vInfo;
 flat out vec2 vRange;
 void main() {
   vPos = aPos;
+  vRow = float(gl_VertexID % 6 == 2 || gl_VertexID % 6 == 4 || gl_VertexID % 6 == 5 ? 0 : 1);
   vAlong = aAlong;
   vInfo = ivec2(aInfo.xy);
   vRange = aInfo.zw;
@@ -185,6 +190,8 @@ flat in ivec2 vInfo;
 flat in vec2 vRange;
 uniform int uSeeBlock;
 uniform bool uLowSee;
+uniform bool uStretch;
+in float vRow;
 void main() {
   farCut(vPos);
   ivec4 id = texelFetch(uIds, ivec2(vInfo.x, 0), 0);
@@ -193,7 +200,8 @@ void main() {
   float along = clamp(vAlong, vRange.x, vRange.y);
   float f = along / 64.0 - floor(along / 64.0);
   int u = clamp(int(floor(f * float(w))), 0, w - 1);
-  int v = imod(int(floor(-vPos.z * float(h) / 64.0)), h);
+  // Spell walls stretch their art from top to bottom; thin walls repeat it every 64 units up.
+  int v = uStretch ? clamp(int(floor(vRow * float(h))), 0, h - 1) : imod(int(floor(-vPos.z * float(h) / 64.0)), h);
   uint index = texelFetch(uTex, ivec3(u, v, id.x), 0).r;
   if (index == 0u) discard;
   if (uSeeBlock >= 0) {

@@ -12,6 +12,8 @@ import { gradedAbgr, moodGrade } from './mood-grade.js';
  */
 
 export const IDS = 512;
+/** Ids from here on are the frame's spell-wall art. */
+export const SPELL_WALL_IDS = 256;
 /** The unit the tables are bound on while they are written, never used for drawing. */
 export const UPLOAD_UNIT = 15;
 const SEE_THROUGH = 1;
@@ -33,6 +35,7 @@ export class GlWorldTables {
     this.layers = new Map();
     this.side = 1;
     this.layerCount = 0;
+    this.capacity = 0;
     /** @type {Uint8Array} */
     this.layerData = new Uint8Array(0);
     this.ids = new Int32Array(IDS * 4);
@@ -105,19 +108,54 @@ export class GlWorldTables {
     let side = 1;
     for (const frame of frames) side = Math.max(side, nextPow2(Math.max(frame.width, frame.height)));
     this.side = Math.min(this.mostSide, side);
-    this.layerCount = Math.max(1, frames.length);
-    this.layerData = new Uint8Array(this.side * this.side * this.layerCount);
-    frames.forEach((frame, layer) => {
-      this.layers.set(frame, layer);
-      const { w, h } = this.fitted(frame);
-      const base = layer * this.side * this.side;
-      for (let v = 0; v < h; v++) {
-        const sv = Math.floor((v * frame.height) / h);
-        for (let u = 0; u < w; u++) this.layerData[base + v * this.side + u] = frame.columns[Math.floor((u * frame.width) / w) * frame.height + sv];
-      }
-    });
+    this.layerCount = 0;
+    this.capacity = Math.max(32, frames.length + 16);
+    this.layerData = new Uint8Array(this.side * this.side * this.capacity);
+    for (const frame of frames) this.#place(frame);
     if (this.gl) this.#uploadArray();
     this.idsDirty = true;
+  }
+
+  /** Writes a frame into the next layer. @param {TextureFrame} frame */
+  #place(frame) {
+    const layer = this.layerCount++;
+    this.layers.set(frame, layer);
+    const { w, h } = this.fitted(frame);
+    const base = layer * this.side * this.side;
+    for (let v = 0; v < h; v++) {
+      const sv = Math.floor((v * frame.height) / h);
+      for (let u = 0; u < w; u++) this.layerData[base + v * this.side + u] = frame.columns[Math.floor((u * frame.width) / w) * frame.height + sv];
+    }
+    return layer;
+  }
+
+  /**
+   * A frame's layer, given one when it has none (spell-wall art): the array grows by half again
+   * when it is full, and is then uploaded whole.
+   * @param {TextureFrame} frame
+   */
+  layerOf(frame) {
+    const known = this.layers.get(frame);
+    if (known !== undefined) return known;
+    if (this.layerCount >= this.capacity) {
+      this.capacity = Math.max(this.capacity + 32, Math.floor(this.capacity * 1.5));
+      const grown = new Uint8Array(this.side * this.side * this.capacity);
+      grown.set(this.layerData);
+      this.layerData = grown;
+      const layer = this.#place(frame);
+      if (this.gl) this.#uploadArray();
+      return layer;
+    }
+    const layer = this.#place(frame);
+    const gl = this.gl;
+    if (gl && this.textures.array) {
+      gl.activeTexture(gl.TEXTURE0 + UPLOAD_UNIT);
+      gl.bindTexture(gl.TEXTURE_2D_ARRAY, this.textures.array);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      const size = this.side * this.side;
+      gl.texSubImage3D(gl.TEXTURE_2D_ARRAY, 0, 0, 0, layer, this.side, this.side, 1, gl.RED_INTEGER, gl.UNSIGNED_BYTE, this.layerData.subarray(layer * size, (layer + 1) * size));
+    }
+    return layer;
   }
 
   /** A frame's size on its layer: its own, or fitted into the largest layer. @param {TextureFrame} frame */
@@ -132,7 +170,7 @@ export class GlWorldTables {
     gl.activeTexture(gl.TEXTURE0 + UPLOAD_UNIT);
     gl.bindTexture(gl.TEXTURE_2D_ARRAY, texture);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-    gl.texImage3D(gl.TEXTURE_2D_ARRAY, 0, gl.R8UI, this.side, this.side, this.layerCount, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, this.layerData);
+    gl.texImage3D(gl.TEXTURE_2D_ARRAY, 0, gl.R8UI, this.side, this.side, this.capacity, 0, gl.RED_INTEGER, gl.UNSIGNED_BYTE, this.layerData);
     gl.texParameteri(gl.TEXTURE_2D_ARRAY, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D_ARRAY, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
     this.textures.array = texture;
@@ -158,7 +196,7 @@ export class GlWorldTables {
    * @param {boolean} seeThrough
    */
   setId(id, frame, table, seeThrough) {
-    const layer = this.layers.get(frame) ?? 0;
+    const layer = this.layerOf(frame);
     const row = table ? this.tableRow(table) : 0;
     const { w, h } = this.fitted(frame);
     const at = id * 4;

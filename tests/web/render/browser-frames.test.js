@@ -78,6 +78,20 @@ describe('the renderers in headless Chromium', () => {
     }
   });
 
+  test('spell walls are drawn by both renderers within the tolerance', async () => {
+    const { page } = harness;
+    const frames = {};
+    for (const kind of ['cpu', 'gpu']) {
+      await make(page, kind);
+      const without = await frame(page, CAMERAS[0]);
+      await page.evaluate(() => window.harness.spellWall());
+      frames[kind] = await frame(page, CAMERAS[0]);
+      assert.ok(shareOff(frames[kind], without) > 0.05, `${kind}: the wall is drawn`);
+    }
+    const share = shareOff(frames.gpu, frames.cpu);
+    assert.ok(share <= TOLERANCE, `${(share * 100).toFixed(2)} % off`);
+  });
+
   test('both renderers aim at the same billboard and see the wall ahead within 4 units', async () => {
     const { page } = harness;
     // Beside the door, which the GPU's wall distance does not see.
@@ -117,6 +131,35 @@ describe('the renderers in headless Chromium', () => {
     const after = await frame(page, CAMERAS[0]);
     assert.ok(after);
     assert.ok(shareOff(after, before, 0) === 0, 'the same frame after the restore');
+  });
+
+  test('WebGL2 on bad input: cameras outside the grid or NaN, a thousand billboards, none', async () => {
+    const { page } = harness;
+    await make(page, 'gpu');
+    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, image: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
+    const cameras = [
+      { x: -500, y: 300, z: 40, yaw: 0.1, pitch: -0.3 },
+      { x: 5000, y: 5000, z: 40, yaw: 4, pitch: 0 },
+      { x: null, y: 1e300, z: -1e300, yaw: null, pitch: 99 },
+      { x: 320, y: 320, z: 32, yaw: 0, pitch: 1.2 },
+    ];
+    for (const camera of cameras) assert.ok(await frame(page, camera, 1000, []), JSON.stringify(camera));
+    assert.ok(await frame(page, CAMERAS[0], 1000, many));
+    assert.ok(await frame(page, CAMERAS[0], 1000, [null, { x: 'a' }, { x: 400, y: 352, z: 0, image: 999 }]));
+  });
+
+  test('a grey view tint turns the WebGL2 frame grey', async () => {
+    const { page } = harness;
+    await make(page, 'gpu');
+    const k = [0.299, 0.587, 0.114];
+    const grey = [...k, ...k, ...k];
+    const identity = [1, 0, 0, 0, 1, 0, 0, 0, 1];
+    await page.evaluate((m) => window.harness.viewTint(m), [grey, identity, identity]);
+    const pixels = await frame(page, CAMERAS[0]);
+    const spread = (c) => Math.max(c & 255, (c >>> 8) & 255, (c >>> 16) & 255) - Math.min(c & 255, (c >>> 8) & 255, (c >>> 16) & 255);
+    assert.ok(pixels.every((c) => spread(c >>> 0) <= 2));
+    await page.evaluate(() => window.harness.viewTint(null));
+    assert.ok((await frame(page, CAMERAS[0])).some((c) => spread(c >>> 0) > 30));
   });
 
   test('no WebGL2, an arena beyond the packed range and a shader that does not compile throw for the screen to fall back', async () => {

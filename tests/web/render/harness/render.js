@@ -116,6 +116,15 @@ window.harness = {
   lost() {
     return renderer.isLost();
   },
+  /** The GPU renderer's view tint: three 3 × 3 matrices, or none. */
+  viewTint(matrices) {
+    renderer.viewTint = matrices;
+  },
+  /** A spell wall of the door's texture across the room, drawn from now on. */
+  spellWall() {
+    const art = { frames: arena.textures.slots[3].frames, colorTable: 0, timer: 0, translucent: 0 };
+    renderer.spellWalls = [{ x1: 420, y1: 280, x2: 440, y2: 420, z: 0, top: 90, art, born: 0 }];
+  },
   /** For the benchmark: what the harness holds. */
   parts() {
     return { arena, renderer, pool };
