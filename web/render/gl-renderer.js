@@ -280,13 +280,22 @@ export class GlRenderer {
 
   /** The drawing buffer's size. */
   #size() {
-    if (this.bufferSize) return { width: Math.max(1, Math.floor(this.bufferSize.width) || 1), height: Math.max(1, Math.floor(this.bufferSize.height) || 1) };
+    const size = this.#sizeRecord;
+    if (this.bufferSize) {
+      size.width = Math.max(1, Math.floor(this.bufferSize.width) || 1);
+      size.height = Math.max(1, Math.floor(this.bufferSize.height) || 1);
+      return size;
+    }
     const canvas = /** @type {any} */ (this.canvas);
     const ratio = typeof devicePixelRatio === 'number' ? devicePixelRatio : 1;
     const width = (canvas.clientWidth || canvas.width || 64) * ratio * this.resolutionScale;
     const height = (canvas.clientHeight || canvas.height || 48) * ratio * this.resolutionScale;
-    return { width: Math.max(64, Math.round(width)), height: Math.max(48, Math.round(height)) };
+    size.width = Math.max(64, Math.round(width));
+    size.height = Math.max(48, Math.round(height));
+    return size;
   }
+
+  #sizeRecord = { width: 1, height: 1 };
 
   /** Keeps the eye clear of walls: probes along the axes and steps back from what is near. */
   #clearEye() {
@@ -468,9 +477,8 @@ export class GlRenderer {
       drawn++;
     }
     gl.bindVertexArray(null);
-    const seeThrough = [];
+    const seeThrough = walls.seeThrough;
     this.#drawWalls(walls.opaque, -1, profile, drawDistance);
-    for (const item of walls.seeThrough) seeThrough.push(item);
     const spriteStats = this.#sprites(billboards ?? [], profile, drawDistance, seeThrough);
     if (seeThrough.length) this.#drawSeeThrough(seeThrough, profile, drawDistance);
     this.#endGpuTime();
@@ -568,11 +576,13 @@ export class GlRenderer {
    */
   #thinWalls(profile) {
     /** @type {{ x1: number, y1: number, x2: number, y2: number, z0: number, z1: number, a0: number, a1: number, tex: number, offset: number, table: number }[]} */
-    const opaque = [];
-    /** @type {any[]} */
-    const seeThrough = [];
+    const opaque = this.#opaqueWalls;
+    const seeThrough = this.#seeThroughItems;
+    opaque.length = 0;
+    seeThrough.length = 0;
+    this.#recordsUsed = 0;
     const doors = this.doors;
-    if (!doors) return { opaque, seeThrough };
+    if (!doors) return this.#walls;
     for (const thin of doors.thins.values()) {
       if (thin.texture === 255 || thin.texture === 0) continue;
       const door = doors.doors.get(thin.slot);
@@ -588,16 +598,13 @@ export class GlRenderer {
       const u1 = openness > 0 ? keep : 1 + cap;
       const wx = thin.x2 - thin.x1;
       const wy = thin.y2 - thin.y1;
-      const item = {
-        x1: thin.x1 + wx * u0, y1: thin.y1 + wy * u0, x2: thin.x1 + wx * u1, y2: thin.y1 + wy * u1,
-        z0: thin.z, z1: thin.z + thin.height, a0: (u0 + openness) * length, a1: (u1 + openness) * length,
-        lo: openness * length, hi: length, tex: thin.texture, offset: thin.lightOffset, table,
-      };
-      if (table >= 0 && !profile.stipple) seeThrough.push({ kind: 'wall', item, distance: this.#distanceTo((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2) });
+      const item = this.#wallItem(thin.x1 + wx * u0, thin.y1 + wy * u0, thin.x1 + wx * u1, thin.y1 + wy * u1, thin.z, thin.z + thin.height,
+        (u0 + openness) * length, (u1 + openness) * length, openness * length, length, thin.texture, thin.lightOffset, table, false);
+      if (table >= 0 && !profile.stipple) seeThrough.push(this.#seeItem('wall', item, -1, this.#distanceTo((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2)));
       else opaque.push(item);
     }
     this.#spellWalls(opaque, seeThrough, profile);
-    return { opaque, seeThrough };
+    return this.#walls;
   }
 
   /** The frame's spell walls, their art given ids from 256 up; beyond 256 arts the rest are not drawn. */
@@ -615,18 +622,46 @@ export class GlRenderer {
       const seeTable = wall.table !== undefined && this.translucency?.tables.has(wall.table) ? wall.table : -1;
       const t0 = (wall.t0 ?? 0) * CELL_SIZE;
       const t1 = (wall.t1 ?? 1) * CELL_SIZE;
-      const item = {
-        x1: wall.x1, y1: wall.y1, x2: wall.x2, y2: wall.y2, z0: wall.z, z1: wall.top, a0: t0, a1: t1,
-        lo: Math.min(t0, t1), hi: Math.max(t0, t1) - 1e-3, tex: id, offset: 0, table: seeTable, stretch: true,
-      };
+      const item = this.#wallItem(wall.x1, wall.y1, wall.x2, wall.y2, wall.z, wall.top, t0, t1, Math.min(t0, t1), Math.max(t0, t1) - 1e-3, id, 0, seeTable, true);
       id++;
-      if (seeTable >= 0 && !profile.stipple) seeThrough.push({ kind: 'wall', item, distance: this.#distanceTo((wall.x1 + wall.x2) / 2, (wall.y1 + wall.y2) / 2) });
+      if (seeTable >= 0 && !profile.stipple) seeThrough.push(this.#seeItem('wall', item, -1, this.#distanceTo((wall.x1 + wall.x2) / 2, (wall.y1 + wall.y2) / 2)));
       else opaque.push(item);
     }
   }
 
   /** @type {any[]} */
   #wallKind = [];
+  /** @type {any[]} */
+  #opaqueWalls = [];
+  /** @type {any[]} */
+  #seeThroughItems = [];
+  #walls = { opaque: this.#opaqueWalls, seeThrough: this.#seeThroughItems };
+  /** @type {any[]} records of walls and see-through items, reused frame after frame */
+  #records = [];
+  #recordsUsed = 0;
+
+  #record() {
+    let record = this.#records[this.#recordsUsed];
+    if (!record) {
+      record = {};
+      this.#records.push(record);
+    }
+    this.#recordsUsed++;
+    return record;
+  }
+
+  #wallItem(x1, y1, x2, y2, z0, z1, a0, a1, lo, hi, tex, offset, table, stretch) {
+    return Object.assign(this.#record(), { x1, y1, x2, y2, z0, z1, a0, a1, lo, hi, tex, offset, table, stretch });
+  }
+
+  #seeItem(kind, item, seeBlock, distance) {
+    const record = this.#record();
+    record.kind = kind;
+    record.item = item;
+    record.seeBlock = seeBlock;
+    record.distance = distance;
+    return record;
+  }
 
   #distanceTo(x, y) {
     return Math.hypot(x - this.eye.x, y - this.eye.y);
@@ -712,7 +747,7 @@ export class GlRenderer {
       const level = Math.max(0, Math.min(FULL_LIGHT, Math.round((this.lighting ? this.lighting.level(b.x, b.y, 0) : distanceLevel(ahead)) + glow)));
       const sprite = { b, look, width, height, tableRow: this.tables.tableRow(table), level };
       const seeBlock = b.table !== undefined ? this.tables.seeBlocks.get(b.table) : undefined;
-      if (seeBlock !== undefined && !profile.stipple) seeThrough.push({ kind: 'sprite', item: sprite, seeBlock, distance });
+      if (seeBlock !== undefined && !profile.stipple) seeThrough.push(this.#seeItem('sprite', sprite, seeBlock, distance));
       else opaque.push(sprite);
     }
     if (opaque.length === 0) return 0;
@@ -820,7 +855,7 @@ export class GlRenderer {
   /** See-through items far to near, each over a copy of the frame under it. */
   #drawSeeThrough(items, profile, drawDistance) {
     const gl = this.gl;
-    items.sort((a, b) => b.distance - a.distance);
+    items.sort(farFirst);
     const { W, H } = this.view;
     if (!this.sceneTexture || this.sceneSize[0] !== W || this.sceneSize[1] !== H) {
       if (this.sceneTexture) gl.deleteTexture(this.sceneTexture);
@@ -957,4 +992,9 @@ export function tintInverse([t0, t1, t2]) {
     (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
     (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det,
   );
+}
+
+/** @param {{ distance: number }} a @param {{ distance: number }} b */
+function farFirst(a, b) {
+  return b.distance - a.distance;
 }
