@@ -240,9 +240,14 @@ export class ColumnCaster {
     if (y0 < 0) y0 = 0;
     if (y1 > H - 1) y1 = H - 1;
     if (y0 > y1) return;
-    const frame = r.looks.frame(tex);
+    const native = r.looks.frame(tex);
     const shade = r.looks.shade(tex);
     if (!shade) return;
+    if (native.lod.length) {
+      this.#levelledFlat(x, t0, t1, dz, y0, y1, native, shade);
+      return;
+    }
+    const frame = native;
     const tw = frame.width;
     const th = frame.height;
     const texels = frame.columns;
@@ -294,6 +299,36 @@ export class ColumnCaster {
           level = r.flatLevel(px, py, d);
         }
         cols[i] = shade[level * 256 + texels[u * th + v]];
+        depth[i] = d;
+      }
+    }
+  }
+
+  /** A flat of an HD texture: each pixel takes the level of its footprint. */
+  #levelledFlat(x, t0, t1, dz, y0, y1, native, shade) {
+    const r = this.r;
+    const proj = r.projection;
+    const H = proj.H;
+    const base = x * H;
+    const { cols, surfaceDepth: depth } = r.buffers;
+    const dx = proj.rayX[x];
+    const dy = proj.rayY[x];
+    for (let s = 0; s < this.spanCount; s++) {
+      const a = Math.max(y0, this.spanTop[s]);
+      const b = Math.min(y1, this.spanBottom[s]);
+      for (let y = a; y <= b; y++) {
+        const d = dz * proj.inverse[y];
+        if (!(d >= t0 - FLAT_SLACK && d <= t1 + FLAT_SLACK && d > 0)) continue;
+        const i = base + y;
+        if (d > depth[i]) continue;
+        const frame = levelFor(native, d / proj.P);
+        const tw = frame.width;
+        const th = frame.height;
+        const px = r.eye.x + dx * d;
+        const py = r.eye.y + dy * d;
+        const u = ((Math.floor((px * tw) / CELL_SIZE) % tw) + tw) % tw;
+        const v = ((Math.floor((py * th) / CELL_SIZE) % th) + th) % th;
+        cols[i] = shade[r.flatLevel(px, py, d) * 256 + frame.columns[u * th + v]];
         depth[i] = d;
       }
     }
@@ -356,7 +391,7 @@ export class ColumnCaster {
     if (y0 < 0) y0 = 0;
     if (y1 > H - 1) y1 = H - 1;
     if (y0 > y1) return;
-    const frame = r.looks.frame(tex);
+    const frame = levelFor(r.looks.frame(tex), t / r.projection.P);
     const shade = r.looks.shade(tex);
     if (!shade) return;
     this.walls++;
@@ -579,6 +614,22 @@ export class ColumnCaster {
       trans[at + 7] = table;
     }
   }
+}
+
+/**
+ * The level of a texture to draw at a footprint (world units a pixel covers): the first at
+ * which a texel is not less than half a pixel, as a power of two; textures without smaller
+ * copies (the game's own) are always drawn at their own resolution.
+ * @param {import('../art/texture-frame.js').TextureFrame} frame
+ * @param {number} unitsPerPixel
+ */
+export function levelFor(frame, unitsPerPixel) {
+  const lod = frame.lod;
+  if (!lod.length) return frame;
+  const footprint = (Math.max(frame.width, frame.height) / CELL_SIZE) * unitsPerPixel;
+  if (!(footprint >= 2)) return frame;
+  const k = Math.min(lod.length, Math.floor(Math.log2(footprint)));
+  return lod[k - 1];
 }
 
 /** Distance light, for renderers without a light map. @param {number} d @param {number} offset */
