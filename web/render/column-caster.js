@@ -278,20 +278,19 @@ export class ColumnCaster {
         if (!(d >= lo && d <= hi && d > 0)) continue;
         const i = base + y;
         if (d > depth[i]) continue;
+        // Flats lie inside the grid: their coordinates are never negative.
         const px = ex + dx * d;
         const py = ey + dy * d;
-        let u = Math.floor(px * sx);
-        u = maskU >= 0 ? u & maskU : ((u % tw) + tw) % tw;
-        let v = Math.floor(py * sy);
-        v = maskV >= 0 ? v & maskV : ((v % th) + th) % th;
+        let u = (px * sx) | 0;
+        u = maskU >= 0 ? u & maskU : u % tw;
+        let v = (py * sy) | 0;
+        v = maskV >= 0 ? v & maskV : v % th;
         let level;
         if (levels) {
-          let qx = Math.floor(px * 0.0625);
-          let qy = Math.floor(py * 0.0625);
-          if (qx < 0) qx = 0;
-          else if (qx >= lw) qx = lw - 1;
-          if (qy < 0) qy = 0;
-          else if (qy >= lh) qy = lh - 1;
+          let qx = (px * 0.0625) | 0;
+          let qy = (py * 0.0625) | 0;
+          if (qx >= lw) qx = lw - 1;
+          if (qy >= lh) qy = lh - 1;
           level = levels[qy * lw + qx];
           if (level < 0) level = 0;
           else if (level > FULL_LIGHT) level = FULL_LIGHT;

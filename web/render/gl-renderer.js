@@ -64,7 +64,8 @@ export class GlRenderer {
     this.doors = /** @type {import('../arena/door-set.js').DoorSet | null} */ (null);
     this.lighting = /** @type {import('../arena/arena-lighting.js').ArenaLighting | null} */ (null);
     this.lightWatch = /** @type {{ take: () => [number, number, number, number][], close: () => void } | null} */ (null);
-    this.translucency = /** @type {import('../art/translucency.js').Translucency | null} */ (null);
+    /** @type {import('../art/translucency.js').Translucency | null} */
+    this.seeThroughTables = null;
     /** @type {import('./raycaster.js').Sky | null} */
     this.sky = null;
     /** @type {import('./spell-wall-painter.js').SpellWall[]} */
@@ -212,8 +213,17 @@ export class GlRenderer {
 
   /** @param {import('../art/translucency.js').Translucency | null} translucency */
   setTranslucency(translucency) {
-    this.translucency = translucency;
+    this.seeThroughTables = translucency;
     this.tables.setTranslucency(translucency);
+  }
+
+  /** The see-through tables, as on the CPU renderer. */
+  get translucency() {
+    return this.seeThroughTables;
+  }
+
+  set translucency(translucency) {
+    this.setTranslucency(translucency);
   }
 
   /** @param {number} code */
