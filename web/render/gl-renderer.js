@@ -789,6 +789,7 @@ export class GlRenderer {
       state.uniform1i(program.at('uBoxIndex'), b.fallback & 255);
     }
     state.uniform1f(program.at('uLevel'), level);
+    state.uniform1f(program.at('uGlow'), b.glow ?? 0);
     state.uniform1i(program.at('uTableRow'), tableRow);
     state.uniform1i(program.at('uDither'), b.dither ? 1 : 0);
     state.uniform1i(program.at('uBodyTint'), (b.tint && GPU_TINT_NUMBERS.get(b.tint)) || 0);

@@ -245,6 +245,7 @@ uniform float uFade;
 uniform float uWaterCut;
 uniform bool uBox;
 uniform int uBoxIndex;
+uniform float uGlow;
 
 vec3 bodyTint(vec3 c) {
   float l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -286,7 +287,9 @@ void main() {
     outColour = vec4(seeThrough(uSeeBlock, strength).rgb, 1.0);
     return;
   }
-  outColour = vec4(viewTint(bodyTint(shade(uTableRow, uLevel, index).rgb)), 1.0);
+  // Enhanced: lit where the pixel stands; Classic: one level for the whole sprite.
+  float level = uSmooth ? clamp(lightAt(vPos.xy, 0, 4, depthOf(vPos)) + uGlow, 0.0, 32.0) : uLevel;
+  outColour = vec4(viewTint(bodyTint(shade(uTableRow, level, index).rgb)), 1.0);
 }`;
 
 export const SKY_VERTEX = `${HEADER}

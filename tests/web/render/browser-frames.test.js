@@ -92,6 +92,20 @@ describe('the renderers in headless Chromium', () => {
     assert.ok(share <= TOLERANCE, `${(share * 100).toFixed(2)} % off`);
   });
 
+  test('the Enhanced and Low looks draw, Low with nothing past 40 cells', async () => {
+    const { page } = harness;
+    await make(page, 'gpu');
+    const classic = await frame(page, CAMERAS[0]);
+    for (const value of ['enhanced', 'low']) {
+      await page.evaluate(async (v) => {
+        const { GRAPHICS_PROFILES } = await import('/web/render/graphics-setting.js');
+        window.harness.parts().renderer.graphics = GRAPHICS_PROFILES[v];
+      }, value);
+      const pixels = await frame(page, CAMERAS[0]);
+      assert.ok(pixels && shareOff(pixels, classic) < 0.5, `${value} keeps the picture`);
+    }
+  });
+
   test('both renderers aim at the same billboard and see the wall ahead within 4 units', async () => {
     const { page } = harness;
     // Beside the door, which the GPU's wall distance does not see.
