@@ -13,6 +13,9 @@ std::string_view page_for(std::string_view path)
         return "/how-to-play.html";
     if (path == "/whats-new")
         return "/whats-new.html";
+    // The guide-start page is linked by its short name, which the table alone would not find.
+    if (path == "/getting-started")
+        return "/guide-start.html";
     if (path == "/")
         return "/index.html";
     return path;

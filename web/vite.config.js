@@ -1,6 +1,7 @@
 import { resolve } from "node:path";
 import { defineConfig } from "vite";
 import { buildId, buildIdPlugin } from "./build-id.js";
+import { contentPagesPlugin } from "./content-pages.js";
 
 const root = import.meta.dirname;
 
@@ -10,7 +11,7 @@ const pages = {
 };
 
 export default defineConfig({
-  plugins: [buildIdPlugin(buildId(root))],
+  plugins: [buildIdPlugin(buildId(root)), contentPagesPlugin(root)],
   // The shell serves the build at the root of its origin, and any unknown path answers with
   // index.html, so references must be absolute to work from every path.
   base: "/",

@@ -21,6 +21,10 @@ std::optional<AssetFile> fake_assets(std::string_view path)
         return AssetFile{"<!doctype html><title>start</title>", "text/html"};
     if (path == "/assets/main-AbCdEf12.js")
         return AssetFile{"export {}", "text/javascript"};
+    for (auto page : {"/how-to-play.html", "/whats-new.html", "/guide-start.html"}) {
+        if (path == page)
+            return AssetFile{std::string("<!doctype html><title>") + page + "</title>", "text/html"};
+    }
     return std::nullopt;
 }
 
@@ -96,6 +100,25 @@ TEST(Router, EmbeddedPagesCarryThePolicyAndScriptsOnlyTheirType)
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.body, "not found");
     EXPECT_TRUE(live.requests().empty());
+}
+
+TEST(Router, ContentPagesTheLiveServerDoesNotHaveComeFromTheProgramUnderTheirShortNames)
+{
+    FakeLiveServer live(no_routes);
+    auto state = state_for(live.origin());
+    const std::pair<const char*, const char*> pages[] = {
+        {"/how-to-play", "/how-to-play.html"},
+        {"/whats-new", "/whats-new.html"},
+        {"/getting-started", "/guide-start.html"},
+        {"/guide-start.html", "/guide-start.html"},
+    };
+    for (auto [path, page] : pages) {
+        auto answer = handle_request(state, request("GET", path));
+        EXPECT_EQ(answer.status, 200) << path;
+        EXPECT_EQ(answer.body, std::string("<!doctype html><title>") + page + "</title>") << path;
+        EXPECT_EQ(*find_header(answer.headers, "Content-Security-Policy"), page_csp(live.origin())) << path;
+    }
+    EXPECT_EQ(live.count("/getting-started"), 1u);
 }
 
 TEST(Router, SignOutRevokesTheHeldTokenAndNeverCallsTheServersLogout)

@@ -5,6 +5,7 @@
 // of the class: override an answer, delay answers, drop connections, send bad frames.
 import { createHash, randomBytes } from 'node:crypto';
 import { createServer } from 'node:http';
+import { FakeArtFiles } from './art-files.js';
 import { FakeGameFiles } from './game-files.js';
 import { WebSocketServer } from 'ws';
 import {
@@ -124,6 +125,8 @@ export class FakeGameServer {
     this.clientErrors = [];
     /** the game's files under "/game" and "/game-derived" */
     this.gameFiles = new FakeGameFiles();
+    /** the art under "/art" */
+    this.artFiles = new FakeArtFiles();
     this.http = createServer((request, response) => this.answerHttp(request, response));
     this.wss = new WebSocketServer({ noServer: true });
     this.http.on('upgrade', (request, socket, head) => this.upgrade(request, socket, head));
@@ -179,6 +182,7 @@ export class FakeGameServer {
       response.end(JSON.stringify(value));
     };
     if (await this.gameFiles.answer(request, response)) return;
+    if (await this.artFiles.answer(request, response)) return;
     const user = this.bearer(request);
     switch (`${request.method} ${url.pathname}`) {
       case 'GET /api/build':

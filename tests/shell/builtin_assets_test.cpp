@@ -53,5 +53,27 @@ TEST(BuiltinAssets, ServeTheIndexPageAsHtml)
     EXPECT_EQ(build->mime_type, "application/json");
 }
 
+TEST(BuiltinAssets, HoldTheContentPagesTheirStyleSheetsAndTheChangeLog)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"/whats-new", "/whats-new.html"},
+        {"/how-to-play", "/how-to-play.html"},
+        {"/guide-start", "/guide-start.html"},
+        {"/whats-new.json", "/whats-new.json"},
+        {"/whats-new.css", "/whats-new.css"},
+        {"/how-to-play.css", "/how-to-play.css"},
+        {"/guides.css", "/guides.css"},
+    };
+    for (auto [path, key] : files) {
+        auto file = resolve_asset(path);
+        ASSERT_TRUE(file.has_value()) << path;
+        EXPECT_EQ(file->bytes, lookup_asset(key)) << path;
+        EXPECT_NE(file->bytes, lookup_asset("/index.html")) << path;
+    }
+    EXPECT_EQ(resolve_asset("/whats-new")->mime_type, "text/html");
+    EXPECT_EQ(resolve_asset("/whats-new.json")->mime_type, "application/json");
+    EXPECT_EQ(resolve_asset("/guides.css")->mime_type, "text/css");
+}
+
 } // namespace
 } // namespace cv

@@ -5,6 +5,8 @@
 export const loginExtras = {
   /** @type {(() => void) | null} opens the "How to play" guide over the page */
   openGuide: null,
+  /** @type {(() => Node) | null} the "What's new" button with its mark, in place of the link to the page */
+  whatsNewButton: null,
   /** @type {(() => void) | null} opens the Hall of Honours */
   openHallOfHonours: null,
   /** @type {(() => Node) | null} the community pill */

@@ -56,7 +56,7 @@ export function showLoginScreen(subtitle, ...content) {
     guideLinks(),
     interfaceToggle(),
     makeElement('div.login-links',
-      makeElement('a', { href: '/whats-new' }, "What's new"),
+      loginExtras.whatsNewButton?.() ?? makeElement('a', { href: '/whats-new' }, "What's new"),
       loginExtras.quitButton?.() ?? null,
       opener('Hall of Honours', loginExtras.openHallOfHonours)));
   mountScreen(makeElement('div.center', makeElement('div.login-stack',

@@ -13,6 +13,7 @@ import {
   isMacDesktop,
   noticeServerBuild,
 } from './desktop/index.js';
+import { openGuide, whatsNewButton } from '../pages/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
@@ -22,6 +23,7 @@ import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
 import { showNotice } from './notice.js';
+import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
@@ -153,6 +155,10 @@ onInterfaceModeChange(() => {
   if (look !== lookBefore && !isPlaying()) page.rerender();
   lookBefore = look;
 });
+
+// The guide and what's new on the sign-in screen.
+loginExtras.openGuide = () => openGuide({ classic: document.body.classList.contains('classic-ui') });
+loginExtras.whatsNewButton = () => whatsNewButton();
 
 applySavedTheme();
 flow.goToSignIn('', false);

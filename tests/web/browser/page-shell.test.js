@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { FAKE_BUILD, startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
-import { carryGameSocket, cvServe, followSignInLink, root, startShell } from './serve.js';
+import { carryGameSocket, cvServe, followSignInLink, root, startShell, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
@@ -37,16 +37,8 @@ const desktopOrigin = () => `http://cvapp.localhost:${shell.port}`;
 const browserOrigin = () => `http://127.0.0.1:${shell.port}`;
 
 /** A fresh profile; `firstRunTest` lets the automated browser take the first-run decision. */
-async function freshPage({ firstRunTest = false, viewport = VIEWPORT } = {}) {
-  const context = await browser.newContext({ viewport });
-  if (firstRunTest) await context.addInitScript(() => localStorage.setItem('cv.firstRun.test', '1'));
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && /Content Security Policy|Refused to/.test(message.text())) problems.push(message.text());
-  });
-  return { context, page, problems };
+function freshPage({ firstRunTest = false, viewport = VIEWPORT } = {}) {
+  return watchedPage(browser, { viewport }, firstRunTest ? () => localStorage.setItem('cv.firstRun.test', '1') : null);
 }
 
 const storage = (page) => page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)])));

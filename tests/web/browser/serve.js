@@ -2,10 +2,13 @@
 // folder and the fake live server as its live server, and the game socket of a browser page.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
 import WebSocket from 'ws';
+import { startFakeGameServer } from '../../fakes/fake-game-server.js';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 export const cvServe = join(root, 'build', 'tools', 'cv-serve', 'cv-serve');
@@ -87,4 +90,46 @@ export async function carryGameSocket(page, wsOrigin) {
     route.onClose(() => upstream.close());
   });
   return link;
+}
+
+/**
+ * A page in a fresh browser profile that records the page's errors and every refusal of the
+ * content-security policy in `problems`.
+ * @param {import('playwright-core').Browser} browser
+ * @param {import('playwright-core').BrowserContextOptions} options
+ * @param {(() => void) | null} [initScript] run in the page before its own scripts
+ */
+export async function watchedPage(browser, options, initScript = null) {
+  const context = await browser.newContext(options);
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && /Content Security Policy|Refused to/.test(message.text())) problems.push(message.text());
+  });
+  return { context, page, problems };
+}
+
+/**
+ * The fake game server, cv-serve in a fresh folder with it as the live server, and Chromium.
+ * @param {string} name names the folder
+ */
+export async function startBrowserHarness(name) {
+  assert.ok(existsSync(cvServe), `${cvServe} is missing: run scripts/build first`);
+  const server = await startFakeGameServer();
+  const shell = await startShell(server.origin, mkdtempSync(join(tmpdir(), `cv-${name}-`)));
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  return {
+    server,
+    shell,
+    browser,
+    desktopOrigin: `http://cvapp.localhost:${shell.port}`,
+    browserOrigin: `http://127.0.0.1:${shell.port}`,
+    async close() {
+      await browser.close();
+      shell.child.kill();
+      await server.close();
+    },
+  };
 }

@@ -1,0 +1,87 @@
+// What the arena says about its events at each refresh of the match status: warnings and
+// starts as they change phase, the finale's call, the ends, and meteors falling on the player.
+import { WARNING_PHASE, themedEvent, themedFinale } from './arena-events.js';
+
+/**
+ * @typedef {import('./arena-events.js').ArenaEventsState} ArenaEventsState
+ * @typedef {{ kind: 'notice', text: string, tone: 'warning' | 'good' }
+ *   | { kind: 'sound', name: string, fallback?: string }
+ *   | { kind: 'finale', text: string, notice: string }} Announcement
+ *   `finale`: the call ("FINALE: … is coming!") and the warning or start text a notice may show
+ * @typedef {{ targetId: number, endsAt: number }} EventMark
+ */
+
+const SHOWN_AFTER_END_MS = 1000;
+const MOST_TOLD = 50;
+
+export const METEOR_ON_YOU = 'A meteor is falling on you - MOVE!';
+
+export class EventAnnouncer {
+  constructor() {
+    /** @type {Map<string, { phase: number, finale?: string, theme?: string }>} */
+    this.shown = new Map();
+    /** @type {{ id: string, phase: number, theme?: string } | undefined} */
+    this.finaleShown = undefined;
+    /** @type {Set<number>} the times of the event marks already told */
+    this.told = new Set();
+  }
+
+  /**
+   * @param {ArenaEventsState} state
+   * @param {number} now
+   * @param {{ marks?: EventMark[], me?: number }} [extra]
+   * @returns {Announcement[]}
+   */
+  refresh(state, now, { marks = [], me } = {}) {
+    /** @type {Announcement[]} */
+    const out = [];
+    const finale = state.finale;
+    /** @type {Map<string, { phase: number, finale?: string, theme?: string }>} */
+    const current = new Map();
+    for (const event of state.events) {
+      if (event.until < now - SHOWN_AFTER_END_MS) continue;
+      const seen = current.get(event.id);
+      if (seen && finale) seen.phase = Math.max(seen.phase, event.phase);
+      else if (!seen) current.set(event.id, { phase: event.phase, finale, theme: state.theme });
+    }
+    for (const [id, entry] of current) {
+      if (this.shown.get(id)?.phase === entry.phase) continue;
+      if (finale) continue;
+      const row = themedEvent(id, state.theme);
+      if (!row) continue;
+      out.push({ kind: 'notice', text: entry.phase === WARNING_PHASE ? row.warning : row.start, tone: row.dangerous ? 'warning' : 'good' });
+      if (id === 'chaos-goblin') out.push(state.theme === 'frostfall' ? { kind: 'sound', name: 'santa-ho', fallback: 'evil-laugh' } : { kind: 'sound', name: 'evil-laugh' });
+      if (id === 'monsters') out.push({ kind: 'sound', name: 'monster-rise' });
+    }
+    if (finale) {
+      const phase = Math.max(0, ...[...current.values()].map((entry) => entry.phase));
+      const row = themedFinale(finale, state.theme);
+      if (row && phase > 0 && (this.finaleShown?.id !== finale || this.finaleShown.phase !== phase)) {
+        const warning = phase === WARNING_PHASE;
+        out.push({ kind: 'finale', text: warning ? `FINALE: ${row.name} is coming!` : `FINALE: ${row.name}!`, notice: warning ? row.warning : row.start });
+        this.finaleShown = { id: finale, phase, theme: state.theme };
+      }
+    }
+    for (const [id, was] of this.shown) {
+      if (current.has(id) || was.finale) continue;
+      const row = themedEvent(id, was.theme);
+      if (row) out.push({ kind: 'notice', text: row.end, tone: 'warning' });
+    }
+    if (this.finaleShown && !finale) {
+      const row = themedFinale(this.finaleShown.id, this.finaleShown.theme);
+      if (row) out.push({ kind: 'notice', text: row.end, tone: 'good' });
+      this.finaleShown = undefined;
+    }
+    this.shown = current;
+    if (me !== undefined) {
+      for (const mark of marks) {
+        if (mark.targetId !== me || this.told.has(mark.endsAt)) continue;
+        if (this.told.size > MOST_TOLD) this.told.clear();
+        this.told.add(mark.endsAt);
+        out.push({ kind: 'notice', text: METEOR_ON_YOU, tone: 'warning' });
+      }
+    }
+    return out;
+  }
+}
+
