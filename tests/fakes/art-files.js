@@ -83,11 +83,23 @@ export class FakeArtFiles {
     return path.startsWith('/art/');
   }
 
-  /** @param {string} path @param {string} [cache] */
-  async #answer(path, cache) {
+  /**
+   * @param {string} path
+   * @param {string} [cache]
+   * @param {AbortSignal} [signal] ends a delay early
+   */
+  async #answer(path, cache, signal) {
     this.requests.push({ path, cache });
     const delay = this.delays.get(path);
-    if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
+    if (delay) {
+      await new Promise((resolve) => {
+        const timer = setTimeout(resolve, delay);
+        signal?.addEventListener('abort', () => {
+          clearTimeout(timer);
+          resolve(undefined);
+        }, { once: true });
+      });
+    }
     return this.#planned(path);
   }
 
@@ -115,7 +127,7 @@ export class FakeArtFiles {
   async fetch(url, init = {}) {
     if (init.signal?.aborted) throw init.signal.reason ?? new Error('aborted');
     const path = decodeURIComponent(new URL(String(url), 'http://art.test').pathname);
-    const answer = await this.#answer(path, init.cache);
+    const answer = await this.#answer(path, init.cache, init.signal ?? undefined);
     if (init.signal?.aborted) throw init.signal.reason ?? new Error('aborted');
     if (answer === 'network') throw new TypeError('fetch failed');
     return new Response(this.#pieces(path, answer.body), { status: answer.status, headers: { 'Content-Type': answer.type } });

@@ -1,6 +1,8 @@
 // Gzip inflation through the platform's decompression stream, fed a few kilobytes at a time
 // and stopped as soon as the output passes its limit, so a small bomb never inflates whole.
 
+import { joinBytes } from '../wire/join-bytes.js';
+
 const FEED = 16384;
 
 export class InflatedTooLarge extends Error {}
@@ -43,11 +45,21 @@ export async function gunzipCapped(bytes, limit) {
     if (error instanceof InflatedTooLarge) throw error;
     throw new Error('damaged gzip data');
   }
-  const out = new Uint8Array(total);
-  let offset = 0;
-  for (const piece of pieces) {
-    out.set(piece, offset);
-    offset += piece.length;
+  return joinBytes(pieces);
+}
+
+/**
+ * A gzip pack inflated within its limits, failing with the reader's rule texts.
+ * @param {Uint8Array} gz
+ * @param {number} compressedLimit
+ * @param {number} inflatedLimit
+ * @param {(rule: string) => Error} fail
+ */
+export async function inflatePack(gz, compressedLimit, inflatedLimit, fail) {
+  if (gz.length === 0 || gz.length > compressedLimit) throw fail('invalid compressed size');
+  try {
+    return await gunzipCapped(gz, inflatedLimit);
+  } catch (error) {
+    throw fail(error instanceof InflatedTooLarge ? 'decompressed size limit' : /** @type {Error} */ (error).message);
   }
-  return out;
 }

@@ -4,7 +4,7 @@
 // worldH, colorTable (2 each), views (1), flags (1; bit 0 "transparent end", death only),
 // steps, frame count (2 each), views × steps slots (2 each: frame, bit 15 mirrored); then
 // the frames of the actions in order, width × height palette indices column after column.
-import { InflatedTooLarge, gunzipCapped } from './capped-gunzip.js';
+import { inflatePack } from './capped-gunzip.js';
 import { ACTIONS, CHARACTER_MODELS, actionSlot, transparentEndFault } from './character-models.js';
 import { MIB, failer, hasMagic, u16, u32, whole } from './pack-fields.js';
 
@@ -94,14 +94,7 @@ function checkFrames(header, frames) {
  * @param {Uint8Array} gz
  */
 export async function readCharacterPack(gz) {
-  if (gz.length === 0 || gz.length > CHARACTER_PACK_LIMIT) throw fail('invalid compressed size');
-  let bytes;
-  try {
-    bytes = await gunzipCapped(gz, CHARACTER_INFLATED_LIMIT);
-  } catch (error) {
-    throw fail(error instanceof InflatedTooLarge ? 'decompressed size limit' : /** @type {Error} */ (error).message);
-  }
-  return parseCharacterPack(bytes);
+  return parseCharacterPack(await inflatePack(gz, CHARACTER_PACK_LIMIT, CHARACTER_INFLATED_LIMIT, fail));
 }
 
 /** @param {Uint8Array} bytes inflated */

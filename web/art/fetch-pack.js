@@ -2,6 +2,7 @@
 // limit, the SHA-256 compared, then the decoder.
 import { goodEntry, isArtUrl, isSha256 } from './art-manifests.js';
 import { isObject, whole } from './pack-fields.js';
+import { joinBytes } from '../wire/join-bytes.js';
 
 /**
  * @template T
@@ -64,13 +65,7 @@ async function readCapped(response, limit, label) {
     }
     pieces.push(value);
   }
-  const bytes = new Uint8Array(total);
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.length;
-  }
-  return bytes;
+  return joinBytes(pieces);
 }
 
 /** @param {Uint8Array} bytes */

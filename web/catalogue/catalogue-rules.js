@@ -158,3 +158,34 @@ export function unlockText(entry, rank) {
   if (entry.access.kind !== 'unlock') return '';
   return rank ? `Unlocked at season rank ${rank}` : 'A reward: not unlocked yet';
 }
+
+/**
+ * The look-ups both catalogues offer over their kept entries.
+ * @template {{ id: string, wire: number, access: Access }} E
+ */
+export class Catalogue {
+  /** @param {E[]} entries @param {string[]} faults */
+  constructor(entries, faults) {
+    this.entries = entries;
+    this.faults = faults;
+  }
+
+  /** @param {number} wire */
+  byWire(wire) {
+    return wire ? this.entries.find((entry) => entry.wire === wire) : undefined;
+  }
+
+  /** @param {string} id */
+  byId(id) {
+    return id ? this.entries.find((entry) => entry.id === id) : undefined;
+  }
+
+  /** The entry that a reward key unlocks. @param {string} key */
+  byKey(key) {
+    return this.entries.find((entry) => entry.access.kind === 'unlock' && entry.access.key === key);
+  }
+
+  unlockables() {
+    return this.entries.filter((entry) => entry.access.kind === 'unlock');
+  }
+}

@@ -1,6 +1,6 @@
 // The look catalogue: how a character's body is drawn, by the wire number the server sends,
 // with the art pack of each look and how it is won.
-import { commonFaults, isWhole, lowestRank, rankRewardMap, seasonsOf, unlockOrBase, unlockText, validate } from './catalogue-rules.js';
+import { Catalogue, commonFaults, isWhole, lowestRank, rankRewardMap, seasonsOf, unlockOrBase, unlockText, validate } from './catalogue-rules.js';
 import { MONSTERS } from './monsters.js';
 
 /**
@@ -111,35 +111,11 @@ export function lookCatalogue(entries = BUILTIN_LOOKS) {
   return new LookCatalogue([...fixed.base, ...kept, ...fixed.test, ...fixed.npc], faults);
 }
 
-export class LookCatalogue {
-  /** @param {Look[]} looks @param {string[]} faults */
-  constructor(looks, faults) {
-    this.entries = looks;
-    this.faults = faults;
-  }
-
+/** @extends {Catalogue<Look>} */
+export class LookCatalogue extends Catalogue {
   /** The looks a player may see and choose: no NPC-only or test-only ones. */
   playerFacing() {
     return this.entries.filter((look) => !look.npcOnly && !look.testOnly);
-  }
-
-  /** @param {number} wire */
-  byWire(wire) {
-    return wire ? this.entries.find((look) => look.wire === wire) : undefined;
-  }
-
-  /** @param {string} id */
-  byId(id) {
-    return id ? this.entries.find((look) => look.id === id) : undefined;
-  }
-
-  /** The look that a reward key unlocks. @param {string} key */
-  byKey(key) {
-    return this.entries.find((look) => look.access.kind === 'unlock' && look.access.key === key);
-  }
-
-  unlockables() {
-    return this.entries.filter((look) => look.access.kind === 'unlock');
   }
 
   /** @param {{ season?: number, look?: string }[]} serverRewards @param {number} [season] */

@@ -1,6 +1,6 @@
 // The spell-skin catalogue: the wire numbers the server names skins by, their pack keys and
 // how each is won.
-import { commonFaults, lowestRank, rankRewardMap, seasonsOf, unlockOrBase, unlockText, validate } from './catalogue-rules.js';
+import { Catalogue, commonFaults, lowestRank, rankRewardMap, seasonsOf, unlockOrBase, unlockText, validate } from './catalogue-rules.js';
 import { MONSTERS, MONSTER_SPAWN } from './monsters.js';
 
 /**
@@ -43,32 +43,8 @@ export function skinCatalogue(entries = BUILTIN_SKINS) {
   return new SkinCatalogue(kept, faults);
 }
 
-export class SkinCatalogue {
-  /** @param {Skin[]} skins @param {string[]} faults */
-  constructor(skins, faults) {
-    this.entries = skins;
-    this.faults = faults;
-  }
-
-  /** @param {number} wire */
-  byWire(wire) {
-    return wire ? this.entries.find((skin) => skin.wire === wire) : undefined;
-  }
-
-  /** @param {string} id */
-  byId(id) {
-    return id ? this.entries.find((skin) => skin.id === id) : undefined;
-  }
-
-  /** The skin that a reward key unlocks. @param {string} key */
-  byKey(key) {
-    return this.entries.find((skin) => skin.access.kind === 'unlock' && skin.access.key === key);
-  }
-
-  unlockables() {
-    return this.entries.filter((skin) => skin.access.kind === 'unlock');
-  }
-
+/** @extends {Catalogue<Skin>} */
+export class SkinCatalogue extends Catalogue {
   /** @param {{ season?: number, skin?: string }[]} serverRewards @param {number} [season] */
   rankRewards(serverRewards, season) {
     return rankRewardMap(this.entries, serverRewards, 'skin', season);

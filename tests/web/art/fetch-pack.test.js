@@ -4,6 +4,7 @@ import { fetchPack } from '../../../web/art/index.js';
 import { readCharsManifest, readHdList, readKeyedManifest } from '../../../web/art/art-manifests.js';
 import { FakeArtFiles } from '../../fakes/art-files.js';
 import { entryFor, sha256 } from '../../fixtures/art/manifests.js';
+import { eventually } from './eventually.js';
 
 const body = new Uint8Array(300000).map((_, i) => i % 251);
 
@@ -66,10 +67,11 @@ describe('fetchPack', () => {
     early.abort();
     await assert.rejects(run({}, early.signal), { message: 'Test art request cancelled' });
     assert.equal(art.requests.length, 0);
-    art.setDelay('/art/pack.bin', 50);
+    art.setDelay('/art/pack.bin', 60000);
     const during = new AbortController();
     const going = run({}, during.signal);
-    setTimeout(() => during.abort(), 10);
+    await eventually(() => art.requestsOf('/art/pack.bin').length, 'the pack asked for');
+    during.abort();
     await assert.rejects(going, { message: 'Test art request cancelled' });
   });
 });
