@@ -1,5 +1,6 @@
 import { applyRects } from './light-rects.js';
-import { fitHdSky } from './hd-sky-pack.js';
+import { checkSkyIndex, fitSky } from '../art/sky-pack.js';
+import { TexturePack } from '../art/texture-pack.js';
 import { arenaMoodSpots } from './mood-spots.js';
 import { Raycaster } from './raycaster.js';
 import { applyAnimationState } from './world-looks.js';
@@ -55,7 +56,8 @@ export class RenderWorkerCore {
       try {
         if (message.type === 'frame') this.#frame(message);
         else if (message.type === 'hdsky') this.#hdSky(message);
-        else if (message.type !== 'hdtex') throw new Error(`unknown message ${String(message.type)}`);
+        else if (message.type === 'hdtex') this.#hdTextures(message);
+        else throw new Error(`unknown message ${String(message.type)}`);
       } catch (error) {
         this.#error(error instanceof Error ? error.message : String(error));
       }
@@ -170,13 +172,25 @@ export class RenderWorkerCore {
     if (moved) doors.reindex(moved);
   }
 
-  /** @param {{ index?: unknown, data?: Uint8Array }} m */
+  /** The page's HD sky pack fitted to this copy's sky, or the plain sky. @param {{ index?: unknown, data?: Uint8Array }} m */
   #hdSky(m) {
     const r = /** @type {Raycaster} */ (this.renderer);
-    if (!this.nativeSky || m.index === undefined || !m.data) {
-      r.sky = this.nativeSky;
-      return;
-    }
-    r.sky = fitHdSky(this.nativeSky, m.index, m.data).sky;
+    r.sky = this.nativeSky;
+    if (!this.nativeSky || m.index === undefined || !(m.data instanceof Uint8Array)) return;
+    const fitted = fitSky(checkSkyIndex(m.index, m.data, true), this.nativeSky);
+    if ('sky' in fitted) r.sky = fitted.sky;
+  }
+
+  /**
+   * The page's HD texture pack, given to this copy's texture bank when the bank takes packs
+   * (its `setHd`); without a pack the bank goes back to its own textures.
+   * @param {{ index?: any, data?: Uint8Array }} m
+   */
+  #hdTextures(m) {
+    const textures = /** @type {any} */ (this.arena?.textures);
+    if (typeof textures?.setHd !== 'function') return;
+    const index = m.index;
+    const pack = index && m.data instanceof Uint8Array ? new TexturePack(index.key, index.scale, index.placeholder, index.source, index.textures, m.data) : null;
+    textures.setHd(pack, { dropLevels: Number.isInteger(index?.dropLevels) ? index.dropLevels : 0 });
   }
 }

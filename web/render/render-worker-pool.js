@@ -236,14 +236,35 @@ export class RenderWorkerPool {
     flight.done?.();
   }
 
-  /** @param {{ index: unknown, data: Uint8Array } | null | undefined} pack */
-  setHdTextures(pack) {
-    for (const lane of this.lanes) lane.worker.postMessage(pack ? { type: 'hdtex', index: pack.index, data: pack.data } : { type: 'hdtex' });
+  /**
+   * The HD texture pack for the workers' banks, or none to drop it.
+   * @param {import('../art/texture-pack.js').TexturePack | null | undefined} pack
+   * @param {number} [dropLevels]
+   */
+  setHdTextures(pack, dropLevels = 0) {
+    for (const lane of this.lanes) {
+      if (!pack) {
+        lane.worker.postMessage({ type: 'hdtex' });
+        continue;
+      }
+      const { key, scale, placeholder, source, textures, data } = pack;
+      lane.worker.postMessage({ type: 'hdtex', index: { key, scale, placeholder, source, textures, dropLevels }, data });
+    }
   }
 
-  /** @param {{ index: unknown, data: Uint8Array } | null | undefined} pack */
+  /**
+   * The HD sky pack, fitted by each worker to its own sky, or none for the plain sky.
+   * @param {import('../art/sky-pack.js').SkyPack | null | undefined} pack
+   */
   setHdSky(pack) {
-    for (const lane of this.lanes) lane.worker.postMessage(pack ? { type: 'hdsky', index: pack.index, data: pack.data } : { type: 'hdsky' });
+    for (const lane of this.lanes) {
+      if (!pack) {
+        lane.worker.postMessage({ type: 'hdsky' });
+        continue;
+      }
+      const { data, ...fields } = pack;
+      lane.worker.postMessage({ type: 'hdsky', index: { format: 'CVY1', version: 1, ...fields }, data });
+    }
   }
 
   dispose() {

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, mock, test } from 'node:test';
 import { encodeMood, MOOD_HALLOWEEN } from '../../../web/arena/index.js';
 import { mergeRects, packRects } from '../../../web/render/light-rects.js';
-import { fitHdSky, readHdSkyIndex, skyCrc } from '../../../web/render/hd-sky-pack.js';
+import { fitSky, skyCrc } from '../../../web/art/index.js';
 import { RenderWorkerPool } from '../../../web/render/render-worker-pool.js';
 import { renderWorkerCount } from '../../../web/render/render-threads.js';
 import { splitColumns } from '../../../web/render/strip-split.js';
@@ -96,6 +96,40 @@ describe('render worker pool', () => {
     pool.dispose();
   });
 
+  test('an HD sky pack made from the arena\'s sky is drawn by the workers; one made for another sky leaves the plain sky', async () => {
+    const arena = await loadRenderArena(PLAN);
+    const page = pageRenderer(arena);
+    const pool = new RenderWorkerPool(page, arena, 7, 2, { createWorker: () => new InProcessWorker(() => loadRenderArena(PLAN)), warn: assert.fail });
+    await untilReady(pool);
+    const native = arena.sky;
+    const data = new Uint8Array(native.width * 2 * native.height * 2 * 4).map((_, i) => (i * 37) & 255);
+    const pack = { key: 'grid07', scale: 2, kind: 'rgba', placeholder: false, source: 'test', nativeW: native.width, nativeH: native.height, nativeCrc: skyCrc(native.abgr), width: native.width * 2, height: native.height * 2, data };
+    const camera = { x: 320, y: 640, z: 32, yaw: 0, pitch: 1.2 };
+    const reference = pageRenderer(arena);
+    const sameAs = async (sky, what) => {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+      await poolFrame(pool, camera, 0);
+      reference.sky = sky;
+      reference.render(camera, [], 0);
+      assert.deepEqual(page.buffers.cols, reference.buffers.cols, what);
+    };
+    pool.setHdSky({ ...pack, nativeCrc: (pack.nativeCrc + 1) >>> 0 });
+    await sameAs(native, 'another sky: the plain sky');
+    pool.setHdSky(pack);
+    const fitted = fitSky(pack, native);
+    assert.ok('sky' in fitted);
+    reference.sky = native;
+    reference.render(camera, [], 0);
+    const plain = reference.buffers.cols.slice();
+    reference.sky = fitted.sky;
+    reference.render(camera, [], 0);
+    assert.notDeepEqual(reference.buffers.cols, plain, 'the camera sees the sky');
+    await sameAs(fitted.sky, 'the pack\'s sky');
+    pool.setHdSky(null);
+    await sameAs(native, 'no pack: the plain sky again');
+    pool.dispose();
+  });
+
   test('a worker that stops answering fails the pool after 2000 ms with a warning', async () => {
     const arena = await loadRenderArena(PLAN);
     const page = pageRenderer(arena);
@@ -174,23 +208,5 @@ describe('render worker pieces', () => {
     assert.deepEqual(mergeRects([[0, 0, 3, 3], [1, 1, 2, 2], [2, 2, 5, 5]]), [[0, 0, 3, 3], [2, 2, 5, 5]]);
     const levels = Int32Array.from({ length: 16 }, (_, i) => i);
     assert.deepEqual([...packRects([[1, 1, 2, 2]], { levels, width: 4 })], [1, 1, 2, 2, 5, 6, 9, 10]);
-  });
-
-  test('HD sky packs: each field checked; one made for another sky leaves the plain sky', () => {
-    const native = { width: 2, height: 1, abgr: Uint32Array.of(0xff030201, 0xff060504), horizonRow: 1, pixelsPerRadian: 100 };
-    const index = { format: 'CVY1', version: 1, key: 'dusk-2', scale: 2, kind: 'rgba', placeholder: false, source: 'made', nativeW: 2, nativeH: 1, nativeCrc: skyCrc(native), width: 4, height: 2 };
-    const data = new Uint8Array(4 * 2 * 4).fill(9);
-    const fitted = fitHdSky(native, index, data);
-    assert.equal(fitted.note, undefined);
-    assert.deepEqual([fitted.sky.width, fitted.sky.height, fitted.sky.horizonRow, fitted.sky.pixelsPerRadian], [4, 2, 2, 200]);
-    assert.deepEqual(fitHdSky(native, { ...index, nativeCrc: 1 }, data), { sky: native, note: 'native sky differs (another Backgrnd.pcx)' });
-    assert.deepEqual(fitHdSky({ ...native, width: 3, abgr: new Uint32Array(3) }, index, data).note, 'native size 3x1, the pack\'s 2x1');
-    const bad = [
-      [{ format: 'CVX1' }, 'not an CVY1 index'], [{ key: '-dusk' }, 'bad key'], [{ key: 'Dusk' }, 'bad key'], [{ scale: 3 }, 'bad scale'],
-      [{ kind: 'png' }, 'kind png not supported'], [{ placeholder: 'no' }, 'bad header fields'], [{ nativeW: 0 }, 'bad native fields'],
-      [{ width: 5 }, '5x2 is not 2x 2x1'], [{ kind: 'indexed', palette: [1, 2] }, 'bad palette'],
-    ];
-    for (const [change, reason] of bad) assert.throws(() => readHdSkyIndex({ ...index, ...change }, data), { message: `HD sky pack: ${reason}` });
-    assert.throws(() => readHdSkyIndex(index, data.subarray(1)), { message: 'HD sky pack: pixel data size' });
   });
 });

@@ -1,0 +1,12 @@
+import { Raycaster } from '../../../web/render/raycaster.js';
+import { loadRenderArena } from './render-arena.js';
+import { BENCH_PLAN, benchCamera, benchBillboards } from './bench-arena.js';
+const arena = await loadRenderArena(BENCH_PLAN);
+await arena.sprites.preload(1);
+const r = new Raycaster(null);
+r.bufferSize = { width: 960, height: 600 };
+r.setWorld(arena.grid, arena.textures, arena.sprites); r.setDoors(arena.doors); r.setLighting(arena.lighting); r.translucency = arena.translucency; r.sky = arena.sky;
+for (let i = 0; i < 30; i++) r.render(benchCamera(i), benchBillboards(i), i * 16);
+const t0 = performance.now();
+for (let i = 0; i < 100; i++) r.render(benchCamera(i), benchBillboards(i), i * 16);
+console.log('ms/frame', (performance.now() - t0) / 100, r.stats());
