@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appserver/app_exchange.h"
+#include "base/app_exchange.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>

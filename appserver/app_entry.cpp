@@ -1,29 +1,15 @@
 #include "appserver/app_entry.h"
 
-#include "appserver/header_text.h"
 #include "appserver/router.h"
+#include "base/http_text.h"
 #include "base/log.h"
-#include "signin/http_text.h"
 
-#include <atomic>
-#include <chrono>
 #include <system_error>
 #include <thread>
 
 namespace cv {
 
 namespace {
-
-// Written once by set-up before anything reads them; read without locks afterwards.
-std::atomic<std::shared_ptr<AppHandle>> g_app_handle;
-std::atomic<std::shared_ptr<DesktopState>> g_desktop_state;
-
-template <class T>
-void publish_once(std::atomic<std::shared_ptr<T>>& slot, std::shared_ptr<T> value)
-{
-    std::shared_ptr<T> empty;
-    slot.compare_exchange_strong(empty, std::move(value));
-}
 
 AppResponse starting()
 {
@@ -89,10 +75,15 @@ AppResponse routed_answer(const std::shared_ptr<DesktopState>& state, const AppR
 
 } // namespace
 
-void publish_app_handle(std::shared_ptr<AppHandle> handle) { publish_once(g_app_handle, std::move(handle)); }
-void publish_desktop_state(std::shared_ptr<DesktopState> state) { publish_once(g_desktop_state, std::move(state)); }
-std::shared_ptr<AppHandle> published_app_handle() { return g_app_handle.load(); }
-std::shared_ptr<DesktopState> published_desktop_state() { return g_desktop_state.load(); }
+std::string_view address_target(std::string_view address)
+{
+    if (address.starts_with('/'))
+        return address;
+    auto scheme_end = address.find("://");
+    auto rest = scheme_end == std::string_view::npos ? address : address.substr(scheme_end + 3);
+    auto target_start = rest.find_first_of("/?");
+    return target_start == std::string_view::npos ? std::string_view() : rest.substr(target_start);
+}
 
 std::pair<std::string, std::string> split_target(std::string_view target)
 {
@@ -114,51 +105,23 @@ AppResponse sendable(AppResponse response)
     return response;
 }
 
-void quit_soon(const std::shared_ptr<AppHandle>& handle)
+void serve_app_request(const std::shared_ptr<DesktopState>& state, AppRequest request, const Responder& responder)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    if (!handle->has_main_window() || !handle->close_main_window())
-        handle->exit(0);
-}
-
-void serve_app_request(IncomingRequest request, const Responder& responder)
-{
-    auto state = published_desktop_state();
     if (!state)
         return responder(starting());
-    auto [path, query] = split_target(request.target);
-    if (path == "/__desktop/quit" && request.method == "POST") {
-        auto handle = published_app_handle();
-        if (!handle)
-            return responder(starting());
-        bool delayed = true;
-        try {
-            std::thread([handle] { quit_soon(handle); }).detach();
-        } catch (const std::system_error&) {
-            delayed = false;
-        }
-        responder(AppResponse{202, {{"Content-Type", "application/json"}}, "{\"ok\":true}"});
-        // Without a thread for the delay, this request's own thread closes the program.
-        if (!delayed)
-            quit_soon(handle);
-        return;
-    }
-    AppRequest routed{
-        std::move(request.method),
-        std::move(path),
-        std::move(query),
-        cleaned_headers(std::move(request.headers)),
-        std::move(request.body),
-    };
-    responder(routed_answer(state, routed));
+    auto [path, query] = split_target(address_target(request.address));
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.headers = cleaned_headers(std::move(request.headers));
+    responder(routed_answer(state, request));
 }
 
-void app_protocol(IncomingRequest request, Responder responder)
+void app_protocol(std::shared_ptr<DesktopState> state, AppRequest request, Responder responder)
 {
     auto shared_responder = std::make_shared<Responder>(std::move(responder));
     try {
-        std::thread([request = std::move(request), shared_responder]() mutable noexcept {
-            serve_app_request(std::move(request), *shared_responder);
+        std::thread([state = std::move(state), request = std::move(request), shared_responder]() mutable noexcept {
+            serve_app_request(state, std::move(request), *shared_responder);
         }).detach();
     } catch (const std::system_error&) {
         (*shared_responder)(AppResponse{503, {}, "busy"});

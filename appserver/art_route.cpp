@@ -1,8 +1,8 @@
 #include "appserver/art_route.h"
 
 #include "appserver/answers.h"
-#include "appserver/byte_responses.h"
-#include "appserver/cached_forwarding.h"
+#include "appserver/cache/byte_responses.h"
+#include "appserver/cache/cached_forwarding.h"
 #include "art/art_serving.h"
 
 namespace cv {

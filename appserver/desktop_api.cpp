@@ -2,6 +2,7 @@
 
 #include "appserver/answers.h"
 #include "appserver/open_request.h"
+#include "appserver/quit_request.h"
 #include "appserver/session_requests.h"
 #include "appserver/stats_request.h"
 #include "appserver/update_requests.h"
@@ -27,6 +28,7 @@ constexpr DesktopRequest desktop_requests[] = {
     {"POST", "sign-out", [](DesktopState& state, const AppRequest&) { return sign_out_request(state); }},
     {"POST", "update/later", [](DesktopState& state, const AppRequest&) { return update_later_request(state); }},
     {"POST", "update/restart", [](DesktopState& state, const AppRequest&) { return update_restart_request(state); }},
+    {"POST", "quit", [](DesktopState& state, const AppRequest&) { return quit_request(state); }},
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "appserver/desktop_state.h"
 
 #include "appserver/art_index_loop.h"
-#include "appserver/cache_workers.h"
-#include "appserver/cached_art_bytes.h"
-#include "platform/named_thread.h"
-#include "signin/live_request.h"
+#include "appserver/cache/cache_workers.h"
+#include "appserver/cache/cached_art_bytes.h"
+#include "base/named_thread.h"
+#include "net/live_request.h"
 
 #include <mutex>
 

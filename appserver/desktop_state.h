@@ -1,6 +1,7 @@
 #pragma once
 
-#include "appserver/response_cache.h"
+#include "appserver/app_handle.h"
+#include "appserver/cache/response_cache.h"
 #include "appserver/update_hook.h"
 #include "art/art_store.h"
 #include "base/clock.h"
@@ -48,6 +49,8 @@ struct DesktopState {
     std::shared_ptr<ArtBlobStore> art;
     AssetLookup asset_lookup;
     LinkOpener open_link;
+    // The window and the way out, for the quit request; set by the program's set-up.
+    std::shared_ptr<AppHandle> app;
 
     SessionStore session_store;
     mutable std::shared_mutex session_lock;

@@ -1,7 +1,7 @@
 #include "appserver/embedded_pages.h"
 
 #include "appserver/answers.h"
-#include "signin/live_origin.h"
+#include "net/live_origin.h"
 
 namespace cv {
 

@@ -1,9 +1,9 @@
 #include "appserver/forwarding.h"
 
 #include "appserver/answers.h"
-#include "appserver/header_text.h"
-#include "signin/live_origin.h"
-#include "signin/live_request.h"
+#include "base/http_text.h"
+#include "net/live_origin.h"
+#include "net/live_request.h"
 
 namespace cv {
 

@@ -1,6 +1,6 @@
 #include "appserver/mime_for_path.h"
 
-#include "appserver/header_text.h"
+#include "base/http_text.h"
 
 #include <array>
 #include <utility>

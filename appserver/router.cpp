@@ -2,8 +2,8 @@
 
 #include "appserver/answers.h"
 #include "appserver/art_route.h"
-#include "appserver/cache_policy.h"
-#include "appserver/cached_forwarding.h"
+#include "appserver/cache/cache_policy.h"
+#include "appserver/cache/cached_forwarding.h"
 #include "appserver/desktop_api.h"
 #include "appserver/embedded_pages.h"
 #include "appserver/forwarding.h"

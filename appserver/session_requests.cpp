@@ -3,8 +3,8 @@
 #include "appserver/answers.h"
 #include "art/art_stats.h"
 #include "base/log.h"
+#include "net/live_request.h"
 #include "signin/browser_sign_in.h"
-#include "signin/live_request.h"
 
 #include <mutex>
 

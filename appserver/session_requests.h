@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appserver/app_exchange.h"
 #include "appserver/desktop_state.h"
+#include "base/app_exchange.h"
 
 namespace cv {
 

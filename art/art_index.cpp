@@ -2,7 +2,7 @@
 
 #include "art/art_paths.h"
 #include "base/whole_file.h"
-#include "signin/live_request.h"
+#include "net/live_request.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "art/art_store.h"
 #include "base/error.h"
-#include "signin/live_request.h"
+#include "net/live_request.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "art/art_paths.h"
 #include "art/blob_folder.h"
-#include "base/whole_file.h"
-#include "signin/live_request.h"
 #include "base/atomic_file.h"
 #include "base/log.h"
-#include "signin/setting_text.h"
+#include "base/setting_text.h"
+#include "base/whole_file.h"
+#include "net/live_request.h"
 
 #include <algorithm>
 #include <system_error>

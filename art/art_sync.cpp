@@ -4,7 +4,7 @@
 #include "art/art_serving.h"
 #include "art/blob_folder.h"
 #include "base/atomic_file.h"
-#include "platform/named_thread.h"
+#include "base/named_thread.h"
 
 namespace cv {
 

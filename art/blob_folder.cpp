@@ -20,22 +20,6 @@ bool is_plain_name(std::string_view name)
         name.find('\0') == std::string_view::npos;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Reads up to `size` bytes into `data`; -1 on a read error.
 ssize_t read_into(int fd, char* data, size_t size, Sha256* hasher)
 {
@@ -60,21 +44,10 @@ ssize_t read_into(int fd, char* data, size_t size, Sha256* hasher)
 
 std::optional<BlobFolder> BlobFolder::open(const std::filesystem::path& root)
 {
-    int fd = ::open((root / "blobs").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::open((root / "blobs").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.is_open())
         return std::nullopt;
-    return BlobFolder(fd);
-}
-
-BlobFolder::BlobFolder(BlobFolder&& other) noexcept : fd_(other.fd_)
-{
-    other.fd_ = -1;
-}
-
-BlobFolder::~BlobFolder()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+    return BlobFolder(std::move(fd));
 }
 
 BlobFolder::Read BlobFolder::read(std::string_view name, uint64_t limit, Sha256* hasher) const
@@ -82,8 +55,8 @@ BlobFolder::Read BlobFolder::read(std::string_view name, uint64_t limit, Sha256*
     if (!is_plain_name(name))
         return {};
     // Not blocking: a FIFO under a blob's name must not hold the reader.
-    FileDescriptor fd(::openat(fd_, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
+    FileDescriptor fd(::openat(fd_.get(), std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.is_open())
         return {};
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -120,20 +93,20 @@ BlobFolder::Read BlobFolder::read(std::string_view name, uint64_t limit, Sha256*
 bool BlobFolder::has_file(std::string_view name) const
 {
     struct stat status {};
-    return is_plain_name(name) && ::fstatat(fd_, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+    return is_plain_name(name) && ::fstatat(fd_.get(), std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode);
 }
 
 std::optional<std::vector<BlobFolder::File>> BlobFolder::files() const
 {
-    int listing_fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-    if (listing_fd < 0)
+    FileDescriptor listing_fd(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+    if (!listing_fd.is_open())
         return std::nullopt;
-    DIR* listing = ::fdopendir(listing_fd);
-    if (!listing) {
-        ::close(listing_fd);
+    DIR* listing = ::fdopendir(listing_fd.get());
+    if (!listing)
         return std::nullopt;
-    }
+    // The listing owns the copy from here on.
+    listing_fd.release();
     // The copy shares its position with the folder's own descriptor.
     ::rewinddir(listing);
     std::vector<File> files;
@@ -147,7 +120,7 @@ std::optional<std::vector<BlobFolder::File>> BlobFolder::files() const
         }
         std::string_view name = entry->d_name;
         struct stat status {};
-        if (!is_plain_name(name) || ::fstatat(fd_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+        if (!is_plain_name(name) || ::fstatat(fd_.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
             continue;
         files.push_back(File{std::string(name), static_cast<uint64_t>(status.st_size)});
     }
@@ -160,7 +133,7 @@ std::optional<std::vector<BlobFolder::File>> BlobFolder::files() const
 void BlobFolder::remove(std::string_view name) const
 {
     if (is_plain_name(name))
-        ::unlinkat(fd_, std::string(name).c_str(), 0);
+        ::unlinkat(fd_.get(), std::string(name).c_str(), 0);
 }
 
 } // namespace cv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/file_descriptor.h"
 #include "base/sha256.h"
 
 #include <cstdint>
@@ -17,9 +18,6 @@ namespace cv {
 class BlobFolder {
 public:
     static std::optional<BlobFolder> open(const std::filesystem::path& root);
-    BlobFolder(BlobFolder&& other) noexcept;
-    BlobFolder& operator=(BlobFolder&&) = delete;
-    ~BlobFolder();
 
     struct Read {
         enum class Kind {
@@ -49,8 +47,8 @@ public:
     void remove(std::string_view name) const;
 
 private:
-    explicit BlobFolder(int fd) : fd_(fd) {}
-    int fd_;
+    explicit BlobFolder(FileDescriptor fd) : fd_(std::move(fd)) {}
+    FileDescriptor fd_;
 };
 
 } // namespace cv

@@ -1,5 +1,7 @@
 #include "base/atomic_file.h"
 
+#include "base/file_descriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,17 +45,17 @@ std::string random_temporary_suffix()
 
 Result<void> write_flushed_file(const std::filesystem::path& path, std::string_view bytes)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.is_open())
         return fail(errno_text("cannot create", path));
     auto give_up = [&](std::string message) -> Result<void> {
-        ::close(fd);
+        fd.close();
         ::unlink(path.c_str());
         return fail(std::move(message));
     };
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t written = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -61,26 +63,20 @@ Result<void> write_flushed_file(const std::filesystem::path& path, std::string_v
         }
         done += static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0)
+    if (::fsync(fd.get()) != 0)
         return give_up(errno_text("cannot flush", path));
-    if (::close(fd) != 0) {
-        auto message = errno_text("cannot close", path);
-        ::unlink(path.c_str());
-        return fail(std::move(message));
-    }
+    if (!fd.close())
+        return give_up(errno_text("cannot close", path));
     return {};
 }
 
 Result<void> flush_folder(const std::filesystem::path& folder)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.is_open())
         return fail(errno_text("cannot open", folder));
-    int flushed = ::fsync(fd);
-    auto message = flushed == 0 ? std::string() : errno_text("cannot flush", folder);
-    ::close(fd);
-    if (flushed != 0)
-        return fail(std::move(message));
+    if (::fsync(fd.get()) != 0)
+        return fail(errno_text("cannot flush", folder));
     return {};
 }
 

@@ -1,31 +1,20 @@
 #include "base/headers.h"
 
+#include "base/http_text.h"
+
+#include <algorithm>
+
 namespace cv {
 
-namespace {
-
-char fold(char c)
+bool same_header_name(std::string_view a, std::string_view b)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return std::ranges::equal(a, b, {}, ascii_lower, ascii_lower);
 }
-
-bool same_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<std::string> find_header(const Headers& headers, std::string_view name)
 {
     for (const auto& [header_name, value] : headers) {
-        if (same_name(header_name, name))
+        if (same_header_name(header_name, name))
             return value;
     }
     return std::nullopt;

@@ -47,16 +47,16 @@ int main()
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
         .web_data_folder = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/cv-scheme-bench",
-        .scheme_handler = [&](SchemeRequest request, SchemeResponder respond) {
-            if (request.uri.find("/body") != std::string::npos) {
-                respond(SchemeResponse{200, {{"Content-Type", "application/octet-stream"}}, std::string(size_from(request.uri), 'x')});
-            } else if (request.uri.find("/report") != std::string::npos) {
+        .scheme_handler = [&](AppRequest request, Responder respond) {
+            if (request.address.find("/body") != std::string::npos) {
+                respond(AppResponse{200, {{"Content-Type", "application/octet-stream"}}, std::string(size_from(request.address), 'x')});
+            } else if (request.address.find("/report") != std::string::npos) {
                 std::printf("scheme body of 1 MiB and 16 MiB, median of 7 fetches in ms: %s\n", request.body.c_str());
                 std::fflush(stdout);
-                respond(SchemeResponse{204, {}, {}});
+                respond(AppResponse{204, {}, {}});
                 DesktopHost::post([&] { running->request_exit(0); });
             } else {
-                respond(SchemeResponse{200, {{"Content-Type", "text/html"}}, std::string(bench_page)});
+                respond(AppResponse{200, {{"Content-Type", "text/html"}}, std::string(bench_page)});
             }
         },
         .open_outside_link = [](std::string) {},

@@ -27,13 +27,13 @@ bool starts_with(std::string_view text, std::string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
-SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
+AppRequest read_scheme_request(WebKitURISchemeRequest* request)
 {
-    SchemeRequest read;
+    AppRequest read;
     const char* method = webkit_uri_scheme_request_get_http_method(request);
     read.method = method ? method : "GET";
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    read.uri = uri ? uri : "";
+    read.address = uri ? uri : "";
     // Names go on as the view gives them: the app-scheme entry lower-cases them.
     if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
         soup_message_headers_foreach(
@@ -57,7 +57,7 @@ SchemeRequest read_scheme_request(WebKitURISchemeRequest* request)
     return read;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse& answer)
+void finish_scheme_request(WebKitURISchemeRequest* request, AppResponse& answer)
 {
     // The stream takes the body over without a copy.
     auto size = answer.body.size();
@@ -88,33 +88,33 @@ void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse& answ
 class PendingRequest {
 public:
     explicit PendingRequest(WebKitURISchemeRequest* request)
-        : m_request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)))
+        : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)))
     {
     }
     ~PendingRequest()
     {
-        if (!m_answered.exchange(true))
-            answer_on_main(SchemeResponse{500, {}, {}});
+        if (!answered_.exchange(true))
+            answer_on_main(AppResponse{500, {}, {}});
     }
-    void answer(SchemeResponse response)
+    void answer(AppResponse response)
     {
-        if (m_answered.exchange(true))
+        if (answered_.exchange(true))
             return;
         answer_on_main(std::move(response));
     }
 
 private:
-    void answer_on_main(SchemeResponse response)
+    void answer_on_main(AppResponse response)
     {
-        WebKitURISchemeRequest* request = m_request;
+        WebKitURISchemeRequest* request = request_;
         DesktopHost::post([request, response = std::move(response)]() mutable {
             finish_scheme_request(request, response);
             g_object_unref(request);
         });
     }
 
-    WebKitURISchemeRequest* m_request;
-    std::atomic<bool> m_answered{false};
+    WebKitURISchemeRequest* request_;
+    std::atomic<bool> answered_{false};
 };
 
 } // namespace
@@ -133,7 +133,7 @@ struct DesktopHost::Impl {
     {
         auto* impl = static_cast<Impl*>(data);
         auto pending = std::make_shared<PendingRequest>(request);
-        impl->settings.scheme_handler(read_scheme_request(request), [pending](SchemeResponse response) {
+        impl->settings.scheme_handler(read_scheme_request(request), [pending](AppResponse response) {
             pending->answer(std::move(response));
         });
     }
@@ -167,18 +167,18 @@ struct DesktopHost::Impl {
 };
 
 DesktopHost::DesktopHost(std::unique_ptr<Impl> impl)
-    : m_impl(std::move(impl))
+    : impl_(std::move(impl))
 {
 }
 
 DesktopHost::~DesktopHost()
 {
-    if (m_impl->hand_over_source)
-        g_source_remove(m_impl->hand_over_source);
-    if (m_impl->window)
-        gtk_widget_destroy(m_impl->window);
-    if (m_impl->context)
-        g_object_unref(m_impl->context);
+    if (impl_->hand_over_source)
+        g_source_remove(impl_->hand_over_source);
+    if (impl_->window)
+        gtk_widget_destroy(impl_->window);
+    if (impl_->context)
+        g_object_unref(impl_->context);
 }
 
 Result<std::unique_ptr<DesktopHost>> DesktopHost::create(HostSettings settings)
@@ -204,9 +204,9 @@ Result<std::unique_ptr<DesktopHost>> DesktopHost::create(HostSettings settings)
 
 void DesktopHost::watch_hand_overs(const SingleInstance& instance, std::function<void(HandOver)> on_hand_over)
 {
-    m_impl->instance = &instance;
-    m_impl->on_hand_over = std::move(on_hand_over);
-    m_impl->hand_over_source = g_unix_fd_add(
+    impl_->instance = &instance;
+    impl_->on_hand_over = std::move(on_hand_over);
+    impl_->hand_over_source = g_unix_fd_add(
         instance.listen_fd(), G_IO_IN,
         [](gint, GIOCondition, gpointer data) -> gboolean {
             auto* impl = static_cast<Impl*>(data);
@@ -214,7 +214,7 @@ void DesktopHost::watch_hand_overs(const SingleInstance& instance, std::function
                 impl->on_hand_over(std::move(*hand_over));
             return G_SOURCE_CONTINUE;
         },
-        m_impl.get());
+        impl_.get());
 }
 
 std::optional<std::string> DesktopHost::gl_renderer() const
@@ -240,10 +240,10 @@ std::optional<std::string> DesktopHost::gl_renderer() const
 
 Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
 {
-    if (m_impl->window)
+    if (impl_->window)
         return fail("the window \"main\" is already open");
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_impl->context, "website-policies", policies, nullptr));
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl_->context, "website-policies", policies, nullptr));
     g_object_unref(policies);
     if (!view)
         return fail("the web view could not be created");
@@ -261,45 +261,45 @@ Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
     geometry.min_width = spec.min_width;
     geometry.min_height = spec.min_height;
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
-    if (!m_impl->settings.icon_file.empty())
-        gtk_window_set_icon_from_file(GTK_WINDOW(window), m_impl->settings.icon_file.c_str(), nullptr);
-    g_signal_connect(view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), m_impl.get());
-    g_signal_connect(window, "destroy", G_CALLBACK(&Impl::on_window_destroyed), m_impl.get());
+    if (!impl_->settings.icon_file.empty())
+        gtk_window_set_icon_from_file(GTK_WINDOW(window), impl_->settings.icon_file.c_str(), nullptr);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), impl_.get());
+    g_signal_connect(window, "destroy", G_CALLBACK(&Impl::on_window_destroyed), impl_.get());
     gtk_container_add(GTK_CONTAINER(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), spec.url.c_str());
     gtk_widget_show_all(window);
-    m_impl->window = window;
+    impl_->window = window;
     return {};
 }
 
 bool DesktopHost::has_main_window() const
 {
-    return m_impl->window != nullptr;
+    return impl_->window != nullptr;
 }
 
 bool DesktopHost::close_main_window()
 {
-    if (!m_impl->window)
+    if (!impl_->window)
         return false;
-    gtk_window_close(GTK_WINDOW(m_impl->window));
+    gtk_window_close(GTK_WINDOW(impl_->window));
     return true;
 }
 
 bool DesktopHost::destroy_main_window()
 {
-    if (!m_impl->window)
+    if (!impl_->window)
         return false;
-    gtk_widget_destroy(m_impl->window);
+    gtk_widget_destroy(impl_->window);
     return true;
 }
 
 void DesktopHost::bring_back_main_window(const std::string& activation_token)
 {
-    if (!m_impl->window)
+    if (!impl_->window)
         return;
-    auto* window = GTK_WINDOW(m_impl->window);
+    auto* window = GTK_WINDOW(impl_->window);
     gtk_window_deiconify(window);
-    gtk_widget_show(m_impl->window);
+    gtk_widget_show(impl_->window);
     if (!activation_token.empty())
         gtk_window_set_startup_id(window, activation_token.c_str());
     gtk_window_present(window);
@@ -307,20 +307,20 @@ void DesktopHost::bring_back_main_window(const std::string& activation_token)
 
 int DesktopHost::run(std::function<Result<void>()> setup, std::function<void(Error)> on_setup_failure)
 {
-    m_impl->running = true;
+    impl_->running = true;
     post([setup = std::move(setup), on_setup_failure = std::move(on_setup_failure)] {
         if (auto result = setup(); !result)
             on_setup_failure(std::move(result).error());
     });
     gtk_main();
-    m_impl->running = false;
-    return m_impl->exit_code;
+    impl_->running = false;
+    return impl_->exit_code;
 }
 
 void DesktopHost::request_exit(int code)
 {
-    m_impl->exit_code = code;
-    if (m_impl->running)
+    impl_->exit_code = code;
+    if (impl_->running)
         gtk_main_quit();
 }
 

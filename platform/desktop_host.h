@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/app_exchange.h"
 #include "base/error.h"
 #include "platform/hardware_acceleration.h"
-#include "platform/scheme_exchange.h"
 #include "platform/single_instance.h"
 
 #include <filesystem>
@@ -22,6 +22,10 @@ struct WindowSpec {
     int min_height = 0;
     HardwareAcceleration acceleration = HardwareAcceleration::On;
 };
+
+// Called on the main thread for each request of the app scheme, with its address, method,
+// headers and body as the view gives them; must return at once.
+using SchemeHandler = std::function<void(AppRequest, Responder)>;
 
 struct HostSettings {
     std::string scheme;
@@ -68,7 +72,7 @@ public:
 private:
     struct Impl;
     explicit DesktopHost(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 } // namespace cv

@@ -100,8 +100,9 @@ bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadli
 // Sends the hand-over and waits for the answer; every failure is silent, the caller exits 0 anyway.
 void send_hand_over(const std::filesystem::path& socket_path, const HandOver& hand_over)
 {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    int fd = socket.get();
+    if (!socket.is_open())
         return;
     auto address = socket_address(socket_path);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
@@ -119,7 +120,6 @@ void send_hand_over(const std::filesystem::path& socket_path, const HandOver& ha
         if (wait_for(fd, POLLIN, deadline))
             (void)::recv(fd, reply, sizeof reply, 0);
     }
-    ::close(fd);
 }
 
 bool is_writable_folder(const std::filesystem::path& folder)
@@ -157,57 +157,54 @@ Result<std::filesystem::path> single_instance_folder(const std::optional<std::fi
     return private_short_folder(short_root);
 }
 
-SingleInstance::SingleInstance(Role role, int lock_fd, int listen_fd, std::filesystem::path socket_path)
-    : m_role(role)
-    , m_lock_fd(lock_fd)
-    , m_listen_fd(listen_fd)
-    , m_socket_path(std::move(socket_path))
+SingleInstance::SingleInstance(Role role, FileDescriptor lock_fd, FileDescriptor listen_fd, std::filesystem::path socket_path)
+    : role_(role)
+    , lock_fd_(std::move(lock_fd))
+    , listen_fd_(std::move(listen_fd))
+    , socket_path_(std::move(socket_path))
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_listen_fd >= 0) {
-        ::close(m_listen_fd);
-        ::unlink(m_socket_path.c_str());
+    if (listen_fd_.is_open()) {
+        listen_fd_.close();
+        ::unlink(socket_path_.c_str());
     }
-    if (m_lock_fd >= 0)
-        ::close(m_lock_fd);
 }
 
 Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesystem::path& folder, const HandOver& hand_over)
 {
     auto lock_path = folder / lock_name();
     auto socket_path = folder / socket_name();
-    int lock_fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock_fd < 0)
+    FileDescriptor lock_fd(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock_fd.is_open())
         return fail("cannot open " + lock_path.string() + ": " + std::strerror(errno));
-    if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lock_fd);
-        if (errno != EWOULDBLOCK)
-            return fail("cannot lock " + lock_path.string() + ": " + std::strerror(errno));
+    if (::flock(lock_fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        lock_fd.close();
+        if (error != EWOULDBLOCK)
+            return fail("cannot lock " + lock_path.string() + ": " + std::strerror(error));
         send_hand_over(socket_path, hand_over);
-        return std::unique_ptr<SingleInstance>(new SingleInstance(Role::handed_over, -1, -1, socket_path));
+        return std::unique_ptr<SingleInstance>(new SingleInstance(Role::handed_over, {}, {}, socket_path));
     }
 
     // The lock is ours, so a socket file left here belongs to an instance that has ended.
     ::unlink(socket_path.c_str());
-    int listen_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    FileDescriptor listen_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     auto address = socket_address(socket_path);
-    if (listen_fd < 0 || ::bind(listen_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_fd, 8) != 0) {
-        std::string message = "cannot listen on " + socket_path.string() + ": " + std::strerror(errno);
-        if (listen_fd >= 0)
-            ::close(listen_fd);
-        ::close(lock_fd);
-        return fail(std::move(message));
-    }
-    return std::unique_ptr<SingleInstance>(new SingleInstance(Role::running_instance, lock_fd, listen_fd, socket_path));
+    if (!listen_fd.is_open() || ::bind(listen_fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listen_fd.get(), 8) != 0)
+        return fail("cannot listen on " + socket_path.string() + ": " + std::strerror(errno));
+    return std::unique_ptr<SingleInstance>(
+        new SingleInstance(Role::running_instance, std::move(lock_fd), std::move(listen_fd), socket_path));
 }
 
 std::optional<HandOver> SingleInstance::accept_hand_over() const
 {
-    int fd = ::accept4(m_listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0)
+    FileDescriptor connection(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    int fd = connection.get();
+    if (!connection.is_open())
         return std::nullopt;
     std::string message;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(read_wait_ms);
@@ -219,7 +216,6 @@ std::optional<HandOver> SingleInstance::accept_hand_over() const
         message.append(buffer, static_cast<size_t>(got));
     }
     (void)::send(fd, "ok\n", 3, MSG_NOSIGNAL);
-    ::close(fd);
     return decode(message);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "base/file_descriptor.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,19 +29,19 @@ public:
     static Result<std::unique_ptr<SingleInstance>> claim(const std::filesystem::path& folder, const HandOver& hand_over);
     ~SingleInstance();
 
-    Role role() const { return m_role; }
+    Role role() const { return role_; }
     // The listening socket of the running instance, to watch for readability.
-    int listen_fd() const { return m_listen_fd; }
+    int listen_fd() const { return listen_fd_.get(); }
     // Accepts one pending hand-over, reading it within a short deadline.
     std::optional<HandOver> accept_hand_over() const;
 
 private:
-    SingleInstance(Role role, int lock_fd, int listen_fd, std::filesystem::path socket_path);
+    SingleInstance(Role role, FileDescriptor lock_fd, FileDescriptor listen_fd, std::filesystem::path socket_path);
 
-    Role m_role;
-    int m_lock_fd;
-    int m_listen_fd;
-    std::filesystem::path m_socket_path;
+    Role role_;
+    FileDescriptor lock_fd_;
+    FileDescriptor listen_fd_;
+    std::filesystem::path socket_path_;
 };
 
 // The folder for the lock file and socket: $XDG_RUNTIME_DIR, else the data folder, each only

@@ -1,6 +1,6 @@
 #include "records/json_cursor.h"
 
-#include "records/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "records/record_writer.h"
 
-#include "records/utf8.h"
+#include "base/utf8.h"
 
 namespace cv {
 

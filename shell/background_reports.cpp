@@ -1,8 +1,8 @@
 #include "shell/background_reports.h"
 
 #include "base/log.h"
+#include "base/named_thread.h"
 #include "platform/folders.h"
-#include "platform/named_thread.h"
 #include "updates/crash_reports.h"
 #include "updates/installer_cleanup.h"
 

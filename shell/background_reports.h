@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signin/live_origin.h"
+#include "net/live_origin.h"
 
 #include <filesystem>
 #include <string>

@@ -19,24 +19,24 @@ bool on_main_thread(const std::function<bool()>& call)
 
 bool HostAppHandle::has_main_window()
 {
-    return on_main_thread([this] { return m_host.has_main_window(); });
+    return on_main_thread([this] { return host_.has_main_window(); });
 }
 
 bool HostAppHandle::close_main_window()
 {
-    return on_main_thread([this] { return m_host.close_main_window(); });
+    return on_main_thread([this] { return host_.close_main_window(); });
 }
 
 Result<void> HostAppHandle::destroy_main_window()
 {
-    if (!on_main_thread([this] { return m_host.destroy_main_window(); }))
+    if (!on_main_thread([this] { return host_.destroy_main_window(); }))
         return fail("there is no window to destroy");
     return {};
 }
 
 void HostAppHandle::exit(int code)
 {
-    DesktopHost::post([this, code] { m_host.request_exit(code); });
+    DesktopHost::post([this, code] { host_.request_exit(code); });
 }
 
 } // namespace cv

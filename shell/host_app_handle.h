@@ -1,17 +1,16 @@
 #pragma once
 
-#include "appserver/app_entry.h"
 #include "platform/desktop_host.h"
-#include "updates/update_state.h"
+#include "shell/program_handle.h"
 
 namespace cv {
 
 // The application handle over the desktop host, for the app scheme and for self-update:
 // callable from any thread, every window call runs on the main thread.
-class HostAppHandle final : public AppHandle, public UpdateApp {
+class HostAppHandle final : public ProgramHandle {
 public:
     explicit HostAppHandle(DesktopHost& host)
-        : m_host(host)
+        : host_(host)
     {
     }
     bool has_main_window() override;
@@ -20,7 +19,7 @@ public:
     void exit(int code) override;
 
 private:
-    DesktopHost& m_host;
+    DesktopHost& host_;
 };
 
 } // namespace cv

@@ -1,15 +1,15 @@
 #include "appserver/app_entry.h"
+#include "base/environment.h"
 #include "base/log.h"
+#include "base/named_thread.h"
 #include "platform/desktop_host.h"
 #include "platform/folders.h"
 #include "platform/memory_arenas.h"
-#include "platform/named_thread.h"
 #include "platform/single_instance.h"
 #include "shell/app_context.h"
 #include "shell/setup.h"
 #include "signin/link_opener.h"
 #include "updates/crash_capture.h"
-#include "updates/update_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,21 +36,10 @@ HandOver this_start(int argc, char** argv)
         std::free(folder);
     }
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        if (const char* token = std::getenv(name); token && hand_over.activation_token.empty())
-            hand_over.activation_token = token;
+        if (auto token = environment_setting(name); token && hand_over.activation_token.empty())
+            hand_over.activation_token = std::move(*token);
     }
     return hand_over;
-}
-
-IncomingRequest incoming(SchemeRequest request)
-{
-    // "cvapp://localhost/path?query": the target starts at the first "/" after the host.
-    std::string_view uri = request.uri;
-    auto scheme_end = uri.find("://");
-    auto rest = scheme_end == std::string_view::npos ? uri : uri.substr(scheme_end + 3);
-    auto target_start = rest.find_first_of("/?");
-    std::string target = target_start == std::string_view::npos ? "" : std::string(rest.substr(target_start));
-    return IncomingRequest{std::move(request.method), std::move(target), std::move(request.headers), std::move(request.body)};
 }
 
 void on_second_instance(DesktopHost& host, const HandOver& hand_over)
@@ -86,16 +75,16 @@ int main(int argc, char** argv)
     if ((*instance)->role() == SingleInstance::Role::handed_over)
         return 0;
 
+    // Built by set-up on the main thread, where the scheme's requests also come in.
+    StartedDesktop desktop;
     auto host = DesktopHost::create(HostSettings{
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
         // Without a data folder set-up ends the program before the web view stores anything.
         .web_data_folder = data_folder.value_or(*instance_folder),
         .icon_file = resource_folder().value_or("") / "icons" / "icon.png",
-        .scheme_handler = [](SchemeRequest request, SchemeResponder responder) {
-            app_protocol(incoming(std::move(request)), [responder = std::move(responder)](AppResponse response) {
-                responder(SchemeResponse{response.status, std::move(response.headers), std::move(response.body)});
-            });
+        .scheme_handler = [&desktop](AppRequest request, Responder responder) {
+            app_protocol(desktop.state, std::move(request), std::move(responder));
         },
         .open_outside_link = [](std::string url) { (void)open_web_link(url); },
     });
@@ -103,14 +92,14 @@ int main(int argc, char** argv)
         stop("Corvantis could not start: " + host.error().message);
     (*host)->watch_hand_overs(**instance, [&](HandOver hand_over) { on_second_instance(**host, hand_over); });
 
-    int code = (*host)->run([&] { return setup_app(**host, *context); },
+    int code = (*host)->run([&] { return setup_app(**host, *context, desktop); },
         [](Error error) {
             record_fatal_stop("Failed to setup app: " + error.message);
             stop("Failed to setup app: " + error.message);
         });
     // The exit hook: an update that is ready installs as the program ends.
-    if (auto updates = published_update_state())
-        updates->install_on_close();
+    if (desktop.updates)
+        desktop.updates->install_on_close();
     // Request threads may still run: end without tearing down what they use.
     std::fflush(stdout);
     std::fflush(stderr);

@@ -1,20 +1,12 @@
 #include "shell/startup_settings.h"
 
+#include "base/environment.h"
+#include "net/live_origin.h"
 #include "platform/folders.h"
-#include "signin/live_origin.h"
 
-#include <cstdlib>
 #include <system_error>
 
 namespace cv {
-
-std::optional<std::string_view> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value)
-        return std::nullopt;
-    return std::string_view(value);
-}
 
 bool prefetch_flag(std::optional<std::string_view> variable)
 {
@@ -40,7 +32,7 @@ DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder
         .data_dir = data_folder,
         .version = std::move(version),
         .installed_art_dir = installed_art_folder(resource_folder()),
-        .prefetch = prefetch_flag(environment("CV_DESKTOP_PREFETCH")),
+        .prefetch = prefetch_flag(environment_setting("CV_DESKTOP_PREFETCH")),
     };
 }
 

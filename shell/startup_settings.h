@@ -9,9 +9,6 @@
 
 namespace cv {
 
-// The variable's value; nothing when it is not set.
-std::optional<std::string_view> environment(const char* name);
-
 // The art pre-fetch runs unless CV_DESKTOP_PREFETCH is exactly "0".
 bool prefetch_flag(std::optional<std::string_view> variable);
 

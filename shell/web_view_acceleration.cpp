@@ -1,6 +1,6 @@
 #include "shell/web_view_acceleration.h"
 
-#include "appserver/header_text.h"
+#include "base/http_text.h"
 
 namespace cv {
 

@@ -1,7 +1,7 @@
 #include "signin/browser_sign_in.h"
 
+#include "net/live_request.h"
 #include "records/compact_json.h"
-#include "signin/live_request.h"
 #include "signin/loopback_listener.h"
 #include "signin/pkce.h"
 #include "signin/sign_in_callback.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/error.h"
+#include "net/live_origin.h"
 #include "records/records.h"
 #include "signin/link_opener.h"
-#include "signin/live_origin.h"
 
 #include <chrono>
 #include <string_view>

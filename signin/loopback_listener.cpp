@@ -1,6 +1,6 @@
 #include "signin/loopback_listener.h"
 
-#include "records/utf8.h"
+#include "base/utf8.h"
 #include "signin/sign_in_callback.h"
 
 #include <algorithm>
@@ -26,29 +26,8 @@ constexpr size_t max_connections = 16;
 // How long a finished reply may take to leave.
 constexpr int send_wait_ms = 2000;
 
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Socket& operator=(Socket&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    ~Socket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int fd() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 struct Connection {
-    Socket socket;
+    FileDescriptor socket;
     std::string received;
     steady_clock::time_point until;
 };
@@ -61,7 +40,7 @@ ReadState read_more(Connection& connection)
     while (true) {
         char buffer[4096];
         size_t room = std::min(sizeof buffer, loopback_line_limit - connection.received.size());
-        ssize_t got = ::recv(connection.socket.fd(), buffer, room, MSG_DONTWAIT);
+        ssize_t got = ::recv(connection.socket.get(), buffer, room, MSG_DONTWAIT);
         if (got < 0)
             return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? ReadState::waiting : ReadState::dropped;
         if (got == 0)
@@ -95,7 +74,7 @@ void send_all(int fd, std::string_view bytes)
 // a socket with unread input resets the connection and the browser may then drop the page.
 void reply_and_close(Connection& connection, std::string_view status, std::string_view body)
 {
-    int fd = connection.socket.fd();
+    int fd = connection.socket.get();
     char sink[4096];
     for (int reads = 0; reads < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++reads) {
     }
@@ -143,10 +122,10 @@ std::string loopback_reply_bytes(std::string_view status, std::string_view body)
 
 Result<LoopbackListener> LoopbackListener::open()
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    int fd = socket.get();
+    if (!socket.is_open())
         return fail(std::string("Could not listen for the sign-in: ") + std::strerror(errno));
-    Socket socket(fd);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -158,23 +137,7 @@ Result<LoopbackListener> LoopbackListener::open()
     int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
         return fail(std::strerror(errno));
-    return LoopbackListener(socket.release(), ntohs(address.sin_port));
-}
-
-LoopbackListener::LoopbackListener(int fd, uint16_t port) : fd_(fd), port_(port) {}
-
-LoopbackListener::LoopbackListener(LoopbackListener&& other) noexcept : fd_(std::exchange(other.fd_, -1)), port_(other.port_) {}
-
-LoopbackListener::~LoopbackListener()
-{
-    close();
-}
-
-void LoopbackListener::close()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    return LoopbackListener(std::move(socket), ntohs(address.sin_port));
 }
 
 Result<std::string> LoopbackListener::wait_for_callback(steady_clock::time_point deadline, std::chrono::milliseconds per_connection)
@@ -184,7 +147,7 @@ Result<std::string> LoopbackListener::wait_for_callback(steady_clock::time_point
     while (true) {
         auto now = steady_clock::now();
         if (now >= deadline) {
-            close();
+            fd_.close();
             return fail("Sign-in timed out. Try again.");
         }
         std::erase_if(connections, [&](const Connection& connection) { return connection.until <= now; });
@@ -192,14 +155,14 @@ Result<std::string> LoopbackListener::wait_for_callback(steady_clock::time_point
         auto wake = deadline;
         polled.clear();
         for (const auto& connection : connections) {
-            polled.push_back({connection.socket.fd(), POLLIN, 0});
+            polled.push_back({connection.socket.get(), POLLIN, 0});
             wake = std::min(wake, connection.until);
         }
         bool accepting = connections.size() < max_connections;
         if (accepting)
-            polled.push_back({fd_, POLLIN, 0});
+            polled.push_back({fd_.get(), POLLIN, 0});
         if (::poll(polled.data(), polled.size(), poll_timeout_ms(now, wake)) < 0 && errno != EINTR) {
-            close();
+            fd_.close();
             return fail(std::strerror(errno));
         }
 
@@ -219,7 +182,7 @@ Result<std::string> LoopbackListener::wait_for_callback(steady_clock::time_point
             if (auto query = captured_query(line)) {
                 std::string callback(*query);
                 reply_and_close(connection, "200 OK", callback_page(callback));
-                close();
+                fd_.close();
                 return callback;
             }
             reply_and_close(connection, "404 Not Found", "");
@@ -229,16 +192,16 @@ Result<std::string> LoopbackListener::wait_for_callback(steady_clock::time_point
         if (!accepting || polled.back().revents == 0)
             continue;
         while (connections.size() < max_connections) {
-            int accepted = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            int accepted = ::accept4(fd_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (accepted < 0) {
                 if (errno == EINTR)
                     continue;
                 if (errno == EWOULDBLOCK || passing_accept_failure(errno))
                     break;
-                close();
+                fd_.close();
                 return fail(std::strerror(errno));
             }
-            connections.push_back(Connection{Socket(accepted), {}, steady_clock::now() + per_connection});
+            connections.push_back(Connection{FileDescriptor(accepted), {}, steady_clock::now() + per_connection});
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "base/file_descriptor.h"
 
 #include <chrono>
 #include <cstddef>
@@ -19,10 +20,6 @@ public:
     // Bound to a free port, not blocking.
     static Result<LoopbackListener> open();
 
-    LoopbackListener(LoopbackListener&& other) noexcept;
-    LoopbackListener& operator=(LoopbackListener&& other) = delete;
-    ~LoopbackListener();
-
     uint16_t port() const { return port_; }
 
     // Serves connections, several at a time, until the browser's GET of "/captured", which
@@ -33,10 +30,9 @@ public:
     Result<std::string> wait_for_callback(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds per_connection);
 
 private:
-    LoopbackListener(int fd, uint16_t port);
-    void close();
+    LoopbackListener(FileDescriptor fd, uint16_t port) : fd_(std::move(fd)), port_(port) {}
 
-    int fd_ = -1;
+    FileDescriptor fd_;
     uint16_t port_ = 0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/error.h"
+#include "net/live_origin.h"
 #include "platform/secret_store.h"
 #include "records/records.h"
-#include "signin/live_origin.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,8 @@
 #include "updates/crash_capture.h"
 
-#include "platform/named_thread.h"
+#include "base/append_file.h"
+#include "base/environment.h"
+#include "base/named_thread.h"
 #include "records/compact_json.h"
 #include "updates/crash_signals.h"
 #include "updates/scrub.h"
@@ -128,20 +130,14 @@ void append_crash(const std::filesystem::path& data_dir, const Crash& crash)
 {
     std::error_code ignored;
     std::filesystem::create_directories(data_dir, ignored);
-    int fd = ::open((data_dir / "crash.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    std::string line = write_crash(crash) + "\n";
-    (void)!::write(fd, line.data(), line.size());
-    ::close(fd);
+    (void)append_to_file(data_dir / "crash.log", write_crash(crash) + "\n");
 }
 
 void install_crash_hook(const std::filesystem::path& data_dir, std::string_view version)
 {
     static std::once_flag once;
     std::call_once(once, [&] {
-        const char* home = std::getenv("HOME");
-        g_capture = new CaptureSettings{data_dir, std::string(version), home ? home : "", nullptr, nullptr};
+        g_capture = new CaptureSettings{data_dir, std::string(version), environment_setting("HOME").value_or(""), nullptr, nullptr};
         g_capture->symbols = backtrace_create_state(nullptr, 1, [](void*, const char*, int) {}, nullptr);
 
         std::error_code ignored;

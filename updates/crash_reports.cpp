@@ -1,9 +1,10 @@
 #include "updates/crash_reports.h"
 
+#include "base/append_file.h"
+#include "base/utf8.h"
+#include "base/whole_file.h"
+#include "net/live_request.h"
 #include "records/compact_json.h"
-#include "records/utf8.h"
-#include "signin/live_request.h"
-#include "updates/file_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,23 +23,6 @@ constexpr const char* sending_name = "crash.sending.log";
 constexpr const char* joining_name = "crash.joining.log";
 constexpr const char* archive_name = "crash.sent.log";
 
-bool append_text(const std::filesystem::path& path, std::string_view text)
-{
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool complete = true;
-    while (!text.empty() && complete) {
-        ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        complete = written > 0;
-        if (complete)
-            text.remove_prefix(static_cast<size_t>(written));
-    }
-    return ::close(fd) == 0 && complete;
-}
-
 // Moves `from` to the end of the text being sent: renamed first, so a crash recorded
 // meanwhile starts a new file of that name instead of being lost with the old one.
 void join_into_sending(const std::filesystem::path& folder, const char* from)
@@ -46,8 +30,8 @@ void join_into_sending(const std::filesystem::path& folder, const char* from)
     auto joining = folder / joining_name;
     if (::rename((folder / from).c_str(), joining.c_str()) != 0)
         return;
-    auto text = read_file_text(joining);
-    if (text && append_text(folder / sending_name, *text))
+    auto text = read_whole_file(joining);
+    if (text && append_to_file(folder / sending_name, *text))
         ::unlink(joining.c_str());
 }
 
@@ -63,7 +47,7 @@ std::optional<std::string> take_log_aside(const std::filesystem::path& folder)
         join_into_sending(folder, joining_name);
         join_into_sending(folder, log_name);
     }
-    auto text = read_file_text(sending);
+    auto text = read_whole_file(sending);
     return text ? std::optional<std::string>(std::move(*text)) : std::nullopt;
 }
 
@@ -113,7 +97,7 @@ std::vector<Crash> parse_crash_log(std::string_view text)
 
 std::vector<Crash> read_crashes(const std::filesystem::path& data_dir)
 {
-    auto text = read_file_text(data_dir / log_name);
+    auto text = read_whole_file(data_dir / log_name);
     return text ? parse_crash_log(*text) : std::vector<Crash>{};
 }
 
@@ -150,7 +134,7 @@ size_t send_earlier_crashes(const std::filesystem::path& data_dir, const LiveSer
         put_log_back(data_dir);
         return 0;
     }
-    append_text(data_dir / archive_name, *text);
+    (void)append_to_file(data_dir / archive_name, *text);
     ::unlink((data_dir / sending_name).c_str());
     return sent;
 }

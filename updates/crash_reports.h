@@ -1,7 +1,7 @@
 #pragma once
 
+#include "net/live_origin.h"
 #include "records/records.h"
-#include "signin/live_origin.h"
 
 #include <cstddef>
 #include <filesystem>

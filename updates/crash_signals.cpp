@@ -1,6 +1,6 @@
 #include "updates/crash_signals.h"
 
-#include "platform/named_thread.h"
+#include "base/named_thread.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,7 @@
 #include "updates/installer_launch.h"
 
+#include "base/file_descriptor.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,23 +22,6 @@ std::string system_error(std::string_view what, const std::filesystem::path& pat
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 Result<void> write_all(int fd, std::string_view bytes, const std::filesystem::path& path)
 {
     while (!bytes.empty()) {
@@ -54,7 +39,7 @@ Result<void> write_all(int fd, std::string_view bytes, const std::filesystem::pa
 Result<void> check_written(const std::filesystem::path& path, std::string_view expected)
 {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (!fd.is_open())
         return fail(system_error("cannot read back", path));
     std::string buffer(65536, '\0');
     size_t offset = 0;
@@ -122,10 +107,10 @@ Result<void> write_installer(const std::filesystem::path& path, std::string_view
 {
     {
         FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
-        if (fd.get() < 0)
+        if (!fd.is_open())
             return fail(system_error("cannot create", path));
         CV_TRY(write_all(fd.get(), installer, path));
-        if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0)
+        if (::fsync(fd.get()) != 0 || !fd.close())
             return fail(system_error("cannot write", path));
     }
     return check_written(path, installer);

@@ -1,7 +1,7 @@
 #include "updates/installing_marker.h"
 
 #include "base/atomic_file.h"
-#include "updates/file_text.h"
+#include "base/whole_file.h"
 
 
 namespace cv {
@@ -28,7 +28,7 @@ bool install_under_way(const Marker& marker, std::string_view running, int64_t n
 std::optional<Marker> read_installing_marker(const std::filesystem::path& folder, std::string_view running, int64_t now_seconds)
 {
     auto path = folder / installing_marker_name;
-    auto text = read_file_text(path);
+    auto text = read_whole_file(path);
     if (!text)
         return std::nullopt;
     auto marker = read_marker(*text);

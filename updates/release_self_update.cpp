@@ -1,7 +1,7 @@
 #include "updates/release_self_update.h"
 
+#include "base/environment.h"
 #include "base/version.h"
-#include "platform/folders.h"
 #include "updates/installer_launch.h"
 #include "updates/minisign.h"
 #include "updates/semantic_version.h"
@@ -53,14 +53,15 @@ private:
 
 class ReleaseSelfUpdate final : public SelfUpdate {
 public:
-    explicit ReleaseSelfUpdate(std::string_view public_key)
+    ReleaseSelfUpdate(std::string_view public_key, ProgramFolders folders)
         : public_key_(public_key)
+        , folders_(std::move(folders))
     {
     }
 
     Result<std::unique_ptr<UpdateChannel>> open_channel(std::string_view current) override
     {
-        auto settings = CV_TRY(updater_settings(&environment_text));
+        auto settings = CV_TRY(updater_settings(&environment_setting));
         if (!is_https_address(settings.endpoint))
             return fail("the update address is not an https URL: " + settings.endpoint);
         auto client = UpdateClient::create({std::string(current), settings.extra_ca_pem});
@@ -72,14 +73,14 @@ public:
     Result<void> install(const PendingUpdate& update, bool relaunch) override
     {
         CV_TRY(verify_installer(update.installer, update.offer, public_key_));
-        auto folder = resource_folder();
+        const auto& folder = folders_.program_folder;
         if (!folder)
             return fail("the program's folder cannot be found");
         std::error_code error;
         if (!std::filesystem::is_regular_file(*folder / "uninstall", error))
             return fail("this copy was not installed by the installer (no uninstall file beside it)");
         CV_TRY(start_installer(update.installer, InstallerStart{
-            .temporary_folder = temporary_folder(),
+            .temporary_folder = folders_.temporary_folder,
             .product = std::string(product_name),
             .version = update.offer.version,
             .relaunch = relaunch,
@@ -94,13 +95,14 @@ public:
 
 private:
     std::string_view public_key_;
+    ProgramFolders folders_;
 };
 
 } // namespace
 
-std::unique_ptr<SelfUpdate> release_self_update(std::string_view public_key)
+std::unique_ptr<SelfUpdate> release_self_update(std::string_view public_key, ProgramFolders folders)
 {
-    return std::make_unique<ReleaseSelfUpdate>(public_key);
+    return std::make_unique<ReleaseSelfUpdate>(public_key, std::move(folders));
 }
 
 Result<CheckAnswer> answer_for_manifest(const UpdateReply& reply, std::string_view current)

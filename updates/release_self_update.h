@@ -10,8 +10,8 @@ namespace cv {
 // The self-update facility of the program: the manifest from the update server over https,
 // versions compared as semantic versions, minisign signatures checked against `public_key`
 // (the base64 of a minisign public-key file) and required to state the manifest's version,
-// and the installer started from the user's temporary folder.
-std::unique_ptr<SelfUpdate> release_self_update(std::string_view public_key);
+// and the installer started from the temporary folder for the program's folder.
+std::unique_ptr<SelfUpdate> release_self_update(std::string_view public_key, ProgramFolders folders);
 
 // The check's answer for a manifest reply: 404 means nothing is published yet.
 Result<CheckAnswer> answer_for_manifest(const UpdateReply& reply, std::string_view current);

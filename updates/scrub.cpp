@@ -1,8 +1,8 @@
 #include "updates/scrub.h"
 
-#include "appserver/header_text.h"
-#include "records/utf8.h"
-#include "signin/setting_text.h"
+#include "base/http_text.h"
+#include "base/setting_text.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 

@@ -4,12 +4,21 @@
 #include "updates/update_client.h"
 #include "updates/update_manifest.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace cv {
+
+// Where the running program lies and where an installer may be written; the shell finds both.
+struct ProgramFolders {
+    // The folder of the running executable, when it can be found.
+    std::optional<std::filesystem::path> program_folder;
+    std::filesystem::path temporary_folder;
+};
 
 struct NoReleasePublished {};
 struct UpToDate {};

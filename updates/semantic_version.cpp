@@ -1,6 +1,6 @@
 #include "updates/semantic_version.h"
 
-#include "appserver/header_text.h"
+#include "base/http_text.h"
 
 #include <optional>
 #include <tuple>

@@ -1,8 +1,6 @@
 #include "updates/update_check.h"
 
-#include "platform/named_thread.h"
-#include "updates/update_environment.h"
-
+#include "base/named_thread.h"
 
 namespace cv {
 
@@ -61,16 +59,6 @@ void start_update_thread(std::shared_ptr<UpdateState> state)
             state->clock().sleep_for(update_check_interval);
         }
     });
-}
-
-void start_updates_if_enabled(std::shared_ptr<UpdateApp> app, std::string current, std::filesystem::path data_dir, DesktopState& desktop)
-{
-    if (!updates_enabled())
-        return;
-    auto updates = new_updates(std::move(app), std::move(current), std::move(data_dir));
-    set_update_hook(desktop, updates);
-    start_update_thread(updates);
-    publish_update_state(updates);
 }
 
 } // namespace cv

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "appserver/desktop_state.h"
 #include "updates/update_state.h"
 
 #include <chrono>
@@ -19,9 +18,5 @@ void check_for_update(UpdateState& state);
 // The thread "app-update": a check 5 s after start, then one 6 hours after each check
 // ended. Detached; when it cannot start, the program runs without checks.
 void start_update_thread(std::shared_ptr<UpdateState> state);
-
-// When updates are enabled: the state, the router's update hook, the update thread and the
-// process-wide publication, in that order.
-void start_updates_if_enabled(std::shared_ptr<UpdateApp> app, std::string current, std::filesystem::path data_dir, DesktopState& desktop);
 
 } // namespace cv

@@ -1,6 +1,6 @@
 #include "updates/update_client.h"
 
-#include "signin/live_request.h"
+#include "net/live_request.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,9 @@
 #include "updates/update_environment.h"
 
-#include "platform/folders.h"
-#include "records/utf8.h"
-#include "signin/live_origin.h"
-#include "updates/file_text.h"
+#include "base/environment.h"
+#include "base/whole_file.h"
+#include "net/live_origin.h"
 
-#include <cstdlib>
 #include <curl/curl.h>
 #include <memory>
 
@@ -30,14 +28,6 @@ Result<std::string> absolute_url(const std::string& text)
 
 } // namespace
 
-std::optional<std::string> environment_text(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value || !is_valid_utf8(value))
-        return std::nullopt;
-    return std::string(value);
-}
-
 bool updates_enabled_by(std::optional<std::string_view> variable, bool uninstall_file_beside)
 {
     if (variable == "0")
@@ -47,14 +37,14 @@ bool updates_enabled_by(std::optional<std::string_view> variable, bool uninstall
     return uninstall_file_beside;
 }
 
-bool updates_enabled()
+bool updates_enabled(const std::optional<std::filesystem::path>& program_folder)
 {
     bool beside = false;
-    if (auto folder = resource_folder()) {
+    if (program_folder) {
         std::error_code error;
-        beside = std::filesystem::is_regular_file(*folder / "uninstall", error);
+        beside = std::filesystem::is_regular_file(*program_folder / "uninstall", error);
     }
-    return updates_enabled_by(environment_text("CV_DESKTOP_UPDATES"), beside);
+    return updates_enabled_by(environment_setting("CV_DESKTOP_UPDATES"), beside);
 }
 
 bool auto_install_by(std::optional<std::string_view> variable)
@@ -78,7 +68,7 @@ Result<UpdaterSettings> updater_settings(const EnvironmentLookup& environment)
         settings.endpoint = std::move(*url);
     }
     if (auto path = environment("CV_DESKTOP_UPDATE_CA")) {
-        auto pem = read_file_text(*path);
+        auto pem = read_whole_file(*path);
         if (!pem)
             return fail("CV_DESKTOP_UPDATE_CA " + *path + ": " + pem.error().message);
         settings.extra_ca_pem = std::move(*pem);

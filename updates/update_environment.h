@@ -10,14 +10,15 @@
 
 namespace cv {
 
-// An environment variable's value; nothing when it is unset or not valid UTF-8.
+// An environment variable's value; nothing when it is unset or not valid UTF-8. The program
+// reads its environment with `environment_setting`.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
-std::optional<std::string> environment_text(const char* name);
 
 // CV_DESKTOP_UPDATES "0" turns self-update off and "1" on; any other value, or none, leaves
 // it to the install: on exactly when an `uninstall` file stands beside the executable.
 bool updates_enabled_by(std::optional<std::string_view> variable, bool uninstall_file_beside);
-bool updates_enabled();
+// For the program in `program_folder`, with CV_DESKTOP_UPDATES from the environment.
+bool updates_enabled(const std::optional<std::filesystem::path>& program_folder);
 
 // CV_DESKTOP_UPDATE_AUTO: a verified update installs at once only for exactly "1".
 bool auto_install_by(std::optional<std::string_view> variable);

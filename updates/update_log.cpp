@@ -1,9 +1,8 @@
 #include "updates/update_log.h"
 
+#include "base/append_file.h"
 
 #include <chrono>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace cv {
 
@@ -27,13 +26,7 @@ void append_update_log(const std::filesystem::path& folder, std::string_view mes
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    int fd = ::open((folder / "update.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    // One write per line, so the lines of different threads stay whole.
-    std::string line = update_log_line(unix_seconds_now(), message);
-    (void)!::write(fd, line.data(), line.size());
-    ::close(fd);
+    (void)append_to_file(folder / "update.log", update_log_line(unix_seconds_now(), message));
 }
 
 } // namespace cv

@@ -1,5 +1,6 @@
 #include "updates/update_state.h"
 
+#include "base/environment.h"
 #include "base/log.h"
 #include "updates/installer_launch.h"
 #include "updates/installing_marker.h"
@@ -27,8 +28,6 @@ std::string joined(const std::vector<std::string>& texts)
         result += (result.empty() ? "" : " ") + text;
     return result;
 }
-
-std::atomic<std::shared_ptr<UpdateState>> g_update_state;
 
 } // namespace
 
@@ -62,7 +61,7 @@ void UpdateState::update_log(std::string_view message)
     append_update_log(data_dir_, message);
 }
 
-std::optional<nlohmann::json> UpdateState::update_status()
+nlohmann::json UpdateState::update_status()
 {
     std::lock_guard lock(status_lock_);
     return update_status_json(status_, current_);
@@ -204,27 +203,17 @@ void UpdateState::download_verified(PendingUpdate update)
     update_log(version + " downloaded and its signature verified; ready to install");
 }
 
-std::shared_ptr<UpdateState> new_updates(std::shared_ptr<UpdateApp> app, std::string current, std::filesystem::path data_dir)
+std::shared_ptr<UpdateState> new_updates(std::shared_ptr<UpdateApp> app, std::string current, std::filesystem::path data_dir,
+    ProgramFolders folders)
 {
     return std::make_shared<UpdateState>(UpdateParts{
         .app = std::move(app),
         .current = std::move(current),
         .data_dir = std::move(data_dir),
-        .self_update = release_self_update(built_in_update_key),
+        .self_update = release_self_update(built_in_update_key, std::move(folders)),
         .clock = std::make_shared<SystemClock>(),
-        .auto_install = auto_install_by(environment_text("CV_DESKTOP_UPDATE_AUTO")),
+        .auto_install = auto_install_by(environment_setting("CV_DESKTOP_UPDATE_AUTO")),
     });
-}
-
-void publish_update_state(std::shared_ptr<UpdateState> state)
-{
-    std::shared_ptr<UpdateState> empty;
-    g_update_state.compare_exchange_strong(empty, std::move(state));
-}
-
-std::shared_ptr<UpdateState> published_update_state()
-{
-    return g_update_state.load();
 }
 
 } // namespace cv

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "appserver/update_hook.h"
 #include "base/clock.h"
 #include "updates/self_update.h"
 
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -49,18 +49,20 @@ struct UpdateParts {
     bool auto_install = false;
 };
 
-// The one object of self-update: the status, the update that is ready, and the hook through
-// which the router answers the page. Shared by set-up, request threads, the update thread
-// and the exit hook; the status lock is held only to copy or change the status.
-class UpdateState final : public UpdateHook {
+// The one object of self-update: the status and the update that is ready, and what the
+// page's update requests ask of them. Shared by set-up, request threads (through the hook
+// that set-up hands to the app server), the update thread and the exit hook; the status lock
+// is held only to copy or change the status.
+class UpdateState final {
 public:
     explicit UpdateState(UpdateParts parts);
 
-    std::optional<nlohmann::json> update_status() override;
+    // The status object for the page.
+    nlohmann::json update_status();
     // "no update is ready" when nothing is pending; otherwise the update installs as the
     // program ends, now or as soon as the window is gone.
-    Result<void> restart_now() override;
-    void install_later() override;
+    Result<void> restart_now();
+    void install_later();
 
     // Installs the pending update, if any, and ends the process; returns when there is none
     // or the install failed.
@@ -99,12 +101,10 @@ private:
     std::optional<PendingUpdate> pending_;
 };
 
-// The state with the release facility: the update server, the built-in key, the installer;
-// CV_DESKTOP_UPDATE_AUTO read once, here.
-std::shared_ptr<UpdateState> new_updates(std::shared_ptr<UpdateApp> app, std::string current, std::filesystem::path data_dir);
-
-// Set once by set-up; the exit hook installs through it.
-void publish_update_state(std::shared_ptr<UpdateState> state);
-std::shared_ptr<UpdateState> published_update_state();
+// The state with the release facility: the update server, the built-in key, the installer
+// written to the temporary folder for the program's folder; CV_DESKTOP_UPDATE_AUTO read once,
+// here.
+std::shared_ptr<UpdateState> new_updates(std::shared_ptr<UpdateApp> app, std::string current, std::filesystem::path data_dir,
+    ProgramFolders folders);
 
 } // namespace cv

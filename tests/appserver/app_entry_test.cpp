@@ -1,4 +1,5 @@
 #include "appserver/app_entry.h"
+#include "appserver/quit_request.h"
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/temp_folder.h"
 
@@ -29,11 +30,16 @@ public:
     void exit(int code) override { exit_code = code; }
 };
 
-AppResponse serve(IncomingRequest request)
+AppRequest incoming(std::string method, std::string address, Headers headers = {})
+{
+    return AppRequest{.method = std::move(method), .address = std::move(address), .headers = std::move(headers)};
+}
+
+AppResponse serve(const std::shared_ptr<DesktopState>& state, AppRequest request)
 {
     AppResponse answer;
     int answers = 0;
-    serve_app_request(std::move(request), [&](AppResponse response) {
+    serve_app_request(state, std::move(request), [&](AppResponse response) {
         answer = std::move(response);
         ++answers;
     });
@@ -53,12 +59,10 @@ std::shared_ptr<DesktopState> echo_state()
 
 } // namespace
 
-// Each test runs in a process of its own, so the published values start empty.
-
 TEST(AppEntry, AnswersStartingUntilTheStateIsPublishedEvenToQuit)
 {
     for (auto [method, target] : {std::pair{"GET", "/"}, std::pair{"POST", "/__desktop/quit"}}) {
-        auto answer = serve(IncomingRequest{method, target, {}, {}});
+        auto answer = serve(nullptr, incoming(method, target));
         EXPECT_EQ(answer.status, 503);
         EXPECT_EQ(answer.body, "starting");
         EXPECT_TRUE(answer.headers.empty());
@@ -68,11 +72,11 @@ TEST(AppEntry, AnswersStartingUntilTheStateIsPublishedEvenToQuit)
 TEST(AppEntry, QuitAnswersAtOnceAndClosesTheWindowAQuarterSecondLater)
 {
     auto handle = std::make_shared<FakeAppHandle>();
-    publish_app_handle(handle);
-    publish_desktop_state(echo_state());
+    auto state = echo_state();
+    state->app = handle;
 
     auto asked = std::chrono::steady_clock::now();
-    auto answer = serve(IncomingRequest{"POST", "/__desktop/quit?now=1", {}, {}});
+    auto answer = serve(state, incoming("POST", "/__desktop/quit?now=1"));
     EXPECT_EQ(answer.status, 202);
     EXPECT_EQ(answer.body, R"({"ok":true})");
     EXPECT_EQ(answer.headers, (Headers{{"Content-Type", "application/json"}}));
@@ -102,19 +106,17 @@ TEST(AppEntry, QuitWithoutAClosableWindowExitsWithZero)
 
 TEST(AppEntry, GetOfQuitIsADesktopRequest)
 {
-    publish_app_handle(std::make_shared<FakeAppHandle>());
-    publish_desktop_state(echo_state());
-    auto answer = serve(IncomingRequest{"GET", "/__desktop/quit", {}, {}});
+    auto state = echo_state();
+    state->app = std::make_shared<FakeAppHandle>();
+    auto answer = serve(state, incoming("GET", "/__desktop/quit"));
     EXPECT_EQ(answer.status, 404);
     EXPECT_EQ(answer.body, R"({"error":"not found"})");
 }
 
 TEST(AppEntry, ProtocolAnswersOnAThreadOfItsOwn)
 {
-    publish_app_handle(std::make_shared<FakeAppHandle>());
-    publish_desktop_state(echo_state());
     std::promise<std::thread::id> answered_on;
-    app_protocol(IncomingRequest{"GET", "/__desktop/x", {}, {}}, [&](AppResponse) { answered_on.set_value(std::this_thread::get_id()); });
+    app_protocol(echo_state(), incoming("GET", "/__desktop/x"), [&](AppResponse) { answered_on.set_value(std::this_thread::get_id()); });
     auto future = answered_on.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_NE(future.get(), std::this_thread::get_id());
@@ -122,16 +124,15 @@ TEST(AppEntry, ProtocolAnswersOnAThreadOfItsOwn)
 
 TEST(AppEntry, AFaultInsideTheRouterAnswers500AndLeavesOneLineWhileTheProgramGoesOn)
 {
-    publish_app_handle(std::make_shared<FakeAppHandle>());
     cv::test::TempFolder data;
-    publish_desktop_state(new_desktop_state(
+    auto state = new_desktop_state(
         DesktopSettings{.origin = "http://127.0.0.1:9", .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"},
         [](std::string_view path) -> std::optional<AssetFile> {
             if (path == "/index.html")
                 throw std::bad_alloc();
             throw std::logic_error("a fault");
         },
-        [](std::string_view) -> Result<void> { return {}; }));
+        [](std::string_view) -> Result<void> { return {}; });
 
     struct Case {
         std::string target, line;
@@ -143,7 +144,7 @@ TEST(AppEntry, AFaultInsideTheRouterAnswers500AndLeavesOneLineWhileTheProgramGoe
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();
         std::promise<AppResponse> answered;
-        app_protocol(IncomingRequest{"GET", c.target, {}, {}}, [&](AppResponse response) { answered.set_value(std::move(response)); });
+        app_protocol(state, incoming("GET", c.target), [&](AppResponse response) { answered.set_value(std::move(response)); });
         auto future = answered.get_future();
         ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         auto answer = future.get();
@@ -152,7 +153,25 @@ TEST(AppEntry, AFaultInsideTheRouterAnswers500AndLeavesOneLineWhileTheProgramGoe
         EXPECT_TRUE(answer.headers.empty());
         EXPECT_TRUE(answer.body.empty());
     }
-    EXPECT_EQ(serve(IncomingRequest{"GET", "/__desktop/x", {}, {}}).status, 404);
+    EXPECT_EQ(serve(state, incoming("GET", "/__desktop/x")).status, 404);
+}
+
+TEST(AddressTarget, IsWhatFollowsTheHostOfTheViewsAddressOrTheWholeHttpTarget)
+{
+    struct Case {
+        std::string address, target;
+    };
+    std::vector<Case> cases{
+        {"cvapp://localhost/", "/"},
+        {"cvapp://localhost/game/x.dat?v=1", "/game/x.dat?v=1"},
+        {"cvapp://localhost?a=1", "?a=1"},
+        {"cvapp://localhost", ""},
+        {"/assets/a.js?u=http://elsewhere/x", "/assets/a.js?u=http://elsewhere/x"},
+        {"http://127.0.0.1:8080/info?x", "/info?x"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(address_target(c.address), c.target) << c.address;
 }
 
 TEST(SplitTarget, SeparatesPathAndQueryAtTheFirstQuestionMark)
@@ -208,13 +227,12 @@ TEST(AppEntry, HeaderValuesOutsideVisibleAsciiReachTheRouterEmpty)
     cv::test::FakeLiveServer live([](httplib::Server& server, cv::test::FakeLiveServer&) {
         server.Get("/api/echo", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
     });
-    publish_app_handle(std::make_shared<FakeAppHandle>());
     cv::test::TempFolder data;
-    publish_desktop_state(new_desktop_state(
+    auto state = new_desktop_state(
         DesktopSettings{.origin = live.origin(), .cache_dir = data.path() / "cache", .data_dir = data.path(), .version = "0.2.26"},
         [](std::string_view) -> std::optional<AssetFile> { return std::nullopt; },
-        [](std::string_view) -> Result<void> { return {}; }));
-    auto answer = serve(IncomingRequest{"GET", "/api/echo", {{"Accept", "t\xc3\xa9xt/html"}, {"If-None-Match", "\"v\x01\""}, {"Content-Type", "text/plain"}}, {}});
+        [](std::string_view) -> Result<void> { return {}; });
+    auto answer = serve(state, incoming("GET", "/api/echo", {{"Accept", "t\xc3\xa9xt/html"}, {"If-None-Match", "\"v\x01\""}, {"Content-Type", "text/plain"}}));
     EXPECT_EQ(answer.status, 200);
     auto requests = live.requests();
     ASSERT_EQ(requests.size(), 1u);

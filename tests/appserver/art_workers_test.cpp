@@ -1,9 +1,9 @@
 // The art-index worker and the art part of the cache tidy, on a clock the test moves.
 
 #include "appserver/art_index_loop.h"
-#include "appserver/cache_workers.h"
+#include "appserver/cache/cache_workers.h"
+#include "base/named_thread.h"
 #include "base/sha256.h"
-#include "platform/named_thread.h"
 #include "tests/appserver/cache_test_state.h"
 #include "tests/art/art_fixture.h"
 

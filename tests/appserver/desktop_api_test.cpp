@@ -26,7 +26,7 @@ const FakeLiveServer::Routes no_routes = [](httplib::Server&, FakeLiveServer&) {
 
 AppRequest request(std::string method, std::string path, std::string body = {})
 {
-    return AppRequest{std::move(method), std::move(path), {}, {}, std::move(body)};
+    return AppRequest{.method = std::move(method), .path = std::move(path), .body = std::move(body)};
 }
 
 Token session_for(const std::string& origin, std::string token = "tok")

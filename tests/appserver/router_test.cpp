@@ -1,7 +1,7 @@
 #include "appserver/router.h"
 
 #include "appserver/forwarding.h"
-#include "signin/live_origin.h"
+#include "net/live_origin.h"
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/temp_folder.h"
 
@@ -41,7 +41,7 @@ void sign_in(DesktopState& state, std::string token)
 
 AppRequest request(std::string method, std::string path, std::string query = {}, Headers headers = {}, std::string body = {})
 {
-    return AppRequest{std::move(method), std::move(path), std::move(query), std::move(headers), std::move(body)};
+    return AppRequest{.method = std::move(method), .path = std::move(path), .query = std::move(query), .headers = std::move(headers), .body = std::move(body)};
 }
 
 Headers header_names(const AppResponse& response)

@@ -3,7 +3,7 @@
 #include "art/art_paths.h"
 #include "base/sha256.h"
 #include "base/whole_file.h"
-#include "signin/live_request.h"
+#include "net/live_request.h"
 #include "tests/art/art_fixture.h"
 #include "tests/fakes/serve_process.h"
 

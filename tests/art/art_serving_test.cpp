@@ -2,7 +2,7 @@
 
 #include "base/sha256.h"
 #include "base/whole_file.h"
-#include "signin/live_request.h"
+#include "net/live_request.h"
 #include "tests/art/art_fixture.h"
 
 #include <gtest/gtest.h>

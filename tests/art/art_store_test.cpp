@@ -3,7 +3,7 @@
 
 #include "base/sha256.h"
 #include "base/whole_file.h"
-#include "signin/live_request.h"
+#include "net/live_request.h"
 #include "records/compact_json.h"
 #include "tests/art/art_fixture.h"
 

@@ -48,7 +48,7 @@ struct Start {
     }
     AppResponse ask(std::string method, std::string name)
     {
-        auto answer = handle_request(state, AppRequest{std::move(method), "/__desktop/" + name, {}, {}, {}});
+        auto answer = handle_request(state, AppRequest{.method = std::move(method), .path = "/__desktop/" + name});
         if (browser.joinable())
             browser.join();
         return answer;

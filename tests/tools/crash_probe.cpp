@@ -2,8 +2,8 @@
 // data folder and crashes, on the main thread with an invalid memory access or on the
 // thread "crash-probe" with an exception nothing catches.
 
+#include "base/named_thread.h"
 #include "base/version.h"
-#include "platform/named_thread.h"
 #include "updates/crash_capture.h"
 
 #include <chrono>

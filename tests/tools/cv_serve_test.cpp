@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -265,9 +266,10 @@ TEST_F(CvServe, TargetsGoToTheRouterAndTheLiveServerAsReceived)
     auto dotted = exchange(serve.port(), get_request("/game/../../api/text?v=1"));
     EXPECT_EQ(dotted.status, 200);
     EXPECT_EQ(dotted.header("X-CV-Cache"), "(none)");
+    // The shell's own art-index fetch at start may arrive after the page's request.
     auto requests = live.requests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().target, "/game/../../api/text?v=1");
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+        [](const auto& request) { return request.target == "/game/../../api/text?v=1"; }));
 }
 
 TEST_F(CvServe, BodiesAreFramedByLengthOrChunksAndAmbiguousOnesRefused)

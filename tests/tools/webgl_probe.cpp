@@ -2,8 +2,8 @@
 // CV_DESKTOP_GL and the display's GL renderer) on a page that draws with WebGL2, and prints
 // the choice and what the page saw as one JSON line. Run under a display.
 
+#include "base/environment.h"
 #include "platform/desktop_host.h"
-#include "shell/startup_settings.h"
 #include "shell/web_view_acceleration.h"
 
 #include <cstdio>
@@ -54,15 +54,15 @@ int main()
         .app_origin = "cvapp://localhost/",
         // The test's own cache folder: probes of two test runs never share one.
         .web_data_folder = std::string(std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "/tmp") + "/cv-webgl-probe",
-        .scheme_handler = [&](SchemeRequest request, SchemeResponder respond) {
-            if (request.uri.find("/report") == std::string::npos) {
-                respond(SchemeResponse{200, {{"Content-Type", "text/html"}}, std::string(probe_page)});
+        .scheme_handler = [&](AppRequest request, Responder respond) {
+            if (request.address.find("/report") == std::string::npos) {
+                respond(AppResponse{200, {{"Content-Type", "text/html"}}, std::string(probe_page)});
                 return;
             }
             auto seen = nlohmann::json::parse(request.body, nullptr, false);
             std::printf("%s\n", nlohmann::json{{"acceleration", acceleration_name(acceleration)}, {"page", seen}}.dump().c_str());
             std::fflush(stdout);
-            respond(SchemeResponse{204, {}, {}});
+            respond(AppResponse{204, {}, {}});
             DesktopHost::post([&] { running->request_exit(0); });
         },
         .open_outside_link = [](std::string) {},
@@ -74,7 +74,7 @@ int main()
     running = host->get();
     return (*host)->run(
         [&] {
-            acceleration = choose_acceleration(environment("CV_DESKTOP_GL"), [&] { return (*host)->gl_renderer(); });
+            acceleration = choose_acceleration(environment_setting("CV_DESKTOP_GL"), [&] { return (*host)->gl_renderer(); });
             return (*host)->open_main_window(WindowSpec{"cvapp://localhost/", "webgl probe", 400, 300, 100, 100, acceleration});
         },
         [](Error error) {

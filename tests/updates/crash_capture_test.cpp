@@ -1,4 +1,4 @@
-#include "platform/named_thread.h"
+#include "base/named_thread.h"
 #include "tests/fakes/temp_folder.h"
 #include "tests/updates/text_files.h"
 #include "updates/crash_capture.h"

@@ -1,8 +1,8 @@
+#include "net/live_request.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/test_certificates.h"
 #include "tests/updates/fake_self_update.h"
 #include "tests/updates/test_signing.h"
-#include "signin/live_request.h"
 #include "updates/release_self_update.h"
 #include "updates/update_check.h"
 
@@ -113,12 +113,12 @@ protected:
             .app = std::make_shared<FakeUpdateApp>(),
             .current = "0.2.26",
             .data_dir = data.path(),
-            .self_update = release_self_update(key_->public_base64),
+            .self_update = release_self_update(key_->public_base64, {}),
             .clock = std::make_shared<FakeClock>(0),
         });
         check_for_update(state);
         std::istringstream text(read_text(data.path() / "update.log"));
-        Outcome outcome{*state.update_status(), {}};
+        Outcome outcome{state.update_status(), {}};
         for (std::string line; std::getline(text, line);)
             outcome.log.push_back(line.substr(line.find(' ') + 1));
         return outcome;

@@ -1,8 +1,8 @@
-#include "tests/fakes/fake_clock.h"
-#include "tests/updates/fake_self_update.h"
-#include "tests/fakes/temp_folder.h"
-#include "tests/updates/text_files.h"
 #include "records/compact_json.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/temp_folder.h"
+#include "tests/updates/fake_self_update.h"
+#include "tests/updates/text_files.h"
 #include "updates/update_check.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ protected:
         check_for_update(*state_);
     }
 
-    nlohmann::json status() { return *state_->update_status(); }
+    nlohmann::json status() { return state_->update_status(); }
 
     // Runs the call on a thread of its own, moving the fake clock on while the call sleeps on it.
     template <class Call>

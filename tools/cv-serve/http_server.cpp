@@ -1,6 +1,6 @@
 #include "tools/cv-serve/http_server.h"
 
-#include "appserver/header_text.h"
+#include "base/http_text.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -66,10 +66,7 @@ int milliseconds_until(Clock::time_point deadline)
 
 class Connection {
 public:
-    explicit Connection(int fd) : fd_(fd) {}
-    ~Connection() { ::close(fd_); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    explicit Connection(FileDescriptor fd) : fd_(std::move(fd)) {}
 
     enum class Fill { More, Closed, TimedOut };
 
@@ -80,7 +77,7 @@ public:
             int wait = milliseconds_until(deadline);
             if (wait == 0)
                 return Fill::TimedOut;
-            pollfd entry{fd_, POLLIN, 0};
+            pollfd entry{fd_.get(), POLLIN, 0};
             int ready = ::poll(&entry, 1, wait);
             if (ready < 0 && errno == EINTR)
                 continue;
@@ -89,7 +86,7 @@ public:
             if (ready == 0)
                 continue;
             char piece[65536];
-            ssize_t got = ::recv(fd_, piece, sizeof piece, 0);
+            ssize_t got = ::recv(fd_.get(), piece, sizeof piece, 0);
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (got <= 0)
@@ -103,7 +100,7 @@ public:
     {
         auto deadline = Clock::now() + write_stall_limit;
         while (!data.empty()) {
-            ssize_t sent = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ssize_t sent = ::send(fd_.get(), data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (sent > 0) {
                 data.remove_prefix(static_cast<size_t>(sent));
                 deadline = Clock::now() + write_stall_limit;
@@ -114,7 +111,7 @@ public:
             if (sent < 0 && errno != EAGAIN)
                 return false;
             int wait = milliseconds_until(deadline);
-            pollfd entry{fd_, POLLOUT, 0};
+            pollfd entry{fd_.get(), POLLOUT, 0};
             if (wait == 0 || ::poll(&entry, 1, wait) < 0)
                 return false;
         }
@@ -132,7 +129,7 @@ public:
     std::string buffer;
 
 private:
-    int fd_;
+    FileDescriptor fd_;
 };
 
 // Where the head in the buffer ends: the position after the empty line, or nothing yet.
@@ -242,9 +239,9 @@ bool expects_continue(const RequestHead& head)
     return expect && ascii_lower_case(*expect) == "100-continue";
 }
 
-void serve_connection(int fd, const HttpServer::Handler& handler)
+void serve_connection(FileDescriptor fd, const HttpServer::Handler& handler)
 {
-    Connection connection(fd);
+    Connection connection(std::move(fd));
     for (;;) {
         auto deadline = Clock::now() + HttpServer::request_time_limit;
         std::optional<std::pair<size_t, size_t>> end;
@@ -337,8 +334,9 @@ std::string answer_head(const AppResponse& answer, bool brotli, bool keep_alive)
 
 Result<HttpServer> HttpServer::listen(int port)
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    int fd = socket.get();
+    if (!socket.is_open())
         return fail(std::string("no socket: ") + std::strerror(errno));
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -349,22 +347,9 @@ Result<HttpServer> HttpServer::listen(int port)
     socklen_t length = sizeof address;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 128) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        std::string message = std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + ": " + std::strerror(errno);
-        ::close(fd);
-        return fail(std::move(message));
+        return fail(std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + ": " + std::strerror(errno));
     }
-    return HttpServer(fd, ntohs(address.sin_port));
-}
-
-HttpServer::HttpServer(HttpServer&& other) noexcept : fd_(other.fd_), port_(other.port_)
-{
-    other.fd_ = -1;
-}
-
-HttpServer::~HttpServer()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+    return HttpServer(std::move(socket), ntohs(address.sin_port));
 }
 
 void HttpServer::run(Handler handler)
@@ -372,8 +357,8 @@ void HttpServer::run(Handler handler)
     auto shared_handler = std::make_shared<const Handler>(std::move(handler));
     auto open_connections = std::make_shared<std::atomic<int>>(0);
     for (;;) {
-        int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        FileDescriptor fd(::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!fd.is_open()) {
             // Out of descriptors, say: give the open connections a moment to end.
             if (errno != EINTR && errno != ECONNABORTED)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -382,24 +367,23 @@ void HttpServer::run(Handler handler)
         int on = 1;
         // An answer's head and body go out as separate writes; without this a small answer
         // waits for the client's delayed acknowledgement.
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         if (open_connections->fetch_add(1) >= connection_limit) {
             open_connections->fetch_sub(1);
-            ::close(fd);
             continue;
         }
         try {
-            std::thread([fd, shared_handler, open_connections]() noexcept {
+            std::thread([fd = std::move(fd), shared_handler, open_connections]() mutable noexcept {
                 // A fault here ends this connection, never the server.
                 try {
-                    serve_connection(fd, *shared_handler);
+                    serve_connection(std::move(fd), *shared_handler);
                 } catch (...) {
                 }
                 open_connections->fetch_sub(1);
             }).detach();
         } catch (const std::system_error&) {
+            // The connection closes with the thread's closure.
             open_connections->fetch_sub(1);
-            ::close(fd);
         }
     }
 }

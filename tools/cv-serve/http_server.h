@@ -1,7 +1,8 @@
 #pragma once
 
-#include "appserver/app_exchange.h"
+#include "base/app_exchange.h"
 #include "base/error.h"
+#include "base/file_descriptor.h"
 #include "tools/cv-serve/request_head.h"
 
 #include <chrono>
@@ -27,17 +28,14 @@ public:
 
     // Listens on 127.0.0.1 at the port, or a free one for 0.
     static Result<HttpServer> listen(int port);
-    HttpServer(HttpServer&& other) noexcept;
-    HttpServer& operator=(HttpServer&&) = delete;
-    ~HttpServer();
 
     int port() const { return port_; }
     // Accepts connections until the process ends.
     [[noreturn]] void run(Handler handler);
 
 private:
-    HttpServer(int fd, int port) : fd_(fd), port_(port) {}
-    int fd_;
+    HttpServer(FileDescriptor fd, int port) : fd_(std::move(fd)), port_(port) {}
+    FileDescriptor fd_;
     int port_;
 };
 

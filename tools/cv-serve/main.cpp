@@ -1,17 +1,15 @@
 // cv-serve: the program's app scheme as plain HTTP on 127.0.0.1, for development and tests.
-// It builds the same desktop state and router as the program, without a window.
+// It takes the program's steps to build the desktop state, and answers with the same router,
+// without a window.
 
 #include "appserver/app_entry.h"
-#include "base/version.h"
 #include "platform/folders.h"
 #include "platform/memory_arenas.h"
 #include "shell/app_context.h"
-#include "shell/startup_settings.h"
-#include "signin/link_opener.h"
-#include "signin/session_store.h"
+#include "shell/desktop_start.h"
 #include "tools/cv-serve/http_server.h"
-#include "updates/update_check.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,19 +20,24 @@ namespace {
 
 // No window here: the quit request ends the process, through the exit hook as the program's
 // end does, and a restart for an update installs at once.
-class ServeAppHandle final : public AppHandle, public UpdateApp {
+class ServeAppHandle final : public ProgramHandle {
 public:
     bool has_main_window() override { return false; }
     bool close_main_window() override { return false; }
     Result<void> destroy_main_window() override { return fail("there is no window"); }
     void exit(int code) override
     {
-        if (auto updates = published_update_state())
+        if (auto updates = updates_.load().lock())
             updates->install_on_close();
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(code);
     }
+    // The self-update whose ready update installs as cv-serve ends.
+    void install_on_exit(std::weak_ptr<UpdateState> updates) { updates_.store(std::move(updates)); }
+
+private:
+    std::atomic<std::weak_ptr<UpdateState>> updates_;
 };
 
 struct Options {
@@ -62,13 +65,6 @@ std::optional<Options> parse_options(int argc, char** argv)
     return options;
 }
 
-AppResponse answer(const RequestHead& head, std::string body)
-{
-    AppResponse answer;
-    serve_app_request(IncomingRequest{head.method, head.target, head.headers, std::move(body)},
-        [&](AppResponse response) { answer = std::move(response); });
-    return answer;
-}
 
 } // namespace
 
@@ -92,13 +88,8 @@ int main(int argc, char** argv)
     }
 
     auto app = std::make_shared<ServeAppHandle>();
-    publish_app_handle(app);
-    std::string version(context->config.version);
-    auto state = new_desktop_state(settle_desktop_settings(*data_folder, version), embedded_lookup(context->assets), &open_web_link,
-        session_secret_service());
-    start_desktop_workers(state);
-    start_updates_if_enabled(app, version, *data_folder, *state);
-    publish_desktop_state(state);
+    auto desktop = build_desktop_state(*data_folder, *context, app);
+    app->install_on_exit(desktop.updates);
 
     auto server = HttpServer::listen(options->port);
     if (!server) {
@@ -107,5 +98,10 @@ int main(int argc, char** argv)
     }
     std::printf("http://127.0.0.1:%d/\n", server->port());
     std::fflush(stdout);
-    server->run(&answer);
+    server->run([state = desktop.state](const RequestHead& head, std::string body) {
+        AppResponse answer;
+        serve_app_request(state, AppRequest{.method = head.method, .address = head.target, .headers = head.headers, .body = std::move(body)},
+            [&](AppResponse response) { answer = std::move(response); });
+        return answer;
+    });
 }

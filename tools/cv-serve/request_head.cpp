@@ -1,7 +1,6 @@
 #include "tools/cv-serve/request_head.h"
 
-#include "appserver/header_text.h"
-#include "signin/http_text.h"
+#include "base/http_text.h"
 
 #include <algorithm>
 #include <optional>

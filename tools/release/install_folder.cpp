@@ -1,5 +1,7 @@
 #include "tools/release/install_folder.h"
 
+#include "base/file_descriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,22 +24,19 @@ std::string system_error(std::string_view what, const std::filesystem::path& pat
 
 Result<void> write_file(const std::filesystem::path& path, const PayloadEntry& entry)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.is_open())
         return fail(system_error("cannot create", path));
     std::string_view rest = entry.bytes;
     while (!rest.empty()) {
-        ssize_t written = ::write(fd, rest.data(), rest.size());
+        ssize_t written = ::write(fd.get(), rest.data(), rest.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0) {
-            auto message = system_error("cannot write", path);
-            ::close(fd);
-            return fail(message);
-        }
+        if (written <= 0)
+            return fail(system_error("cannot write", path));
         rest.remove_prefix(static_cast<size_t>(written));
     }
-    if (::fchmod(fd, entry.mode) != 0 || ::fsync(fd) != 0 || ::close(fd) != 0)
+    if (::fchmod(fd.get(), entry.mode) != 0 || ::fsync(fd.get()) != 0 || !fd.close())
         return fail(system_error("cannot finish", path));
     return {};
 }

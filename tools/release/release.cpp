@@ -8,12 +8,12 @@
 // "latest.json", the update manifest that offers it at URL.
 
 #include "base/version.h"
+#include "base/whole_file.h"
 #include "platform/folders.h"
 #include "records/compact_json.h"
 #include "tools/release/install_folder.h"
 #include "tools/release/payload.h"
 #include "updates/base64.h"
-#include "updates/file_text.h"
 #include "updates/installer_launch.h"
 #include "updates/semantic_version.h"
 #include "updates/update_manifest.h"
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -67,7 +68,8 @@ std::optional<std::map<std::string, std::string>> parse_options(int argc, char**
 
 std::string read_or_give_up(const std::filesystem::path& path)
 {
-    auto text = read_file_text(path);
+    // Whatever the release is made of, however large.
+    auto text = read_whole_file(path, std::numeric_limits<uint64_t>::max());
     if (!text)
         give_up("cannot read " + path.string() + ": " + text.error().message);
     return std::move(*text);

@@ -21,6 +21,8 @@ import { ConnectionClosed, Timeout } from './socket-errors.js';
  * @property {boolean} botsOff
  * @property {{ variant: boolean, custom: boolean, rotation: boolean, modeRotation: boolean, eventsArena: boolean, godArena: boolean }} flags
  * @property {string} about
+ * @property {number} rules the arena's rule bits (32: free for all)
+ * @property {{ min: number, max: number }} levels fixed levels; max 0 means no upper limit
  */
 
 const CHECK_MS = 20;
@@ -140,6 +142,8 @@ function arenaListings(entries, modes, status) {
         godArena: (flags & 32) !== 0,
       },
       about: mode?.about ?? '',
+      rules: mode?.rules ?? 0,
+      levels: { min: mode?.minLevel ?? 0, max: mode?.maxLevel ?? 0 },
     };
   });
 }

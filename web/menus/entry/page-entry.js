@@ -1,0 +1,107 @@
+import { openWrapUp } from '../../hud/index.js';
+import { derivedGameData, gameFiles, onGameDataRetry } from '../../gamefiles/index.js';
+import { SpellLists } from '../../spells/index.js';
+import { systemClock } from '../../session/clock.js';
+import { ArenaLoadingPanel, MapPrefetch, arenaBusy, enhancedArtState, isSlowConnection, pageArtPrefetch, wantedArt } from '../../shell/loading/index.js';
+import { showNotice } from '../../shell/notice.js';
+import { page } from '../../shell/page-state.js';
+import { mountScreen } from '../../shell/screens.js';
+import { ArenaFileCache } from './arena-file-cache.js';
+import { arenaFilesLoader } from './arena-files.js';
+import { makeOpenArenaScreen } from './arena-hand-over.js';
+import { makeEnterArena } from './enter-arena.js';
+
+/**
+ * The page's arena entry: the one file cache, the loading panel, the spell book and sounds
+ * from the derived data, and the arena screen that the page is given.
+ * @typedef {import('./arena-hand-over.js').ArenaScreenBuilder} ArenaScreenBuilder
+ */
+
+/** @type {ArenaScreenBuilder | null} */
+let screenBuilder = null;
+
+/** The arena screen the entry hands over to. @param {ArenaScreenBuilder | null} builder */
+export function provideArenaScreen(builder) {
+  screenBuilder = builder;
+}
+
+/** @type {{ showTavern: (message: string) => void, goToSignIn: (message: string) => void }} */
+const places = { showTavern: () => {}, goToSignIn: () => {} };
+
+/** Where leaving an arena goes: set once by the page. @param {typeof places} targets */
+export function setEntryPlaces(targets) {
+  Object.assign(places, targets);
+}
+
+async function loadArena(/** @type {any[]} */ ...args) {
+  const arena = await import('../../arena/index.js');
+  const load = /** @type {any} */ (arena).loadArena;
+  if (typeof load !== 'function') throw new Error('The arena files cannot be loaded by this build yet.');
+  return load(...args);
+}
+
+const cache = new ArenaFileCache({ load: arenaFilesLoader({ store: gameFiles, loadArena }), now: () => systemClock.now() });
+
+/**
+ * @param {number} map
+ * @param {{ rotation?: boolean, listener?: (progress: any) => void }} [options]
+ */
+export const loadArenaFiles = (map, options) => cache.get(map, options);
+
+export const mapPrefetch = new MapPrefetch({
+  load: (map) => loadArenaFiles(map),
+  slow: () => isSlowConnection(),
+  arenaLoading: () => arenaBusy.held() || cache.loading(),
+});
+
+const current = () => ({ character: page.character, slot: page.slot });
+
+export const openArenaScreen = makeOpenArenaScreen({
+  get client() {
+    return page.client;
+  },
+  current,
+  builder: () => screenBuilder,
+  mount: (...nodes) => mountScreen(...nodes),
+  setPlace: (place, arena) => {
+    page.place = /** @type {any} */ (place);
+    page.arena = arena;
+  },
+  showTavern: (message) => {
+    page.arena = null;
+    places.showTavern(message);
+  },
+  goToSignIn: (message) => {
+    page.arena = null;
+    places.goToSignIn(message);
+  },
+  showWrapUp: (stay) => {
+    const close = openWrapUp(stay, { buttons: [{ label: 'Continue', primary: true, action: () => close() }] });
+  },
+  prefetchMap: (map) => {
+    if (!isSlowConnection()) loadArenaFiles(map, { rotation: true }).catch(() => {});
+  },
+  showNotice: (text) => {
+    const element = showNotice(text, 60000);
+    return { close: () => element.remove() };
+  },
+  enterArena: (listing, team) => enterArena(listing, team),
+});
+
+/** @type {ReturnType<typeof makeEnterArena>} */
+export const enterArena = (listing, team, options) => makeEnterArena({
+  client: page.client,
+  clock: systemClock,
+  loadArenaFiles: (map, fileOptions) => loadArenaFiles(map, fileOptions),
+  spellBook: async () => new SpellLists(await derivedGameData('spells')),
+  sounds: () => derivedGameData('sounds'),
+  classicKit: null,
+  makePanel: (panelOptions) => new ArenaLoadingPanel(panelOptions),
+  artState: () => enhancedArtState(pageArtPrefetch.status(), wantedArt()),
+  busy: arenaBusy,
+  onRetry: (listener) => onGameDataRetry(() => listener()),
+  confirm: (text) => Promise.resolve(globalThis.confirm(text)),
+  current,
+  openArenaScreen,
+  classic: false,
+})(listing, team, options);
