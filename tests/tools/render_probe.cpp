@@ -4,8 +4,8 @@
 // (an http://127.0.0.1:PORT origin); the page's POST of "/report" is printed as one JSON line
 // with the acceleration, and the probe ends. Run under a display.
 
+#include "base/environment.h"
 #include "platform/desktop_host.h"
-#include "shell/startup_settings.h"
 #include "shell/web_view_acceleration.h"
 
 #include <httplib.h>
@@ -43,13 +43,13 @@ int main()
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
         .web_data_folder = std::string(std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "/tmp") + "/cv-render-probe",
-        .scheme_handler = [&](SchemeRequest request, SchemeResponder respond) {
-            const std::string target = target_of(request.uri);
+        .scheme_handler = [&](AppRequest request, Responder respond) {
+            const std::string target = target_of(request.address);
             if (request.method == "POST" && target == "/report") {
                 auto seen = nlohmann::json::parse(request.body, nullptr, false);
                 std::printf("%s\n", nlohmann::json{{"acceleration", acceleration_name(acceleration)}, {"page", seen}}.dump().c_str());
                 std::fflush(stdout);
-                respond(SchemeResponse{204, {}, {}});
+                respond(AppResponse{204, {}, {}});
                 DesktopHost::post([&] { running->request_exit(0); });
                 return;
             }
@@ -58,12 +58,12 @@ int main()
                 client.set_read_timeout(20);
                 auto answer = client.Get(target);
                 if (!answer) {
-                    respond(SchemeResponse{502, {{"Content-Type", "text/plain"}}, "harness unavailable"});
+                    respond(AppResponse{502, {{"Content-Type", "text/plain"}}, "harness unavailable"});
                     return;
                 }
                 Headers headers;
                 if (answer->has_header("Content-Type")) headers.emplace_back("Content-Type", answer->get_header_value("Content-Type"));
-                respond(SchemeResponse{static_cast<uint16_t>(answer->status), std::move(headers), answer->body});
+                respond(AppResponse{static_cast<uint16_t>(answer->status), std::move(headers), answer->body});
             }).detach();
         },
         .open_outside_link = [](std::string) {},
@@ -75,7 +75,7 @@ int main()
     running = host->get();
     return (*host)->run(
         [&] {
-            acceleration = choose_acceleration(environment("CV_DESKTOP_GL"), [&] { return (*host)->gl_renderer(); });
+            acceleration = choose_acceleration(environment_setting("CV_DESKTOP_GL"), [&] { return (*host)->gl_renderer(); });
             return (*host)->open_main_window(WindowSpec{"cvapp://localhost/tests/web/render/harness/desktop.html", "render probe", 400, 300, 100, 100, acceleration});
         },
         [](Error error) {
