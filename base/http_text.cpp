@@ -43,6 +43,15 @@ std::string_view trim_white_space(std::string_view text)
     return text;
 }
 
+std::string_view trim_blanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 bool is_sendable_header_value(std::string_view value)
 {
     return std::ranges::none_of(value, [](char c) {

@@ -21,6 +21,9 @@ bool is_http_token(std::string_view text);
 // The text without blanks, tabs and line ends at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// The text without blanks and tabs at either end: HTTP's optional white space.
+std::string_view trim_blanks(std::string_view text);
+
 // Whether the text can go out as an HTTP header value: no control byte but tab, no DEL.
 bool is_sendable_header_value(std::string_view value);
 

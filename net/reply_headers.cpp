@@ -15,14 +15,6 @@ std::string_view without_line_end(std::string_view line)
     return line;
 }
 
-std::string_view trim_blanks(std::string_view text)
-{
-    auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool is_visible_text(std::string_view value)
 {
     return std::ranges::all_of(value, [](char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });

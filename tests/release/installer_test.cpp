@@ -1,5 +1,5 @@
 #include "tests/fakes/temp_folder.h"
-#include "tests/updates/text_files.h"
+#include "tests/fakes/text_files.h"
 
 #include <gtest/gtest.h>
 

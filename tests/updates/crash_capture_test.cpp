@@ -1,6 +1,6 @@
 #include "base/named_thread.h"
 #include "tests/fakes/temp_folder.h"
-#include "tests/updates/text_files.h"
+#include "tests/fakes/text_files.h"
 #include "updates/crash_capture.h"
 #include "updates/crash_reports.h"
 

@@ -1,7 +1,7 @@
 #include "records/compact_json.h"
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/temp_folder.h"
-#include "tests/updates/text_files.h"
+#include "tests/fakes/text_files.h"
 #include "updates/crash_capture.h"
 #include "updates/crash_reports.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/fakes/temp_folder.h"
-#include "tests/updates/text_files.h"
+#include "tests/fakes/text_files.h"
 #include "updates/base64.h"
 
 #include <filesystem>

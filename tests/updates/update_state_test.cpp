@@ -1,8 +1,8 @@
 #include "records/compact_json.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/temp_folder.h"
+#include "tests/fakes/text_files.h"
 #include "tests/updates/fake_self_update.h"
-#include "tests/updates/text_files.h"
 #include "updates/update_check.h"
 
 #include <gtest/gtest.h>

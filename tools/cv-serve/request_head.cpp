@@ -10,15 +10,6 @@ namespace cv {
 
 namespace {
 
-std::string_view trim_blanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The lines of a head, each without its CRLF or LF; nothing when a CR stands anywhere else.
 std::optional<std::vector<std::string_view>> head_lines(std::string_view head)
 {

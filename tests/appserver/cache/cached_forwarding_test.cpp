@@ -6,10 +6,10 @@
 #include "tests/appserver/cache/lying_server.h"
 #include "tests/appserver/cache/scripted_live.h"
 #include "tests/appserver/cache_test_state.h"
-#include "tests/appserver/file_text.h"
 #include "tests/fakes/fake_clock.h"
 #include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/temp_folder.h"
+#include "tests/fakes/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +339,7 @@ TEST_F(CachedForwarding, SimultaneousMissesOfOneKeyMakeOneLiveRequest)
 TEST_F(CachedForwarding, StoreFailuresNeverReachThePage)
 {
     // A cache folder that cannot be made: every answer comes from the network.
-    cv::test::write_file(folder.path() / "plain-file", "x");
+    cv::test::write_text(folder.path() / "plain-file", "x");
     auto homeless = state_on(live.origin(), folder.path() / "plain-file", clock);
     answer({200, {{"Cache-Control", "max-age=600"}}, "from the network"});
     for (int i = 0; i < 2; ++i) {

@@ -3,8 +3,8 @@
 #include "appserver/cache/response_cache.h"
 #include "base/atomic_file.h"
 #include "tests/appserver/cache/file_size_limit.h"
-#include "tests/appserver/file_text.h"
 #include "tests/fakes/temp_folder.h"
+#include "tests/fakes/text_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 using namespace cv;
 using cv::test::FileSizeLimit;
-using cv::test::read_file;
+using cv::test::read_text;
 using cv::test::TempFolder;
-using cv::test::write_file;
+using cv::test::write_text;
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST(ResponseCache, KeepsEachEntryAsABodyAndItsMetaInTheFilesFolder)
     cache->put("k1", meta, "body one");
 
     EXPECT_EQ(names_in(cache->root()), (std::vector<std::string>{"k1.bin", "k1.json"}));
-    EXPECT_EQ(read_file(cache->root() / "k1.bin"), "body one");
-    EXPECT_EQ(read_file(cache->root() / "k1.json"), write_meta(meta));
+    EXPECT_EQ(read_text(cache->root() / "k1.bin"), "body one");
+    EXPECT_EQ(read_text(cache->root() / "k1.json"), write_meta(meta));
     auto entry = cache->get("k1");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->meta, meta);
@@ -77,24 +77,24 @@ TEST(ResponseCache, MissingAndBrokenFilesMakeAnEntryAbsentOrEmpty)
     auto cache = open_response_cache(folder.path());
     auto root = cache->root();
     // A Meta whose body is missing exists, with size 0, but get finds nothing.
-    write_file(root / "no-body.json", write_meta(meta_for("/game/a")));
+    write_text(root / "no-body.json", write_meta(meta_for("/game/a")));
     // A body without a Meta is nothing at all.
-    write_file(root / "no-meta.bin", "orphan");
+    write_text(root / "no-meta.bin", "orphan");
     // Texts that are not a Meta.
     std::vector<std::string> bad_metas{"", "garbage", "{}", R"({"url":"/x"})", write_meta(meta_for("/game/b")).substr(0, 20),
         write_meta(meta_for("/game/b")) + "x", R"({"path":1,"content_type":"t","stored_ms":0,"max_age":0,"swr":0,"immutable":false,"cache_control":""})"};
     for (size_t i = 0; i < bad_metas.size(); ++i) {
-        write_file(root / ("bad" + std::to_string(i) + ".json"), bad_metas[i]);
-        write_file(root / ("bad" + std::to_string(i) + ".bin"), "body");
+        write_text(root / ("bad" + std::to_string(i) + ".json"), bad_metas[i]);
+        write_text(root / ("bad" + std::to_string(i) + ".bin"), "body");
     }
     // A body cut short by another program reads as the bytes it holds: the store never leaves
     // one, and the Meta has no length to check it against.
-    write_file(root / "short.json", write_meta(meta_for("/game/d")));
-    write_file(root / "short.bin", "");
+    write_text(root / "short.json", write_meta(meta_for("/game/d")));
+    write_text(root / "short.bin", "");
     // A folder where a file should be.
     std::filesystem::create_directory(root / "dir-meta.json");
-    write_file(root / "dir-meta.bin", "body");
-    write_file(root / "dir-body.json", write_meta(meta_for("/game/c")));
+    write_text(root / "dir-meta.bin", "body");
+    write_text(root / "dir-body.json", write_meta(meta_for("/game/c")));
     std::filesystem::create_directory(root / "dir-body.bin");
 
     EXPECT_FALSE(cache->get("no-body"));
@@ -139,7 +139,7 @@ TEST(ResponseCache, AFolderWhereAFileShouldBeNeverPairsABodyWithTheWrongMeta)
     auto root = cache->root();
     // The body's name is taken by a folder: nothing is renamed, the old Meta stays alone.
     auto old_meta = meta_for("/game/a", 1000, "\"old\"");
-    write_file(root / "body.json", write_meta(old_meta));
+    write_text(root / "body.json", write_meta(old_meta));
     std::filesystem::create_directory(root / "body.bin");
     cache->put("body", meta_for("/game/a", 2000, "\"new\""), "new body");
     EXPECT_FALSE(cache->get("body"));
@@ -157,7 +157,7 @@ TEST(ResponseCache, AFolderWhereAFileShouldBeNeverPairsABodyWithTheWrongMeta)
 TEST(ResponseCache, AStoreWhoseFolderCannotBeMadeKeepsNothingAndNeverFails)
 {
     TempFolder folder;
-    write_file(folder.path() / "plain-file", "x");
+    write_text(folder.path() / "plain-file", "x");
     auto cache = open_response_cache(folder.path() / "plain-file" / "cache");
     cache->put("k", meta_for("/game/a"), "body");
     cache->put_meta("k", meta_for("/game/a"), meta_for("/game/a", 5));
@@ -175,31 +175,31 @@ TEST(ResponseCache, OpeningFinishesACommittedWriteAndDropsAnUncommittedOne)
     auto old_meta = meta_for("/game/a", 1000, "\"old\"");
     auto new_meta = meta_for("/game/a", 2000, "\"new\"");
     auto put_old = [&](const std::string& key) {
-        write_file(root / (key + ".json"), write_meta(old_meta));
-        write_file(root / (key + ".bin"), "old body");
+        write_text(root / (key + ".json"), write_meta(old_meta));
+        write_text(root / (key + ".bin"), "old body");
     };
     auto temporary = [&](const std::string& key, std::string_view extension) {
         return temporary_path(root / (key + std::string(extension)), "0011223344556677");
     };
     // Cut between the two renames: the new body is in place, its Meta still beside it.
     put_old("committed");
-    write_file(root / "committed.bin", "new body");
-    write_file(temporary("committed", ".json"), write_meta(new_meta));
+    write_text(root / "committed.bin", "new body");
+    write_text(temporary("committed", ".json"), write_meta(new_meta));
     // Cut before the commit: both temporary files stand, the old entry is whole.
     put_old("staged");
-    write_file(temporary("staged", ".bin"), "new body");
-    write_file(temporary("staged", ".json"), write_meta(new_meta));
+    write_text(temporary("staged", ".bin"), "new body");
+    write_text(temporary("staged", ".json"), write_meta(new_meta));
     // Cut while the Meta's temporary file was written, or while a failed write was cleared.
     put_old("body-only");
-    write_file(temporary("body-only", ".bin"), "new b");
+    write_text(temporary("body-only", ".bin"), "new b");
     // A Meta written alone after a 304, cut short.
     put_old("short-meta");
-    write_file(temporary("short-meta", ".json"), write_meta(new_meta).substr(0, 30));
+    write_text(temporary("short-meta", ".json"), write_meta(new_meta).substr(0, 30));
     // A Meta written alone after a 304, whole.
     put_old("whole-meta");
-    write_file(temporary("whole-meta", ".json"), write_meta(new_meta));
+    write_text(temporary("whole-meta", ".json"), write_meta(new_meta));
     // Someone else's file.
-    write_file(root / "notes.tmp", "mine");
+    write_text(root / "notes.tmp", "mine");
 
     auto cache = open_response_cache(folder.path());
     auto expect_entry = [&](const std::string& key, const Meta& meta, const std::string& body) {
@@ -328,8 +328,8 @@ TEST(ResponseCache, UsageIsCountedOnceThenKeptAsEntriesComeAndGo)
     TempFolder folder;
     auto cache = open_response_cache(folder.path());
     cache->put("a", meta_for("/game/a"), "aaaa");
-    write_file(cache->root() / "b.json", write_meta(meta_for("/game/b")));
-    write_file(cache->root() / "b.bin", "bb");
+    write_text(cache->root() / "b.json", write_meta(meta_for("/game/b")));
+    write_text(cache->root() / "b.bin", "bb");
     auto first = cache->usage();
     EXPECT_EQ(first.files, 2u);
     EXPECT_EQ(first.bytes, 6u);
@@ -349,7 +349,7 @@ TEST(ResponseCache, UsageIsCountedOnceThenKeptAsEntriesComeAndGo)
 
     // Once counted, the files are not read again: spoiling them behind the store's back
     // changes nothing.
-    write_file(cache->root() / "c.json", "not a meta");
+    write_text(cache->root() / "c.json", "not a meta");
     EXPECT_EQ(cache->usage().files, 2u);
 }
 
