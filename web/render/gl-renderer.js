@@ -572,6 +572,8 @@ export class GlRenderer {
       gl.uniform3f(program.at('uUp'), up[0], up[1], up[2]);
       gl.uniform3f(program.at('uView'), W, H, P);
       state.uniform1i(program.at('uByElevation'), this.skyByElevation ? 1 : 0);
+      gl.uniform3fv(program.at('uSkyTop'), this.tables.skyTop);
+      gl.uniform3fv(program.at('uSkyBottom'), this.tables.skyBottom);
     }
     this.#tintUniforms(program);
     gl.bindVertexArray(this.emptyVao);

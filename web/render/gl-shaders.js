@@ -311,6 +311,8 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uView;
 uniform bool uByElevation;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
 out vec4 outColour;
 
 void main() {
@@ -335,5 +337,10 @@ void main() {
     row = uHorizonRow - slope * uPpr;
   }
   row = clamp(floor(row), 0.0, uSkySize.y - 1.0);
-  outColour = vec4(viewTint(texelFetch(uSky, ivec2(int(column), int(row)), 0).rgb), 1.0);
+  vec3 colour = texelFetch(uSky, ivec2(int(column), int(row)), 0).rgb;
+  // From 55 degrees up (and down) the picture fades to its top (bottom) row's average by 88.
+  float elevation = atan(r.z, length(r.xy));
+  float fade = smoothstep(0.96, 1.536, abs(elevation));
+  colour = mix(colour, elevation > 0.0 ? uSkyTop : uSkyBottom, fade * fade);
+  outColour = vec4(viewTint(colour), 1.0);
 }`;

@@ -58,6 +58,9 @@ export class GlWorldTables {
     /** @type {{ abgr: Uint32Array, width: number, height: number } | null} */
     this.skyPicture = null;
     this.skyMood = -1;
+    /** the graded sky's top and bottom rows' average colours, 0..1 */
+    this.skyTop = [0, 0, 0];
+    this.skyBottom = [0, 0, 0];
     this.tra = /** @type {Uint8Array | null} */ (null);
     /** @type {Uint32Array | null} */
     this.seeData = null;
@@ -313,6 +316,8 @@ export class GlWorldTables {
       graded[i] = gradedAbgr(c & 255, (c >>> 8) & 255, (c >>> 16) & 255, grade);
     }
     this.textures.sky = this.#texture(sky.width, sky.height, gl.RGBA8, gl.UNSIGNED_BYTE, gl.RGBA, new Uint8Array(graded.buffer), 4);
+    this.skyTop = rowAverage(graded, sky.width, 0);
+    this.skyBottom = rowAverage(graded, sky.width, sky.height - 1);
   }
 
   /** A sprite frame's texture (indices turned by a quarter turn, as the frame keeps them). @param {{ width: number, height: number, columns: Uint8Array }} frame */
@@ -335,4 +340,16 @@ export class GlWorldTables {
     this.spriteList = [];
     this.gl = null;
   }
+}
+
+/** The average colour of a row of ABGR pixels, as 0..1 channels. */
+function rowAverage(abgr, width, row) {
+  const sum = [0, 0, 0];
+  for (let x = 0; x < width; x++) {
+    const c = abgr[row * width + x];
+    sum[0] += c & 255;
+    sum[1] += (c >>> 8) & 255;
+    sum[2] += (c >>> 16) & 255;
+  }
+  return sum.map((v) => v / width / 255);
 }

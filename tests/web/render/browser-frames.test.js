@@ -162,6 +162,17 @@ describe('the renderers in headless Chromium', () => {
     assert.ok(await frame(page, CAMERAS[0], 1000, [null, { x: 'a' }, { x: 400, y: 352, z: 0, image: 999 }]));
   });
 
+  test('looking steeply up, the GPU sky fades to the average of the picture\'s top row', async () => {
+    const { page } = harness;
+    await make(page, 'gpu');
+    const pixels = await frame(page, { x: 352, y: 576, z: 32, yaw: 0, pitch: 1.45 }, 1000, []);
+    const top = Array.from({ length: 32 }, (_, x) => [40 + x * 6, 60, 200]);
+    const average = [0, 1, 2].map((c) => top.reduce((sum, rgb) => sum + rgb[c], 0) / top.length);
+    const centre = pixels[48 * 60 + 30] >>> 0;
+    const rgb = [centre & 255, (centre >>> 8) & 255, (centre >>> 16) & 255];
+    rgb.forEach((value, c) => assert.ok(Math.abs(value - average[c]) < 24, `channel ${c}: ${value} for ${average[c]}`));
+  });
+
   test('a grey view tint turns the WebGL2 frame grey', async () => {
     const { page } = harness;
     await make(page, 'gpu');
