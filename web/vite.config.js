@@ -8,6 +8,8 @@ const root = import.meta.dirname;
 // Every page of the site is its own entry; the key names the page's script and style chunks.
 const pages = {
   main: "index.html",
+  // The Classic demo stage for tests; no page of the game links it.
+  classicDemo: "classic-demo.html",
 };
 
 export default defineConfig({

@@ -117,7 +117,7 @@ export function smoothPackFile(spec, key) {
     const at = /** @type {number} */ (atlasX.get(g));
     glyphs.push([g.width + extra, g.width + 1, at * 2, 0, at * 4, 0]);
   }
-  const atlas2 = encodePng(enlarge(mask, atlasWidth, rowHeight, 2), atlasWidth * 2, rowHeight * 2);
-  const atlas4 = encodePng(enlarge(mask, atlasWidth, rowHeight, 4), atlasWidth * 4, rowHeight * 4);
+  const atlas2 = encodePng(enlarge(mask, atlasWidth, rowHeight, 2, { soft: true }), atlasWidth * 2, rowHeight * 2);
+  const atlas4 = encodePng(enlarge(mask, atlasWidth, rowHeight, 4, { soft: true }), atlasWidth * 4, rowHeight * 4);
   return smoothPackContainer({ key, lineHeight: rowHeight, glyphs }, atlas2, atlas4);
 }

@@ -1,17 +1,6 @@
 // Drawing into 8-bit indexed pictures and RGBA pictures, for the generated art.
 
-/** A small fixed-seed generator, so that every build writes the same bytes. @param {number} seed */
-export function seeded(seed) {
-  let state = seed >>> 0 || 1;
-  return () => {
-    state ^= state << 13;
-    state >>>= 0;
-    state ^= state >>> 17;
-    state ^= state << 5;
-    state >>>= 0;
-    return state / 4294967296;
-  };
-}
+export { seeded } from '../../web/classic/art/seeded.js';
 
 export class Indexed {
   /** @param {number} width @param {number} height @param {number} [fill] */
@@ -89,7 +78,7 @@ export function toRgba(picture, palette) {
  * each block is mixed a little with its neighbours.
  * @param {Uint8Array} rgba @param {number} width @param {number} height @param {number} factor
  */
-export function enlarge(rgba, width, height, factor) {
+export function enlarge(rgba, width, height, factor, { soft = false } = {}) {
   const w = width * factor;
   const h = height * factor;
   const out = new Uint8Array(w * h * 4);
@@ -102,16 +91,24 @@ export function enlarge(rgba, width, height, factor) {
       const x1 = Math.min(width - 1, x0 + 1);
       const y1 = Math.min(height - 1, y0 + 1);
       // A steep blend keeps pixel edges crisp but not stepped.
-      const tx = smooth(Math.max(0, Math.min(1, fx - x0)));
-      const ty = smooth(Math.max(0, Math.min(1, fy - y0)));
+      const tx = (soft ? plain : smooth)(Math.max(0, Math.min(1, fx - x0)));
+      const ty = (soft ? plain : smooth)(Math.max(0, Math.min(1, fy - y0)));
       for (let c = 0; c < 4; c++) {
         const a = rgba[(y0 * width + x0) * 4 + c] * (1 - tx) + rgba[(y0 * width + x1) * 4 + c] * tx;
         const b = rgba[(y1 * width + x0) * 4 + c] * (1 - tx) + rgba[(y1 * width + x1) * 4 + c] * tx;
-        out[(y * w + x) * 4 + c] = Math.round(a * (1 - ty) + b * ty);
+        const value = a * (1 - ty) + b * ty;
+        // Soft glyph edges: the blend made steeper round the middle, so strokes keep their
+        // weight and corners round off.
+        out[(y * w + x) * 4 + c] = soft && c === 3 ? Math.round(255 * Math.max(0, Math.min(1, (value / 255 - 0.5) * 1.7 + 0.5))) : Math.round(value);
       }
     }
   }
   return out;
+}
+
+/** @param {number} t */
+function plain(t) {
+  return t;
 }
 
 /** @param {number} t */

@@ -154,10 +154,10 @@ export function retailTextures() {
   add('Textures/Charbtns.pcx', sheet(2, CHAR_LABELS.length, 64, 20, (p, column, row, x, y) => plate(p, x, y, 64, 20, R.wood, CHAR_LABELS[row], { hover: column === 1, seed: 90 + row })));
   add('Textures/Charbtn2.pcx', sheet(2, WIDE_LABELS.length, 128, 20, (p, column, row, x, y) => plate(p, x, y, 128, 20, R.wood, WIDE_LABELS[row], { hover: column === 1, seed: 100 + row })));
   add('Textures/Chattabs.pcx', sheet(1, 2, 460, 32, (p, column, row, x, y) => {
-    surface(p, x, y, 460, 32, R.teal, { base: 4, spread: 2, seed: 110 + row });
+    surface(p, x, y, 460, 32, R.wood, { base: 4, spread: 2, seed: 110 + row });
     for (let tab = 0; tab < 5; tab++) {
       const active = row === 1;
-      plate(p, x + tab * 92, y + 2, 88, 30, active ? R.gold : R.teal, ['chat', 'players', 'arenas', 'news', 'help'][tab], { seed: 112 + tab });
+      plate(p, x + tab * 92, y + 2, 88, 30, active ? R.gold : R.stone, ['chat', 'players', 'arenas', 'news', 'help'][tab], { seed: 112 + tab });
     }
   }));
   add('Textures/Chartabs.pcx', sheet(2, 3, 192, 32, (p, column, row, x, y) => plate(p, x, y, 192, 32, column ? R.gold : R.wood, ['spells', 'stats', 'looks'][row], { seed: 120 + row })));

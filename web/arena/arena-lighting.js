@@ -4,6 +4,7 @@ import { CELL, NO_CEILING } from './grid-constants.js';
 import { builtInKernels, kernelSample } from './light-kernels.js';
 import { MOOD_HALLOWEEN, MOOD_NORMAL, MOOD_TUNING, SPOT_KINDS, decodeMood, hash01 } from './mood-code.js';
 import { LOADABLE_SLOTS } from './objects-dat.js';
+import { seededRandom } from './seeded-random.js';
 
 /**
  * Light levels (0 dark to 32 full) of the whole arena on 16-unit squares, 4 × 4 per cell: a
@@ -33,18 +34,6 @@ function lightValue(text, key) {
   const value = parseIni(text ?? '').sections.get('light')?.[key];
   const number = value === undefined ? NaN : Number.parseInt(value, 10);
   return Number.isFinite(number) ? number : undefined;
-}
-
-/** A small seeded generator (mulberry32). @param {number} seed */
-function seededRandom(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 export class ArenaLighting {

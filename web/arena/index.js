@@ -29,3 +29,24 @@ export { quantiseReport } from './quantise-report.js';
 export { MoveSender, SEND_SPACING_MS, MOST_BUFFERED } from './move-sender.js';
 export { FrameSampler } from './frame-sampler.js';
 export { OwnMovement, LADDER_NOTICE } from './own-movement.js';
+export { seededRandom } from './seeded-random.js';
+export {
+  MOST_MISSILES, MOST_SPEED, MOST_DISTANCE, MISSILE_SPEED_FACTOR, DEFAULT_LIFE_MS, spellField, missileCount, launchSpeed, boltSpeed,
+  directionOf, pitchOf,
+} from './spell-numbers.js';
+export { pointClass, thinCrossing, lineOfSight, sightStats, resetSightStats } from './spell-sight.js';
+export { launchFlights, rescaleFlight, checkFromOrigin, stepFlight, boltFlight, boltRay } from './spell-flight.js';
+export { linePick, conePick, screenPick, boxPick } from './spell-picks.js';
+export { leadPoint, homingTurn, smoothGroundVelocity, GROUND_SPEED_CAP, HOMING_STEP_S } from './spell-homing.js';
+export { SpellWallSet, wallHeight } from './spell-wall-set.js';
+export { trimWall, sealWall, holdsCrouching, MOST_WALL_LENGTH } from './wall-shape.js';
+export { wallPlacement, runePlacementCheck, runeShape } from './spell-placement.js';
+export { SILENT_OUTPUT, arenaOutput } from './arena-output.js';
+export { castCosts, castDelay, ECHO, GRAND_LIFEGIVING } from './cast-costs.js';
+export { castRefusalText, REFUSAL_TEXTS, OUT_OF_RANGE } from './cast-refusals.js';
+export { Casting } from './casting.js';
+export { LaunchRunes, launchEffect, runeAffects } from './launch-runes.js';
+export { SpellObjectSet, ObjectKind, ObjectState, teamTable } from './spell-object-set.js';
+export { NO_ART, NO_SOUND } from './fx-outlets.js';
+export { Beam, MOST_SEGMENTS, BEAM_LIFE_MS } from './spell-beams.js';
+export { SpellFx, MOST_FLIGHTS, MOST_SECONDARIES, MOST_DEPTH } from './spell-fx.js';

@@ -1,6 +1,8 @@
+import { skinFrameIndex } from '../catalogue/skin-targets.js';
 import { isPassingFailure } from '../gamefiles/index.js';
 import { cimFrame, readCim, spriteFrame } from './cim.js';
 import { cimPath, frameAt } from './image-defs.js';
+import { propMismatch } from './prop-match.js';
 
 /**
  * The arena's sprites: each image's CIM loaded once (a failed one marked, one that failed for
@@ -8,7 +10,8 @@ import { cimPath, frameAt } from './image-defs.js';
  * the richer art providers asked first, in order.
  *
  * @typedef {ReturnType<typeof spriteFrame>} SpriteFrame
- * @typedef {{ frame: SpriteFrame, mirrored: boolean, colorTable: number, worldW: number, worldH: number }} Look
+ * @typedef {{ frame: SpriteFrame, mirrored: boolean, colorTable: number, worldW: number, worldH: number, rgba?: true }} Look
+ *   `rgba`: the frame is a full-colour one (web/art/rgba-frame.js)
  * @typedef {{ look: (number: number, angle: number, step: number, dying: boolean, look?: unknown) => Look | undefined }} ArtProvider
  */
 
@@ -39,6 +42,75 @@ export class ArtStore {
     this.frames = new Map();
     /** @type {Map<number, Map<number, Look>>} */
     this.looks = new Map();
+    /** @type {import('./prop-pack.js').PropPack | undefined} HD props, drawn where they fit the game's sprite */
+    this.props = undefined;
+    /** @type {Map<string, string>} per image name, why its HD prop is not drawn ("" when it fits) */
+    this.propReasons = new Map();
+    /** @type {Map<object, Map<number, Look>>} HD prop and skin looks, by frame and image */
+    this.richLooks = new Map();
+    /** @type {import('./skin-art.js').SkinArt | undefined} */
+    this.skins = undefined;
+  }
+
+  /**
+   * Uses a prop pack (or none) and starts cutting the images of the names given.
+   * @param {import('./prop-pack.js').PropPack | undefined} pack
+   * @param {string[]} names lower-case base names of the images that placed objects show
+   * @returns {number} how many of them the pack has
+   */
+  setProps(pack, names) {
+    this.props = pack;
+    this.propReasons.clear();
+    if (!pack) return 0;
+    const wanted = names.filter((name) => pack.image(name));
+    pack.warm(wanted);
+    return wanted.length;
+  }
+
+  /**
+   * A look made once per frame and image.
+   * @param {object} frame
+   * @param {number} number
+   * @param {() => Look} make
+   */
+  #richLook(frame, number, make) {
+    let byImage = this.richLooks.get(frame);
+    if (!byImage) {
+      byImage = new Map();
+      this.richLooks.set(frame, byImage);
+    }
+    let look = byImage.get(number);
+    if (!look) {
+      look = make();
+      byImage.set(number, look);
+    }
+    return look;
+  }
+
+  /**
+   * The HD prop of an image when the pack has one made from this very sprite.
+   * @param {import('./image-defs.js').ImageDef} def
+   * @param {import('./cim.js').Cim} cim
+   * @param {number} angle @param {number} step @param {boolean} dying
+   * @returns {Look | undefined}
+   */
+  #propLook(def, cim, angle, step, dying) {
+    const name = def.base.toLowerCase();
+    const image = this.props?.image(name);
+    if (!image) return undefined;
+    let reason = this.propReasons.get(name);
+    if (reason === undefined) {
+      reason = propMismatch(image, def, cim) ?? '';
+      this.propReasons.set(name, reason);
+    }
+    const frames = reason ? undefined : this.props?.frames(name);
+    if (!frames) return undefined;
+    const chosen = frameAt(def, angle, step, dying, { cols: image.sheetCols, rows: image.sheetRows });
+    const frame = frames[def.numviews <= 1 || dying ? Math.min(chosen.frame, frames.length - 1) : chosen.frame];
+    if (!frame) return undefined;
+    return this.#richLook(frame, def.index * 2 + (chosen.mirrored ? 1 : 0), () => ({
+      frame: /** @type {any} */ (frame), mirrored: chosen.mirrored, colorTable: def.colorTable, worldW: def.wbits || def.wpixels, worldH: def.hbits || def.hpixels, rgba: true,
+    }));
   }
 
   /** @param {number} number */
@@ -128,6 +200,8 @@ export class ArtStore {
       this.preload(number);
       return undefined;
     }
+    const prop = this.#propLook(def, cim, angle, step, dying);
+    if (prop) return prop;
     const chosen = frameAt(def, angle, step, dying, { cols: cim.sheetCols, rows: cim.sheetRows });
     const frameNumber = def.numviews <= 1 || dying ? Math.min(chosen.frame, cim.numFrames - 1) : chosen.frame;
     const frame = this.#frame(number, frameNumber);
@@ -158,11 +232,25 @@ export class ArtStore {
   }
 
   /**
-   * A spell skin's frame; the skins come with the richer art, so there is none yet.
-   * @param {string} _skin @param {string} _part @param {number} _number @param {number} _step @param {number} [_steps]
+   * A spell skin's frame drawn at the world size of the image it stands for; while the skin's
+   * part has no frames, the skin is asked for and nothing is given.
+   * @param {string} key @param {string} part @param {number} number @param {number} step
+   * @param {number} [steps] the image's steps: its death sequence, else its image sequence, else the part's frames
    * @returns {Look | undefined}
    */
-  skinLook(_skin, _part, _number, _step, _steps) {
-    return undefined;
+  skinLook(key, part, number, step, steps) {
+    const def = this.images.byNumber(number);
+    if (!this.skins || !def) return undefined;
+    const count = this.skins.count(key, part);
+    if (count === 0) {
+      this.skins.want(key);
+      return undefined;
+    }
+    const n = steps ?? Math.max(1, def.deathseq.length || def.imageseq.length || count);
+    const frame = this.skins.frame(key, part, skinFrameIndex(part, count, step, n));
+    if (!frame) return undefined;
+    return this.#richLook(frame, number * 2, () => ({
+      frame: /** @type {any} */ (frame), mirrored: false, colorTable: def.colorTable, worldW: def.wbits || def.wpixels, worldH: def.hbits || def.hpixels, rgba: true,
+    }));
   }
 }

@@ -28,6 +28,11 @@ export function makeFxDecodeWorker() {
   return /** @type {any} */ (new Worker(new URL('./fx-decode-worker.js', import.meta.url), { type: 'module', name: 'fx-decode' }));
 }
 
+/** The page's client of the decode worker, or none where the browser cannot run it. */
+export function pageDecodeWorkerClient() {
+  return decodeWorkerSupported() ? new DecodeWorkerClient(makeFxDecodeWorker) : undefined;
+}
+
 /** @param {AtlasBytes} atlas */
 const copied = (atlas) => ({ ...atlas, bytes: atlas.bytes.slice() });
 

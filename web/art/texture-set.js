@@ -1,5 +1,6 @@
 import { decodePcx, pcxToPalette } from '../gamefiles/index.js';
 import { colPalette, readCol } from './color-tables.js';
+import { applyHdTextures } from './hd-textures.js';
 import { MISSING_TEXTURE, textureFrame } from './texture-frame.js';
 
 /**
@@ -164,6 +165,16 @@ export class TextureSet {
     if (table) return table;
     this.loadTable(id);
     return this.defaultTable;
+  }
+
+  /**
+   * Gives the slots an HD texture pack fits its frames (level `dropLevels` as the full
+   * texture); every slot first goes back to its native frames, and without a pack stays so.
+   * @param {import('./texture-pack.js').TexturePack | null | undefined} pack
+   * @param {{ dropLevels?: number }} [options]
+   */
+  setHd(pack, { dropLevels = 0 } = {}) {
+    return applyHdTextures(this.slots, pack, dropLevels);
   }
 
   /** @param {number} id @param {ColTable} table */

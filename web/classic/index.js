@@ -15,3 +15,6 @@ export {
   TEAM_COLOUR_MODES,
   ALLY_BAR_CHOICES,
 } from './team-colours.js';
+export { FeatIcons, featIconsFor } from './feat-icons.js';
+export { drawGodClassButton, drawDruidClassButton, drawBardClassButton } from './class-buttons.js';
+export { BodyPreview, measureBody, directionAngle } from './body-preview.js';

@@ -2,17 +2,16 @@
 // in part or in full, read back by the recorder's statistics and the canvas's pixels.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { openPage, startWebServer } from './web-server.js';
+import { MODULE_ORIGIN, launchChromium, modulePage } from '../browser/module-page.js';
 
-let server;
 let browser;
 let page;
 
 before(async () => {
-  server = await startWebServer();
-  ({ browser, page } = await openPage(server.origin));
-  await page.evaluate(async () => {
-    const { CanvasRecorder, markStableCanvas } = await import('/classic/recorder/index.js');
+  browser = await launchChromium();
+  ({ page } = await modulePage(browser));
+  await page.evaluate(async (origin) => {
+    const { CanvasRecorder, markStableCanvas } = await import(`${origin}/web/classic/recorder/index.js`);
     window.lab = {
       CanvasRecorder,
       markStableCanvas,
@@ -39,12 +38,11 @@ before(async () => {
       },
       stats: (recorder) => JSON.parse(JSON.stringify(recorder.stats)),
     };
-  });
+  }, MODULE_ORIGIN);
 });
 
 after(async () => {
   await browser?.close();
-  await server?.close();
 });
 
 /** @param {string} body the test's code; `lab` is in scope */

@@ -1,5 +1,12 @@
+export { ClassicKit, TEXTURES, FONT, INK } from './classic-kit.js';
+export { classicFontStyle, setClassicFontStyle, onClassicFontStyle, CLASSIC_FONT_STYLES } from './font-style.js';
+export { readThemeColours } from './theme-colours.js';
+export { PcxFont, BitmapFont, MissingFont, BITMAP_INKS } from './retail-fonts.js';
+export { SmoothFonts } from './smooth-fonts.js';
+export { ReadableFaces, readableFaceFor, readableText } from './readable-faces.js';
 export { pcxGlyphTable, pcxInkRows, pcxTextWidth, pcxBandColours, pcxBandCount } from './pcx-font.js';
 export { readBitmapFont, bitmapGlyphStrip } from './bitmap-font.js';
 export { readSmoothPack, smoothFontKey } from './smooth-pack.js';
 export { readableFit, readableSize } from './readable-fit.js';
 export { fitText, ellipsizeText, wrapText } from './text-fit.js';
+export { BoundedCache } from './bounded-cache.js';

@@ -2,6 +2,7 @@ import {
   addPoint, axisScale, emptyBox, everythingBox, isEmpty, isEverything, meets, multiply, pixelBox, rectBox, unite,
 } from './device-box.js';
 import { imageState } from './image-stability.js';
+import { registerRecorder } from './recorder-registry.js';
 import { DRAW_METHODS, PATH_METHODS, QUERY_METHODS, STATE_METHODS, TEXT_TRACKED, TRACKED, contextMembers } from './method-sets.js';
 
 /**
@@ -88,7 +89,7 @@ function newStats() {
     renders: 0, drawn: 0, partial: 0, skipped: 0, live: 0,
     /** @type {Record<string, number>} */
     volatile: {},
-    recordMs: 0, drawMs: 0, partialPixels: 0, leftOut: 0, textHits: 0, textMisses: 0,
+    recordMs: 0, drawMs: 0, partialPixels: 0, leftOut: 0, textHits: 0, textMisses: 0, memoHits: 0, memoMisses: 0,
   };
 }
 
@@ -131,18 +132,21 @@ export class CanvasRecorder {
     this.pathBox = emptyBox();
     this.frameStart = 0;
     this.ctx = this.#recordingContext();
+    registerRecorder(this.ctx, this);
   }
 
   /** The object that stands in for a 2D context while a frame is recorded. */
   #recordingContext() {
     const recorder = this;
     const ctx = {};
-    Object.defineProperty(ctx, 'canvas', { get: () => recorder.real.canvas });
+    // Configurable, so that wrappers such as the crisp image draws may stand in front.
+    Object.defineProperty(ctx, 'canvas', { get: () => recorder.real.canvas, configurable: true });
     for (const name of members.properties) {
       if (name === 'canvas') continue;
       Object.defineProperty(ctx, name, {
         get: () => (recorder.open && !recorder.live ? recorder.shadow : recorder.real)[name],
         set: (value) => recorder.#set(name, value),
+        configurable: true,
       });
     }
     for (const name of members.methods) {
@@ -152,7 +156,7 @@ export class CanvasRecorder {
       else if (DRAW_METHODS.has(name)) method = (...args) => recorder.#draw(name, args);
       else if (STATE_METHODS.has(name)) method = (...args) => recorder.#state(name, args);
       else method = (...args) => recorder.#other(name, args);
-      Object.defineProperty(ctx, name, { value: method });
+      Object.defineProperty(ctx, name, { value: method, configurable: true });
     }
     return /** @type {CanvasRenderingContext2D} */ (/** @type {unknown} */ (ctx));
   }
@@ -218,10 +222,12 @@ export class CanvasRecorder {
     const fullKey = `${key}\u0001${this.#trackedText(TRACKED)}\u0001${this.matrix.join()}`;
     const cached = this.chunks.get(fullKey);
     if (cached) {
+      this.stats.memoHits += 1;
       this.ops.push([CHUNK, cached]);
       unite(/** @type {Section} */ (this.sections.at(-1)).box, /** @type {Box} */ (this.chunkBoxes.get(cached)));
       return;
     }
+    this.stats.memoMisses += 1;
     const start = this.ops.length;
     const sections = this.sections.length;
     const depth = this.matrixStack.length;
