@@ -1,9 +1,9 @@
 // The renderers' harness: loads the generated arena from "/game" as the page does and builds
 // the CPU renderer, the CPU renderer with render workers, or the WebGL2 renderer on a canvas;
 // frames come back as column-major ABGR pixels so that they compare directly.
-import { loadArena } from '../../../../web/arena/index.js';
-import { GameFileStore } from '../../../../web/gamefiles/index.js';
-import { encodeMood, MOOD_NIGHT } from '../../../../web/arena/index.js';
+import { encodeMood, loadArena, MOOD_NIGHT } from '../../../../web/arena/index.js';
+import { TexturePack } from '../../../../web/art/index.js';
+import { crc32, GameFileStore } from '../../../../web/gamefiles/index.js';
 import { GlRenderer } from '../../../../web/render/gl-renderer.js';
 import { Raycaster } from '../../../../web/render/raycaster.js';
 import { RenderWorkerPool } from '../../../../web/render/render-worker-pool.js';
@@ -82,6 +82,32 @@ window.harness = {
     if (!renderer.render(camera, billboards, now)) return null;
     if (renderer instanceof GlRenderer) return Array.from(glPixels(renderer.gl, size.width, size.height));
     return Array.from(renderer.buffers.cols);
+  },
+  /**
+   * An HD texture pack made from the wall texture "stone" (twice its size, a pattern of its
+   * own), put in the arena's texture set and handed to the renderer again, and to the render
+   * workers when there are some; none takes it away.
+   * @param {boolean} on
+   */
+  hd(on) {
+    let pack = null;
+    if (on) {
+      const slot = arena.textures.slots.find((candidate) => candidate?.bases[0] === 'stone');
+      const native = slot.native[0];
+      const levels = [];
+      const data = [];
+      for (let w = native.width * 2, h = native.height * 2; ; w = Math.max(1, w >> 1), h = Math.max(1, h >> 1)) {
+        levels.push({ w, h, offset: data.length });
+        for (let u = 0; u < w; u++) for (let v = 0; v < h; v++) data.push(((u * 2) / w + (v * 2) / h) & 1 ? 160 : 190);
+        if (w === 1 && h === 1) break;
+      }
+      const texture = { name: 'stone', nativeW: native.width, nativeH: native.height, nativeCrc: crc32(native.columns), colorTable: native.colorTable, keyed: false, levels };
+      pack = new TexturePack('grid07', 2, false, 'harness', [texture], Uint8Array.from(data));
+    }
+    const stats = arena.textures.setHd(pack);
+    setWorld(renderer);
+    pool?.setHdTextures(pack);
+    return stats.slots;
   },
   /** The world changing on the page: a door, a cell's height, a light square and the mood. */
   change() {
