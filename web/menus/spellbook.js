@@ -5,12 +5,14 @@ import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { menuContext } from './menu-context.js';
 import { spellBook } from './spell-book-data.js';
+import { COMPANION_SPELL, companionControl, levelSyncControl } from './character-controls.js';
 import { loadoutsBox } from './loadouts-box.js';
+import { researchResetBox, statResetBox } from './spellbook-resets.js';
 import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookState } from './spellbook-state.js';
 import {
   ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
   className, clearSlot, grouped, isArchMagus, maxHealth, maxLevelOf, maySync, mayResearch, nextEmptySlot, readySpell,
-  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, syncAnswer, syncCommand, syncLevelOf,
+  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, syncLevelOf,
   undoResearch,
 } from './rules/index.js';
 import { showStudy } from './study-screen.js';
@@ -21,7 +23,6 @@ import { showStudy } from './study-screen.js';
  * @typedef {'lists' | 'ready' | 'stats' | 'look' | 'skin'} Tab
  */
 
-const SYNC_WAIT_MS = 9000;
 const TYPE_NAMES = { 1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune' };
 
 /** The tab a page opens on without one asked for. @param {any} character @returns {Tab} */
@@ -49,8 +50,6 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   /** @type {any} */
   let book = null;
   let live = true;
-  /** @type {unknown} */
-  let syncTimer = null;
 
   const note = makeElement(`p.book-message${ok ? '.ok' : '.error'}`, { role: 'status', hidden: !message }, message);
   const body = makeElement('div.book-body');
@@ -67,41 +66,15 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   const statusLine = `Level ${character.level}${ascension.ascension > 0 ? ` ✦${ascension.ascension}` : ''} ${className(character.class)}`
     + `${sync ? `, plays as level ${sync}` : ''} - ${grouped(character.experience ?? 0)} experience${ascension.above > 0 ? ` · ${ascensionText(ascension)}` : ''}`;
 
-  const syncBox = maySync(character) ? syncSelector() : null;
-
-  function syncSelector() {
-    const select = makeElement('select.book-sync', { title: 'Play as a lower level: experience earned while synced is 75 % and goes to the real level.' },
-      makeElement('option', { value: 0 }, `My level (${character.level})`),
-      ...Array.from({ length: character.level - 1 }, (_, i) => character.level - 1 - i).map((level) => makeElement('option', { value: level, selected: level === sync }, `Level ${level}`)));
-    select.addEventListener('change', () => {
-      const level = Number(/** @type {HTMLSelectElement} */ (select).value);
-      if (changed(state) && !globalThis.confirm('Changing Play as shows that level\'s readied spells: the changes you have not saved are dropped. Continue?')) {
-        /** @type {HTMLSelectElement} */ (select).value = String(sync);
-        return;
-      }
-      say('Asking the server...', true);
-      const stop = client.onTavernLine((/** @type {any} */ line) => finish(String(line.text ?? '')));
-      const done = (/** @type {{ text: string, error: boolean }} */ answer) => {
-        stop();
-        if (syncTimer !== null) clearTimeout(/** @type {any} */ (syncTimer));
-        syncTimer = null;
-        if (!live) return;
-        if (answer.error) {
-          /** @type {HTMLSelectElement} */ (select).value = String(sync);
-          say(answer.text, false);
-        } else {
-          say(answer.text, true);
-        }
-      };
-      const finish = (/** @type {string} */ text) => {
-        const answer = syncAnswer(text);
-        if (answer) done(answer);
-      };
-      syncTimer = setTimeout(() => done({ text: 'No answer', error: true }), SYNC_WAIT_MS);
-      client.chat(syncCommand(level, slot));
-    });
-    return makeElement('label.book-sync-label', 'Play as ', select);
-  }
+  const syncControl = maySync(character) ? levelSyncControl({
+    client,
+    character,
+    slot,
+    mayChange: () => !changed(state) || globalThis.confirm('Changing Play as shows that level\'s readied spells: the changes you have not saved are dropped. Continue?'),
+    say: (text, good) => {
+      if (live) say(text, good);
+    },
+  }) : null;
 
   const drawTabs = () => {
     const labels = { lists: 'Spell lists', ready: 'Readied spells', stats: pointsLeft(character, state) > 0 ? `Stats (${pointsLeft(character, state)})` : 'Stats', look: 'Appearance', skin: 'Spell skin' };
@@ -159,8 +132,11 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
         makeElement('div.spell-chips', ...chips)));
     });
     rows.push(detail);
+    rows.push(researchResetBox(resetParts()));
     return rows;
   }
+
+  const resetParts = () => ({ client, character, slot, state, book, unsaved: () => changed(state), own, reload });
 
   function readyTab() {
     const parts = [];
@@ -196,6 +172,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
       }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))));
     parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
+    if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
     return parts;
   }
 
@@ -231,6 +208,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     rows.push(makeElement('p.stat-preview', spent > 0
       ? `Health ${health(state.stored.stats)} → ${health(state.edited.stats)} · Spell points ${points(state.stored.stats)} → ${points(state.edited.stats)}`
       : `Health ${health(state.stored.stats)} · Spell points ${points(state.stored.stats)}`));
+    rows.push(statResetBox(resetParts()));
     return rows;
   }
 
@@ -241,17 +219,30 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   }
 
   let savedHere = false;
+  /**
+   * Runs a change of this page's own on the server, then reads the slot again; the server's
+   * news of it is not a change from elsewhere.
+   * @template T @param {() => Promise<T>} request @returns {Promise<T>}
+   */
+  async function own(request) {
+    savedHere = true;
+    try {
+      const answer = await request();
+      await client.ask(SLOT_REQUEST, slot).catch(() => null);
+      return answer;
+    } catch (error) {
+      savedHere = false;
+      throw error;
+    }
+  }
   save.addEventListener('click', async () => {
     const confirmText = spendConfirmText(state.stored.stats, state.edited.stats);
     if (confirmText && !globalThis.confirm(confirmText)) return;
     save.setAttribute('disabled', '');
     try {
-      savedHere = true;
-      await client.saveCharacter(character, slot, saveChanges(state));
-      await client.ask(SLOT_REQUEST, slot).catch(() => null);
+      await own(() => client.saveCharacter(character, slot, saveChanges(state)));
       reload('Saved.', true);
     } catch (error) {
-      savedHere = false;
       save.removeAttribute('disabled');
       say(error instanceof Error ? error.message : String(error), false);
     }
@@ -274,7 +265,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     makeElement('div.spellbook',
       makeElement('h2', `${character.name}'s spellbook`),
       makeElement('p.book-status', statusLine),
-      syncBox,
+      syncControl?.element,
       tabs,
       note,
       body,
@@ -282,7 +273,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   screenCleanups.push(() => {
     live = false;
     stopUpdates?.();
-    if (syncTimer !== null) clearTimeout(/** @type {any} */ (syncTimer));
+    syncControl?.dispose();
   });
   draw();
   spellBook().then((loaded) => {

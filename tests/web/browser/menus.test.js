@@ -163,7 +163,7 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
 
   // A second entry, to another map, is cancelled while its textures load.
   const textures = Object.keys(makeArena({ grid: 12 }).files).filter((path) => /textures\//i.test(path));
-  for (const path of textures) server.gameFiles.setDelay(`/game/${path}`, 60000);
+  for (const path of textures) server.gameFiles.setDelay(`/game/${path}`, 20000);
   await page.locator('.arena-card', { hasText: 'Glass Hollow' }).click();
   await page.locator('.enter-arena').click();
   await page.locator('.al-stage', { hasText: 'Loading textures…' }).waitFor();
@@ -172,6 +172,66 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   await page.locator('.tavern-message', { hasText: 'Not entered: loading Glass Hollow was cancelled.' }).waitFor();
   assert.equal(await page.locator('.arena-loading').count(), 0);
   assert.equal(await page.locator('.enter-arena').isDisabled(), false);
+
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the spellbook resets stats and research through their dialogs and asks for level sync', async () => {
+  const { server, browser, browserOrigin } = harness;
+  server.statRulesFlags = 1 | 2;
+  server.addUser('Brin', {
+    characters: [{
+      ...testCharacter('Sage', 0, 4),
+      ...Object.fromEntries(['agility', 'constitution', 'memory', 'reasoning', 'discipline', 'empathy', 'intuition', 'presence', 'quickness', 'strength'].map((stat) => [stat, 80])),
+      memory: 90,
+      statResets: 2,
+      lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+      listLevels: Uint8Array.of(3, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+      spellPicks: 3,
+    }],
+  });
+  const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/`);
+  await page.locator('input[name="username"]').fill('Brin');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Sage' }).locator('button', { hasText: 'Stats' }).click();
+
+  // Stats: the dialog names the resets left; Escape closes it, the reset returns the points.
+  await page.locator('.stat-reset .reset-open').click();
+  const dialog = page.locator('.menu-dialog');
+  assert.equal(await dialog.locator('.menu-dialog-title').textContent(), "Reset Sage's stats?");
+  assert.match(await dialog.textContent(), /This uses one of Sage's resets \(2 resets left\)\./);
+  await page.keyboard.press('Escape');
+  assert.equal(await dialog.count(), 0);
+  await page.locator('.stat-reset .reset-open').click();
+  const reset = server.nextMessage('resetStats');
+  await dialog.locator('.reset-go').click();
+  assert.equal((await reset).slot, 0);
+  await page.locator('.book-message.ok', { hasText: 'Stats reset: 10 stat points are yours to spend again (1 reset left).' }).waitFor();
+  assert.equal(await page.locator('.book-tab[data-tab="stats"]').textContent(), 'Stats (10)');
+
+  // Research: the button waits for the typed word, which may be lower case with a blank.
+  await page.locator('.book-tab[data-tab="lists"]').click();
+  await page.locator('.research-reset .reset-open').click();
+  assert.match(await dialog.textContent(), /as a new level 4 Magician has \(now: Fire Law 3\)\./);
+  assert.equal(await dialog.locator('.reset-go').isDisabled(), true);
+  await dialog.locator('.reset-word').fill('reset ');
+  assert.equal(await dialog.locator('.reset-go').isDisabled(), false);
+  const respec = server.nextMessage('respec');
+  await dialog.locator('.reset-word').press('Enter');
+  await respec;
+  await page.locator('.book-message.ok', { hasText: 'Research reset: 1 picks back.' }).waitFor();
+  assert.match(await page.locator('.book-list[data-list="1"] .list-name').textContent(), /list level 1$/);
+  await page.screenshot({ path: join(output, 'menus-spellbook-reset-1280x800.png') });
+
+  // Play as a lower level: the server's "[Level sync]" answer shows; an error puts it back.
+  const sync = page.locator('select.level-sync');
+  await sync.selectOption('2');
+  await page.locator('.book-message.ok', { hasText: 'Sage now plays as level 2.' }).waitFor();
+  assert.equal(server.messagesOf('chat').at(-1).text, '/sync 2 0');
 
   assert.deepEqual(problems, []);
   await context.close();

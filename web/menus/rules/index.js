@@ -28,3 +28,7 @@ export {
 export {
   TEAM_NAMES, gateGap, levelGate, levelGateRefusal, archMagusRefusal, isFreeForAll, openTeams, teamFor, storedTeam,
 } from './arena-rules.js';
+export {
+  RESET_WORD, resetsLeft, resetsLeftText, pointsReturned, statResetRefusal, statResetLines, statResetDoneText,
+  hasResearch, resetWordTyped, researchResetLines,
+} from './resets.js';
