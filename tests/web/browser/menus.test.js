@@ -137,6 +137,14 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.team')), '2');
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.arena')), '1');
   assert.equal(await page.locator('.team-button[data-team="3"]').isDisabled(), true, 'no Balance team is open in the fake');
+  await page.waitForFunction(() => {
+    const preview = document.querySelector('.arena-card[data-arena="1"] canvas.arena-map');
+    return preview?.getContext('2d').getImageData(50, 50, 1, 1).data[3] === 255;
+  }, null, { timeout: 10000 });
+  const said = server.nextMessage('chat', (chat) => chat.text === 'Anyone for Caldera?');
+  await page.locator('.chat-input').fill('Anyone for Caldera?');
+  await page.locator('.chat-input').press('Enter');
+  await said;
   await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
 
   // Enter through the loading panel, then leave back to the tavern with the leaving message.

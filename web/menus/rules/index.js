@@ -32,3 +32,5 @@ export {
   RESET_WORD, resetsLeft, resetsLeftText, pointsReturned, statResetRefusal, statResetLines, statResetDoneText,
   hasResearch, resetWordTyped, researchResetLines,
 } from './resets.js';
+export { runningExpEvents, expFactorFor, expTagText, expBannerText } from './exp-event.js';
+export { studyNoteText } from './study-note.js';
