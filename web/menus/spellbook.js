@@ -1,6 +1,10 @@
+import { SlotKeys } from '../hud/index.js';
+import { readStoredBindings } from '../input/index.js';
 import { SLOT_REQUEST } from '../session/index.js';
+import { BARD_SPELLS, DRUID_SPELLS } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
+import { prefStore } from '../shell/pref-store.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { menuContext } from './menu-context.js';
@@ -66,6 +70,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   const statusLine = `Level ${character.level}${ascension.ascension > 0 ? ` ✦${ascension.ascension}` : ''} ${className(character.class)}`
     + `${sync ? `, plays as level ${sync}` : ''} - ${grouped(character.experience ?? 0)} experience${ascension.above > 0 ? ` · ${ascensionText(ascension)}` : ''}`;
 
+  const slotKeys = new SlotKeys(() => readStoredBindings(prefStore.get('keys')).bindings, () => () => {});
   const syncControl = maySync(character) ? levelSyncControl({
     client,
     character,
@@ -118,7 +123,8 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
         const spell = book.get(id);
         if (!spell || book.withheld(spell)) return null;
         const stateName = spellState(i + 1, level, character.level, book.levelGate(spell));
-        const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}`;
+        const details = spellDetails(spell);
+        const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}${details ? `. ${details}` : ''}`;
         return makeElement(`button.spell-chip.${stateName}`, { type: 'button', title, onclick: () => { detail.textContent = `${spell.name}: ${title}`; } }, `${i + 1} ${spell.name}`);
       });
       rows.push(makeElement('div.book-list', { 'data-list': list },
@@ -145,31 +151,38 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     parts.push(loadoutsBox({ client, slot, state, book, draw, say, reload: (text) => reload(text, true) }));
     const slots = makeElement('div.readied-slots', ...state.edited.keys.map((key, i) => {
       const spell = book?.get(key);
+      const keyName = slotKeys.label(i) || String(i + 1);
       return makeElement('div.readied-slot', {
         'data-slot': i,
         class: i === state.selectedSlot ? 'selected' : undefined,
-        title: spell ? spell.name : `Empty - key ${i + 1}`,
+        title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell) ? ` - ${spellDetails(spell)}` : ''}` : `Empty - key ${keyName}`,
         onclick: () => { state.selectedSlot = i; draw(); },
         ondragover: (/** @type {DragEvent} */ event) => event.preventDefault(),
         ondrop: (/** @type {DragEvent} */ event) => {
           const id = Number(event.dataTransfer?.getData('text/plain'));
           if (id > 0) ready(i, id);
         },
-      }, makeElement('span.slot-key', String(i + 1)), makeElement('span.slot-spell', spell ? spell.name : '<empty>'),
+      }, makeElement('span.slot-key', keyName), makeElement('span.slot-spell', spell ? spell.name : '<empty>'),
       key > 0 && makeElement('button.slot-clear', { type: 'button', onclick: (/** @type {Event} */ event) => { event.stopPropagation(); state.edited.keys = clearSlot(state.edited.keys, i); draw(); } }, 'x'));
     }));
     parts.push(slots);
     const spells = book ? book.known(asLearned()) : [];
+    /** @type {Map<number, any[]>} */
+    const byList = new Map();
+    for (const entry of spells) byList.set(entry.list, [...(byList.get(entry.list) ?? []), entry]);
     parts.push(spells.length === 0
       ? makeElement('p.book-note', book ? 'No spells known yet.' : 'Loading the spell lists…')
-      : makeElement('div.known-spells', ...spells.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
-        type: 'button',
-        draggable: 'true',
-        'data-spell': entry.spell.id,
-        class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
-        ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
-        onclick: () => ready(state.selectedSlot, entry.spell.id),
-      }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))));
+      : makeElement('div.known-spells', ...[...byList].map(([list, entries]) => makeElement('div.known-list', { 'data-list': list },
+        makeElement('h4.known-list-name', book.listName(list)),
+        ...entries.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
+          type: 'button',
+          draggable: 'true',
+          'data-spell': entry.spell.id,
+          title: spellDetails(entry.spell),
+          class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
+          ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
+          onclick: () => ready(state.selectedSlot, entry.spell.id),
+        }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))))));
     parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
     if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
@@ -283,6 +296,12 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     if (live) say(`The spell lists could not be loaded: ${error instanceof Error ? error.message : String(error)}`, false);
   });
 }
+
+/** The descriptions the class data gives its spells. */
+const DESCRIPTIONS = new Map([...DRUID_SPELLS, ...BARD_SPELLS].map((spell) => [spell.id, spell.description]));
+
+/** A spell's words beyond its name, where the class data has them. @param {any} spell */
+const spellDetails = (spell) => DESCRIPTIONS.get(spell?.id) ?? '';
 
 /** A spell's cost in spell points: its level, times the server's factor. @param {number} level @param {number} [factor] */
 export function costText(level, factor = 1) {

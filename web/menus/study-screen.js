@@ -10,7 +10,7 @@ import { onlineList } from './online-list.js';
 import { showCreateCharacter } from './create-character.js';
 import { playCharacter } from './play-character.js';
 import { showSpellbook } from './spellbook.js';
-import { expBannerText, isArchMagus, isLocked } from './rules/index.js';
+import { expBannerText, godEventState, isArchMagus, isLocked } from './rules/index.js';
 
 /**
  * The study: the account's six slots, to play, prepare, create or delete a character, with who
@@ -33,7 +33,7 @@ export function accountFlags(client) {
     mayCreateBard: Boolean(client.mayCreateBard || account.mayCreateBard),
     mayCreateGod: Boolean(account.mayCreateGod),
     godFromEventOnly: Boolean(account.godFromEventOnly),
-    godEventRunning: Boolean(client.godEvent?.active),
+    godEventRunning: godEventState(client.godEvent).running,
   };
 }
 
@@ -83,7 +83,16 @@ export function showStudy(message = '') {
   drawOnline();
   drawChat();
   drawBanner();
-  const stops = [client.onOnline?.(drawOnline), client.onTavernLine?.(drawChat), client.onTavernReset?.(drawChat)];
+  const running = godEventState(client.godEvent).running;
+  const stops = [
+    client.onOnline?.(drawOnline),
+    client.onTavernLine?.(drawChat),
+    client.onTavernReset?.(drawChat),
+    client.onExpEvent?.(drawBanner),
+    client.onGodEvent?.(() => {
+      if (live && godEventState(client.godEvent).running !== running) showStudy(message);
+    }),
+  ];
   const bannerTimer = setInterval(drawBanner, BANNER_MS);
   screenCleanups.push(() => {
     clearInterval(bannerTimer);

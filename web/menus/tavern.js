@@ -13,7 +13,7 @@ import { rememberArenas, arenaTitle } from './known-arenas.js';
 import { menuContext } from './menu-context.js';
 import { onlineRailGroups } from './online-list.js';
 import {
-  TEAM_NAMES, archMagusRefusal, className, expFactorFor, isArchMagus, isFreeForAll, levelGate, levelGateRefusal,
+  TEAM_NAMES, archMagusRefusal, className, expFactorFor, godEventState, isArchMagus, isFreeForAll, levelGate, levelGateRefusal,
   maxLevelOf, maySync, openTeams, storedTeam, studyNoteText, teamFor,
 } from './rules/index.js';
 import { showSpellbook } from './spellbook.js';
@@ -50,7 +50,7 @@ const ruleFacts = (listing) => ({
  */
 export function entryRefusal(client, listing, character, players) {
   const facts = ruleFacts(listing);
-  const archMagus = archMagusRefusal(facts, character, { isAdmin: client.isAdmin, godEventClosing: Boolean(client.godEvent?.closing) });
+  const archMagus = archMagusRefusal(facts, character, { isAdmin: client.isAdmin, godEventClosing: godEventState(client.godEvent).closing });
   if (archMagus) return archMagus;
   return levelGateRefusal(levelGate(facts, players), character.level, { isAdmin: client.isAdmin, playerMade: facts.playerMade });
 }
@@ -295,6 +295,21 @@ export async function showTavern(message = '') {
     friends.onChange(() => {
       drawRail();
       drawList();
+    }),
+    client.onArenaSummaries?.(drawList),
+    client.onGodEvent?.(() => {
+      drawList();
+      drawTeams();
+    }),
+    client.onRotation?.((/** @type {Map<number, any>} */ rotations) => {
+      for (const listing of listings) {
+        const rotation = listing.flags.rotation ? rotations.get(listing.id) : null;
+        if (!rotation) continue;
+        if (rotation.name) listing.name = rotation.name;
+        if (listing.flags.modeRotation) listing.mode = rotation.mode;
+      }
+      drawList();
+      drawTeams();
     }),
     client.conn?.on?.((/** @type {any} */ answer) => {
       if (answer.type !== 'arenaState') return;

@@ -1,6 +1,6 @@
 export {
   MAGICIAN, ARCANIST, MENTALIST, CLERIC, ARCH_MAGUS, DRUID, BARD, CLASSES, PLAYER_CLASSES, TRIAL_TITLE,
-  ARCH_MAGUS_PREFIX, ARCH_MAGUS_LOCKED, classOf, className, isArchMagus, shownName, creatableClasses, isLocked,
+  ARCH_MAGUS_PREFIX, ARCH_MAGUS_LOCKED, classOf, className, isArchMagus, shownName, creatableClasses, isLocked, godEventState,
 } from './classes.js';
 export { LOOKS, ADMIN_LOOK, looksFor, lookOf, figureSprite } from './looks.js';
 export { NAME_RULE, NAME_MAX, validName, nameRefusal } from './names.js';
