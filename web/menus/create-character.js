@@ -56,6 +56,9 @@ function listsLine(id, lists) {
   return `Spell lists: ${lists.classLists(id).map((list) => lists.listName(list)).join(', ')}`;
 }
 
+/** The large figure is twice the size in a window at least 1000 pixels tall and 700 wide. */
+const bigFigure = () => globalThis.innerHeight >= 1000 && globalThis.innerWidth >= 700;
+
 /** Shows a trial note once per browser (every time when storage fails). @param {number} id */
 function trialNote(id) {
   const key = TRIAL_NOTE_KEYS[/** @type {keyof typeof TRIAL_NOTE_KEYS} */ (id)];
@@ -113,7 +116,7 @@ export function showCreateCharacter(slot) {
     looks.replaceChildren(...looksFor(account.isAdmin).map((entry) => makeElement('button.look-choice', {
       type: 'button', role: 'radio', 'aria-checked': String(entry.id === look), onclick: () => { look = entry.id; drawLooks(); },
     }, figure({ class: chosen, model: entry.id, name: entry.name }), entry.name)));
-    preview.replaceChildren(figure({ class: chosen, model: look, name: '' }, { look: lookOf(look, chosen), figureTitle: lookOf(look, chosen).name }));
+    preview.replaceChildren(figure({ class: chosen, model: look, name: '' }, { look: lookOf(look, chosen), figureTitle: lookOf(look, chosen).name }, bigFigure() ? 4 : 2));
   };
   /** @param {number} id @param {boolean} [focus] */
   function choose(id, focus = false) {

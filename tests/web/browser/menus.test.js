@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { makeArena } from '../../fixtures/gamefiles/arena.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
 
@@ -45,6 +46,14 @@ before(async () => {
   for (const grid of [7, 12]) {
     for (const [path, content] of Object.entries(makeArena({ grid }).files)) server.gameFiles.put(path, content);
   }
+  // Mel's walk sprite (image 10) drawn with the torch's frames, for the study's figures.
+  server.gameFiles.put('Image.dat', iniText([
+    ['imagedefs', { numimages: 10 }],
+    ['image1', { name: 'Torch.cim', numviews: 1, imageseq: '0 1', wpixels: 4, wbits: 20, hbits: 40, color_table: 0 }],
+    ['image2', { name: 'Statue.cim', numviews: 1, wpixels: 4, color_table: 4 }],
+    ['image3', { name: 'Ghost.cim', numviews: 1 }],
+    ['image10', { name: 'Torch.cim', numviews: 1, wpixels: 4, color_table: 0 }],
+  ]));
 });
 
 /**
@@ -88,6 +97,7 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   assert.equal(await ember.locator('.slot-detail').nth(1).textContent(), 'Magician  ·  34 HP  ·  11.5 SP');
   assert.match(await ember.textContent(), /2 spell list picks - new spells to research/);
   await page.locator('.online h3').waitFor();
+  await ember.locator('canvas.figure-sprite').waitFor();
   await page.screenshot({ path: join(output, 'menus-study-1280x800.png') });
 
   // A two-letter name is refused on the page; a good one lands in its slot.
