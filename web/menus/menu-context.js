@@ -10,6 +10,7 @@
  * @property {() => void} [leaderboard]
  * @property {(character: any, slot: number) => void} [feats]
  * @property {(character: any, slot: number) => void} [chronicle]
+ * @property {(name: string) => void} [playerFeats] another player's feats, by name
  */
 export const menuContext = {
   /** @type {(message: string) => void} */

@@ -6,7 +6,7 @@ import { pageArtPrefetch } from '../shell/loading/index.js';
 import { cardFacts, figure, recordText, spendNotes } from './character-card.js';
 import { menuContext } from './menu-context.js';
 import { arenaTitle } from './known-arenas.js';
-import { onlineList } from './online-list.js';
+import { onlineList, onlineMarks } from './online-list.js';
 import { showCreateCharacter } from './create-character.js';
 import { playCharacter } from './play-character.js';
 import { showSpellbook } from './spellbook.js';
@@ -69,7 +69,7 @@ export function showStudy(message = '') {
   });
 
   const drawOnline = () => {
-    online.replaceChildren(onlineList(client.online ?? [], { own: client.username ?? '', arenaTitle }));
+    online.replaceChildren(onlineList(client.online ?? [], { own: client.username ?? '', arenaTitle, marks: onlineMarks(client), openFeats: menuContext.panels.playerFeats }));
   };
   const drawChat = () => {
     const lines = (client.tavernChat ?? []).slice(-40);
@@ -89,6 +89,8 @@ export function showStudy(message = '') {
     client.onTavernLine?.(drawChat),
     client.onTavernReset?.(drawChat),
     client.onExpEvent?.(drawBanner),
+    client.onGuildTags?.(drawOnline),
+    client.onTitles?.(drawOnline),
     client.onGodEvent?.(() => {
       if (live && godEventState(client.godEvent).running !== running) showStudy(message);
     }),

@@ -11,7 +11,7 @@ import { companionControl, levelSyncControl } from './character-controls.js';
 import { friends } from './friends-store.js';
 import { rememberArenas, arenaTitle } from './known-arenas.js';
 import { menuContext } from './menu-context.js';
-import { onlineRailGroups } from './online-list.js';
+import { onlineMarks, onlineRailGroups } from './online-list.js';
 import {
   TEAM_NAMES, archMagusRefusal, className, expFactorFor, godEventState, isArchMagus, isFreeForAll, levelGate, levelGateRefusal,
   maxLevelOf, maySync, openTeams, storedTeam, studyNoteText, teamFor,
@@ -193,7 +193,19 @@ export async function showTavern(message = '') {
     mapPrefetch.point(mapOf(listing));
   };
   const drawRail = () => {
-    rail.replaceChildren(...onlineRailGroups(client.online ?? [], { own: character.name, arenaTitle, search: search.value }));
+    rail.replaceChildren(...onlineRailGroups(client.online ?? [], {
+      own: character.name,
+      arenaTitle,
+      search: search.value,
+      marks: onlineMarks(client),
+      openFeats: panels.playerFeats,
+      onJoin: (arenaId) => {
+        const listing = listings.find((entry) => entry.id === arenaId);
+        if (!listing) return;
+        pick(listing);
+        enterSelected();
+      },
+    }));
   };
   const drawStudyNote = () => {
     const text = studyNoteText(character, { newSpells });
@@ -297,6 +309,8 @@ export async function showTavern(message = '') {
       drawList();
     }),
     client.onArenaSummaries?.(drawList),
+    client.onGuildTags?.(drawRail),
+    client.onTitles?.(drawRail),
     client.onGodEvent?.(() => {
       drawList();
       drawTeams();
