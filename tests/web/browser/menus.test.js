@@ -134,7 +134,7 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   // A delete the server refuses shows its refusal in the study.
   await page.locator('.slot-card', { hasText: 'Doomed' }).locator('button', { hasText: 'Delete' }).click();
   await page.locator('.study-message', { hasText: 'Doomed is in a guild: leave it first.' }).waitFor();
-  assert.equal(await page.locator('.slot-card', { hasText: 'Doomed' }).count(), 1);
+  await page.locator('.slot-card[data-slot="2"] .slot-name', { hasText: 'Doomed' }).waitFor();
 
   // Play: the tavern with the arenas; pick one and a team.
   await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
