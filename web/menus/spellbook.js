@@ -16,7 +16,7 @@ import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookStat
 import {
   ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
   className, clearSlot, grouped, isArchMagus, maxHealth, maxLevelOf, maySync, mayResearch, nextEmptySlot, readySpell,
-  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, syncLevelOf,
+  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, statTip, syncLevelOf,
   undoResearch,
 } from './rules/index.js';
 import { showStudy } from './study-screen.js';
@@ -54,6 +54,8 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   /** @type {any} */
   let book = null;
   let live = true;
+  /** Stat rows opened to show their tip. @type {Set<string>} */
+  const openTips = new Set();
 
   const note = makeElement(`p.book-message${ok ? '.ok' : '.error'}`, { role: 'status', hidden: !message }, message);
   const body = makeElement('div.book-body');
@@ -205,7 +207,18 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     STATS.forEach((name, i) => {
       const value = state.edited.stats[i];
       const raised = value > state.stored.stats[i];
-      rows.push(makeElement('div.stat-row', { 'data-stat': name },
+      const { effect, tip } = statTip(name, value, character.class, state.rules);
+      const tipLine = makeElement('p.stat-tip', { hidden: openTips.has(name) ? undefined : true }, tip);
+      rows.push(makeElement('div.stat-row', {
+        'data-stat': name,
+        title: tip,
+        onclick: (/** @type {Event} */ event) => {
+          if (/** @type {HTMLElement} */ (event.target).closest('button')) return;
+          if (openTips.has(name)) openTips.delete(name);
+          else openTips.add(name);
+          tipLine.hidden = !openTips.has(name);
+        },
+      },
         makeElement('span.stat-label', `${name[0].toUpperCase()}${name.slice(1)}`),
         makeElement(`span.stat-value${raised ? '.ok' : ''}`, String(value)),
         makeElement('button.stat-down', { type: 'button', disabled: !raised, onclick: () => { state.edited.stats[i] -= 1; draw(); } }, '−'),
@@ -214,7 +227,9 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
           disabled: left <= 0 || value >= STAT_MAX || isArchMagus(character.class),
           title: value >= STAT_MAX ? `${name} is at the 200 cap` : undefined,
           onclick: () => { state.edited.stats[i] += 1; draw(); },
-        }, '+')));
+        }, '+'),
+        makeElement('span.stat-effect', effect),
+        tipLine));
     });
     const health = (/** @type {number[]} */ stats) => maxHealth(character.class, character.level, stats, state.rules);
     const points = (/** @type {number[]} */ stats) => spellPointsText(spellPoints(character.class, character.level, stats));

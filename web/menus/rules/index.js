@@ -34,3 +34,4 @@ export {
 } from './resets.js';
 export { runningExpEvents, expFactorFor, expTagText, expBannerText } from './exp-event.js';
 export { studyNoteText } from './study-note.js';
+export { STAT_EFFECTS, statsWithEffect, statTip } from './stat-effects.js';
