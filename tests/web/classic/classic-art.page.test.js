@@ -141,6 +141,10 @@ describe('ClassicArt', () => {
         outside: art.drawTexture(ctx, 'Textures/Dialog.pcx', 8, 4, [4, 0, 8, 4], [0, 0, 8, 4]),
         skipped: art.drawTexture(ctx, 'Textures/Study.pcx', 8, 4, [0, 0, 8, 4], [0, 0, 8, 4]),
         plain: art.drawTexture(ctx, 'Textures/Dialog.pcx', 8, 4, [0, 0, 8, 4], [8, 8, 8, 4]),
+        piece: art.textureArt('Textures/Blank.pcx', [2, 0, 4, 4], 1, { width: 8, height: 4, crc: 1234 })?.width ?? null,
+        pieceOtherCrc: art.textureArt('Textures/Blank.pcx', [2, 0, 4, 4], 1, { width: 8, height: 4, crc: 99 }),
+        pieceOtherSize: art.textureArt('Textures/Dialog.pcx', [0, 0, 4, 4], 1, { width: 9, height: 4 }),
+        pieceOutside: art.textureArt('Textures/Dialog.pcx', [6, 0, 4, 4], 1, { width: 8, height: 4 }),
       });
       const first = tries();
       await Promise.all([...art.pending.values()]);
@@ -149,7 +153,10 @@ describe('ClassicArt', () => {
     }, { '/art/classic.json': manifest([entry('hd', '/art/full.ccl', pack)]), '/art/full.ccl': b64(pack) });
     assert.deepEqual(out.skipped, [{ id: 'wrong', reason: 'not 4x its native 8x4' }]);
     assert.equal(out.first.plain, false, 'not yet decoded: the caller draws retail pixels this frame');
-    assert.deepEqual(out.second, { matching: true, otherCrc: false, otherSize: false, outside: false, skipped: false, plain: true });
+    assert.deepEqual(out.second, {
+      matching: true, otherCrc: false, otherSize: false, outside: false, skipped: false, plain: true,
+      piece: 4, pieceOtherCrc: null, pieceOtherSize: null, pieceOutside: null,
+    });
     assert.deepEqual(out.pixel, [0, 0, 255, 255]);
   });
 

@@ -352,12 +352,18 @@ export class ClassicArt {
   }
 
   /**
-   * A cropped HD piece of a texture, for callers that work on its pixels; null when not there.
+   * A cropped HD piece of a texture, for callers that work on its pixels; null when not there
+   * or, with the retail picture given, when the art does not replace it.
    * @param {string} path @param {number[]} src @param {number} level
+   * @param {{ width: number, height: number, crc?: number }} [retail]
    */
-  textureArt(path, src, level) {
+  textureArt(path, src, level, retail) {
     const asset = this.pack?.byKey.get(`tex:${path.toLowerCase()}`);
-    if (this.off || !asset) return null;
+    if (this.off || !asset || asset.unused) return null;
+    if (retail && (asset.nativeW !== retail.width || asset.nativeH !== retail.height)) return null;
+    if (retail?.crc !== undefined && asset.nativeCrc !== undefined && asset.nativeCrc !== retail.crc) return null;
+    const [sx, sy, sw, sh] = src;
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > asset.nativeW || sy + sh > asset.nativeH) return null;
     const picture = this.picture(asset, level);
     if (!picture) return null;
     return this.crops.get(`${asset.id}|${level}|${src.join()}`, () => crop(picture.image, src[0] * level, src[1] * level, src[2] * level, src[3] * level));
