@@ -2,7 +2,10 @@
 // preview in headless Chromium, on the generated class sheet.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { encodePcx } from '../../fixtures/gamefiles/pcx.js';
+import { encodeCim } from '../../fixtures/gamefiles/cim.js';
+import { encodeCol } from '../../fixtures/gamefiles/colour.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
+import { encodePcx, makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { retailTextures } from '../../../tools/classic-art/textures.js';
 import { MODULE_ORIGIN, launchChromium, modulePage } from '../browser/module-page.js';
 
@@ -158,6 +161,77 @@ describe('FeatIcons', () => {
     assert.equal(out.reads, 1);
     assert.notDeepEqual(out.centre.slice(0, 3), [11, 21, 34], 'the glyph, not the bare disc');
     assert.equal(out.bardCentre[3], 255);
+  });
+});
+
+/** A fake install's image list: a crown in red, a picture that arrives late, one whose colour table is missing. */
+function imageListFiles() {
+  const frame = { columns: Array.from({ length: 10 }, () => ({ top: 0, pixels: Array(12).fill(7) })) };
+  const cim = encodeCim({ frames: [frame] });
+  const files = {
+    'Image.dat': new TextEncoder().encode(iniText({
+      imagedefs: { numimages: 3 },
+      image1: { name: 'Crown.cim', color_table: 5 },
+      image2: { name: 'Later.cim', color_table: 5 },
+      image3: { name: 'Odd.cim', color_table: 9 },
+    })),
+    'Color.dat': new TextEncoder().encode(iniText({ color_tables: { 5: 'gold.col', 9: 'bad.col' } })),
+    'LIGHT/GOLD.COL': encodeCol(makePalette((i) => (i === 7 ? [240, 8, 8] : [0, 0, 0]))),
+    'IMAGES/CROWN.CIM': cim,
+    'IMAGES/LATER.CIM': cim,
+    'IMAGES/ODD.CIM': cim,
+  };
+  return Object.fromEntries(Object.entries(files).map(([path, bytes]) => [path, Buffer.from(bytes).toString('base64')]));
+}
+
+describe('FeatIcons from the game\'s image list', () => {
+  test('an entry draws its first frame in its own colour table; a late picture is asked for again; a failed colour table waits', async () => {
+    const out = await page.evaluate(async ({ origin, files }) => {
+      const { FeatIcons } = await import(`${origin}/web/classic/index.js`);
+      const { FetchFailure } = await import(`${origin}/web/gamefiles/index.js`);
+      const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      const reads = {};
+      let clock = 0;
+      const store = {
+        async read(path) {
+          reads[path] = (reads[path] ?? 0) + 1;
+          if (path === 'IMAGES/LATER.CIM' && reads[path] === 1) throw new FetchFailure('the server could not be reached', 'connection');
+          return files[path] ? bytes(files[path]) : undefined;
+        },
+      };
+      const icons = new FeatIcons(store, { now: () => clock });
+      let told = 0;
+      icons.onReady(() => { told += 1; });
+      const settle = () => new Promise((resolve) => setTimeout(resolve, 30));
+      const centre = (canvas) => [...canvas.getContext('2d').getImageData(24, 24, 1, 1).data];
+      const ask = () => ['image:Crown', 'image:Later', 'image:Odd'].map((key) => icons.icon(key, 2, 48));
+      const early = ask().map(centre);
+      await settle();
+      const second = ask().map(centre);
+      clock += 300;
+      ask();
+      await settle();
+      const third = ask().map(centre);
+      clock += 1000;
+      ask();
+      await settle();
+      const oddReads = reads['LIGHT/BAD.COL'] ?? 0;
+      clock += 20000;
+      ask();
+      await settle();
+      return { early, second, third, told, laterReads: reads['IMAGES/LATER.CIM'], oddReads, oddLater: reads['LIGHT/BAD.COL'] ?? 0, lists: reads['Image.dat'] };
+    }, { origin: MODULE_ORIGIN, files: imageListFiles() });
+    const red = (pixel) => pixel[0] > 200 && pixel[1] < 40 && pixel[2] < 40;
+    assert.ok(!red(out.early[0]), 'before the picture arrives, the badge');
+    assert.ok(red(out.second[0]), `the crown in its colour table: ${out.second[0]}`);
+    assert.ok(!red(out.second[1]), 'the late picture is not there yet');
+    assert.ok(red(out.third[1]), 'asked again after 250 ms, it arrived');
+    assert.equal(out.laterReads, 2);
+    assert.ok(!red(out.third[2]), 'no colour table: the badge');
+    assert.equal(out.oddReads, 1, 'a failed colour table is not read again within 20 seconds');
+    assert.equal(out.oddLater, 2, 'and is read again after them');
+    assert.equal(out.lists, 1, 'the image list is read once');
+    assert.ok(out.told >= 2);
   });
 });
 
