@@ -72,6 +72,33 @@ describe('ClassicStage', () => {
     assert.equal(out.inPage, true);
   });
 
+  test('a theme change reads the theme colours again and repaints; a team colour change repaints', async () => {
+    const out = await run(`
+      let refreshed = 0;
+      const kit = { refreshColours: () => { refreshed += 1; }, onChange: () => () => {}, colours: {}, art: null };
+      const stage = new lab.ClassicStage({ cache: true, kit });
+      stage.mount(document.body);
+      let paints = 0;
+      stage.show({ render() { paints += 1; } });
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const start = paints;
+      document.documentElement.dataset.theme = 'light';
+      await frame();
+      const afterTheme = { refreshed, paints: paints - start };
+      lab.classic.setTeamColourSettings({ teamColours: 'safe' });
+      await frame();
+      const afterTeams = paints - start - afterTheme.paints;
+      lab.classic.setTeamColourSettings({ teamColours: 'normal' });
+      stage.dispose();
+      document.documentElement.dataset.theme = 'dark';
+      await frame();
+      return { afterTheme, afterTeams, afterDispose: refreshed };
+    `);
+    assert.deepEqual(out.afterTheme, { refreshed: 1, paints: 1 });
+    assert.equal(out.afterTeams, 1);
+    assert.equal(out.afterDispose, 1, 'a disposed stage no longer watches the theme');
+  });
+
   test('painting without the recorder starts clear too', async () => {
     const out = await run(`
       const stage = new lab.ClassicStage({ cache: false });
