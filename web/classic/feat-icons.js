@@ -3,7 +3,7 @@ import { BoundedCache } from './kit/bounded-cache.js';
 import { rgbaCanvas, stableCanvas } from './kit/canvas-tools.js';
 import { BARD, DRUID, classGlyph } from './class-glyphs.js';
 import { drawBadge } from './feat-badges.js';
-import { GameImageFrames } from './game-image-frames.js';
+import { gameImageFrames } from './game-image-frames.js';
 
 /**
  * Feat, quest and honour icons: a dark disc with a ring in the tier's colour and, inside, a
@@ -12,7 +12,7 @@ import { GameImageFrames } from './game-image-frames.js';
  *
  * Art keys: "class:" and a class number, "image:" and an image name, "badge:" and a badge.
  * The game's image list reaches the icons through `imageFrames` (by default the store's own,
- * `GameImageFrames`): given a name, the first frame of that entry in its own colour table,
+ * `gameImageFrames`): given a name, the first frame of that entry in its own colour table,
  * null when the list has no such entry, or undefined while its picture cannot be had yet.
  *
  * @typedef {{ frame: (name: string) => Promise<CanvasImageSource & { width: number, height: number } | null | undefined> }} ImageFrames
@@ -53,7 +53,7 @@ export class FeatIcons {
    * @param {import('../gamefiles/index.js').GameFileStore} store
    * @param {{ imageFrames?: ImageFrames | null, now?: () => number }} [options]
    */
-  constructor(store, { now = () => performance.now(), imageFrames = new GameImageFrames(store, { now }) } = {}) {
+  constructor(store, { now = () => performance.now(), imageFrames = gameImageFrames(store, { now }) } = {}) {
     this.store = store;
     this.imageFrames = imageFrames;
     this.now = now;

@@ -201,12 +201,17 @@ function imageListFiles() {
       image1: { name: 'Crown.cim', color_table: 5 },
       image2: { name: 'Later.cim', color_table: 5 },
       image3: { name: 'Odd.cim', color_table: 9 },
+      image4: { name: 'Walker.cim', color_table: 5, wpixels: 10, hpixels: 12, numviews: 1, imageseq: '0, 1', numinseq: 2 },
     })),
     'Color.dat': new TextEncoder().encode(iniText({ color_tables: { 5: 'gold.col', 9: 'bad.col' } })),
     'LIGHT/GOLD.COL': encodeCol(makePalette((i) => (i === 7 ? [240, 8, 8] : [0, 0, 0]))),
     'IMAGES/CROWN.CIM': cim,
     'IMAGES/LATER.CIM': cim,
     'IMAGES/ODD.CIM': cim,
+    'IMAGES/WALKER.CIM': encodeCim({ frames: [
+      { columns: Array.from({ length: 4 }, () => ({ top: 2, pixels: Array(10).fill(7) })) },
+      { columns: Array.from({ length: 6 }, () => ({ top: 0, pixels: Array(12).fill(7) })) },
+    ] }),
   };
   return Object.fromEntries(Object.entries(files).map(([path, bytes]) => [path, Buffer.from(bytes).toString('base64')]));
 }
@@ -260,6 +265,37 @@ describe('FeatIcons from the game\'s image list', () => {
     assert.equal(out.lists, 1, 'the image list is read once');
     assert.ok(out.told >= 2);
   });
+});
+
+test('a body preview of an image-list entry is sized to the box of its walk frames and walks by the clock', async () => {
+  const out = await page.evaluate(async ({ origin, files }) => {
+    const { BodyPreview, gameImageFrames } = await import(`${origin}/web/classic/index.js`);
+    const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const store = { read: async (path) => (files[path] ? bytes(files[path]) : undefined) };
+    const frames = gameImageFrames(store);
+    const preview = new BodyPreview({ frames, image: 'Walker', label: 'Walker', walk: true, now: () => 0 });
+    const missing = new BodyPreview({ frames, image: 'Nobody', label: 'Nobody' });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const target = document.createElement('canvas');
+    target.width = 20;
+    target.height = 20;
+    const ctx = target.getContext('2d');
+    const column = (x) => [...ctx.getImageData(x, 0, 1, 20).data].filter((_, i) => i % 4 === 3).map((a) => (a ? 1 : 0)).join('');
+    preview.drawInto(ctx, 0, 0, 0);
+    const first = [column(0), column(1), column(5)];
+    ctx.clearRect(0, 0, 20, 20);
+    preview.drawInto(ctx, 0, 0, 160);
+    const second = [column(0), column(5)];
+    preview.dispose();
+    missing.dispose();
+    return { size: [preview.canvas.width, preview.canvas.height], missing: [missing.canvas.width, missing.canvas.height], first, second, colour: [...ctx.getImageData(2, 5, 1, 1).data] };
+  }, { origin: MODULE_ORIGIN, files: imageListFiles() });
+  assert.deepEqual(out.size, [6, 12], 'the union of a 4 by 10 and a 6 by 12 frame, centred');
+  assert.deepEqual(out.missing, [1, 1]);
+  const rows = (from, to) => Array.from({ length: 20 }, (_, y) => (y >= from && y < to ? 1 : 0)).join('');
+  assert.deepEqual(out.first, [rows(0, 0), rows(2, 12), rows(0, 0)], 'frame 0: four columns from the second, two rows down');
+  assert.deepEqual(out.second, [rows(0, 12), rows(0, 12)], 'frame 1 after 160 ms: six columns, full height');
+  assert.ok(out.colour[0] > 230 && out.colour[1] < 16 && out.colour[2] < 16 && out.colour[3] === 255, `in its own colour table: ${out.colour}`);
 });
 
 describe('class buttons and body preview', () => {
