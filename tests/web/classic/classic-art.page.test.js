@@ -160,7 +160,7 @@ describe('ClassicArt', () => {
     assert.deepEqual(out.pixel, [0, 0, 255, 255]);
   });
 
-  test('control states fall back: pressed to hover, top to rest', async () => {
+  test('control states fall back: pressed to hover, top to rest; the coverage report names what the pack has', async () => {
     const pack = artPackFile({ assets: [tabs] });
     const out = await page.evaluate(async (files) => {
       const art = artLab.make(files);
@@ -168,9 +168,13 @@ describe('ClassicArt', () => {
       const ctx = artLab.canvas();
       art.drawOurs(ctx, 'tavern-quests', 'rest', 0, 0);
       await Promise.all([...art.pending.values()]);
-      return ['pressed', 'active', 'top', 'rest'].map((state) => art.drawOurs(ctx, 'tavern-quests', state, 0, 0)).concat(art.drawOurs(ctx, 'tavern-feats', 'rest', 0, 0));
+      const drawn = ['pressed', 'active', 'top', 'rest'].map((state) => art.drawOurs(ctx, 'tavern-quests', state, 0, 0)).concat(art.drawOurs(ctx, 'tavern-feats', 'rest', 0, 0));
+      const { textures, controls } = art.coverage(['Textures/Blank.pcx']);
+      return { drawn, textures, controls: [controls['tavern-quests'], controls['tavern-tourney'], controls['tavern-feats']] };
     }, { '/art/classic.json': manifest([entry('hd', '/art/full.ccl', pack)]), '/art/full.ccl': b64(pack) });
-    assert.deepEqual(out, [true, true, true, true, false]);
+    assert.deepEqual(out.drawn, [true, true, true, true, false]);
+    assert.deepEqual(out.textures, { 'Textures/Blank.pcx': 'retail' });
+    assert.deepEqual(out.controls, ['art', 'sibling', 'none'], 'the coverage report');
   });
 
   test('prepare gives up after 5 seconds when the manifest never answers', async () => {

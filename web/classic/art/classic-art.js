@@ -2,7 +2,7 @@ import { markStableCanvas } from '../recorder/index.js';
 import { BoundedCache } from '../kit/bounded-cache.js';
 import { artLevel, readArtPack } from './art-pack.js';
 import { sha256Hex } from './digest.js';
-import { KNOWN_CONTROLS, STATE_FALLBACKS } from './own-controls.js';
+import { KNOWN_CONTROLS, OWN_CONTROLS, STATE_FALLBACKS } from './own-controls.js';
 
 /**
  * The Classic HD art: the packs the live server lists in "/art/classic.json", checked,
@@ -401,6 +401,20 @@ export class ClassicArt {
     return {
       status: this.status, error: this.error, assets: this.pack?.byId.size ?? 0, skipped: this.pack?.skipped ?? [],
       pictures: [...this.pictures].map(([id, picture]) => ({ id, level: picture.level })), failedDecodes: [...this.failedDecodes], timings: this.timings,
+    };
+  }
+
+  /**
+   * What the pack covers, for developers: each texture path "hd" or "retail", and each of the
+   * interface's own controls "art", "sibling" (made from its sibling's art) or "none".
+   * @param {string[]} paths
+   */
+  coverage(paths) {
+    const has = (id) => this.ours(id) !== null;
+    return {
+      status: this.status,
+      textures: Object.fromEntries(paths.map((path) => [path, !this.off && this.pack?.byKey.has(`tex:${path.toLowerCase()}`) ? 'hd' : 'retail'])),
+      controls: Object.fromEntries(OWN_CONTROLS.map((control) => [control.id, has(control.id) ? 'art' : control.derivedFrom && has(control.derivedFrom) ? 'sibling' : 'none'])),
     };
   }
 
