@@ -99,6 +99,25 @@ describe('ClassicStage', () => {
     assert.equal(out.afterDispose, 1, 'a disposed stage no longer watches the theme');
   });
 
+  test('a burst of art and font events is painted once, in full', async () => {
+    const out = await run(`
+      const stage = new lab.ClassicStage({ cache: true });
+      stage.mount(document.body);
+      let paints = 0;
+      stage.show({ render(ctx) { paints += 1; ctx.fillStyle = '#123456'; ctx.fillRect(0, 0, 10, 10); } });
+      stage.repaint();
+      const before = { paints, drawn: stage.recorder.stats.drawn };
+      for (let i = 0; i < 5; i++) dispatchEvent(new Event('cv-classic-art'));
+      dispatchEvent(new Event('cv-classic-fonts'));
+      const during = paints - before.paints;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const out = { during, after: paints - before.paints, drawn: stage.recorder.stats.drawn - before.drawn };
+      stage.dispose();
+      return out;
+    `);
+    assert.deepEqual(out, { during: 0, after: 1, drawn: 1 }, 'one paint, drawn rather than skipped although the frame is the same');
+  });
+
   test('painting without the recorder starts clear too', async () => {
     const out = await run(`
       const stage = new lab.ClassicStage({ cache: false });

@@ -80,14 +80,16 @@ export class ClassicStage {
     };
     on(window, 'resize', () => this.relayout());
     this.#watchResolution();
+    // A burst of these (pictures decoding one after another) is painted once, on the next
+    // animation frame; what the recorder forgot stays forgotten until then.
     const fontsChanged = () => {
       this.recorder.fontsChanged();
-      this.repaint();
+      this.invalidate();
     };
     const canvasChanged = () => {
       this.recorder.invalidateCanvas();
       this.kit?.refreshColours();
-      this.repaint();
+      this.invalidate();
     };
     on(window, 'cv-classic-fonts', fontsChanged);
     if (document.fonts) on(document.fonts, 'loadingdone', fontsChanged);
