@@ -86,13 +86,17 @@ export class BillboardPainter {
     const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
     const look = !b.labelOnly && sprites && b.image !== undefined ? sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
     const squash = b.squash ?? 1;
-    const lookH = look ? look.worldH || look.frame.height : 0;
+    const lookH = look ? look.worldH || (look.rgba ? /** @type {any} */ (look.frame).h : look.frame.height) : 0;
     const height = (typeof b.height === 'number' && b.height > 0 ? b.height : lookH || 56) * squash;
     const top = proj.rowFor(b.z + height - ez, f);
     const feet = proj.rowFor(b.z - ez, f);
     if (!b.labelOnly) {
       const level = r.spriteLevel(b.x, b.y, b.glow ?? 0, f);
-      if (look && look.frame.width > 0 && look.frame.height > 0) {
+      if (look?.rgba) {
+        const table = r.textures?.colById(look.colorTable);
+        const span = lookH > 0 ? ((look.worldW || look.frame.w) * height) / lookH : look.worldW || look.frame.w;
+        if (table) this.#rgbaSprite(b, look, r.shadeTables.gains(table, r.mood), level, f, centre, (span * P) / f, top, feet);
+      } else if (look && look.frame.width > 0 && look.frame.height > 0) {
         const lookW = look.worldW || look.frame.width;
         const width = lookH > 0 ? (lookW * height) / lookH : lookW;
         const table = r.textures?.colById(look.colorTable);
@@ -191,6 +195,96 @@ export class BillboardPainter {
     }
   }
 
+  /**
+   * Full-colour art: the level of the frame less than twice its size on the screen, lit by
+   * the table's gain at the billboard's level (times its brightness), lifted towards full by
+   * the glow plane, mixed over the pixel by alpha; see-through art goes through its table by
+   * its intensity plane and mixes its own colour over that by glow and alpha.
+   * @param {Billboard} b
+   * @param {import('../art/art-store.js').Look} look
+   * @param {Float32Array} gains
+   * @param {number} level
+   * @param {number} f depth
+   * @param {number} centre column
+   * @param {number} span columns wide
+   * @param {number} top row @param {number} feet row
+   */
+  #rgbaSprite(b, look, gains, level, f, centre, span, top, feet) {
+    const r = this.r;
+    const proj = r.projection;
+    const { W, H } = proj;
+    const rows = feet - top;
+    /** @type {import('../art/rgba-frame.js').RgbaFrame} */
+    let frame = /** @type {any} */ (look.frame);
+    const smaller = frame.levels;
+    for (let k = 0; smaller && k < smaller.length && !(frame.w < 2 * span && frame.h < 2 * rows); k++) frame = smaller[k];
+    const left = centre - span / 2;
+    let x0 = Math.ceil(left);
+    let x1 = Math.floor(centre + span / 2 - 1e-9);
+    if (x0 < 0) x0 = 0;
+    if (x1 > W - 1) x1 = W - 1;
+    let y0 = Math.ceil(top);
+    let y1 = Math.floor(feet - 1e-9);
+    if (y0 < 0) y0 = 0;
+    if (y1 > H - 1) y1 = H - 1;
+    if (x0 > x1 || y0 > y1 || !(rows > 0)) return;
+    this.drawn++;
+    const { w, h, ox, oy, cw, ch, rgba, inten, emit } = frame;
+    const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
+    const gr = gains[level * 3] * bright;
+    const gg = gains[level * 3 + 1] * bright;
+    const gb = gains[level * 3 + 2] * bright;
+    const cols = r.buffers.cols;
+    const depth = r.buffers.surfaceDepth;
+    const trans = r.buffers.transCol;
+    const limit = f - (b.depthBias ?? 0);
+    const rowsPerTexel = h / rows;
+    const translucency = r.translucency;
+    const seeTable = b.table !== undefined && translucency?.tables.has(b.table) ? b.table : -1;
+    const fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
+    const waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
+    const slope = proj.slope;
+    for (let x = x0; x <= x1; x++) {
+      let column = Math.floor(((x - left) / span) * w);
+      if (column < 0) column = 0;
+      if (column > w - 1) column = w - 1;
+      if (look.mirrored) column = w - 1 - column;
+      const u = column - ox;
+      if (u < 0 || u >= cw) continue;
+      const first = frame.top[u];
+      if (first < 0) continue;
+      const last = frame.bottom[u];
+      const base = x * H;
+      const behindPane = trans[x * TRANS_FIELDS] < f;
+      for (let y = y0; y <= y1; y++) {
+        if (b.dither && ((x + y) & 1) === 1) continue;
+        const v = Math.floor((y - top) * rowsPerTexel) - oy;
+        if (v < first || v > last) continue;
+        const i = base + y;
+        if (depth[i] < limit) continue;
+        if (waterCut > -Infinity && r.eye.z + slope[y] * f < waterCut) continue;
+        const t = u * ch + v;
+        const texel = rgba[t];
+        const alpha = texel >>> 24;
+        if (alpha === 0) continue;
+        const glow = emit ? emit[t] / 255 : 0;
+        const red = lit(texel & 255, gr, glow);
+        const green = lit((texel >>> 8) & 255, gg, glow);
+        const blue = lit((texel >>> 16) & 255, gb, glow);
+        let colour;
+        if (seeTable >= 0 && translucency) {
+          const strength = Math.round(inten[t] * fade);
+          const under = strength > 0 ? translucency.blend(strength, cols[i], seeTable) : cols[i];
+          colour = mixed(under, red, green, blue, glow * (alpha / 255));
+        } else {
+          colour = alpha === 255 ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0 : mixed(cols[i], red, green, blue, alpha / 255);
+          depth[i] = f;
+        }
+        cols[i] = behindPane ? this.#throughPane(x, y, colour) : colour;
+      }
+    }
+  }
+
   /** @param {Billboard} b @param {number} colour @param {number} f @param {number} centre @param {number} span @param {number} top @param {number} feet */
   #box(b, colour, f, centre, span, top, feet) {
     const r = this.r;
@@ -230,4 +324,18 @@ export class BillboardPainter {
     const texel = frame.columns[trans[at + 2] * th + v];
     return texel === 0 ? colour : translucency.blend(texel, colour, trans[at + 7]);
   }
+}
+
+/** A channel lit by a gain that the glow lifts towards 1. @param {number} c @param {number} gain @param {number} glow 0..1 */
+function lit(c, gain, glow) {
+  const value = Math.round(c * (gain + (1 - gain) * glow));
+  return value > 255 ? 255 : value;
+}
+
+/** An opaque ABGR colour moved towards red, green, blue by a share. @param {number} under @param {number} red @param {number} green @param {number} blue @param {number} share */
+function mixed(under, red, green, blue, share) {
+  const r = under & 255;
+  const g = (under >>> 8) & 255;
+  const b = (under >>> 16) & 255;
+  return (0xff000000 | (Math.round(b + (blue - b) * share) << 16) | (Math.round(g + (green - g) * share) << 8) | Math.round(r + (red - r) * share)) >>> 0;
 }

@@ -182,13 +182,12 @@ export class RenderWorkerCore {
   }
 
   /**
-   * The page's HD texture pack, given to this copy's texture bank when the bank takes packs
-   * (its `setHd`); without a pack the bank goes back to its own textures.
+   * The page's HD texture pack, given to this copy's texture bank; without a pack the bank
+   * goes back to its own textures.
    * @param {{ index?: any, data?: Uint8Array }} m
    */
   #hdTextures(m) {
-    const textures = /** @type {any} */ (this.arena?.textures);
-    if (typeof textures?.setHd !== 'function') return;
+    const textures = /** @type {import('../arena/load-arena.js').ArenaRecord} */ (this.arena).textures;
     const index = m.index;
     const pack = index && m.data instanceof Uint8Array ? new TexturePack(index.key, index.scale, index.placeholder, index.source, index.textures, m.data) : null;
     textures.setHd(pack, { dropLevels: Number.isInteger(index?.dropLevels) ? index.dropLevels : 0 });
