@@ -50,6 +50,8 @@ export class GlWorldTables {
     this.textures = { array: null, ids: null, shades: null, light: null, tra: null, see: null, sky: null };
     /** @type {WeakMap<object, WebGLTexture>} */
     this.spriteTextures = new WeakMap();
+    /** @type {WeakMap<object, { colours: WebGLTexture, planes: WebGLTexture }>} */
+    this.rgbaFrames = new WeakMap();
     /** @type {WebGLTexture[]} */
     this.spriteList = [];
     this.bytes = 0;
@@ -71,6 +73,7 @@ export class GlWorldTables {
     this.gl = gl;
     this.textures = { array: null, ids: null, shades: null, light: null, tra: null, see: null, sky: null };
     this.spriteTextures = new WeakMap();
+    this.rgbaFrames = new WeakMap();
     this.spriteList = [];
     this.idsDirty = true;
     this.mood = -1;
@@ -330,6 +333,32 @@ export class GlWorldTables {
       this.spriteList.push(texture);
     }
     return texture;
+  }
+
+  /**
+   * A full-colour frame's crop as two textures turned by a quarter turn: its colours with
+   * alpha, and its planes (red the glow, green the intensity).
+   * @param {import('../art/rgba-frame.js').RgbaFrame} frame
+   */
+  rgbaTextures(frame) {
+    let textures = this.rgbaFrames.get(frame);
+    if (!textures) {
+      const gl = /** @type {WebGL2RenderingContext} */ (this.gl);
+      const n = frame.cw * frame.ch;
+      const planes = new Uint8Array(n * 2);
+      for (let i = 0; i < n; i++) {
+        planes[i * 2] = frame.emit ? frame.emit[i] : 0;
+        planes[i * 2 + 1] = frame.inten[i];
+      }
+      const colours = new Uint8Array(frame.rgba.buffer, frame.rgba.byteOffset, n * 4);
+      textures = {
+        colours: /** @type {WebGLTexture} */ (this.#texture(frame.ch, frame.cw, gl.RGBA8UI, gl.UNSIGNED_BYTE, gl.RGBA_INTEGER, colours, 4)),
+        planes: /** @type {WebGLTexture} */ (this.#texture(frame.ch, frame.cw, gl.RG8UI, gl.UNSIGNED_BYTE, gl.RG_INTEGER, planes, 2)),
+      };
+      this.rgbaFrames.set(frame, textures);
+      this.spriteList.push(textures.colours, textures.planes);
+    }
+    return textures;
   }
 
   release() {
