@@ -26,6 +26,7 @@ export class BillboardPainter {
     this.labels = [];
     this.labelCount = 0;
     this.sortKeys = (a, b) => this.keys[b] - this.keys[a];
+    this.area = { x0: 0, x1: 0, y0: 0, y1: 0, limit: 0, seeTable: -1, fade: 1, waterCut: -Infinity };
   }
 
   /** @param {Billboard[]} billboards */
@@ -137,38 +138,21 @@ export class BillboardPainter {
   #sprite(b, look, shade, level, f, centre, span, top, feet) {
     const r = this.r;
     const proj = r.projection;
-    const { W, H } = proj;
+    const { H } = proj;
     const frame = look.frame;
     const left = centre - span / 2;
-    let x0 = Math.ceil(left);
-    let x1 = Math.floor(centre + span / 2 - 1e-9);
-    if (x0 < 0) x0 = 0;
-    if (x1 > W - 1) x1 = W - 1;
-    let y0 = Math.ceil(top);
-    let y1 = Math.floor(feet - 1e-9);
-    if (y0 < 0) y0 = 0;
-    if (y1 > H - 1) y1 = H - 1;
-    if (x0 > x1 || y0 > y1 || !(feet > top)) return;
-    this.drawn++;
+    if (!this.#area(b, f, centre, span, top, feet)) return;
+    const { x0, x1, y0, y1, limit, seeTable, fade, waterCut } = this.area;
     const fw = frame.width;
     const fh = frame.height;
     const texels = frame.columns;
-    const cols = r.buffers.cols;
-    const depth = r.buffers.surfaceDepth;
-    const trans = r.buffers.transCol;
-    const limit = f - (b.depthBias ?? 0);
+    const { cols, surfaceDepth: depth, transCol: trans } = r.buffers;
     const row = level * 256;
     const rowsPerTexel = fh / (feet - top);
     const translucency = r.translucency;
-    const seeTable = b.table !== undefined && translucency?.tables.has(b.table) ? b.table : -1;
-    const fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
-    const waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
     const slope = proj.slope;
     for (let x = x0; x <= x1; x++) {
-      let u = Math.floor(((x - left) / span) * fw);
-      if (u < 0) u = 0;
-      if (u > fw - 1) u = fw - 1;
-      if (look.mirrored) u = fw - 1 - u;
+      const u = pictureColumn(x, left, span, fw, look.mirrored);
       const first = frame.top[u];
       if (first < 0) continue;
       const last = frame.bottom[u];
@@ -212,44 +196,26 @@ export class BillboardPainter {
   #rgbaSprite(b, look, gains, level, f, centre, span, top, feet) {
     const r = this.r;
     const proj = r.projection;
-    const { W, H } = proj;
+    const { H } = proj;
     const rows = feet - top;
     /** @type {import('../art/rgba-frame.js').RgbaFrame} */
     let frame = /** @type {any} */ (look.frame);
     const smaller = frame.levels;
     for (let k = 0; smaller && k < smaller.length && !(frame.w < 2 * span && frame.h < 2 * rows); k++) frame = smaller[k];
     const left = centre - span / 2;
-    let x0 = Math.ceil(left);
-    let x1 = Math.floor(centre + span / 2 - 1e-9);
-    if (x0 < 0) x0 = 0;
-    if (x1 > W - 1) x1 = W - 1;
-    let y0 = Math.ceil(top);
-    let y1 = Math.floor(feet - 1e-9);
-    if (y0 < 0) y0 = 0;
-    if (y1 > H - 1) y1 = H - 1;
-    if (x0 > x1 || y0 > y1 || !(rows > 0)) return;
-    this.drawn++;
+    if (!this.#area(b, f, centre, span, top, feet)) return;
+    const { x0, x1, y0, y1, limit, seeTable, fade, waterCut } = this.area;
     const { w, h, ox, oy, cw, ch, rgba, inten, emit } = frame;
     const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
     const gr = gains[level * 3] * bright;
     const gg = gains[level * 3 + 1] * bright;
     const gb = gains[level * 3 + 2] * bright;
-    const cols = r.buffers.cols;
-    const depth = r.buffers.surfaceDepth;
-    const trans = r.buffers.transCol;
-    const limit = f - (b.depthBias ?? 0);
+    const { cols, surfaceDepth: depth, transCol: trans } = r.buffers;
     const rowsPerTexel = h / rows;
     const translucency = r.translucency;
-    const seeTable = b.table !== undefined && translucency?.tables.has(b.table) ? b.table : -1;
-    const fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
-    const waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
     const slope = proj.slope;
     for (let x = x0; x <= x1; x++) {
-      let column = Math.floor(((x - left) / span) * w);
-      if (column < 0) column = 0;
-      if (column > w - 1) column = w - 1;
-      if (look.mirrored) column = w - 1 - column;
-      const u = column - ox;
+      const u = pictureColumn(x, left, span, w, look.mirrored) - ox;
       if (u < 0 || u >= cw) continue;
       const first = frame.top[u];
       if (first < 0) continue;
@@ -285,17 +251,34 @@ export class BillboardPainter {
     }
   }
 
+  /**
+   * The screen area of a billboard's picture, clipped to the frame, and its pixel rules, into
+   * `area`; false when nothing of it is on the screen (then nothing is counted as drawn).
+   * @param {Billboard} b @param {number} f @param {number} centre @param {number} span @param {number} top @param {number} feet
+   */
+  #area(b, f, centre, span, top, feet) {
+    const r = this.r;
+    const { W, H } = r.projection;
+    const area = this.area;
+    area.x0 = Math.max(0, Math.ceil(centre - span / 2));
+    area.x1 = Math.min(W - 1, Math.floor(centre + span / 2 - 1e-9));
+    area.y0 = Math.max(0, Math.ceil(top));
+    area.y1 = Math.min(H - 1, Math.floor(feet - 1e-9));
+    if (area.x0 > area.x1 || area.y0 > area.y1 || !(feet > top)) return false;
+    this.drawn++;
+    area.limit = f - (b.depthBias ?? 0);
+    area.seeTable = b.table !== undefined && r.translucency?.tables.has(b.table) ? b.table : -1;
+    area.fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
+    area.waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
+    return true;
+  }
+
   /** @param {Billboard} b @param {number} colour @param {number} f @param {number} centre @param {number} span @param {number} top @param {number} feet */
   #box(b, colour, f, centre, span, top, feet) {
     const r = this.r;
-    const { W, H } = r.projection;
-    const x0 = Math.max(0, Math.ceil(centre - span / 2));
-    const x1 = Math.min(W - 1, Math.floor(centre + span / 2 - 1e-9));
-    const y0 = Math.max(0, Math.ceil(top));
-    const y1 = Math.min(H - 1, Math.floor(feet - 1e-9));
-    if (x0 > x1 || y0 > y1) return;
-    this.drawn++;
-    const limit = f - (b.depthBias ?? 0);
+    const { H } = r.projection;
+    if (!this.#area(b, f, centre, span, top, feet)) return;
+    const { x0, x1, y0, y1, limit } = this.area;
     const { cols, surfaceDepth, transCol } = r.buffers;
     for (let x = x0; x <= x1; x++) {
       const behindPane = transCol[x * TRANS_FIELDS] < f;
@@ -338,4 +321,12 @@ function mixed(under, red, green, blue, share) {
   const g = (under >>> 8) & 255;
   const b = (under >>> 16) & 255;
   return (0xff000000 | (Math.round(b + (blue - b) * share) << 16) | (Math.round(g + (green - g) * share) << 8) | Math.round(r + (red - r) * share)) >>> 0;
+}
+
+/** The picture column under a screen column. @param {number} x @param {number} left @param {number} span @param {number} width @param {boolean} mirrored */
+function pictureColumn(x, left, span, width, mirrored) {
+  let u = Math.floor(((x - left) / span) * width);
+  if (u < 0) u = 0;
+  if (u > width - 1) u = width - 1;
+  return mirrored ? width - 1 - u : u;
 }
