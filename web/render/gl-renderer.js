@@ -762,7 +762,16 @@ export class GlRenderer {
       const glow = b.glow ?? 0;
       const level = Math.max(0, Math.min(FULL_LIGHT, Math.round((this.lighting ? this.lighting.level(b.x, b.y, 0) : distanceLevel(ahead)) + glow)));
       const gains = look?.rgba ? this.shadeTables.gains(table, this.mood) : null;
-      const sprite = { b, look, width, height, tableRow: this.tables.tableRow(table), level, gains, ahead, distance };
+      const sprite = this.#record();
+      sprite.b = b;
+      sprite.look = look;
+      sprite.width = width;
+      sprite.height = height;
+      sprite.tableRow = this.tables.tableRow(table);
+      sprite.level = level;
+      sprite.gains = gains;
+      sprite.ahead = ahead;
+      sprite.distance = distance;
       const seeBlock = b.table !== undefined ? this.tables.seeBlocks.get(b.table) : undefined;
       if (seeBlock !== undefined && !profile.stipple) seeThrough.push(this.#seeItem('sprite', sprite, seeBlock, distance));
       else if (look?.rgba) colour.push(sprite);
