@@ -1,3 +1,4 @@
+import { mixAbgr } from './abgr.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
 import { CELL_SIZE } from './render-constants.js';
 
@@ -27,6 +28,7 @@ export class BillboardPainter {
     this.labelCount = 0;
     this.sortKeys = (a, b) => this.keys[b] - this.keys[a];
     this.area = { x0: 0, x1: 0, y0: 0, y1: 0, limit: 0, seeTable: -1, fade: 1, waterCut: -Infinity };
+    this.at = { column: 0, distance: 0 };
   }
 
   /** @param {Billboard[]} billboards */
@@ -40,13 +42,12 @@ export class BillboardPainter {
       this.keys = new Float64Array(n * 2);
     }
     const { x: ex, y: ey } = r.eye;
-    const { cos, sin } = r.projection;
+    const proj = r.projection;
     let count = 0;
     for (let i = 0; i < n; i++) {
       const b = billboards[i];
       if (!b || !Number.isFinite(b.x) || !Number.isFinite(b.y) || !Number.isFinite(b.z)) continue;
-      const forward = (b.x - ex) * cos + (b.y - ey) * sin;
-      if (forward <= NEAREST) continue;
+      if (!(proj.place(b.x - ex, b.y - ey, this.at).distance > NEAREST)) continue;
       this.order[count] = i;
       this.keys[i] = (b.x - ex) ** 2 + (b.y - ey) ** 2;
       count++;
@@ -73,15 +74,13 @@ export class BillboardPainter {
   #one(b) {
     const r = this.r;
     const proj = r.projection;
-    const { W, H, P, cos, sin } = proj;
+    const { W, H, P } = proj;
     const ex = r.eye.x;
     const ey = r.eye.y;
     const ez = r.eye.z;
     const rx = b.x - ex;
     const ry = b.y - ey;
-    const f = rx * cos + ry * sin;
-    const side = -rx * sin + ry * cos;
-    const centre = W / 2 + (side * P) / f;
+    const { column: centre, distance: f } = proj.place(rx, ry, this.at);
     const sprites = r.sprites;
     const toViewer = Math.atan2(-ry, -rx);
     const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
@@ -110,15 +109,16 @@ export class BillboardPainter {
     if (b.nameplate && !b.dying && Math.hypot(rx, ry) <= LABEL_REACH) {
       const lx = Math.round(centre);
       const ly = Math.round(top);
-      if (lx >= 0 && lx < W && ly >= 0 && ly < H && (!b.labelOnly || r.buffers.surfaceDepth[lx * H + ly] >= f)) {
+      const spot = lx >= 0 && lx < W && ly >= 0 && ly < H && (!b.labelOnly || r.buffers.surfaceDepth[lx * H + ly] >= f) ? r.labelSpot(centre, top, b.x, b.y, b.z + height) : null;
+      if (spot) {
         let label = this.labels[this.labelCount];
         if (!label) {
           label = { plate: b.nameplate, x: 0, y: 0, depth: 0 };
           this.labels.push(label);
         }
         label.plate = b.nameplate;
-        label.x = centre;
-        label.y = top;
+        label.x = spot.x;
+        label.y = spot.y;
         label.depth = f;
         this.labelCount++;
       }
@@ -241,9 +241,9 @@ export class BillboardPainter {
         if (seeTable >= 0 && translucency) {
           const strength = Math.round(inten[t] * fade);
           const under = strength > 0 ? translucency.blend(strength, cols[i], seeTable) : cols[i];
-          colour = mixed(under, red, green, blue, glow * (alpha / 255));
+          colour = mixAbgr(under, red, green, blue, glow * (alpha / 255));
         } else {
-          colour = alpha === 255 ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0 : mixed(cols[i], red, green, blue, alpha / 255);
+          colour = alpha === 255 ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0 : mixAbgr(cols[i], red, green, blue, alpha / 255);
           depth[i] = f;
         }
         cols[i] = behindPane ? this.#throughPane(x, y, colour) : colour;
@@ -313,14 +313,6 @@ export class BillboardPainter {
 function lit(c, gain, glow) {
   const value = Math.round(c * (gain + (1 - gain) * glow));
   return value > 255 ? 255 : value;
-}
-
-/** An opaque ABGR colour moved towards red, green, blue by a share. @param {number} under @param {number} red @param {number} green @param {number} blue @param {number} share */
-function mixed(under, red, green, blue, share) {
-  const r = under & 255;
-  const g = (under >>> 8) & 255;
-  const b = (under >>> 16) & 255;
-  return (0xff000000 | (Math.round(b + (blue - b) * share) << 16) | (Math.round(g + (green - g) * share) << 8) | Math.round(r + (red - r) * share)) >>> 0;
 }
 
 /** The picture column under a screen column. @param {number} x @param {number} left @param {number} span @param {number} width @param {boolean} mirrored */

@@ -1,3 +1,4 @@
+import { rowAverage } from './abgr.js';
 import { gradedAbgr, moodGrade } from './mood-grade.js';
 
 /**
@@ -369,16 +370,4 @@ export class GlWorldTables {
     this.spriteList = [];
     this.gl = null;
   }
-}
-
-/** The average colour of a row of ABGR pixels, as 0..1 channels. */
-function rowAverage(abgr, width, row) {
-  const sum = [0, 0, 0];
-  for (let x = 0; x < width; x++) {
-    const c = abgr[row * width + x];
-    sum[0] += c & 255;
-    sum[1] += (c >>> 8) & 255;
-    sum[2] += (c >>> 16) & 255;
-  }
-  return sum.map((v) => v / width / 255);
 }

@@ -131,8 +131,9 @@ export class RenderWorkerCore {
     r.steepView = m.steepView !== false;
     if (Number.isFinite(m.steepBudget)) r.steepBudget = m.steepBudget;
     if (!r.prepare(m.cam, m.now)) throw new Error('frame: nothing to draw');
-    const x0 = Math.max(0, Math.min(m.W, m.x0 | 0));
-    const x1 = Math.max(x0, Math.min(m.W, m.x1 | 0));
+    const castW = r.buffers.width;
+    const x0 = Math.max(0, Math.min(castW, m.x0 | 0));
+    const x1 = Math.max(x0, Math.min(castW, m.x1 | 0));
     r.columns(x0, x1);
     const H = r.buffers.height;
     const columns = x1 - x0;

@@ -69,6 +69,14 @@ describe('render worker pool', () => {
         reference.render(camera, [], 1000 + i * 16);
         assert.ok(Buffer.from(pooled.buffer).equals(Buffer.from(reference.buffers.cols.buffer)), `frame ${i} with ${workers} workers`);
       }
+      // The steep view: the strips are columns of the panorama.
+      for (const pitch of [0.65, 1.0, 1.45, -1.3]) {
+        const camera = { ...CAMERA, pitch };
+        await poolFrame(pool, camera, 2000);
+        const pooled = page.buffers.cols.slice();
+        reference.render(camera, [], 2000);
+        assert.ok(Buffer.from(pooled.buffer).equals(Buffer.from(reference.buffers.cols.buffer)), `pitch ${pitch} with ${workers} workers`);
+      }
       assert.equal(pool.failed, false);
       pool.dispose();
     });
