@@ -37,6 +37,7 @@ export class SteepView {
     this.made = { W: 0, H: 0, P: 0, pitch: NaN, budget: NaN };
     this.grid = new Float64Array(0);
     this.exact = new Uint8Array(0);
+    this.out = new Float64Array(2);
   }
 
   /**
@@ -68,8 +69,12 @@ export class SteepView {
     if (s === 0) return false;
     const made = this.made;
     if (made.W === W && made.H === H && made.P === P && made.pitch === pitch && made.budget === budget) return true;
-    Object.assign(made, { W, H, P, pitch, budget });
-    const out = new Float64Array(2);
+    made.W = W;
+    made.H = H;
+    made.P = P;
+    made.pitch = pitch;
+    made.budget = budget;
+    const out = this.out;
     let aLow = Infinity;
     let aHigh = -Infinity;
     let eLow = Infinity;
@@ -123,7 +128,7 @@ export class SteepView {
     const map = this.map;
     const { width, height } = this;
     const round = this.aMin <= -Math.PI;
-    const out = new Float64Array(2);
+    const out = this.out;
     for (let gx = 0; gx < gw; gx++) {
       for (let gy = 0; gy < gh; gy++) {
         SteepView.direction(gx * GRID, gy * GRID, W, H, P, pitch, s, out);
