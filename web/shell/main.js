@@ -18,10 +18,13 @@ import {
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
-import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { enterArena, mapPrefetch, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { ClassicKit } from '../classic/kit/index.js';
+import { gameFiles } from '../gamefiles/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
+import { classicMenus, makeClassicMenus } from './classic-menus.js';
 import { buildReport, installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
 import { AnnouncementList, IdleWatch } from './idle/index.js';
@@ -109,14 +112,48 @@ const reconnection = new PageReconnection({
   notify: (text) => showNotice(text),
 });
 
-async function signOut() {
+async function signOut(message = 'Signed out.') {
   try {
     await fetch('/auth/logout', { method: 'POST', credentials: 'same-origin' });
   } catch {
     // Signed out locally all the same.
   }
   session.renew();
-  flow.goToSignIn('Signed out.', false);
+  flow.goToSignIn(message, false);
+}
+
+const smoke = new URL(location.href).searchParams.has('smoke');
+const classic = makeClassicMenus({
+  flow: () => flow,
+  session,
+  desktop,
+  smoke,
+  signOut,
+  enterArena: (listing, team) => enterArena(listing, team),
+  prefetchMap: (listing) => {
+    const rotation = listing.flags?.rotation ? page.client?.rotations?.get(listing.id) : null;
+    mapPrefetch.point(rotation?.currentGrid > 0 ? rotation.currentGrid : listing.grid);
+  },
+});
+
+/** The study in the interface's screens, drawn again in the other after a switch. @param {string} [message] */
+function studyScreen(message = '') {
+  if (!classicMenus()) {
+    showStudy(message);
+    return;
+  }
+  page.rerender = () => studyScreen(message);
+  classic.showStudy(message);
+}
+
+/** @param {string} [message] */
+function tavernScreen(message = '') {
+  if (!classicMenus()) {
+    showTavern(message).catch((error) => showStudy(error instanceof Error ? error.message : String(error)));
+    return;
+  }
+  page.rerender = () => tavernScreen(message);
+  classic.showTavern(message);
 }
 
 const screenContext = {
@@ -134,20 +171,25 @@ flow = new SignInFlow({
   session,
   createClient: () => new GameClient(socketUrl, { storage: pageKeyStore }),
   screens: {
-    discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
-    local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),
+    discord: (answer, message, isError) => (classicMenus()
+      ? classic.login(answer, message, isError)
+      : discordSignInPanel(screenContext, answer, message, isError)),
+    local: (answer, message, isError) => (classicMenus()
+      ? classic.login(answer, message, isError)
+      : localSignInForm(screenContext, answer, message, isError)),
     study: () => {
-      showStudy();
-      backdrop.show();
+      studyScreen();
+      if (!classicMenus()) backdrop.show();
     },
   },
+  look: menuLook,
   reporter,
   reconnection,
   onServerBuild: serverBuildHeard,
   closeText: closeReasonText,
   desktop,
   desktopNote: DESKTOP_SIGN_IN_NOTE,
-  smoke: new URL(location.href).searchParams.has('smoke'),
+  smoke,
   announce: showAnnouncement,
   idleWatch,
   prefsSync,
@@ -155,15 +197,15 @@ flow = new SignInFlow({
 });
 
 setMenuContext({
-  signOut,
+  signOut: () => signOut(),
   goToSignIn: (message) => flow.goToSignIn(message),
   reportError: (message) => errorReporter.report(buildReport({ kind: 'other', message }, { build: build || 'dev', page: location.pathname, account: accountOf(page.client) })),
 });
 setEntryPlaces({
-  showTavern: (message) => {
-    showTavern(message).catch((error) => showStudy(error instanceof Error ? error.message : String(error)));
-  },
+  showTavern: (message) => tavernScreen(message),
   goToSignIn: (message) => flow.goToSignIn(message),
+  classic: () => interfaceMode() !== 'modern' && interfaceMode() !== 'hybrid',
+  classicKit: () => ClassicKit.load(gameFiles),
 });
 
 // The desktop program: sign-in through the system browser, links to the system browser.

@@ -33,6 +33,7 @@ import { prefStore } from './pref-store.js';
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
+ * @property {() => string} [look] which interface's screens show: a change of it builds the screen again
  */
 
 const INACTIVE = /^inactive \d+ min$/;
@@ -57,6 +58,7 @@ export class SignInFlow {
     this.calls = 0;
     /** @type {'discord' | 'local' | null} the sign-in screen showing */
     this.shown = null;
+    this.shownLook = '';
     /** @type {Promise<void> | null} the desktop sign-in while the browser has it */
     this.desktopRunning = null;
   }
@@ -91,6 +93,7 @@ export class SignInFlow {
     if (call !== this.calls) return;
     const shown = desktop && answer.user && message === desktopNote ? '' : message;
     this.shown = this.screenFor(answer);
+    this.shownLook = this.options.look?.() ?? '';
     screens[this.shown](answer, shown, isError);
   }
 
@@ -108,7 +111,8 @@ export class SignInFlow {
    */
   async redraw(rerender, message, isError) {
     const answer = await this.options.session.current;
-    if (page.rerender !== rerender || this.shown === this.screenFor(answer)) return;
+    const same = this.shown === this.screenFor(answer) && this.shownLook === (this.options.look?.() ?? '');
+    if (page.rerender !== rerender || same) return;
     await this.goToSignIn(message, isError);
   }
 

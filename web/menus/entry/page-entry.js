@@ -26,10 +26,17 @@ export function provideArenaScreen(builder) {
   screenBuilder = builder;
 }
 
-/** @type {{ showTavern: (message: string) => void, goToSignIn: (message: string) => void }} */
-const places = { showTavern: () => {}, goToSignIn: () => {} };
+/**
+ * @type {{ showTavern: (message: string) => void, goToSignIn: (message: string) => void, classic: () => boolean,
+ *   classicKit: (() => Promise<any>) | null }}
+ */
+const places = { showTavern: () => {}, goToSignIn: () => {}, classic: () => false, classicKit: null };
 
-/** Where leaving an arena goes: set once by the page. @param {typeof places} targets */
+/**
+ * Where leaving an arena goes, and whether the entry runs in the Classic interface with its
+ * kit: set once by the page.
+ * @param {Partial<typeof places>} targets
+ */
 export function setEntryPlaces(targets) {
   Object.assign(places, targets);
 }
@@ -89,7 +96,7 @@ export const enterArena = (listing, team, options) => makeEnterArena({
   loadArenaFiles: (map, fileOptions) => loadArenaFiles(map, fileOptions),
   spellBook,
   sounds: () => derivedGameData('sounds'),
-  classicKit: null,
+  classicKit: places.classic() ? places.classicKit : null,
   makePanel: (panelOptions) => new ArenaLoadingPanel(panelOptions),
   artState: () => enhancedArtState(pageArtPrefetch.status(), wantedArt()),
   busy: arenaBusy,
@@ -97,5 +104,5 @@ export const enterArena = (listing, team, options) => makeEnterArena({
   confirm: (text) => Promise.resolve(globalThis.confirm(text)),
   current,
   openArenaScreen,
-  classic: false,
+  classic: places.classic(),
 })(listing, team, options);

@@ -1,0 +1,165 @@
+// The Classic screens in headless Chromium against cv-serve and the fake servers with the
+// generated art, in Classic and in Classic Wide at 1920 by 1080: sign in, the study, creation
+// in four steps, the character manager with a confirmed spend and Save, the settings, the
+// tavern and its chat. A 404 on the dialog picture shows the failure panel, whose "Switch to
+// Modern" works. Screenshots of each screen are kept in test-output/classic-screens/.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
+
+const output = join(root, 'test-output', 'classic-screens');
+const VIEWPORT = { width: 1920, height: 1080 };
+let harness;
+
+before(async () => {
+  mkdirSync(output, { recursive: true });
+  harness = await startBrowserHarness('classic-screens');
+  const { server } = harness;
+  server.signInRequired = false;
+  serveClassicArt(server, classicArtFolder(root));
+  const ember = { ...testCharacter('Ember', 0, 3), statPoints: 5, experience: 700 };
+  server.addUser('Ayla', { characters: [ember, null, testCharacter('Brann', 3, 2)] });
+  server.addUser('Wren', { characters: [{ ...testCharacter('Wisp', 2, 4), statPoints: 5 }] });
+});
+
+after(async () => {
+  await harness?.close();
+});
+
+/** A page that opens in an interface mode. @param {string} mode */
+async function openIn(mode) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, { viewport: VIEWPORT }, null);
+  await watched.context.addInitScript((chosen) => {
+    if (!sessionStorage.getItem('cv.test.mode')) {
+      localStorage.setItem('cv.ui', chosen);
+      sessionStorage.setItem('cv.test.mode', '1');
+    }
+  }, mode);
+  await carryGameSocket(watched.page, server.wsOrigin);
+  await watched.page.goto(`${browserOrigin}/`);
+  return watched;
+}
+
+/** Waits for a region of the stage by id. */
+async function region(page, id) {
+  await page.waitForFunction((wanted) => globalThis.cvClassicStage?.regions.some((r) => r.id === wanted), id, { timeout: 15000 });
+}
+
+/** Clicks the middle of a region of the stage. */
+async function press(page, id) {
+  await region(page, id);
+  const box = await page.evaluate((wanted) => {
+    const stage = globalThis.cvClassicStage;
+    return stage.toClient(stage.regions.find((r) => r.id === wanted).rect);
+  }, id);
+  await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
+}
+
+/** Lets the stage settle and keeps a screenshot. */
+async function shot(page, name) {
+  await page.evaluate(async () => {
+    await document.fonts.ready;
+    globalThis.cvClassicStage?.repaint();
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  });
+  await page.screenshot({ path: join(output, `${name}.png`) });
+}
+
+/** Signs in on the Classic sign-in dialog and waits for the study. */
+async function signIn(page, name) {
+  const account = page.locator('.classic-layer input[name="username"]');
+  await account.waitFor({ timeout: 20000 });
+  await account.fill(name);
+  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
+  await page.locator('.classic-layer input[name="password"]').press('Enter');
+  await region(page, 'statue-0');
+}
+
+test('a 404 on the dialog picture shows the failure panel, and "Switch to Modern" opens the Modern screens', async () => {
+  const { server } = harness;
+  server.gameFiles.setStatus('/game/Textures/Dialog.pcx', 404);
+  try {
+    const { context, page, problems } = await openIn('classic');
+    const panel = page.locator('.classic-failure');
+    await panel.waitFor({ timeout: 20000 });
+    assert.equal(await panel.locator('h2').textContent(), 'Could not open this screen');
+    assert.match(await panel.locator('.classic-failure-detail').textContent(), /Textures\/Dialog\.pcx/);
+    assert.deepEqual(await panel.locator('button').allTextContents(), ['Try again', 'Switch to Modern']);
+    await page.screenshot({ path: join(output, 'failure-panel.png') });
+    await panel.locator('button', { hasText: 'Switch to Modern' }).click();
+    await page.locator('form.sign-in-form input[name="username"]').waitFor();
+    assert.equal(await page.evaluate(() => localStorage.getItem('cv.ui')), 'modern');
+    assert.equal(await page.locator('.classic-failure').count(), 0);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('classic-ui')), false);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    server.gameFiles.setStatus('/game/Textures/Dialog.pcx', 200);
+  }
+});
+
+test('Classic: sign in, the study, the settings, the tavern and its chat, back to the study', async () => {
+  const { server } = harness;
+  const { context, page, problems } = await openIn('classic');
+  await region(page, 'login-ok');
+  await shot(page, 'classic-sign-in');
+  await signIn(page, 'Ayla');
+  await shot(page, 'classic-study');
+  assert.equal(await page.evaluate(() => document.body.classList.contains('classic-ui')), true);
+  const menu = await page.evaluate(() => globalThis.cvClassicStage.regions.filter((r) => r.id.startsWith('study-') && r.label).map((r) => r.label));
+  for (const label of ['Credits', 'Exit', 'Tavern', 'High Scores', 'Settings', 'Character']) assert.ok(menu.includes(label), label);
+
+  await press(page, 'study-settings');
+  await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.length > 0);
+  const before = await page.evaluate(() => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Master volume').value);
+  await press(page, 'setting:Master volume:prev');
+  await page.waitForFunction((was) => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Master volume').value !== was, before);
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('cv.audio'))).master, 0.7);
+  await shot(page, 'classic-settings');
+  await press(page, 'settings-back');
+  await region(page, 'statue-0');
+
+  await press(page, 'study-tavern');
+  await region(page, 'tavern-show');
+  assert.equal(server.messagesOf('enterWorld').at(-1).name, 'Ember');
+  await page.waitForFunction(() => globalThis.cvClassicStage.layout.w === 640);
+  const said = server.nextMessage('chat', (chat) => chat.text === 'Hello from the Classic tavern');
+  await page.locator('.classic-layer input.classic-chat-input').fill('Hello from the Classic tavern');
+  await page.locator('.classic-layer input.classic-chat-input').press('Enter');
+  await said;
+  await press(page, 'tavern-show');
+  await region(page, 'tavern-enter');
+  await shot(page, 'classic-tavern');
+  await press(page, 'tavern-back');
+  await press(page, 'tavern-exit');
+  await region(page, 'statue-0');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Classic Wide: the tavern as wide as the window; switching to Modern from the study settings', async () => {
+  const { context, page, problems } = await openIn('classic-wide');
+  await signIn(page, 'Ayla');
+  await press(page, 'study-tavern');
+  await region(page, 'tavern-show');
+  await page.waitForFunction(() => globalThis.cvClassicStage.layout.w > 640);
+  await shot(page, 'wide-tavern');
+  await press(page, 'tavern-exit');
+  await region(page, 'statue-0');
+  await shot(page, 'wide-study');
+  await press(page, 'study-settings');
+  await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.some((row) => row.label === 'Wide tavern'));
+  await press(page, 'setting:Interface:next');
+  await page.waitForFunction(() => localStorage.getItem('cv.ui') === 'hybrid');
+  await press(page, 'setting:Interface:next');
+  await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
+  assert.equal(await page.evaluate(() => localStorage.getItem('cv.ui')), 'modern');
+  assert.equal(await page.locator('.classic-stage').count(), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -1,0 +1,304 @@
+import { ClassicKit, TEXTURES } from '../kit/classic-kit.js';
+import { ClassicStage } from '../stage/classic-stage.js';
+import { ClassicSettingsPage } from '../settings/settings-page.js';
+import { wideTavern } from '../settings/wide-tavern.js';
+import { clickRegions } from './click-regions.js';
+import { ClassicCreditsScreen } from './credits-screen.js';
+import { failurePanel } from './failure-panel.js';
+import { ClassicLoginScreen } from './login-screen.js';
+import { ClassicScoresScreen } from './scores-screen.js';
+import { requireTextures, screenFailure } from './screen-failure.js';
+import { ClassicStudyScreen } from './study-screen.js';
+import { ClassicTavernScreen } from './tavern-screen.js';
+
+/**
+ * The Classic screens between matches on one stage: each `show` takes a new generation (a
+ * screen still loading for an older one gives up), loads the screen's textures and shows it;
+ * when they cannot be had, a panel says so and offers what can mend it.
+ *
+ * @typedef {import('../../shell/interface-modes.js').Mode} Mode
+ * @typedef {import('../settings/settings-rows.js').SettingRow} SettingRow
+ * @typedef {object} ClassicHost
+ * @property {import('../../gamefiles/index.js').GameFileStore} store
+ * @property {import('../art/classic-art.js').ClassicArt | null} art
+ * @property {() => any} client the signed-in game client, or null
+ * @property {() => { character: any, slot: number }} chosen the character playing in the tavern
+ * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
+ * @property {{ browser: boolean, user: string | null, kind: 'discord' | 'smoke' | 'local',
+ *   start: (typed: { account: string, password: string }) => Promise<void>, signOut: () => void }} signIn
+ * @property {(message: string) => void} signOut signs out and shows the sign-in screen with the message
+ * @property {(message: string) => void} goToSignIn
+ * @property {() => Mode} mode
+ * @property {(mode: Mode) => void} setMode the page shell's interface switch
+ * @property {() => boolean} smallTouch
+ * @property {(node: Node, place: 'study' | 'tavern') => void} mount puts the stage on the page
+ * @property {() => void} reload loads the page anew
+ * @property {(character: any, slot: number) => Promise<void>} play enters the tavern with a character
+ * @property {() => void} leaveTavern
+ * @property {(listing: any, team: number) => Promise<void>} enterArena
+ * @property {(listing: any) => void} [prefetchMap]
+ * @property {(url: string) => void} openWeb opens an http(s) link outside the page
+ * @property {{ text: string, url: string }[]} creditLinks
+ * @property {(() => void) | null} guide
+ * @property {{ unseen: () => boolean, open: () => void } | null} whatsNew
+ * @property {() => SettingRow[]} settingsRows
+ * @property {() => import('../../menus/menu-context.js').Panels} panels
+ * @property {(name: string) => void} [music]
+ * @property {Record<string, (screens: ClassicScreens, ...args: any[]) => Promise<any> | any>} [extra] screens built elsewhere (the character screens)
+ */
+
+const STUDY_TEXTURES = [TEXTURES.study, TEXTURES.click, TEXTURES.statueL, TEXTURES.statueM, TEXTURES.statueS, TEXTURES.arrows];
+const TAVERN_TEXTURES = [
+  TEXTURES.chat, TEXTURES.chatBtns, TEXTURES.chatTabs, TEXTURES.chatTeams, TEXTURES.arrows, TEXTURES.teamSymbols, TEXTURES.blank,
+];
+const SETTINGS_PANEL = { x: 120, y: 60, w: 400, h: 360 };
+
+/** Only web links leave the page. @param {unknown} url */
+export function isWebLink(url) {
+  try {
+    const parsed = new URL(String(url));
+    return parsed.protocol === 'https:' || parsed.protocol === 'http:';
+  } catch {
+    return false;
+  }
+}
+
+export class ClassicScreens {
+  /** @param {ClassicHost} host */
+  constructor(host) {
+    this.host = host;
+    this.generation = 0;
+    /** @type {ClassicStage | null} */
+    this.stage = null;
+    /** @type {ClassicKit | null} */
+    this.kit = null;
+    /** @type {import('./click-regions.js').ClickRegion[] | null} */
+    this.menu = null;
+    /** @type {HTMLElement | null} */
+    this.panel = null;
+    /** @type {ReturnType<typeof setTimeout> | null} */
+    this.timer = null;
+    this.wide = false;
+    this.mounting = false;
+    /** @type {string} */
+    this.showing = '';
+    /** @type {any} */
+    this.screen = null;
+    this.studySelected = -1;
+  }
+
+  panels() {
+    return this.host.panels();
+  }
+
+  /** @param {string} url */
+  openLink(url) {
+    if (isWebLink(url)) this.host.openWeb(url);
+  }
+
+  /** The one pending timer of the screens: a later call replaces it; a screen change clears it. @param {number} ms @param {() => void} run */
+  later(ms, run) {
+    this.#clearTimer();
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      run();
+    }, ms);
+  }
+
+  #clearTimer() {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
+  }
+
+  #closePanel() {
+    this.panel?.remove();
+    this.panel = null;
+  }
+
+  /** @param {string} message @param {boolean} [isError] */
+  showLogin(message = '', isError = false) {
+    return this.#open({
+      name: 'login', place: 'study', music: 'login', textures: [TEXTURES.dialog, TEXTURES.charBtns],
+      build: (kit) => new ClassicLoginScreen(kit, this.host, { message, isError }),
+      retry: () => this.showLogin(message, isError),
+    });
+  }
+
+  /** @param {string} [message] @param {number} [select] the slot to select */
+  showStudy(message = '', select = -1) {
+    if (select >= 0) this.studySelected = select;
+    return this.#open({
+      name: 'study', place: 'study', music: 'characters', textures: STUDY_TEXTURES,
+      build: async (kit) => {
+        const client = this.host.client();
+        if (!client) throw new Error('Not signed in.');
+        const [slots, menu] = await Promise.all([client.slots(), this.#menu(kit)]);
+        const shown = this.studySelected >= 0 && slots[this.studySelected] ? this.studySelected : -1;
+        return new ClassicStudyScreen(kit, this, { message, slots, menu, selected: shown });
+      },
+      retry: () => this.showStudy(message, select),
+    });
+  }
+
+  /** The menu's hot areas, read once from the click picture. @param {ClassicKit} kit */
+  async #menu(kit) {
+    if (!this.menu) {
+      const click = await kit.texture(TEXTURES.click);
+      this.menu = click?.picture.indices ? clickRegions({ width: click.width, height: click.height, pixels: click.picture.indices }) : [];
+    }
+    return this.menu;
+  }
+
+  /** @param {any} character @param {number} slot @param {string} [message] */
+  showCharman(character, slot, message = '') {
+    this.studySelected = slot;
+    const build = this.host.extra?.charman;
+    if (!build) return this.showStudy(message);
+    return build(this, character, slot, message);
+  }
+
+  /** @param {number} slot */
+  showCreate(slot) {
+    const build = this.host.extra?.create;
+    if (!build) return this.showStudy('');
+    return build(this, slot);
+  }
+
+  /** @param {string} [message] */
+  showTavern(message = '') {
+    return this.#open({
+      name: 'tavern', place: 'tavern', music: 'lobby', textures: TAVERN_TEXTURES,
+      wide: wideTavern(this.host.mode(), this.host.prefs.get('classic.wideTavern'), this.host.smallTouch()),
+      build: async (kit) => {
+        const client = this.host.client();
+        if (!client) throw new Error('Not signed in.');
+        const { character, slot } = this.host.chosen();
+        const listings = await client.arenas();
+        return new ClassicTavernScreen(kit, this, { message, listings, character, slot });
+      },
+      retry: () => this.showTavern(message),
+    });
+  }
+
+  /** @param {'study' | 'tavern'} [from] */
+  credits(from = 'study') {
+    return this.#open({
+      name: 'credits', place: from, textures: [TEXTURES.blank],
+      build: (kit) => new ClassicCreditsScreen(kit, this, from),
+      retry: () => this.credits(from),
+    });
+  }
+
+  scores() {
+    return this.#open({
+      name: 'scores', place: 'study', textures: [TEXTURES.blank],
+      build: (kit) => new ClassicScoresScreen(kit, this),
+      retry: () => this.scores(),
+    });
+  }
+
+  /** The settings pages, from the study only. */
+  studySettings() {
+    if (this.showing !== 'study') return Promise.resolve(false);
+    return this.#open({
+      name: 'settings', place: 'study', textures: [TEXTURES.blank, TEXTURES.arrows],
+      build: (kit) => new ClassicSettingsPage(kit, {
+        rows: () => this.host.settingsRows(),
+        panel: SETTINGS_PANEL,
+        close: () => this.showStudy(''),
+        links: this.host.guide ? [{ label: 'How to play', run: () => this.host.guide?.() }] : [],
+      }),
+      retry: () => this.studySettings(),
+    });
+  }
+
+  /**
+   * A screen made elsewhere on these screens' stage (the character screens).
+   * @param {{ name: string, textures: string[], build: (kit: ClassicKit) => any, retry: () => void, place?: 'study' | 'tavern' }} parts
+   */
+  open(parts) {
+    return this.#open({ place: 'study', ...parts });
+  }
+
+  /**
+   * @param {{ name: string, place: 'study' | 'tavern', textures: string[], build: (kit: ClassicKit) => any, retry: () => void,
+   *   wide?: boolean, music?: string }} parts
+   * @returns {Promise<boolean>} whether the screen shows
+   */
+  async #open({ name, place, textures, build, retry, wide = false, music }) {
+    const generation = ++this.generation;
+    this.#closePanel();
+    this.#clearTimer();
+    try {
+      const kit = this.kit ?? await ClassicKit.load(this.host.store, { art: this.host.art });
+      this.kit = kit;
+      await requireTextures(kit, textures);
+      const screen = await build(kit);
+      if (generation !== this.generation) return false;
+      this.#mount(screen, { name, place, wide });
+      if (music) this.host.music?.(music);
+      return true;
+    } catch (error) {
+      if (generation !== this.generation) return false;
+      this.#fail(error, retry, name === 'login');
+      return false;
+    }
+  }
+
+  /** @param {any} screen @param {{ name: string, place: 'study' | 'tavern', wide: boolean }} where */
+  #mount(screen, { name, place, wide }) {
+    if (!this.stage) this.stage = new ClassicStage({ wide: () => this.wide, kit: this.kit });
+    const stage = this.stage;
+    this.wide = wide;
+    this.mounting = true;
+    try {
+      this.host.mount(stage.root, place);
+    } finally {
+      this.mounting = false;
+    }
+    for (const input of document.querySelectorAll('.classic-layer > input')) input.remove();
+    stage.clearInputs();
+    document.body.classList.add('classic-ui');
+    stage.relayout();
+    stage.show(screen);
+    this.screen = screen;
+    this.showing = name;
+    screen.attach?.(stage);
+    stage.invalidate();
+  }
+
+  /** The page showed another screen than these. */
+  left() {
+    if (this.mounting) return;
+    this.generation += 1;
+    this.#clearTimer();
+    this.#closePanel();
+    this.stage?.show({ render: () => {} });
+    this.screen = null;
+    this.showing = '';
+  }
+
+  /** @param {unknown} error @param {() => void} retry @param {boolean} signingIn */
+  #fail(error, retry, signingIn) {
+    const model = screenFailure(error, { signedIn: signingIn || Boolean(this.host.client()) });
+    this.panel = failurePanel(model, (action) => {
+      this.#closePanel();
+      if (action === 'reload') this.host.reload();
+      else if (action === 'modern') this.host.setMode('modern');
+      else if (action === 'sign-in') this.host.goToSignIn('');
+      else retry();
+    });
+    document.body.append(this.panel);
+  }
+
+  dispose() {
+    this.generation += 1;
+    this.#clearTimer();
+    this.#closePanel();
+    this.stage?.dispose();
+    this.stage = null;
+    this.screen = null;
+    this.showing = '';
+    document.body.classList.remove('classic-ui');
+  }
+}

@@ -1,0 +1,193 @@
+import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { ClassicPaint } from './classic-paint.js';
+import { LOGIN_LAYOUT as L } from './screen-layouts.js';
+import { nextFocus } from './tavern-focus.js';
+
+/**
+ * The title with the sign-in dialog: the account and password fields (or the Discord sign-in
+ * of servers that have it), remember, OK and cancel, and the notes and links below.
+ *
+ * @typedef {import('./classic-screens.js').ClassicHost} ClassicHost
+ */
+
+const INACTIVE = /^Signed out after \d+ minutes? of inactivity/;
+const KIND_NOTES = {
+  discord: 'Your Discord account is your Corvantis account.',
+  smoke: 'Smoke-test sign-in: only the configured account.',
+  local: 'Local server: any account name and password creates the account.',
+};
+const CLASSIC_MODES = ['classic', 'classic-wide', 'hybrid'];
+const MODE_NAMES = { classic: 'Classic', 'classic-wide': 'Classic Wide', hybrid: 'Hybrid' };
+
+/** The message the host gives, with the hint after a sign-out for inactivity. @param {string} message */
+export function loginMessage(message) {
+  return INACTIVE.test(message) ? `${message} Press OK to sign back in.` : message;
+}
+
+export class ClassicLoginScreen {
+  /**
+   * @param {import('../kit/classic-kit.js').ClassicKit} kit
+   * @param {ClassicHost} host
+   * @param {{ message: string, isError: boolean }} shown
+   */
+  constructor(kit, host, { message, isError }) {
+    this.kit = kit;
+    this.host = host;
+    this.status = loginMessage(message);
+    this.isError = isError;
+    this.busy = false;
+    /** @type {HTMLInputElement | null} */
+    this.account = null;
+    /** @type {HTMLInputElement | null} */
+    this.password = null;
+    this.remember = host.prefs.get('saveacct') !== '0';
+    /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
+    this.stage = null;
+  }
+
+  /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  attach(stage) {
+    this.stage = stage;
+    if (this.host.signIn.browser) return;
+    this.account = stage.input(L.account, { maxlength: 12, autocomplete: 'username', 'aria-label': 'Account', name: 'username' });
+    this.password = stage.input(L.password, { type: 'password', maxlength: 20, autocomplete: 'current-password', 'aria-label': 'Password', name: 'password' });
+    if (this.remember) this.account.value = this.host.prefs.get('user');
+    for (const input of [this.account, this.password]) {
+      input.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') {
+          event.preventDefault();
+          this.ok();
+        }
+      });
+    }
+    (this.account.value ? this.password : this.account).focus();
+  }
+
+  async ok() {
+    if (this.busy) return;
+    const account = this.account?.value.trim() ?? '';
+    const password = this.password?.value ?? '';
+    this.busy = true;
+    this.status = 'Connecting...';
+    this.isError = false;
+    this.stage?.invalidate();
+    if (this.account) {
+      this.host.prefs.set('saveacct', this.remember ? '1' : '0');
+      this.host.prefs.set('user', this.remember ? account : '');
+    }
+    try {
+      await this.host.signIn.start({ account, password });
+    } catch (error) {
+      this.status = error instanceof Error ? error.message : String(error);
+      this.isError = true;
+    } finally {
+      this.busy = false;
+      this.stage?.invalidate();
+    }
+  }
+
+  cancel() {
+    if (this.host.signIn.browser) {
+      this.host.signIn.signOut();
+      return;
+    }
+    if (this.account) this.account.value = '';
+    if (this.password) this.password.value = '';
+    this.stage?.invalidate();
+  }
+
+  /** @param {CanvasRenderingContext2D} ctx @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  render(ctx, stage) {
+    const paint = new ClassicPaint(this.kit, stage, ctx);
+    paint.fill({ x: 0, y: 0, w: stage.layout.w, h: 480 }, getComputedStyle(document.documentElement).getPropertyValue('--cv-login-veil-base').trim() || '#000000');
+    paint.centred('CORVANTIS', FONT.title, INK.normal, 320, 80);
+    this.kit.draw(ctx, TEXTURES.dialog, L.dialog.x, L.dialog.y);
+    this.#fields(paint, stage);
+    paint.button({ id: 'login-ok', sheet: TEXTURES.charBtns, row: 2, rect: L.ok, onClick: () => this.ok(), disabled: this.busy });
+    paint.button({
+      id: 'login-cancel', sheet: TEXTURES.charBtns, row: 4, rect: L.cancel, onClick: () => this.cancel(),
+      label: this.host.signIn.browser ? 'Sign out' : undefined,
+    });
+    if (this.status) paint.plate(this.status, L.status.x, L.status.y, 440, this.isError ? INK.red : INK.white);
+    this.#below(paint);
+  }
+
+  /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #fields(paint, stage) {
+    const { signIn } = this.host;
+    const y = (rect) => rect.y + Math.floor((rect.h - this.kit.lineHeight(FONT.list)) / 2);
+    if (signIn.browser) {
+      paint.text(signIn.user ?? 'Discord sign-in', FONT.list, INK.normal, L.account.x + 4, y(L.account));
+      paint.text(signIn.user ? '(Discord)' : 'press OK', FONT.list, INK.grey, L.password.x + 4, y(L.password));
+      return;
+    }
+    if (this.account) paint.text(stage.inputText(this.account, FONT.list, L.account.w - 8), FONT.list, INK.normal, L.account.x + 4, y(L.account));
+    if (this.password) paint.text(stage.inputText(this.password, FONT.list, L.password.w - 8), FONT.list, INK.normal, L.password.x + 4, y(L.password));
+    paint.frame(L.remember, '#c8a860');
+    if (this.remember) paint.centred('X', FONT.title, INK.normal, L.remember.x + 12, L.remember.y + 6);
+    stage.region({
+      id: 'login-remember', rect: L.remember, label: 'Remember the account name', focusable: true,
+      onClick: () => {
+        this.remember = !this.remember;
+        stage.invalidate();
+      },
+    });
+  }
+
+  /** @param {ClassicPaint} paint */
+  #below(paint) {
+    const { host } = this;
+    paint.plate(KIND_NOTES[host.signIn.kind], 320, 350, 600);
+    const links = [];
+    if (host.guide) links.push({ id: 'login-guide', text: 'How to play', onClick: () => host.guide?.() });
+    if (host.whatsNew) {
+      const unseen = host.whatsNew.unseen();
+      links.push({ id: 'login-whats-new', text: unseen ? "What's new (new)" : "What's new", ink: unseen ? INK.green : INK.blue, onClick: () => host.whatsNew?.open() });
+    }
+    const x = 320 - Math.floor(((links.length - 1) * L.linkGap) / 2);
+    links.forEach((link, i) => paint.link({ ...link, x: x + i * L.linkGap, y: L.creditY + 20, align: 'centre' }));
+    const mode = host.mode();
+    const name = MODE_NAMES[/** @type {keyof typeof MODE_NAMES} */ (mode)] ?? 'Classic';
+    paint.fill(L.interfaceLine, 'rgba(0,0,0,0.6)');
+    const head = `Interface: ${name}`;
+    let pen = 204;
+    paint.text(head, FONT.small, INK.white, pen, L.interfaceLine.y + 4);
+    pen += paint.measure(head, FONT.small);
+    pen += paint.link({ id: 'login-modern', text: '  (switch to Modern)', x: pen, y: L.interfaceLine.y + 4, font: FONT.small, onClick: () => host.setMode('modern') }).w;
+    const others = CLASSIC_MODES.filter((other) => other !== mode);
+    paint.text(' or ', FONT.small, INK.white, pen, L.interfaceLine.y + 4);
+    pen += paint.measure(' or ', FONT.small);
+    others.forEach((other, i) => {
+      if (i > 0) {
+        paint.text('/', FONT.small, INK.white, pen, L.interfaceLine.y + 4);
+        pen += paint.measure('/', FONT.small);
+      }
+      pen += paint.link({ id: `login-mode-${other}`, text: MODE_NAMES[/** @type {keyof typeof MODE_NAMES} */ (other)], x: pen, y: L.interfaceLine.y + 4, font: FONT.small, onClick: () => host.setMode(/** @type {any} */ (other)) }).w;
+    });
+  }
+
+  /** @param {KeyboardEvent} event */
+  onKey(event) {
+    const stage = this.stage;
+    if (!stage) return;
+    if (event.key === 'Tab') {
+      event.preventDefault();
+      const order = [...(this.account ? [{ id: 'input:account' }, { id: 'input:password' }] : []), ...stage.focusables()];
+      const active = document.activeElement === this.account ? 'input:account' : document.activeElement === this.password ? 'input:password' : stage.focusedId();
+      const next = nextFocus(order, active, event.shiftKey);
+      if (next === 'input:account' || next === 'input:password') {
+        stage.focusRegion(null);
+        (next === 'input:account' ? this.account : this.password)?.focus();
+      } else {
+        /** @type {HTMLElement | null} */ (document.activeElement)?.blur?.();
+        stage.focusRegion(next);
+      }
+      return;
+    }
+    if (event.target instanceof HTMLInputElement) return;
+    if (event.key === 'Enter' || (event.key === ' ' && stage.focusedId())) {
+      event.preventDefault();
+      if (!stage.activateFocused()) this.ok();
+    }
+  }
+}

@@ -1,0 +1,330 @@
+import { entryRefusal } from '../../menus/tavern.js';
+import { chatToSend } from '../../menus/tavern-chat.js';
+import { TEAM_NAMES, expFactorFor, openTeams, teamFor, storedTeam } from '../../menus/rules/index.js';
+import { applyTeamContext } from '../team-colours.js';
+import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { centreOffset } from '../stage/classic-layout.js';
+import { ClassicPaint } from './classic-paint.js';
+import { classicListPaging } from './list-paging.js';
+import { TAVERN_LAYOUT as L } from './screen-layouts.js';
+import { nextFocus, tavernFocusOrder } from './tavern-focus.js';
+
+/**
+ * The tavern: the matches list or a chosen match with its teams, the status line, who is on,
+ * and the chat with its input. Edits stay with the session: the team and arena are stored as
+ * the Modern tavern stores them.
+ *
+ * @typedef {import('../../session/arena-list.js').ArenaListing} ArenaListing
+ */
+
+const MODE_NAMES = ['Team', 'Conquest', 'Capture', 'FFA', 'Rotation'];
+const CHAT_PAGE = 5;
+const WHEEL_CHAT = 2;
+
+/** @param {ArenaListing} listing */
+const modeName = (listing) => MODE_NAMES[listing.mode] ?? `Mode ${listing.mode}`;
+/** @param {any} client @param {number} id */
+const playersIn = (client, id) => (client.online ?? []).filter((/** @type {any} */ player) => player.where === id);
+
+/** A row's name with its experience multiplier and flags. @param {ArenaListing} listing @param {any} client */
+export function matchRowName(listing, client) {
+  const factor = expFactorFor(client.expEvent, listing.id, Date.now());
+  return { name: listing.name, exp: factor > 1 ? ` ${factor}x` : '' };
+}
+
+export class ClassicTavernScreen {
+  /**
+   * @param {import('../kit/classic-kit.js').ClassicKit} kit
+   * @param {import('./classic-screens.js').ClassicScreens} screens
+   * @param {{ message: string, listings: ArenaListing[], character: any, slot: number }} state
+   */
+  constructor(kit, screens, { message, listings, character, slot }) {
+    this.kit = kit;
+    this.screens = screens;
+    this.host = screens.host;
+    this.client = screens.host.client();
+    this.message = message;
+    this.isError = message !== '';
+    this.listings = listings;
+    this.character = character;
+    this.slot = slot;
+    const stored = Number(this.host.prefs.get('arena'));
+    const at = listings.findIndex((listing) => listing.id === stored);
+    this.selected = at >= 0 ? at : 0;
+    this.top = 0;
+    /** @type {ArenaListing | null} */
+    this.chosen = null;
+    this.team = storedTeam(this.host.prefs.get('team'));
+    this.chatBack = 0;
+    this.busy = false;
+    /** @type {HTMLInputElement | null} */
+    this.input = null;
+    /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
+    this.stage = null;
+    /** @type {(() => void)[]} */
+    this.stops = [];
+  }
+
+  /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  attach(stage) {
+    this.stage = stage;
+    const dx = centreOffset(stage.layout.w);
+    this.input = stage.input({ ...L.input, x: L.input.x + dx }, { maxlength: 200, 'aria-label': 'Chat', autocomplete: 'off', class: 'classic-input classic-chat-input' });
+    this.input.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        const text = chatToSend(this.input?.value ?? '', 'all');
+        if (this.input) this.input.value = '';
+        if (text === null) this.client.flushHeld?.();
+        else this.client.chat(text);
+      } else if (event.key === 'Escape') {
+        event.preventDefault();
+        this.input?.blur();
+      }
+      event.stopPropagation();
+    });
+    const redraw = () => stage.invalidate();
+    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline]) {
+      const stop = listen?.call(this.client, redraw);
+      if (stop) this.stops.push(stop);
+    }
+  }
+
+  /** @param {string} text @param {boolean} [isError] */
+  say(text, isError = true) {
+    this.message = text;
+    this.isError = isError;
+    this.stage?.invalidate();
+  }
+
+  /** @param {number} index */
+  pick(index) {
+    if (!this.listings.length) return;
+    this.selected = Math.max(0, Math.min(this.listings.length - 1, index));
+    const listing = this.listings[this.selected];
+    this.host.prefs.set('arena', String(listing.id));
+    this.host.prefetchMap?.(listing);
+    this.stage?.invalidate();
+  }
+
+  /** @param {number} team */
+  chooseTeam(team) {
+    this.team = team;
+    this.host.prefs.set('team', String(team));
+    applyTeamContext({ team });
+    this.stage?.invalidate();
+  }
+
+  async enter() {
+    const listing = this.chosen;
+    if (!listing || this.busy) return;
+    const refusal = entryRefusal(this.client, listing, this.character, playersIn(this.client, listing.id));
+    if (refusal) {
+      this.say(refusal);
+      return;
+    }
+    this.busy = true;
+    this.say(`Loading ${listing.name}...`, false);
+    try {
+      await this.host.enterArena(listing, teamFor(listing, this.team));
+    } catch (error) {
+      const expected = error instanceof Error && (error.name === 'EntryRefused' || error.name === 'Refused');
+      this.say(expected ? error.message : `Could not enter: ${error instanceof Error ? error.message : String(error)}`);
+    } finally {
+      this.busy = false;
+      this.stage?.invalidate();
+    }
+  }
+
+  back() {
+    if (this.chosen) {
+      this.chosen = null;
+      this.stage?.invalidate();
+      return;
+    }
+    this.host.leaveTavern();
+    this.screens.showStudy('');
+  }
+
+  /** @param {CanvasRenderingContext2D} ctx @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  render(ctx, stage) {
+    const kit = this.kit;
+    const w = stage.layout.w;
+    if (w > 640) kit.drawCuts(ctx, TEXTURES.chat, { w, band: [300, 340] });
+    else kit.draw(ctx, TEXTURES.chat, 0, 0);
+    stage.centred(ctx, centreOffset(w), () => this.#content(new ClassicPaint(kit, stage, ctx), stage));
+  }
+
+  /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #content(paint, stage) {
+    this.kit.blit(paint.ctx, TEXTURES.chatTabs, 0, 0, 460, 32, 0, 0);
+    stage.region({ id: 'tavern-matches', rect: L.matchesTab, label: 'Matches', focusable: true, onClick: () => { this.chosen = null; stage.invalidate(); } });
+    if (this.chosen) this.#detail(paint, stage, this.chosen);
+    else this.#list(paint, stage);
+    this.#status(paint);
+    this.#who(paint);
+    this.#chat(paint, stage);
+  }
+
+  /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #list(paint, stage) {
+    const { columns, headers } = L.list;
+    const y = L.list.headerY;
+    paint.text('Num', FONT.small, INK.normal, headers.number, y);
+    paint.text('Name', FONT.small, INK.normal, columns.name, y);
+    paint.text('Level', FONT.small, INK.normal, columns.level, y);
+    paint.text('Plrs', FONT.small, INK.normal, columns.players, y);
+    paint.text('Mode', FONT.small, INK.normal, columns.mode, y);
+    paint.text('Time', FONT.small, INK.normal, columns.time, y);
+    paint.text('Bots', FONT.small, INK.normal, headers.bots, y);
+    const paging = classicListPaging(Math.min(this.listings.length, L.list.rows), L.list.top, L.list.step, -1);
+    const visible = Math.min(paging.visible, L.list.rows, this.listings.length);
+    if (this.selected < this.top) this.top = this.selected;
+    else if (this.selected >= this.top + visible) this.top = this.selected - visible + 1;
+    if (this.top > 0) paint.text('*More above*', FONT.small, INK.grey, columns.name + 100, y);
+    this.listings.slice(this.top, this.top + visible).forEach((listing, i) => {
+      const index = this.top + i;
+      const rowY = L.list.top + i * paging.step;
+      const selected = index === this.selected;
+      const may = entryRefusal(this.client, listing, this.character, playersIn(this.client, listing.id)) === null;
+      const ink = selected ? INK.red : INK.normal;
+      paint.ctx.save();
+      if (!may) paint.ctx.globalAlpha = 0.45;
+      if (listing.players > 0) paint.text('P', FONT.small, INK.green, columns.marker, rowY);
+      paint.text(String(index + 1).padStart(2, '0'), FONT.small, ink, columns.number, rowY);
+      const { name, exp } = matchRowName(listing, this.client);
+      paint.text(this.kit.fit(name, columns.level - columns.name - 4, FONT.small), FONT.small, ink, columns.name, rowY);
+      if (exp) paint.text(exp, FONT.small, INK.green, columns.name + paint.measure(name, FONT.small), rowY);
+      paint.text(listing.levels?.max ? `${listing.levels.min}-${listing.levels.max}` : 'All', FONT.small, ink, columns.level, rowY);
+      paint.text(`${listing.players}/${listing.maxPlayers}`, FONT.small, ink, columns.players, rowY);
+      paint.text(modeName(listing), FONT.small, ink, columns.mode, rowY);
+      paint.text(listing.timeLimit > 0 ? `${listing.timeLimit}m` : '-', FONT.small, ink, columns.time, rowY);
+      paint.text(listing.botsOff ? 'Off' : 'On', FONT.small, ink, columns.bots, rowY);
+      paint.ctx.restore();
+      const rect = { x: columns.marker - 2, y: rowY - 1, w: 440 - columns.marker, h: paging.step };
+      if (selected) paint.frame(rect, '#c83020');
+      stage.region({
+        id: `match-${listing.id}`, rect,
+        onClick: () => {
+          if (selected) this.chosen = listing;
+          else this.pick(index);
+          stage.invalidate();
+        },
+      });
+    });
+    if (this.top + visible < this.listings.length) paint.text('*More below*', FONT.small, INK.grey, columns.name + 100, L.list.top + visible * paging.step);
+    const by = L.buttonsY;
+    paint.button({ id: 'tavern-show', sheet: TEXTURES.chatBtns, row: 0, rect: { x: L.buttonX.first, y: by, w: 64, h: 20 }, label: 'Show the match', onClick: () => { this.chosen = this.listings[this.selected] ?? null; stage.invalidate(); }, disabled: !this.listings.length });
+    paint.button({ id: 'tavern-exit', sheet: TEXTURES.chatBtns, row: 5, rect: { x: L.buttonX.exit, y: by, w: 64, h: 20 }, label: 'Back to the study', onClick: () => this.back() });
+  }
+
+  /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage @param {ArenaListing} listing */
+  #detail(paint, stage, listing) {
+    const { detail } = L;
+    paint.centred(listing.name, FONT.title, INK.normal, detail.title.x, detail.title.y);
+    paint.text(`${listing.players} of ${listing.maxPlayers} mages - ${listing.shortName} ${modeName(listing)}`, FONT.small, INK.grey, 20, detail.info[0]);
+    paint.text(`${listing.timeLimit > 0 ? `Time limit ${listing.timeLimit} minutes` : 'No time limit'}${listing.botsOff ? ' - no bots this match' : ''}`, FONT.small, INK.grey, 20, detail.info[1]);
+    const botFill = this.host.prefs.get('botFill') !== '0';
+    paint.link({
+      id: 'tavern-bot-fill', text: `Fill with bots: ${botFill ? 'On' : 'Off'}`, x: detail.botFill.x, y: detail.botFill.y, font: FONT.small,
+      onClick: () => {
+        this.host.prefs.set('botFill', botFill ? '0' : '1');
+        this.client.botFill = !botFill;
+        stage.invalidate();
+      },
+    });
+    paint.wrapped(botFill ? 'Bots fill the teams around you.' : 'Off: an empty arena has no bots this match. /bots on|off in the arena.', FONT.small, INK.grey, detail.botFill.x, detail.botFill.y + 12, 100);
+    const open = openTeams(listing);
+    const team = teamFor(listing, this.team);
+    [1, 2, 3].forEach((id, i) => {
+      const x = detail.teamX[i];
+      const rect = { x, y: detail.teamsY, w: 60, h: 60 };
+      const lit = id === team || stage.over(rect);
+      this.kit.cell(paint.ctx, TEXTURES.teamSymbols, id, lit ? 0 : 1, 60, 60, x, detail.teamsY);
+      if (!open.includes(id)) {
+        paint.fill(rect, 'rgba(0,0,0,0.55)');
+      } else {
+        stage.region({ id: `team-${id}`, rect, label: `Join ${TEAM_NAMES[id]}`, focusable: true, onClick: () => this.chooseTeam(id) });
+      }
+      paint.centred(TEAM_NAMES[id], FONT.small, id === team ? INK.red : INK.normal, x + 30, detail.teamNameY);
+    });
+    playersIn(this.client, listing.id).slice(0, 10).forEach((player, i) => {
+      paint.text(`${player.name} (${player.level})`, FONT.small, INK.normal, detail.roster.x, detail.roster.y + i * detail.roster.step);
+    });
+    const by = L.buttonsY;
+    paint.button({ id: 'tavern-enter', sheet: TEXTURES.chatBtns, row: 0, rect: { x: L.buttonX.first, y: by, w: 64, h: 20 }, label: `Enter ${listing.name}`, onClick: () => this.enter(), disabled: this.busy });
+    paint.button({ id: 'tavern-back', sheet: TEXTURES.chatBtns, row: 4, rect: { x: L.buttonX.back, y: by, w: 64, h: 20 }, onClick: () => this.back() });
+  }
+
+  /** @param {ClassicPaint} paint */
+  #status(paint) {
+    if (this.message) paint.text(this.message, FONT.small, this.isError ? INK.red : INK.green, L.status.x, L.status.y);
+    else paint.text(`You are Currently in the Tavern as ${this.character.name}`, FONT.small, INK.normal, L.status.x, L.status.y);
+  }
+
+  /** @param {ClassicPaint} paint */
+  #who(paint) {
+    const { who } = L;
+    paint.centred('Who is on', FONT.title, INK.normal, who.title.x, who.title.y);
+    const online = this.client.online ?? [];
+    const rows = Math.floor((who.bottom - who.top) / who.step);
+    online.slice(0, rows).forEach((player, i) => {
+      const y = who.top + i * who.step;
+      paint.text(this.kit.fit(String(player.name ?? ''), who.level - who.name - 4, FONT.small), FONT.small, INK.normal, who.name, y);
+      paint.text(String(player.level ?? ''), FONT.small, INK.normal, who.level, y);
+      paint.right(player.where > 0 ? String(player.where) : 'T', FONT.small, INK.grey, who.place, y);
+    });
+  }
+
+  /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #chat(paint, stage) {
+    const { chat } = L;
+    const rows = Math.floor((chat.bottom - chat.top) / chat.step);
+    const lines = this.client.tavernChat ?? [];
+    this.chatBack = Math.max(0, Math.min(this.chatBack, Math.max(0, lines.length - rows)));
+    const end = lines.length - this.chatBack;
+    lines.slice(Math.max(0, end - rows), end).forEach((line, i) => {
+      paint.text(this.kit.fit(`${line.name}: ${line.text}`, chat.width, FONT.chat), FONT.chat, line.unsent ? INK.grey : INK.normal, chat.x, chat.top + i * chat.step);
+    });
+    const input = this.input;
+    if (input) {
+      const shown = input.value || document.activeElement === input ? stage.inputText(input, FONT.chat, L.input.w - 4) : 'Enter to chat, /g for guild';
+      paint.text(shown, FONT.chat, input.value || document.activeElement === input ? INK.normal : INK.grey, L.input.x + 2, L.input.y + 1);
+    }
+  }
+
+  /** @param {number} dy @param {number} x @param {number} y */
+  onWheel(dy, x, y) {
+    const steps = Math.sign(dy);
+    if (y >= L.chat.top) this.chatBack = Math.max(0, this.chatBack - steps * WHEEL_CHAT);
+    else if (!this.chosen) this.pick(this.selected + steps);
+  }
+
+  /** @param {KeyboardEvent} event */
+  onKey(event) {
+    const stage = this.stage;
+    if (!stage || event.target === this.input || event.ctrlKey || event.metaKey || event.altKey) return;
+    const key = event.key;
+    if (key === 'Tab') {
+      const order = tavernFocusOrder(stage.focusables());
+      stage.focusRegion(nextFocus(order, stage.focusedId(), event.shiftKey));
+    } else if ((key === 'Enter' || key === ' ') && stage.focusedId()) stage.activateFocused();
+    else if (key === 'Enter') this.input?.focus();
+    else if (key === 'Escape') {
+      if (stage.focusedId()) stage.focusRegion(null);
+      else this.back();
+    } else if (key === 'ArrowUp' && !this.chosen) this.pick(this.selected - 1);
+    else if (key === 'ArrowDown' && !this.chosen) this.pick(this.selected + 1);
+    else if (key === 'PageUp') this.chatBack += CHAT_PAGE;
+    else if (key === 'PageDown') this.chatBack = Math.max(0, this.chatBack - CHAT_PAGE);
+    else if (key.toLowerCase() === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
+    else if (key.toLowerCase() === 'q' && this.screens.panels().quests) this.screens.panels().quests?.();
+    else return;
+    event.preventDefault();
+    stage.invalidate();
+  }
+
+  dispose() {
+    for (const stop of this.stops.splice(0)) stop();
+  }
+}
