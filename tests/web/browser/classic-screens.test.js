@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
+import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-screens');
@@ -21,7 +22,11 @@ before(async () => {
   const { server } = harness;
   server.signInRequired = false;
   serveClassicArt(server, classicArtFolder(root));
-  const ember = { ...testCharacter('Ember', 0, 3), statPoints: 5, experience: 700 };
+  server.gameFiles.putDerived('spells', magicianSpellData());
+  const ember = {
+    ...testCharacter('Ember', 0, 3), statPoints: 5, experience: 700,
+    lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+  };
   server.addUser('Ayla', { characters: [ember, null, testCharacter('Brann', 3, 2)] });
   server.addUser('Wren', { characters: [{ ...testCharacter('Wisp', 2, 4), statPoints: 5 }] });
 });
@@ -137,6 +142,60 @@ test('Classic: sign in, the study, the settings, the tavern and its chat, back t
   await shot(page, 'classic-tavern');
   await press(page, 'tavern-back');
   await press(page, 'tavern-exit');
+  await region(page, 'statue-0');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Classic: create in four steps, then the character manager spends points with a confirmation and saves', async () => {
+  const { server } = harness;
+  const { context, page, problems } = await openIn('classic');
+  await signIn(page, 'Ayla');
+  await press(page, 'statue-1');
+  await page.locator('.classic-layer input[name="character-name"]').waitFor();
+  await page.locator('.classic-layer input[name="character-name"]').fill('Ab');
+  await page.locator('.classic-layer input[name="character-name"]').press('Enter');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.error.startsWith('Names are'));
+  assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.step), 0, 'a two-letter name stays on the name step');
+  await page.locator('.classic-layer input[name="character-name"]').fill('Nova');
+  await shot(page, 'classic-create-name');
+  await press(page, 'create-next');
+  await press(page, 'class-3');
+  await shot(page, 'classic-create-class');
+  await press(page, 'create-next');
+  await press(page, 'look-4');
+  await shot(page, 'classic-create-image');
+  await press(page, 'create-next');
+  await region(page, 'create-back');
+  await shot(page, 'classic-create-summary');
+  const created = server.nextMessage('saveCharacter', (message) => message.name === 'Nova');
+  await press(page, 'create-next');
+  const sent = await created;
+  assert.deepEqual([sent.slot, sent.class, sent.model], [1, 3, 4]);
+  await region(page, 'statue-1');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Nova was created.' && globalThis.cvClassicStage.screen.selected === 1);
+
+  await press(page, 'statue-0');
+  await press(page, 'study-character');
+  await region(page, 'stat-strength-up');
+  await shot(page, 'classic-manager');
+  await press(page, 'stat-strength-up');
+  await press(page, 'stat-strength-up');
+  await press(page, 'list-1');
+  await press(page, 'known-1');
+  await press(page, 'cm-ready');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.state.edited.keys[0] === 1);
+  await press(page, 'cm-save');
+  await region(page, 'spend-yes');
+  await shot(page, 'classic-manager-spend');
+  assert.equal(server.messagesOf('saveCharacter').filter((message) => message.name === 'Ember').length, 0, 'nothing is sent before the spend is confirmed');
+  const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Ember');
+  await press(page, 'spend-yes');
+  const message = await saved;
+  assert.equal(message.strength, 42, 'the fake characters start at 40');
+  assert.equal(message.spellKeys[0].spell, 1);
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Saved.');
+  await press(page, 'cm-exit');
   await region(page, 'statue-0');
   assert.deepEqual(problems, []);
   await context.close();

@@ -9,23 +9,12 @@ import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { makeArena } from '../../fixtures/gamefiles/arena.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
-import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
 let harness;
-
-/** Two Magician lists of a few spells, as the live server derives them. */
-function spellData() {
-  const file = new SpellFileBuilder(6, 2)
-    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE).record(3, 'Fire Wall', EFFECT)
-    .record(4, 'Shield', EFFECT).record(5, 'Glow', EFFECT)
-    .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 }).list(2, 'Ward Law', { 1: 4, 2: 5 })
-    .classTable('magician', [1, 2])
-    .build();
-  return { ...file, lists: file.lists.map(({ nameField, ...list }) => list) };
-}
 
 before(async () => {
   mkdirSync(output, { recursive: true });
@@ -42,7 +31,7 @@ before(async () => {
   };
   server.addUser('Ayla', { characters: [ember, null, testCharacter('Doomed', 3, 2)] });
   server.refusedDeletes.set('Doomed', 'Doomed is in a guild: leave it first.');
-  server.gameFiles.putDerived('spells', spellData());
+  server.gameFiles.putDerived('spells', magicianSpellData());
   for (const grid of [7, 12]) {
     for (const [path, content] of Object.entries(makeArena({ grid }).files)) server.gameFiles.put(path, content);
   }

@@ -1,3 +1,5 @@
+import { CHARMAN_TEXTURES, ClassicManagerScreen } from '../character/manager-screen.js';
+import { CREATE_TEXTURES, ClassicCreateScreen } from '../character/create-screen.js';
 import { ClassicKit, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicStage } from '../stage/classic-stage.js';
 import { ClassicSettingsPage } from '../settings/settings-page.js';
@@ -44,7 +46,6 @@ import { ClassicTavernScreen } from './tavern-screen.js';
  * @property {() => SettingRow[]} settingsRows
  * @property {() => import('../../menus/menu-context.js').Panels} panels
  * @property {(name: string) => void} [music]
- * @property {Record<string, (screens: ClassicScreens, ...args: any[]) => Promise<any> | any>} [extra] screens built elsewhere (the character screens)
  */
 
 const STUDY_TEXTURES = [TEXTURES.study, TEXTURES.click, TEXTURES.statueL, TEXTURES.statueM, TEXTURES.statueS, TEXTURES.arrows];
@@ -149,19 +150,26 @@ export class ClassicScreens {
     return this.menu;
   }
 
-  /** @param {any} character @param {number} slot @param {string} [message] */
-  showCharman(character, slot, message = '') {
+  /**
+   * @param {any} character @param {number} slot @param {string} [message]
+   * @param {{ ok?: boolean, tab?: 'spells' | 'research' }} [options]
+   */
+  showCharman(character, slot, message = '', { ok = true, tab } = {}) {
     this.studySelected = slot;
-    const build = this.host.extra?.charman;
-    if (!build) return this.showStudy(message);
-    return build(this, character, slot, message);
+    return this.#open({
+      name: 'charman', place: 'study', textures: CHARMAN_TEXTURES,
+      build: (kit) => new ClassicManagerScreen(kit, this, { character, slot, message, ok, tab }),
+      retry: () => this.showCharman(character, slot, message, { ok, tab }),
+    });
   }
 
   /** @param {number} slot */
   showCreate(slot) {
-    const build = this.host.extra?.create;
-    if (!build) return this.showStudy('');
-    return build(this, slot);
+    return this.#open({
+      name: 'create', place: 'study', textures: CREATE_TEXTURES,
+      build: (kit) => new ClassicCreateScreen(kit, this, slot),
+      retry: () => this.showCreate(slot),
+    });
   }
 
   /** @param {string} [message] */
@@ -210,14 +218,6 @@ export class ClassicScreens {
       }),
       retry: () => this.studySettings(),
     });
-  }
-
-  /**
-   * A screen made elsewhere on these screens' stage (the character screens).
-   * @param {{ name: string, textures: string[], build: (kit: ClassicKit) => any, retry: () => void, place?: 'study' | 'tavern' }} parts
-   */
-  open(parts) {
-    return this.#open({ place: 'study', ...parts });
   }
 
   /**
