@@ -1,4 +1,5 @@
 import { mixAbgr } from './abgr.js';
+import { billboardLook } from './billboard-look.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
 import { CELL_SIZE } from './render-constants.js';
 
@@ -84,7 +85,7 @@ export class BillboardPainter {
     const sprites = r.sprites;
     const toViewer = Math.atan2(-ry, -rx);
     const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
-    const look = !b.labelOnly && sprites && b.image !== undefined ? sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
+    const look = billboardLook(sprites, b, angle);
     const squash = b.squash ?? 1;
     const lookH = look ? look.worldH || (look.rgba ? /** @type {any} */ (look.frame).h : look.frame.height) : 0;
     const height = (typeof b.height === 'number' && b.height > 0 ? b.height : lookH || 56) * squash;

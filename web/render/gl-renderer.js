@@ -1,3 +1,4 @@
+import { billboardLook } from './billboard-look.js';
 import { GPU_TINT_NUMBERS } from './body-tints.js';
 import { cellSteps } from './cell-sample.js';
 import { clampCamera, makeCamera } from './camera.js';
@@ -746,7 +747,7 @@ export class GlRenderer {
       if (drawDistance > 0 && distance > drawDistance) continue;
       const toViewer = Math.atan2(-ry, -rx);
       const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
-      const look = !b.labelOnly && this.sprites && b.image !== undefined ? this.sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
+      const look = billboardLook(this.sprites, b, angle);
       const squash = b.squash ?? 1;
       const art = /** @type {any} */ (look?.frame);
       const lookH = look ? look.worldH || (look.rgba ? art.h : art.height) : 0;

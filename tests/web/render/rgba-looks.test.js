@@ -105,4 +105,22 @@ describe('full-colour art in the CPU renderer', () => {
     assert.deepEqual(channels(pixel(r, columnAt(1), y)), [200, 100, 50], 'full glow and alpha: its own colour over it');
     assert.notEqual(depthAt(r, columnAt(0), y), f, 'see-through art leaves the depth');
   });
+
+  test('a billboard naming a spell skin shows the skin\'s frame while the bank has it, else the game\'s sprite', () => {
+    const colour = [30, 200, 90];
+    const frame = cutFrame(atlas(4, 4, () => [...colour, 255]), 0, 0, 4, 4, 4, 4, 0, 0, 1, 1, atlas(4, 4, () => [255, 0, 0, 255]));
+    arena.sprites.providers = [];
+    const wanted = [];
+    arena.sprites.skins = { count: (key, part) => (key === 'ember' && part === 'flight' ? 1 : 0), want: (key) => wanted.push(key), frame: () => frame };
+    const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    const billboard = (key) => ({ x: EYE.x + 40, y: EYE.y, z: 0, image: 1, height: 32, skin: { key, part: 'flight' } });
+    r.render(EYE, [billboard('ember')], 0);
+    assert.deepEqual(channels(pixel(r, 32, 30)), colour);
+    r.render(EYE, [billboard('frost')], 0);
+    const native = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    native.render(EYE, [{ ...billboard('frost'), skin: undefined }], 0);
+    assert.equal(pixel(r, 32, 30), pixel(native, 32, 30), 'the game\'s sprite while the skin is not there');
+    assert.deepEqual(wanted, ['frost']);
+    arena.sprites.skins = undefined;
+  });
 });
