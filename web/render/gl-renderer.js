@@ -13,6 +13,7 @@ import { LabelPainter } from './label-painter.js';
 import { gradedAbgr, moodGrade, moodKey } from './mood-grade.js';
 import { CELL_SIZE, FOV, FULL_LIGHT, OPEN_SKY, RESOLUTION_SCALE, SKY_COLOUR, distanceLevel } from './render-constants.js';
 import { ShadeTables } from './shade-tables.js';
+import { skinTurn } from './skin-turn.js';
 import { hitscanBillboards, projectPoint } from './view-queries.js';
 import { WorldLooks } from './world-looks.js';
 
@@ -28,6 +29,8 @@ import { WorldLooks } from './world-looks.js';
  * @typedef {{ vertices: Uint16Array, count: number, box: Float64Array, buffer: WebGLBuffer | null, vao: WebGLVertexArrayObject | null, stale: boolean }} Chunk
  */
 
+/** Skins turn in their upright plane, as in the CPU renderer. */
+const WORLD_UP = Float64Array.of(0, 0, 1);
 const NEAR = 1;
 const FAR = 20000;
 const NEAREST_SPRITE = 24;
@@ -773,6 +776,8 @@ export class GlRenderer {
       sprite.gains = gains;
       sprite.ahead = ahead;
       sprite.distance = distance;
+      sprite.turn ??= { angle: 0, scale: 1, mirrored: false };
+      sprite.turned = look?.rgba === true && skinTurn(b, this.view.right, WORLD_UP, sprite.turn);
       const seeBlock = b.table !== undefined ? this.tables.seeBlocks.get(b.table) : undefined;
       if (seeBlock !== undefined && !profile.stipple) seeThrough.push(this.#seeItem('sprite', sprite, seeBlock, distance));
       else if (look?.rgba) colour.push(sprite);
@@ -809,13 +814,16 @@ export class GlRenderer {
     gl.uniform3f(program.at('uFeet'), b.x, b.y, b.z);
     gl.uniform3f(program.at('uRight'), right[0], right[1], right[2]);
     gl.uniform2f(program.at('uSize'), width, height);
+    const turn = sprite.turned ? sprite.turn : null;
+    gl.uniform2f(program.at('uTurn'), turn ? Math.cos(turn.angle) : 1, turn ? Math.sin(turn.angle) : 0);
+    gl.uniform1f(program.at('uAcross'), turn ? turn.scale : 1);
     state.uniform1i(program.at('uBox'), look ? 0 : 1);
     state.uniform1i(program.at('uFrame'), 8);
     state.uniform1i(program.at('uColours'), 9);
     state.uniform1i(program.at('uPlanes'), 10);
     state.uniform1i(program.at('uRgba'), look?.rgba ? 1 : 0);
     if (look?.rgba) {
-      const frame = this.#rgbaLevel(look.frame, (width * this.view.P) / sprite.ahead, (height * this.view.P) / sprite.ahead);
+      const frame = this.#rgbaLevel(look.frame, (width * (turn ? turn.scale : 1) * this.view.P) / sprite.ahead, (height * this.view.P) / sprite.ahead);
       const textures = this.tables.rgbaTextures(frame);
       state.bindTexture(9, gl.TEXTURE_2D, textures.colours);
       state.bindTexture(10, gl.TEXTURE_2D, textures.planes);
@@ -824,7 +832,7 @@ export class GlRenderer {
       const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
       const g = sprite.gains;
       gl.uniform3f(program.at('uGain'), g[level * 3] * bright, g[level * 3 + 1] * bright, g[level * 3 + 2] * bright);
-      state.uniform1i(program.at('uMirror'), look.mirrored ? 1 : 0);
+      state.uniform1i(program.at('uMirror'), look.mirrored !== (turn !== null && turn.mirrored) ? 1 : 0);
     } else if (look) {
       state.bindTexture(8, gl.TEXTURE_2D, this.tables.spriteTexture(look.frame));
       gl.uniform2i(program.at('uFrameSize'), look.frame.width, look.frame.height);

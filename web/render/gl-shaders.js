@@ -221,12 +221,17 @@ uniform mat4 uViewProj;
 uniform vec3 uFeet;
 uniform vec3 uRight;
 uniform vec2 uSize;
+uniform vec2 uTurn;
+uniform float uAcross;
 out vec2 vQuad;
 out vec3 vPos;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   vQuad = corner;
-  vPos = uFeet + uRight * (corner.x - 0.5) * uSize.x + vec3(0.0, 0.0, corner.y * uSize.y);
+  // Turned about its middle and scaled across, in its upright plane.
+  vec2 local = (corner - 0.5) * uSize * vec2(uAcross, 1.0);
+  vec2 turned = vec2(local.x * uTurn.x - local.y * uTurn.y, local.x * uTurn.y + local.y * uTurn.x);
+  vPos = uFeet + uRight * turned.x + vec3(0.0, 0.0, turned.y + 0.5 * uSize.y);
   gl_Position = uViewProj * vec4(vPos, 1.0);
 }`;
 
