@@ -348,7 +348,8 @@ export class Raycaster {
 
   /** The depth of the surface under the screen's centre, infinite on open sky. */
   wallDistanceAhead() {
-    const { width, height, surfaceDepth } = this.buffers;
+    // The screen's last finished frame (while a steep frame is cast, the panorama is being drawn).
+    const { width, height, surfaceDepth } = this.screen;
     if (!width || !this.prepared) return Infinity;
     return surfaceDepth[(width >> 1) * height + this.aimRow];
   }
