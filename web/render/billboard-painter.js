@@ -1,5 +1,6 @@
 import { mixAbgr } from './abgr.js';
 import { billboardLook } from './billboard-look.js';
+import { DecalPainter } from './decal-painter.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
 import { skinTurn } from './skin-turn.js';
 import { CELL_SIZE } from './render-constants.js';
@@ -31,6 +32,7 @@ export class BillboardPainter {
     this.sortKeys = (a, b) => this.keys[b] - this.keys[a];
     this.area = { x0: 0, x1: 0, y0: 0, y1: 0, limit: 0, seeTable: -1, fade: 1, waterCut: -Infinity };
     this.at = { column: 0, distance: 0 };
+    this.decals = new DecalPainter();
     /** the full-colour billboard being drawn */
     this.rgba = { frame: /** @type {any} */ (null), red: 1, green: 1, blue: 1, f: 0, dither: false };
     /** how a travelling skin follows its travel */
@@ -55,7 +57,8 @@ export class BillboardPainter {
     for (let i = 0; i < n; i++) {
       const b = billboards[i];
       if (!b || !Number.isFinite(b.x) || !Number.isFinite(b.y) || !Number.isFinite(b.z)) continue;
-      if (!(proj.place(b.x - ex, b.y - ey, this.at).distance > NEAREST)) continue;
+      // Decals lie on the floor: they are drawn however near.
+      if (!b.decal && !(proj.place(b.x - ex, b.y - ey, this.at).distance > NEAREST)) continue;
       this.order[count] = i;
       this.keys[i] = (b.x - ex) ** 2 + (b.y - ey) ** 2;
       count++;
@@ -81,6 +84,10 @@ export class BillboardPainter {
   /** @param {Billboard} b */
   #one(b) {
     const r = this.r;
+    if (b.decal) {
+      if (this.decals.paint(b)) this.drawn++;
+      return;
+    }
     const proj = r.projection;
     const { W, H, P } = proj;
     const ex = r.eye.x;

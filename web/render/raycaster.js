@@ -85,6 +85,7 @@ export class Raycaster {
     this.skyPainter.r = this;
     this.billboards = new BillboardPainter();
     this.billboards.r = this;
+    this.billboards.decals.r = this;
     this.spellWallPainter = new SpellWallPainter();
     this.spellWallPainter.r = this;
     this.aimRow = 0;
