@@ -51,3 +51,16 @@ test('full-colour art: both renderers draw it within the tolerance, in place of 
   assert.ok(shareOff(cpu, gl) <= TOLERANCE, `travelling skins: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
   assert.deepEqual(harness.problems, []);
 });
+
+test('floor decals: both renderers lay them on the floor within the tolerance', async () => {
+  const decals = [
+    { x: 420, y: 380, z: 0, image: 1, decal: { key: 'scorch', part: 'decal', size: 48, mask: { n: 2, cells: [1, 0, 1, 1] } } },
+    { x: 520, y: 330, z: 0, image: 1, decal: { key: 'scorch', part: 'decal', size: 64, alpha: 0.6, bright: 1.3 } },
+  ];
+  const plain = await frameOf('cpu', false, decals);
+  const cpu = await frameOf('cpu', true, decals);
+  const gl = await frameOf('gpu', true, decals);
+  assert.ok(shareOff(plain, cpu) > 0.02, `the decals changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, gl) <= TOLERANCE, `decals: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  assert.deepEqual(harness.problems, []);
+});
