@@ -80,7 +80,12 @@ window.harness = {
       return Array.from(renderer.buffers.cols);
     }
     if (!renderer.render(camera, billboards, now)) return null;
-    if (renderer instanceof GlRenderer) return Array.from(glPixels(renderer.gl, size.width, size.height));
+    if (renderer instanceof GlRenderer) {
+      // A call the GL refused draws nothing and says nothing: ask.
+      const error = renderer.gl.getError();
+      if (error !== renderer.gl.NO_ERROR && !renderer.isLost()) throw new Error(`GL error ${error}`);
+      return Array.from(glPixels(renderer.gl, size.width, size.height));
+    }
     return Array.from(renderer.buffers.cols);
   },
   /**
