@@ -77,3 +77,4 @@ export {
 } from './event-marks.js';
 export { MarkBoards, WARNING_ART, PULSE_ART, RING_FX } from './mark-billboards.js';
 export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
+export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
