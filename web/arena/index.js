@@ -79,3 +79,4 @@ export { MarkBoards, WARNING_ART, PULSE_ART, RING_FX } from './mark-billboards.j
 export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
 export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
+export { spellKind, spellScope } from './spell-scope.js';
