@@ -80,3 +80,4 @@ export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
 export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
 export { spellKind, spellScope } from './spell-scope.js';
+export { EffectNews, spellObjectLine } from './effect-lines.js';
