@@ -81,3 +81,4 @@ export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carry
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
 export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';
+export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
