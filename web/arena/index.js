@@ -28,7 +28,7 @@ export { ArenaMechanics } from './arena-mechanics.js';
 export { quantiseReport } from './quantise-report.js';
 export { MoveSender, SEND_SPACING_MS, MOST_BUFFERED } from './move-sender.js';
 export { FrameSampler } from './frame-sampler.js';
-export { OwnMovement, LADDER_NOTICE } from './own-movement.js';
+export { OwnMovement, LADDER_NOTICE, lookLimit } from './own-movement.js';
 export { seededRandom } from './seeded-random.js';
 export {
   MOST_MISSILES, MOST_SPEED, MOST_DISTANCE, MISSILE_SPEED_FACTOR, DEFAULT_LIFE_MS, spellField, missileCount, launchSpeed, boltSpeed,
@@ -82,3 +82,4 @@ export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKe
 export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';
 export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
+export { CarriedLight, easeToward } from './carried-light.js';
