@@ -65,6 +65,6 @@ export function figure(character, facts = { look: lookOf(character.model, charac
   const canvas = /** @type {HTMLCanvasElement} */ (makeElement('canvas.figure-sprite', { role: 'img', 'aria-label': facts.figureTitle }));
   paintFigure(canvas, facts.look.walk, scale, angle).then((drawn) => {
     if (drawn) initial.replaceWith(canvas);
-  });
+  }, () => {});
   return holder;
 }

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
+import { FAKE_ARENAS, testCharacter } from '../../fakes/fake-game-server.js';
 import { makeArena } from '../../fixtures/gamefiles/arena.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
@@ -155,6 +155,15 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   await page.locator('.chat-input').fill('Anyone for Caldera?');
   await page.locator('.chat-input').press('Enter');
   await said;
+
+  // The live refresh: a player count changes within the 4 s of the status requests.
+  const hollow = FAKE_ARENAS.find((arena) => arena.gameName === 'Glass Hollow');
+  hollow.bots.push({ playerId: 23, name: 'Bot Cedar', team: 1 });
+  try {
+    await page.locator('.arena-card[data-arena="2"] .arena-line.count', { hasText: 'Hollow · 1 / 8 players' }).waitFor({ timeout: 15000 });
+  } finally {
+    hollow.bots.pop();
+  }
   await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
 
   // Enter through the loading panel, then leave back to the tavern with the leaving message.
