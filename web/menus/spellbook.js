@@ -12,6 +12,7 @@ import { spellBook } from './spell-book-data.js';
 import { COMPANION_SPELL, companionControl, levelSyncControl } from './character-controls.js';
 import { loadoutsBox } from './loadouts-box.js';
 import { researchResetBox, statResetBox } from './spellbook-resets.js';
+import { wardrobeTab } from './wardrobe-tab.js';
 import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookState } from './spellbook-state.js';
 import {
   ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
@@ -102,7 +103,19 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     if (open === 'lists') body.replaceChildren(...listsTab());
     else if (open === 'ready') body.replaceChildren(...readyTab());
     else if (open === 'stats') body.replaceChildren(...statsTab());
-    else body.replaceChildren(makeElement('p.book-note', open === 'look' ? 'Appearance' : 'Spell skin', ': ', character.name, '.'));
+    else body.replaceChildren(wardrobe(open === 'look' ? 'look' : 'skin'));
+  }
+
+  /** The Appearance and Spell skin tabs, each made once for the page. @type {Map<string, HTMLElement>} */
+  const wardrobes = new Map();
+  /** @param {'look' | 'skin'} kind */
+  function wardrobe(kind) {
+    let tab = wardrobes.get(kind);
+    if (!tab) {
+      tab = wardrobeTab({ client, character, slot, kind });
+      wardrobes.set(kind, tab);
+    }
+    return tab;
   }
 
   function listsTab() {

@@ -254,6 +254,20 @@ test('the spellbook resets stats and research through their dialogs and asks for
   assert.match(await page.locator('.book-list[data-list="1"] .list-name').textContent(), /list level 1$/);
   await page.screenshot({ path: join(output, 'menus-spellbook-reset-1280x800.png') });
 
+  // Appearance: the listed looks with their tags; wearing one takes the server's note.
+  await page.locator('.book-tab[data-tab="look"]').click();
+  await page.locator('.wardrobe-item[data-id="crown"]').waitFor();
+  const named = (items) => items.map((item) => [item.querySelector('.wardrobe-name').textContent, item.querySelector('.wardrobe-tag')?.textContent ?? '']);
+  assert.deepEqual(await page.locator('.wardrobe-item').evaluateAll(named), [['Mel', 'Wearing'], ['Gran', ''], ['Crowned', 'Next season']]);
+  await page.locator('.wardrobe-item[data-id="crown"]').click();
+  assert.equal(await page.locator('.wardrobe-wear').isHidden(), true, 'a locked look cannot be worn');
+  await page.locator('.wardrobe-item[data-id="gran"]').click();
+  const worn = server.nextMessage('appearanceAction', (action) => action.action === 1);
+  await page.locator('.wardrobe-wear').click();
+  assert.equal((await worn).id, 'gran');
+  await page.locator('.wardrobe-status', { hasText: 'Sage now wears gran.' }).waitFor();
+  assert.equal(await page.locator('.wardrobe-item[data-id="gran"] .wardrobe-tag').textContent(), 'Wearing');
+
   // Play as a lower level: the server's "[Level sync]" answer shows; an error puts it back.
   const sync = page.locator('select.level-sync');
   await sync.selectOption('2');
