@@ -1,6 +1,8 @@
 #include "platform/desktop_host.h"
 
+#include <array>
 #include <atomic>
+#include <csignal>
 // Before any other header that may bring in GL declarations.
 #include <epoxy/gl.h>
 #include <glib-unix.h>
@@ -128,6 +130,7 @@ struct DesktopHost::Impl {
     std::function<void(HandOver)> on_hand_over;
     const SingleInstance* instance = nullptr;
     guint hand_over_source = 0;
+    std::array<guint, 3> signal_sources{};
 
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer data)
     {
@@ -157,6 +160,26 @@ struct DesktopHost::Impl {
         return TRUE;
     }
 
+    static gboolean on_end_signal(gpointer data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        // The source that runs goes with the FALSE below; glib gives each signal back its
+        // default action once no source watches it.
+        guint running = g_source_get_id(g_main_current_source());
+        for (guint& source : impl->signal_sources) {
+            if (source && source != running)
+                g_source_remove(source);
+            source = 0;
+        }
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        if (impl->window)
+            gtk_window_close(GTK_WINDOW(impl->window));
+        else if (impl->running)
+            gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }
+
     static void on_window_destroyed(GtkWidget*, gpointer data)
     {
         auto* impl = static_cast<Impl*>(data);
@@ -175,6 +198,10 @@ DesktopHost::~DesktopHost()
 {
     if (impl_->hand_over_source)
         g_source_remove(impl_->hand_over_source);
+    for (guint source : impl_->signal_sources) {
+        if (source)
+            g_source_remove(source);
+    }
     if (impl_->window)
         gtk_widget_destroy(impl_->window);
     if (impl_->context)
@@ -322,6 +349,15 @@ void DesktopHost::request_exit(int code)
     impl_->exit_code = code;
     if (impl_->running)
         gtk_main_quit();
+}
+
+void DesktopHost::end_on_signals()
+{
+    const std::array<int, 3> signals{SIGTERM, SIGINT, SIGHUP};
+    for (size_t i = 0; i < signals.size(); ++i) {
+        if (!impl_->signal_sources[i])
+            impl_->signal_sources[i] = g_unix_signal_add(signals[i], &Impl::on_end_signal, impl_.get());
+    }
 }
 
 void DesktopHost::post(std::function<void()> closure)

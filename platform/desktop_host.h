@@ -65,6 +65,10 @@ public:
     // closed or `request_exit` was called. Answers the exit code.
     int run(std::function<Result<void>()> setup, std::function<void(Error)> on_setup_failure);
     void request_exit(int code);
+    // From now on SIGTERM, SIGINT and SIGHUP end the program as closing its window does (or
+    // end the loop when no window is open). The first of them gives all three their default
+    // action back, so that a second one ends the process at once.
+    void end_on_signals();
 
     // Runs the closure on the main thread; callable from any thread.
     static void post(std::function<void()> closure);

@@ -1,6 +1,7 @@
 #include "shell/desktop_start.h"
 
 #include "appserver/update_hook.h"
+#include "base/environment.h"
 #include "base/log.h"
 #include "platform/folders.h"
 #include "shell/background_reports.h"
@@ -68,6 +69,8 @@ StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, con
     install_crash_hook(data_folder, version);
     start_installer_cleanup(std::string(context.config.product_name));
 
+    for (const auto& line : ignored_setting_lines(&environment_bytes))
+        log_line(line);
     auto settings = settle_desktop_settings(data_folder, version);
     start_crash_reports(data_folder, settings.origin);
     auto state = new_desktop_state(std::move(settings), embedded_lookup(context.assets), &open_web_link, session_secret_service());

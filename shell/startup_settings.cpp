@@ -2,6 +2,7 @@
 
 #include "base/environment.h"
 #include "net/live_origin.h"
+#include "base/setting_text.h"
 #include "platform/folders.h"
 
 #include <system_error>
@@ -22,6 +23,26 @@ std::optional<std::filesystem::path> installed_art_folder(const std::optional<st
     if (!std::filesystem::is_regular_file(folder / "index.json", error))
         return std::nullopt;
     return folder;
+}
+
+std::vector<std::string> ignored_setting_lines(const SettingBytes& setting)
+{
+    // Blank counts as unset, for every setting.
+    auto given = [&](const char* name) -> std::optional<std::string> {
+        auto value = setting(name);
+        if (!value || trimmed_setting(*value) == std::string_view())
+            return std::nullopt;
+        return value;
+    };
+    auto one_of_zero_and_one = [](const std::string& value) { return value == "0" || value == "1"; };
+    std::vector<std::string> lines;
+    if (auto server = given("CV_DESKTOP_SERVER"); server && !usable_server_origin(*server))
+        lines.push_back("ignored CV_DESKTOP_SERVER: not an http:// or https:// origin; the live server is " + std::string(builtin_server_origin));
+    if (auto prefetch = given("CV_DESKTOP_PREFETCH"); prefetch && !one_of_zero_and_one(*prefetch))
+        lines.push_back("ignored CV_DESKTOP_PREFETCH: not 0 or 1; the art pre-fetch stays on");
+    if (auto updates = given("CV_DESKTOP_UPDATES"); updates && !one_of_zero_and_one(*updates))
+        lines.push_back("ignored CV_DESKTOP_UPDATES: not 0 or 1; self-update runs only for an install");
+    return lines;
 }
 
 DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, std::string version)

@@ -4,8 +4,11 @@
 #include "shell/embedded_assets.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cv {
 
@@ -14,6 +17,14 @@ bool prefetch_flag(std::optional<std::string_view> variable);
 
 // The "art" folder beside the executable when its "index.json" is a file.
 std::optional<std::filesystem::path> installed_art_folder(const std::optional<std::filesystem::path>& resource_folder);
+
+// A setting's bytes as the environment has them; nothing when it is unset.
+using SettingBytes = std::function<std::optional<std::string>(const char* name)>;
+
+// One line for each of CV_DESKTOP_SERVER, CV_DESKTOP_PREFETCH and CV_DESKTOP_UPDATES that is
+// set (and not blank) to a value the program does not take, naming the setting and the
+// built-in value used instead. The value itself is not repeated.
+std::vector<std::string> ignored_setting_lines(const SettingBytes& setting);
 
 // The settings of the desktop state, from the data folder, the environment and the install.
 DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, std::string version);

@@ -1,4 +1,5 @@
 #include "shell/app_context.h"
+#include "shell/command_line.h"
 #include "shell/startup_settings.h"
 #include "shell/web_view_acceleration.h"
 #include "shell/window_attempts.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 using namespace cv;
 
@@ -111,4 +113,52 @@ TEST(WebViewAcceleration, IsOffOnASoftwareGlUnlessTheVariableDecides)
         EXPECT_EQ(chosen, c.expected) << c.variable.value_or("(unset)") << " " << c.renderer.value_or("(no GL)");
         EXPECT_EQ(asked, c.renderer_asked) << c.variable.value_or("(unset)");
     }
+}
+
+TEST(IgnoredSettings, NameEachSetSettingWhoseValueIsNotTaken)
+{
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::vector<std::string> lines;
+    };
+    const std::string server_line = "ignored CV_DESKTOP_SERVER: not an http:// or https:// origin; the live server is https://play.corvantis.net";
+    const std::string prefetch_line = "ignored CV_DESKTOP_PREFETCH: not 0 or 1; the art pre-fetch stays on";
+    const std::string updates_line = "ignored CV_DESKTOP_UPDATES: not 0 or 1; self-update runs only for an install";
+    const Case cases[] = {
+        {{}, {}},
+        {{{"CV_DESKTOP_SERVER", " http://127.0.0.1:9/ "}, {"CV_DESKTOP_PREFETCH", "0"}, {"CV_DESKTOP_UPDATES", "1"}}, {}},
+        {{{"CV_DESKTOP_SERVER", ""}, {"CV_DESKTOP_PREFETCH", " "}, {"CV_DESKTOP_UPDATES", "\t"}}, {}},
+        {{{"CV_DESKTOP_SERVER", "play.example.test"}}, {server_line}},
+        {{{"CV_DESKTOP_SERVER", "ftp://play.example.test"}}, {server_line}},
+        {{{"CV_DESKTOP_SERVER", "https://play.example.test/\xff"}}, {server_line}},
+        {{{"CV_DESKTOP_PREFETCH", "false"}}, {prefetch_line}},
+        {{{"CV_DESKTOP_PREFETCH", " 0"}}, {prefetch_line}},
+        {{{"CV_DESKTOP_UPDATES", "yes"}}, {updates_line}},
+        {{{"CV_DESKTOP_SERVER", "x"}, {"CV_DESKTOP_PREFETCH", "2"}, {"CV_DESKTOP_UPDATES", "on"}}, {server_line, prefetch_line, updates_line}},
+    };
+    for (const auto& c : cases) {
+        auto lines = ignored_setting_lines([&](const char* name) -> std::optional<std::string> {
+            auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::nullopt : std::optional(found->second);
+        });
+        EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.environment);
+    }
+}
+
+TEST(CommandLine, AnswersHelpAndVersionAndLeavesOtherArgumentsToTheRunningInstance)
+{
+    using Arguments = std::vector<std::string_view>;
+    EXPECT_EQ(command_line_reply(Arguments{"--version"}), "Corvantis 0.2.26\n");
+    for (const auto& arguments : {Arguments{"--help"}, Arguments{"-h"}, Arguments{"--version", "--help"}}) {
+        auto help = command_line_reply(arguments);
+        ASSERT_TRUE(help);
+        EXPECT_TRUE(help->starts_with("Usage: corvantis [--help | --version]\n"));
+        for (auto setting : {"CV_DESKTOP_SERVER", "CV_DESKTOP_OPEN_FILE", "CV_DESKTOP_OPEN_CMD", "CV_DESKTOP_PREFETCH", "CV_DESKTOP_GL",
+                 "CV_DESKTOP_UPDATES", "CV_DESKTOP_UPDATE_URL", "CV_DESKTOP_UPDATE_CA", "CV_DESKTOP_UPDATE_AUTO"})
+            EXPECT_NE(help->find(std::string("  ") + setting + " "), std::string::npos) << setting;
+        EXPECT_NE(help->find("\n  0 "), std::string::npos);
+        EXPECT_NE(help->find("\n  101  the program could not start\n"), std::string::npos);
+    }
+    for (const auto& arguments : {Arguments{}, Arguments{"/R"}, Arguments{"--versions"}, Arguments{"https://play.example.test/"}})
+        EXPECT_FALSE(command_line_reply(arguments)) << testing::PrintToString(arguments);
 }
