@@ -210,9 +210,16 @@ DesktopHost::~DesktopHost()
 
 Result<std::unique_ptr<DesktopHost>> DesktopHost::create(HostSettings settings)
 {
-    g_set_prgname("corvantis");
+    // Both halves of WM_CLASS are the id, as the entry's StartupWMClass says: docks match by it.
+    if (!settings.application_id.empty())
+        g_set_prgname(settings.application_id.c_str());
+    if (!settings.application_name.empty())
+        g_set_application_name(settings.application_name.c_str());
     if (!gtk_init_check(nullptr, nullptr))
         return fail("the display cannot be opened");
+    // After the start of GTK, which sets the class from the program name with a capital.
+    if (!settings.application_id.empty())
+        gdk_set_program_class(settings.application_id.c_str());
     auto impl = std::make_unique<Impl>();
     impl->settings = std::move(settings);
     auto data_folder = impl->settings.web_data_folder / "webview";

@@ -28,6 +28,9 @@ struct WindowSpec {
 using SchemeHandler = std::function<void(AppRequest, Responder)>;
 
 struct HostSettings {
+    // The program name and WM class of the window, which the desktop entry names too.
+    std::string application_id;
+    std::string application_name;
     std::string scheme;
     // Navigation of the main frame is kept to URLs that begin with this text.
     std::string app_origin;

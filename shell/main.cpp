@@ -87,6 +87,8 @@ int main(int argc, char** argv)
     // Built by set-up on the main thread, where the scheme's requests also come in.
     StartedDesktop desktop;
     auto host = DesktopHost::create(HostSettings{
+        .application_id = std::string(context->config.identifier),
+        .application_name = std::string(context->config.product_name),
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
         // Without a data folder set-up ends the program before the web view stores anything.

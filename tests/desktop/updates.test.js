@@ -23,7 +23,7 @@ async function updateScene() {
   updates.files.set('/downloads/latest.json', next.manifest);
   updates.files.set('/downloads/Corvantis-0.2.27-installer.run', readFileSync(next.installer));
   const installed = join(home, 'opt', 'corvantis');
-  await install(old.installer, installed);
+  await install(old.installer, installed, env);
   mkdirSync(join(home, 'tmp'));
   Object.assign(env, {
     CV_DESKTOP_SERVER: live.origin,
