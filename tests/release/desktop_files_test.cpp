@@ -2,34 +2,21 @@
 
 #include "tests/fakes/temp_folder.h"
 #include "tests/fakes/text_files.h"
+#include "tests/release/png_header.h"
 
 #include <gtest/gtest.h>
 
 using namespace cv;
 using namespace cv::test;
 
-namespace {
-
-std::string png(uint32_t width, uint32_t height)
-{
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((value >> shift) & 0xff);
-    }
-    return bytes + std::string("\x08\x06\0\0\0", 5);
-}
-
-} // namespace
-
 TEST(DesktopFiles, ReadsTheSizeOfAPngAndNothingElse)
 {
-    EXPECT_EQ(png_size(png(256, 256)), std::pair(256u, 256u));
-    EXPECT_EQ(png_size(png(70000, 3)), std::pair(70000u, 3u));
-    EXPECT_FALSE(png_size(png(0, 16)));
-    EXPECT_FALSE(png_size(png(16, 16).substr(0, 23)));
-    EXPECT_FALSE(png_size("GIF89a" + png(16, 16)));
-    auto other_chunk = png(16, 16);
+    EXPECT_EQ(png_size(png_header(256, 256)), std::pair(256u, 256u));
+    EXPECT_EQ(png_size(png_header(70000, 3)), std::pair(70000u, 3u));
+    EXPECT_FALSE(png_size(png_header(0, 16)));
+    EXPECT_FALSE(png_size(png_header(16, 16).substr(0, 23)));
+    EXPECT_FALSE(png_size("GIF89a" + png_header(16, 16)));
+    auto other_chunk = png_header(16, 16);
     other_chunk.replace(12, 4, "IDAT");
     EXPECT_FALSE(png_size(other_chunk));
 }
@@ -74,18 +61,18 @@ TEST(DesktopFiles, WritesSquareIconsAtTheirSizesAndRemovesOnlyWhatIsItsOwn)
         {
             {PayloadEntry::Kind::file, 0755, "corvantis", "program"},
             {PayloadEntry::Kind::folder, 0755, "icons", {}},
-            {PayloadEntry::Kind::file, 0644, "icons/icon.png", png(256, 256)},
-            {PayloadEntry::Kind::file, 0644, "icons/small.png", png(32, 32)},
-            {PayloadEntry::Kind::file, 0644, "icons/banner.png", png(200, 50)},
+            {PayloadEntry::Kind::file, 0644, "icons/icon.png", png_header(256, 256)},
+            {PayloadEntry::Kind::file, 0644, "icons/small.png", png_header(32, 32)},
+            {PayloadEntry::Kind::file, 0644, "icons/banner.png", png_header(200, 50)},
             {PayloadEntry::Kind::file, 0644, "icons/notes.txt", "not an icon"},
-            {PayloadEntry::Kind::file, 0644, "icon.png", png(64, 64)},
+            {PayloadEntry::Kind::file, 0644, "icon.png", png_header(64, 64)},
         }};
     auto icon = [&](const std::string& size) { return home / "icons" / "hicolor" / size / "apps" / "org.tindermoss.corvantis.png"; };
     auto entry = home / "applications" / "org.tindermoss.corvantis.desktop";
 
     EXPECT_EQ(write_desktop_files(home, "/opt/a/corvantis", payload), 2);
-    EXPECT_EQ(read_text(icon("256x256")), png(256, 256));
-    EXPECT_EQ(read_text(icon("32x32")), png(32, 32));
+    EXPECT_EQ(read_text(icon("256x256")), png_header(256, 256));
+    EXPECT_EQ(read_text(icon("32x32")), png_header(32, 32));
     EXPECT_FALSE(std::filesystem::exists(icon("64x64"))) << "only the icons folder counts";
     EXPECT_FALSE(std::filesystem::exists(home / "icons" / "hicolor" / "200x50"));
     EXPECT_EQ(read_text(entry), *desktop_entry_text("/opt/a/corvantis"));

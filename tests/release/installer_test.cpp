@@ -1,5 +1,6 @@
 #include "tests/fakes/temp_folder.h"
 #include "tests/fakes/text_files.h"
+#include "tests/release/png_header.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@ extern char** environ;
 using namespace cv::test;
 
 namespace {
-
-// The first bytes of a PNG image of that size: signature and IHDR.
-std::string png_header(uint32_t width, uint32_t height)
-{
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += static_cast<char>((value >> shift) & 0xff);
-    }
-    return bytes + std::string("\x08\x06\0\0\0", 5);
-}
 
 // Runs a command line through the shell and answers its exit status.
 int run(const std::string& command)
