@@ -10,7 +10,7 @@ import {
   editionLabel,
   installDesktopHooks,
   isDesktopApp,
-  isMacDesktop,
+  desktopSystem,
   noticeServerBuild,
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
@@ -64,7 +64,7 @@ function serverBuildHeard(serverBuild) {
 }
 
 const socketUrl = `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`;
-const session = new SessionQuery();
+const session = new SessionQuery({ desktop });
 const reporter = new InterfaceReporter(
   () => ({ mode: interfaceMode(), place: page.place, touch: document.documentElement.classList.contains('touch-ui') }),
   () => page.client,
@@ -110,8 +110,8 @@ const screenContext = {
   session,
   desktop,
   desktopTexts: {
-    label: () => editionLabel(desktopInfo, isMacDesktop()),
-    hint: () => aboutLine(desktopInfo, isMacDesktop()),
+    label: () => editionLabel(desktopInfo, desktopSystem()),
+    hint: () => aboutLine(desktopInfo, desktopSystem()),
   },
 };
 flow = new SignInFlow({
