@@ -223,7 +223,8 @@ Result<std::unique_ptr<DesktopHost>> DesktopHost::create(HostSettings settings)
     auto impl = std::make_unique<Impl>();
     impl->settings = std::move(settings);
     auto data_folder = impl->settings.web_data_folder / "webview";
-    auto cache_folder = impl->settings.web_data_folder / "webview-cache";
+    auto cache_folder = impl->settings.web_cache_folder.empty() ? impl->settings.web_data_folder / "webview-cache"
+                                                                : impl->settings.web_cache_folder / "webview-cache";
     WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
         "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
     impl->context = webkit_web_context_new_with_website_data_manager(data_manager);

@@ -34,7 +34,9 @@ struct HostSettings {
     std::string scheme;
     // Navigation of the main frame is kept to URLs that begin with this text.
     std::string app_origin;
+    // The web view keeps its storage in the first and its cache in the second.
     std::filesystem::path web_data_folder;
+    std::filesystem::path web_cache_folder;
     std::filesystem::path icon_file;
     SchemeHandler scheme_handler;
     // Links the page tries to navigate to outside the app origin go here.

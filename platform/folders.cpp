@@ -36,6 +36,15 @@ Result<std::filesystem::path> local_data_folder()
     return *data_home / app_identifier;
 }
 
+std::filesystem::path local_cache_folder(const std::filesystem::path& data_folder)
+{
+    if (auto cache_home = absolute_variable("XDG_CACHE_HOME"))
+        return *cache_home / app_identifier;
+    if (auto home = absolute_variable("HOME"))
+        return *home / ".cache" / app_identifier;
+    return data_folder / "cache";
+}
+
 std::filesystem::path temporary_folder()
 {
     return absolute_variable("TMPDIR").value_or("/tmp");

@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         .app_origin = "cvapp://localhost/",
         // Without a data folder set-up ends the program before the web view stores anything.
         .web_data_folder = data_folder.value_or(*instance_folder),
+        .web_cache_folder = local_cache_folder(data_folder.value_or(*instance_folder)),
         .icon_file = resource_folder().value_or("") / "icons" / "icon.png",
         .scheme_handler = [&desktop](AppRequest request, Responder responder) {
             app_protocol(desktop.state, std::move(request), std::move(responder));

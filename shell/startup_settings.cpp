@@ -2,6 +2,7 @@
 
 #include "base/environment.h"
 #include "net/live_origin.h"
+#include "base/atomic_file.h"
 #include "base/setting_text.h"
 #include "platform/folders.h"
 
@@ -45,11 +46,43 @@ std::vector<std::string> ignored_setting_lines(const SettingBytes& setting)
     return lines;
 }
 
-DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, std::string version)
+namespace {
+
+// Why nothing can be stored in the folder, or nothing when a file can be written there.
+std::optional<std::string> storage_problem(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return error.message();
+    auto probe = folder / ".storage-check";
+    auto written = write_atomically(probe, std::string_view("stored"));
+    std::filesystem::remove(probe, error);
+    if (!written)
+        return written.error().message;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::string> storage_problem_lines(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder)
+{
+    std::vector<std::string> lines;
+    if (auto problem = storage_problem(data_folder))
+        lines.push_back("nothing can be stored in the data folder " + data_folder.string() + " (" + *problem
+            + "): the logs, the crash and update records and the page's storage are not kept");
+    if (auto problem = storage_problem(cache_folder))
+        lines.push_back("nothing can be stored in the cache folder " + cache_folder.string() + " (" + *problem
+            + "): game files and art are fetched from the live server each time");
+    return lines;
+}
+
+DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder,
+    std::string version)
 {
     return DesktopSettings{
         .origin = server_origin(),
-        .cache_dir = data_folder / "cache",
+        .cache_dir = cache_folder,
         .data_dir = data_folder,
         .version = std::move(version),
         .installed_art_dir = installed_art_folder(resource_folder()),

@@ -26,8 +26,15 @@ using SettingBytes = std::function<std::optional<std::string>(const char* name)>
 // built-in value used instead. The value itself is not repeated.
 std::vector<std::string> ignored_setting_lines(const SettingBytes& setting);
 
-// The settings of the desktop state, from the data folder, the environment and the install.
-DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, std::string version);
+// One line for each of the two folders in which nothing can be stored (it cannot be made, or a
+// file cannot be written in it: read-only, full), saying what is not kept. The program runs on
+// without what it could not store.
+std::vector<std::string> storage_problem_lines(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder);
+
+// The settings of the desktop state, from the data and cache folders, the environment and the
+// install.
+DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder,
+    std::string version);
 
 // The embedded web client as the desktop state looks its files up.
 AssetLookup embedded_lookup(EmbeddedAssetTable assets);

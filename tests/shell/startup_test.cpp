@@ -1,3 +1,4 @@
+#include "platform/folders.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
 #include "shell/startup_settings.h"
@@ -161,4 +162,39 @@ TEST(CommandLine, AnswersHelpAndVersionAndLeavesOtherArgumentsToTheRunningInstan
     }
     for (const auto& arguments : {Arguments{}, Arguments{"/R"}, Arguments{"--versions"}, Arguments{"https://play.example.test/"}})
         EXPECT_FALSE(command_line_reply(arguments)) << testing::PrintToString(arguments);
+}
+
+TEST(StorageProblems, OneLineForEachFolderInWhichNothingCanBeStored)
+{
+    auto root = std::filesystem::temp_directory_path() / ("cv-storage-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "a-file") << "x";
+
+    EXPECT_EQ(storage_problem_lines(root / "data", root / "cache"), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_directory(root / "cache"));
+    EXPECT_TRUE(std::filesystem::is_empty(root / "cache")) << "the check leaves nothing behind";
+
+    auto lines = storage_problem_lines(root / "data", root / "a-file" / "cache");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("nothing can be stored in the cache folder " + (root / "a-file" / "cache").string() + " ("));
+    EXPECT_TRUE(lines[0].ends_with("): game files and art are fetched from the live server each time")) << lines[0];
+
+    lines = storage_problem_lines(root / "a-file" / "data", root / "cache");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("nothing can be stored in the data folder ")) << lines[0];
+    EXPECT_EQ(storage_problem_lines(root / "a-file" / "data", root / "a-file" / "cache").size(), 2u);
+    std::filesystem::remove_all(root);
+}
+
+TEST(CacheFolder, IsTheXdgCacheHomeOfTheProgramElseBesideTheData)
+{
+    ::setenv("XDG_CACHE_HOME", "/home/ann/.cache-elsewhere", 1);
+    EXPECT_EQ(local_cache_folder("/data"), "/home/ann/.cache-elsewhere/org.tindermoss.corvantis");
+    ::setenv("XDG_CACHE_HOME", "relative/cache", 1);
+    ::setenv("HOME", "/home/ann", 1);
+    EXPECT_EQ(local_cache_folder("/data"), "/home/ann/.cache/org.tindermoss.corvantis");
+    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(local_cache_folder("/data"), "/data/cache");
 }
