@@ -71,6 +71,8 @@ StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, con
 
     for (const auto& line : ignored_setting_lines(&environment_bytes))
         log_line(line);
+    if (auto moved = move_earlier_cache(data_folder, cache_folder))
+        log_line(*moved);
     for (const auto& line : storage_problem_lines(data_folder, cache_folder))
         log_line(line);
     auto settings = settle_desktop_settings(data_folder, cache_folder, version);

@@ -65,6 +65,22 @@ std::optional<std::string> storage_problem(const std::filesystem::path& folder)
 
 } // namespace
 
+std::optional<std::string> move_earlier_cache(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder)
+{
+    auto earlier = data_folder / "cache";
+    std::error_code error;
+    if (earlier == cache_folder || !std::filesystem::is_directory(std::filesystem::symlink_status(earlier, error)))
+        return std::nullopt;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(cache_folder, error))) {
+        std::filesystem::create_directories(cache_folder.parent_path(), error);
+        std::filesystem::rename(earlier, cache_folder, error);
+        if (!error)
+            return "the cache moved from " + earlier.string() + " to " + cache_folder.string();
+    }
+    std::filesystem::remove_all(earlier, error);
+    return "the earlier cache " + earlier.string() + (error ? " could not be removed: " + error.message() : " was removed");
+}
+
 std::vector<std::string> storage_problem_lines(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder)
 {
     std::vector<std::string> lines;

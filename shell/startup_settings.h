@@ -31,6 +31,11 @@ std::vector<std::string> ignored_setting_lines(const SettingBytes& setting);
 // without what it could not store.
 std::vector<std::string> storage_problem_lines(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder);
 
+// An earlier version kept its cache in `data_folder`/cache: it moves to the cache folder when
+// that does not exist yet, and is removed otherwise (or when it cannot be moved). Answers the
+// line to log, if any.
+std::optional<std::string> move_earlier_cache(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder);
+
 // The settings of the desktop state, from the data and cache folders, the environment and the
 // install.
 DesktopSettings settle_desktop_settings(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder,

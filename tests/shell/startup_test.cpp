@@ -198,3 +198,30 @@ TEST(CacheFolder, IsTheXdgCacheHomeOfTheProgramElseBesideTheData)
     ::unsetenv("HOME");
     EXPECT_EQ(local_cache_folder("/data"), "/data/cache");
 }
+
+TEST(EarlierCache, MovesToTheCacheFolderOrGoes)
+{
+    auto root = std::filesystem::temp_directory_path() / ("cv-earlier-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    auto data = root / "data";
+    auto earlier_file = data / "cache" / "files" / "k.bin";
+    auto put_earlier = [&] {
+        std::filesystem::create_directories(earlier_file.parent_path());
+        std::ofstream(earlier_file) << "kept body";
+    };
+
+    EXPECT_EQ(move_earlier_cache(data, root / "cache-home" / "app"), std::nullopt) << "nothing earlier";
+    put_earlier();
+    EXPECT_EQ(move_earlier_cache(data, data / "cache"), std::nullopt) << "the cache is where it was";
+    EXPECT_EQ(move_earlier_cache(data, root / "cache-home" / "app"),
+        "the cache moved from " + (data / "cache").string() + " to " + (root / "cache-home" / "app").string());
+    EXPECT_FALSE(std::filesystem::exists(data / "cache"));
+    std::ifstream moved(root / "cache-home" / "app" / "files" / "k.bin");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "kept body");
+
+    put_earlier();
+    EXPECT_EQ(move_earlier_cache(data, root / "cache-home" / "app"), "the earlier cache " + (data / "cache").string() + " was removed");
+    EXPECT_FALSE(std::filesystem::exists(data / "cache"));
+    EXPECT_TRUE(std::filesystem::exists(root / "cache-home" / "app" / "files" / "k.bin")) << "the newer cache stays as it is";
+    std::filesystem::remove_all(root);
+}
