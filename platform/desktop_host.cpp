@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <vector>
 // Before any other header that may bring in GL declarations.
 #include <epoxy/gl.h>
 #include <glib-unix.h>
@@ -83,6 +84,56 @@ void finish_scheme_request(WebKitURISchemeRequest* request, AppResponse& answer)
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
+}
+
+// The view's own menu offers Back, Forward, Stop and Reload, which have no place in the game:
+// only the editing items stay (in text fields, and Copy for a selection), and without them
+// no menu shows.
+bool is_editing_action(WebKitContextMenuAction action)
+{
+    switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+    case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+    case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
+    case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer)
+{
+    std::vector<WebKitContextMenuItem*> kept;
+    for (GList* entry = webkit_context_menu_get_items(menu); entry; entry = entry->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(entry->data);
+        bool separator = webkit_context_menu_item_is_separator(item);
+        // A separator only between two kept items.
+        if (separator ? !kept.empty() && !webkit_context_menu_item_is_separator(kept.back())
+                      : is_editing_action(webkit_context_menu_item_get_stock_action(item)))
+            kept.push_back(WEBKIT_CONTEXT_MENU_ITEM(g_object_ref(item)));
+    }
+    while (!kept.empty() && webkit_context_menu_item_is_separator(kept.back())) {
+        g_object_unref(kept.back());
+        kept.pop_back();
+    }
+    webkit_context_menu_remove_all(menu);
+    for (auto* item : kept) {
+        webkit_context_menu_append(menu, item);
+        g_object_unref(item);
+    }
+    // TRUE: no menu at all.
+    return kept.empty();
 }
 
 // One request in flight. An answer that never comes (the responder dropped unanswered)
@@ -299,6 +350,7 @@ Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
     if (!impl_->settings.icon_file.empty())
         gtk_window_set_icon_from_file(GTK_WINDOW(window), impl_->settings.icon_file.c_str(), nullptr);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), impl_.get());
+    g_signal_connect(view, "context-menu", G_CALLBACK(&on_context_menu), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(&Impl::on_window_destroyed), impl_.get());
     gtk_container_add(GTK_CONTAINER(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), spec.url.c_str());
