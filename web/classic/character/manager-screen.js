@@ -2,7 +2,7 @@ import { SLOT_REQUEST } from '../../session/index.js';
 import { spellBook } from '../../menus/spell-book-data.js';
 import { dropUnknown, saveChanges } from '../../menus/spellbook-state.js';
 import {
-  LIST_LEVEL_MOST, STATS, STAT_MAX, className, clearSlot, experienceForLevel, grouped, isArchMagus, lookOf, maxHealth, maxLevelOf,
+  LIST_LEVEL_MOST, STATS, STAT_MAX, className, clearSlot, sameKeys, sizedKeys, experienceForLevel, grouped, isArchMagus, lookOf, maxHealth, maxLevelOf,
   mayResearch, nextEmptySlot, readySpell, researchList, resetsLeft, resetsLeftText, spellPoints, spellPointsText, spellState,
   statResetDoneText, statResetLines, statResetRefusal, statTip, statsWithEffect, undoResearch,
 } from '../../menus/rules/index.js';
@@ -10,6 +10,7 @@ import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
+import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
 import {
   changed, levelLine, openingTab, picksLeft, picksLine, pointsLeft, spellbookState, spendQuestion, statPointsLine,
 } from './manager-state.js';
@@ -57,6 +58,8 @@ export class ClassicManagerScreen {
     this.savedHere = false;
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;
+    /** @type {ClassicLoadoutsPanel | null} */
+    this.loadouts = null;
     this.stop = this.client.onCharacterUpdate?.((/** @type {any} */ update) => this.#changedOnServer(update)) ?? null;
     this.live = true;
   }
@@ -64,6 +67,24 @@ export class ClassicManagerScreen {
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
+    const { state } = this;
+    this.loadouts = new ClassicLoadoutsPanel(this.kit, stage, {
+      client: this.client,
+      slot: this.slot,
+      readied: () => state.edited.keys,
+      wouldReady: (keys) => sizedKeys(keys.filter((key) => key > 0 && this.castable(key)), state.slots),
+      spellName: (key) => this.book?.get(key)?.name ?? `#${key}`,
+      unsaved: () => !sameKeys(state.stored.keys, state.edited.keys),
+      loaded: (keys, note) => {
+        state.edited.keys = keys.slice();
+        state.stored.keys = keys.slice();
+        this.say(note);
+      },
+      clearAll: () => {
+        state.edited.keys = state.edited.keys.map(() => 0);
+        state.selectedSlot = 0;
+      },
+    });
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -222,6 +243,7 @@ export class ClassicManagerScreen {
     if (this.dialog === 'spend') this.#spendBox(paint, stage);
     else if (this.dialog === 'delete') this.#deleteBox(paint, stage);
     else if (this.dialog === 'stats-reset') this.#statsResetBox(paint, stage);
+    this.loadouts?.draw(ctx);
   }
 
   /** @param {ClassicPaint} paint */
@@ -301,6 +323,7 @@ export class ClassicManagerScreen {
       stage.region({ id: `list-${list}`, rect: { x: L.lists.marker, y, w: 180, h: step }, onClick: () => { this.list = i; this.known = null; stage.invalidate(); } });
     });
     paint.text('Readied Spells', FONT.list, INK.normal, L.ready.title.x, L.ready.title.y);
+    drawOwnControl(paint.ctx, stage, this.kit, 'cm-loadouts', { onClick: () => this.loadouts?.show() });
     if (state.edited.keys.some((key) => key > 0)) {
       paint.link({ id: 'cm-clear-all', text: 'Clear All', x: L.ready.title.x + 110, y: L.ready.title.y, font: FONT.small, onClick: () => { state.edited.keys = state.edited.keys.map(() => 0); state.selectedSlot = 0; stage.invalidate(); } });
     }
@@ -416,6 +439,10 @@ export class ClassicManagerScreen {
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target instanceof HTMLInputElement || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (this.loadouts?.key(event)) {
+      event.preventDefault();
+      return;
+    }
     const key = event.key.toLowerCase();
     if (this.dialog) {
       if (this.busy) return;
@@ -427,6 +454,7 @@ export class ClassicManagerScreen {
       else return;
     } else if (event.key === 'Escape') this.exit();
     else if (event.key === 'Enter' && this.tab === 'spells') this.readySelected();
+    else if (key === 'l' && this.tab === 'spells') this.loadouts?.show();
     else if (key === 't' && !isArchMagus(this.character.class)
       && statResetRefusal(this.character.class, this.state.stored.stats, resetsLeft(this.character.statResets)) === null) this.dialog = 'stats-reset';
     else if (key === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
@@ -439,5 +467,6 @@ export class ClassicManagerScreen {
   dispose() {
     this.live = false;
     this.stop?.();
+    this.loadouts?.dispose();
   }
 }

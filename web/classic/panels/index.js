@@ -1,0 +1,2 @@
+export { ClassicLoadoutsPanel } from './loadouts-panel.js';
+export { LoadoutChoices } from './loadout-choices.js';
