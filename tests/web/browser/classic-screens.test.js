@@ -195,6 +195,30 @@ test('Classic: create in four steps, then the character manager spends points wi
   assert.equal(message.strength, 42, 'the fake characters start at 40');
   assert.equal(message.spellKeys[0].spell, 1);
   await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Saved.');
+
+  // The looks panel: pick a look and wear it; then a loadout saved into the first place.
+  await page.keyboard.press('a');
+  await region(page, 'look-gran');
+  await press(page, 'look-gran');
+  const worn = server.nextMessage('appearanceAction', (sent) => sent.action === 1);
+  await press(page, 'look-gran');
+  assert.equal((await worn).id, 'gran');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.looks.status === 'Ember now wears gran.');
+  await shot(page, 'classic-looks');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
+  await page.keyboard.press('l');
+  await region(page, 'loadout0');
+  await page.keyboard.press('s');
+  const field = page.locator('.classic-layer input[name="loadout-name"]');
+  await field.waitFor();
+  assert.equal(await field.inputValue(), 'Loadout 1');
+  const stored = server.nextMessage('loadoutAction', (sent) => sent.action === 1);
+  await field.press('Enter');
+  assert.equal((await stored).name, 'Loadout 1');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.loadouts.choices.place(0)?.name === 'Loadout 1');
+  await shot(page, 'classic-loadouts');
+  await page.keyboard.press('Escape');
   await press(page, 'cm-exit');
   await region(page, 'statue-0');
   assert.deepEqual(problems, []);

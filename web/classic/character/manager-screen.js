@@ -11,6 +11,7 @@ import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
 import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
+import { ClassicLooksPanel, ClassicSkinsPanel } from '../panels/wardrobe-panel.js';
 import {
   changed, levelLine, openingTab, picksLeft, picksLine, pointsLeft, spellbookState, spendQuestion, statPointsLine,
 } from './manager-state.js';
@@ -24,7 +25,7 @@ import {
  * @typedef {import('../screens/classic-screens.js').ClassicScreens} ClassicScreens
  */
 
-export const CHARMAN_TEXTURES = [TEXTURES.charman, TEXTURES.charBtns, TEXTURES.charBtns2, TEXTURES.charTabs, TEXTURES.portraits, TEXTURES.delete0, TEXTURES.delete1];
+export const CHARMAN_TEXTURES = [TEXTURES.charman, TEXTURES.charBtns, TEXTURES.charBtns2, TEXTURES.charTabs, TEXTURES.portraits, TEXTURES.delete0, TEXTURES.delete1, TEXTURES.blank];
 const DELETE_AT = { x: 208, y: 190 };
 const DELETE_AFTER_MS = 150;
 const SPEND_BOX = { x: 150, y: 170, w: 340, h: 110 };
@@ -60,6 +61,10 @@ export class ClassicManagerScreen {
     this.stage = null;
     /** @type {ClassicLoadoutsPanel | null} */
     this.loadouts = null;
+    /** @type {ClassicLooksPanel | null} */
+    this.looks = null;
+    /** @type {ClassicSkinsPanel | null} */
+    this.skins = null;
     this.stop = this.client.onCharacterUpdate?.((/** @type {any} */ update) => this.#changedOnServer(update)) ?? null;
     this.live = true;
   }
@@ -85,6 +90,9 @@ export class ClassicManagerScreen {
         state.selectedSlot = 0;
       },
     });
+    const parts = { client: this.client, slot: this.slot, character: this.character };
+    this.looks = new ClassicLooksPanel(this.kit, stage, parts);
+    this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -244,6 +252,13 @@ export class ClassicManagerScreen {
     else if (this.dialog === 'delete') this.#deleteBox(paint, stage);
     else if (this.dialog === 'stats-reset') this.#statsResetBox(paint, stage);
     this.loadouts?.draw(ctx);
+    this.looks?.draw(ctx);
+    this.skins?.draw(ctx);
+  }
+
+  /** @param {number} dy */
+  onWheel(dy) {
+    if (!this.looks?.wheel(dy)) this.skins?.wheel(dy);
   }
 
   /** @param {ClassicPaint} paint */
@@ -304,6 +319,11 @@ export class ClassicManagerScreen {
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
   #buttons(paint, stage) {
+    drawOwnControl(paint.ctx, stage, this.kit, 'cm-skin', { onClick: () => this.skins?.show() });
+    drawOwnControl(paint.ctx, stage, this.kit, 'cm-look', { onClick: () => this.looks?.show() });
+    const panels = this.screens.panels();
+    if (panels.quests) drawOwnControl(paint.ctx, stage, this.kit, 'cm-quests', { onClick: () => panels.quests?.() });
+    if (panels.feats) drawOwnControl(paint.ctx, stage, this.kit, 'cm-feats', { onClick: () => panels.feats?.(this.character, this.slot) });
     paint.button({ id: 'cm-delete', sheet: TEXTURES.charBtns, row: 1, rect: L.delete, label: 'Delete', onClick: () => { this.dialog = 'delete'; stage.invalidate(); } });
     paint.button({ id: 'cm-save', sheet: TEXTURES.charBtns, row: 0, rect: L.save, label: 'Save', disabled: !changed(this.state) || this.busy, onClick: () => this.save() });
     paint.button({ id: 'cm-exit', sheet: TEXTURES.charBtns, row: 4, rect: L.exit, label: 'Exit', onClick: () => this.exit() });
@@ -439,7 +459,7 @@ export class ClassicManagerScreen {
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target instanceof HTMLInputElement || event.ctrlKey || event.metaKey || event.altKey) return;
-    if (this.loadouts?.key(event)) {
+    if (this.looks?.key(event) || this.skins?.key(event) || this.loadouts?.key(event)) {
       event.preventDefault();
       return;
     }
@@ -455,6 +475,8 @@ export class ClassicManagerScreen {
     } else if (event.key === 'Escape') this.exit();
     else if (event.key === 'Enter' && this.tab === 'spells') this.readySelected();
     else if (key === 'l' && this.tab === 'spells') this.loadouts?.show();
+    else if (key === 'a') this.looks?.show();
+    else if (key === 'k') this.skins?.show();
     else if (key === 't' && !isArchMagus(this.character.class)
       && statResetRefusal(this.character.class, this.state.stored.stats, resetsLeft(this.character.statResets)) === null) this.dialog = 'stats-reset';
     else if (key === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
@@ -468,5 +490,7 @@ export class ClassicManagerScreen {
     this.live = false;
     this.stop?.();
     this.loadouts?.dispose();
+    this.looks?.dispose();
+    this.skins?.dispose();
   }
 }
