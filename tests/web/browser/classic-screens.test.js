@@ -14,6 +14,12 @@ import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve
 
 const output = join(root, 'test-output', 'classic-screens');
 const VIEWPORT = { width: 1920, height: 1080 };
+// Each interface mode signs in with its own account, so that one run's changes leave the
+// other's characters as they were.
+const RUNS = [
+  { mode: 'classic', label: 'Classic', user: 'Ayla', mage: 'Ember', doomed: 'Brann', created: 'Nova', wide: false },
+  { mode: 'classic-wide', label: 'Classic Wide', user: 'Wren', mage: 'Cinder', doomed: 'Dusk', created: 'Vega', wide: true },
+];
 let harness;
 
 before(async () => {
@@ -23,12 +29,15 @@ before(async () => {
   server.signInRequired = false;
   serveClassicArt(server, classicArtFolder(root));
   server.gameFiles.putDerived('spells', magicianSpellData());
-  const ember = {
-    ...testCharacter('Ember', 0, 3), statPoints: 5, experience: 700,
-    lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
-  };
-  server.addUser('Ayla', { characters: [ember, null, testCharacter('Brann', 3, 2)] });
-  server.addUser('Wren', { characters: [{ ...testCharacter('Wisp', 2, 4), statPoints: 5 }] });
+  for (const run of RUNS) {
+    const mage = {
+      ...testCharacter(run.mage, 0, 3), statPoints: 5, experience: 700,
+      lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+    };
+    server.addUser(run.user, { characters: [mage, null, testCharacter(run.doomed, 3, 2)] });
+    server.refusedDeletes.set(run.doomed, `${run.doomed} is in a guild: leave it first.`);
+  }
+  server.addUser('Orla', { characters: [testCharacter('Wisp', 2, 4)] });
 });
 
 after(async () => {
@@ -108,139 +117,151 @@ test('a 404 on the dialog picture shows the failure panel, and "Switch to Modern
   }
 });
 
-test('Classic: sign in, the study, the settings, the tavern and its chat, back to the study', async () => {
-  const { server } = harness;
-  const { context, page, problems } = await openIn('classic');
-  await region(page, 'login-ok');
-  await shot(page, 'classic-sign-in');
-  await signIn(page, 'Ayla');
-  await shot(page, 'classic-study');
-  assert.equal(await page.evaluate(() => document.body.classList.contains('classic-ui')), true);
-  const menu = await page.evaluate(() => globalThis.cvClassicStage.regions.filter((r) => r.id.startsWith('study-') && r.label).map((r) => r.label));
-  for (const label of ['Credits', 'Exit', 'Tavern', 'High Scores', 'Settings', 'Character']) assert.ok(menu.includes(label), label);
+for (const run of RUNS) {
+  test(`${run.label}: sign in, the study, the settings, the tavern and its chat, back to the study`, async () => {
+    const { server } = harness;
+    const { context, page, problems } = await openIn(run.mode);
+    await region(page, 'login-ok');
+    await shot(page, `${run.mode}-sign-in`);
+    await signIn(page, run.user);
+    await shot(page, `${run.mode}-study`);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('classic-ui')), true);
+    const menu = await page.evaluate(() => globalThis.cvClassicStage.regions.filter((r) => r.id.startsWith('study-') && r.label).map((r) => r.label));
+    for (const label of ['Credits', 'Exit', 'Tavern', 'High Scores', 'Settings', 'Character']) assert.ok(menu.includes(label), label);
 
-  await press(page, 'study-settings');
-  await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.length > 0);
-  const before = await page.evaluate(() => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Master volume').value);
-  await press(page, 'setting:Master volume:prev');
-  await page.waitForFunction((was) => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Master volume').value !== was, before);
-  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('cv.audio'))).master, 0.7);
-  await shot(page, 'classic-settings');
-  await press(page, 'settings-back');
-  await region(page, 'statue-0');
+    await press(page, 'study-settings');
+    await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.length > 0);
+    const before = await page.evaluate(() => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Master volume').value);
+    await press(page, 'setting:Master volume:prev');
+    await page.waitForFunction((was) => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Master volume').value !== was, before);
+    assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('cv.audio'))).master, 0.7);
+    await shot(page, `${run.mode}-settings`);
+    await press(page, 'settings-back');
+    await region(page, 'statue-0');
 
-  await press(page, 'study-tavern');
-  await region(page, 'tavern-show');
-  assert.equal(server.messagesOf('enterWorld').at(-1).name, 'Ember');
-  await page.waitForFunction(() => globalThis.cvClassicStage.layout.w === 640);
-  const said = server.nextMessage('chat', (chat) => chat.text === 'Hello from the Classic tavern');
-  await page.locator('.classic-layer input.classic-chat-input').fill('Hello from the Classic tavern');
-  await page.locator('.classic-layer input.classic-chat-input').press('Enter');
-  await said;
-  await press(page, 'tavern-show');
-  await region(page, 'tavern-enter');
-  await shot(page, 'classic-tavern');
-  await press(page, 'tavern-back');
-  await press(page, 'tavern-exit');
-  await region(page, 'statue-0');
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+    await press(page, 'study-tavern');
+    await region(page, 'tavern-show');
+    assert.equal(server.messagesOf('enterWorld').at(-1).name, run.mage);
+    await page.waitForFunction((wide) => (globalThis.cvClassicStage.layout.w > 640) === wide, run.wide);
+    const said = server.nextMessage('chat', (chat) => chat.text === `Hello from the ${run.label} tavern`);
+    await page.locator('.classic-layer input.classic-chat-input').fill(`Hello from the ${run.label} tavern`);
+    await page.locator('.classic-layer input.classic-chat-input').press('Enter');
+    await said;
+    await press(page, 'tavern-show');
+    await region(page, 'tavern-enter');
+    await shot(page, `${run.mode}-tavern`);
+    await press(page, 'tavern-back');
+    await press(page, 'tavern-exit');
+    await region(page, 'statue-0');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
 
-test('Classic: create in four steps, then the character manager spends points with a confirmation and saves', async () => {
-  const { server } = harness;
-  const { context, page, problems } = await openIn('classic');
-  await signIn(page, 'Ayla');
-  await press(page, 'statue-1');
-  await page.locator('.classic-layer input[name="character-name"]').waitFor();
-  await page.locator('.classic-layer input[name="character-name"]').fill('Ab');
-  await page.locator('.classic-layer input[name="character-name"]').press('Enter');
-  await page.waitForFunction(() => globalThis.cvClassicStage.screen.error.startsWith('Names are'));
-  assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.step), 0, 'a two-letter name stays on the name step');
-  await page.locator('.classic-layer input[name="character-name"]').fill('Nova');
-  await shot(page, 'classic-create-name');
-  await press(page, 'create-next');
-  await press(page, 'class-3');
-  await shot(page, 'classic-create-class');
-  await press(page, 'create-next');
-  await press(page, 'look-4');
-  await shot(page, 'classic-create-image');
-  await press(page, 'create-next');
-  await region(page, 'create-back');
-  await shot(page, 'classic-create-summary');
-  const created = server.nextMessage('saveCharacter', (message) => message.name === 'Nova');
-  await press(page, 'create-next');
-  const sent = await created;
-  assert.deepEqual([sent.slot, sent.class, sent.model], [1, 3, 4]);
-  await region(page, 'statue-1');
-  await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Nova was created.' && globalThis.cvClassicStage.screen.selected === 1);
+  test(`${run.label}: create in four steps, the character manager spends points with a confirmation and saves, a look, a loadout, a refused and a done delete`, async () => {
+    const { server } = harness;
+    const { context, page, problems } = await openIn(run.mode);
+    await signIn(page, run.user);
+    await press(page, 'statue-1');
+    await page.locator('.classic-layer input[name="character-name"]').waitFor();
+    await page.locator('.classic-layer input[name="character-name"]').fill('Ab');
+    await page.locator('.classic-layer input[name="character-name"]').press('Enter');
+    await page.waitForFunction(() => globalThis.cvClassicStage.screen.error.startsWith('Names are'));
+    assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.step), 0, 'a two-letter name stays on the name step');
+    await page.locator('.classic-layer input[name="character-name"]').fill(run.created);
+    await shot(page, `${run.mode}-create-name`);
+    await press(page, 'create-next');
+    await press(page, 'class-3');
+    await shot(page, `${run.mode}-create-class`);
+    await press(page, 'create-next');
+    await press(page, 'look-4');
+    await shot(page, `${run.mode}-create-image`);
+    await press(page, 'create-next');
+    await region(page, 'create-back');
+    await shot(page, `${run.mode}-create-summary`);
+    const created = server.nextMessage('saveCharacter', (message) => message.name === run.created);
+    await press(page, 'create-next');
+    const sent = await created;
+    assert.deepEqual([sent.slot, sent.class, sent.model], [1, 3, 4]);
+    await region(page, 'statue-1');
+    await page.waitForFunction((name) => globalThis.cvClassicStage.screen.message === `${name} was created.` && globalThis.cvClassicStage.screen.selected === 1, run.created);
 
-  await press(page, 'statue-0');
-  await press(page, 'study-character');
-  await region(page, 'stat-strength-up');
-  await shot(page, 'classic-manager');
-  await press(page, 'stat-strength-up');
-  await press(page, 'stat-strength-up');
-  await press(page, 'list-1');
-  await press(page, 'known-1');
-  await press(page, 'cm-ready');
-  await page.waitForFunction(() => globalThis.cvClassicStage.screen.state.edited.keys[0] === 1);
-  await press(page, 'cm-save');
-  await region(page, 'spend-yes');
-  await shot(page, 'classic-manager-spend');
-  assert.equal(server.messagesOf('saveCharacter').filter((message) => message.name === 'Ember').length, 0, 'nothing is sent before the spend is confirmed');
-  const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Ember');
-  await press(page, 'spend-yes');
-  const message = await saved;
-  assert.equal(message.strength, 42, 'the fake characters start at 40');
-  assert.equal(message.spellKeys[0].spell, 1);
-  await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Saved.');
+    await press(page, 'statue-0');
+    await press(page, 'study-character');
+    await region(page, 'stat-strength-up');
+    await shot(page, `${run.mode}-manager`);
+    await press(page, 'stat-strength-up');
+    await press(page, 'stat-strength-up');
+    await press(page, 'list-1');
+    await press(page, 'known-1');
+    await press(page, 'cm-ready');
+    await page.waitForFunction(() => globalThis.cvClassicStage.screen.state.edited.keys[0] === 1);
+    await press(page, 'cm-save');
+    await region(page, 'spend-yes');
+    await shot(page, `${run.mode}-manager-spend`);
+    assert.equal(server.messagesOf('saveCharacter').filter((message) => message.name === run.mage).length, 0, 'nothing is sent before the spend is confirmed');
+    const saved = server.nextMessage('saveCharacter', (message) => message.name === run.mage);
+    await press(page, 'spend-yes');
+    const message = await saved;
+    assert.equal(message.strength, 42, 'the fake characters start at 40');
+    assert.equal(message.spellKeys[0].spell, 1);
+    await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Saved.');
 
-  // The looks panel: pick a look and wear it; then a loadout saved into the first place.
-  await page.keyboard.press('a');
-  await region(page, 'look-gran');
-  await press(page, 'look-gran');
-  const worn = server.nextMessage('appearanceAction', (sent) => sent.action === 1);
-  await press(page, 'look-gran');
-  assert.equal((await worn).id, 'gran');
-  await page.waitForFunction(() => globalThis.cvClassicStage.screen.looks.status === 'Ember now wears gran.');
-  await shot(page, 'classic-looks');
-  await page.keyboard.press('Escape');
-  await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
-  await page.keyboard.press('l');
-  await region(page, 'loadout0');
-  await page.keyboard.press('s');
-  const field = page.locator('.classic-layer input[name="loadout-name"]');
-  await field.waitFor();
-  assert.equal(await field.inputValue(), 'Loadout 1');
-  const stored = server.nextMessage('loadoutAction', (sent) => sent.action === 1);
-  await field.press('Enter');
-  assert.equal((await stored).name, 'Loadout 1');
-  await page.waitForFunction(() => globalThis.cvClassicStage.screen.loadouts.choices.place(0)?.name === 'Loadout 1');
-  await shot(page, 'classic-loadouts');
-  await page.keyboard.press('Escape');
-  await press(page, 'cm-exit');
-  await region(page, 'statue-0');
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+    // The looks panel: pick a look and wear it; then a loadout saved into the first place.
+    await page.keyboard.press('a');
+    await region(page, 'look-gran');
+    await press(page, 'look-gran');
+    const worn = server.nextMessage('appearanceAction', (sent) => sent.action === 1);
+    await press(page, 'look-gran');
+    assert.equal((await worn).id, 'gran');
+    await page.waitForFunction((name) => globalThis.cvClassicStage.screen.looks.status === `${name} now wears gran.`, run.mage);
+    await shot(page, `${run.mode}-looks`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
+    await page.keyboard.press('l');
+    await region(page, 'loadout0');
+    await page.keyboard.press('s');
+    const field = page.locator('.classic-layer input[name="loadout-name"]');
+    await field.waitFor();
+    assert.equal(await field.inputValue(), 'Loadout 1');
+    const stored = server.nextMessage('loadoutAction', (sent) => sent.action === 1);
+    await field.press('Enter');
+    assert.equal((await stored).name, 'Loadout 1');
+    await page.waitForFunction(() => globalThis.cvClassicStage.screen.loadouts.choices.place(0)?.name === 'Loadout 1');
+    await shot(page, `${run.mode}-loadouts`);
+    await page.keyboard.press('Escape');
+    await press(page, 'cm-exit');
+    await region(page, 'statue-0');
 
-test('Classic Wide: the tavern as wide as the window; switching to Modern from the study settings', async () => {
+    // A delete the server refuses shows its refusal; one it does returns to the study, no
+    // sooner than 150 ms after the ask, with the slot empty.
+    await press(page, 'statue-2');
+    await press(page, 'study-character');
+    await press(page, 'cm-delete');
+    await press(page, 'delete-yes');
+    await page.waitForFunction((text) => globalThis.cvClassicStage.screen.message === text, `${run.doomed} is in a guild: leave it first.`);
+    server.refusedDeletes.delete(run.doomed);
+    await press(page, 'cm-delete');
+    const asked = await page.evaluate(() => performance.now());
+    await press(page, 'delete-yes');
+    await region(page, 'statue-0');
+    const waited = await page.evaluate((from) => performance.now() - from, asked);
+    assert.ok(waited >= 150, `the study came back ${waited} ms after the ask`);
+    await page.waitForFunction(() => globalThis.cvClassicStage.screen.slots[2] === null);
+    assert.equal(await page.evaluate(() => globalThis.cvClassicStage.regions.find((r) => r.id === 'statue-2').label), 'New Character');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+}
+
+test('Classic Wide: switching to Hybrid and then to Modern from the study settings', async () => {
   const { context, page, problems } = await openIn('classic-wide');
-  await signIn(page, 'Ayla');
-  await press(page, 'study-tavern');
-  await region(page, 'tavern-show');
-  await page.waitForFunction(() => globalThis.cvClassicStage.layout.w > 640);
-  await shot(page, 'wide-tavern');
-  await press(page, 'tavern-exit');
-  await region(page, 'statue-0');
-  await shot(page, 'wide-study');
+  await signIn(page, 'Orla');
   await press(page, 'study-settings');
   await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.some((row) => row.label === 'Wide tavern'));
   await press(page, 'setting:Interface:next');
   await page.waitForFunction(() => localStorage.getItem('cv.ui') === 'hybrid');
   await press(page, 'setting:Interface:next');
-  await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
+  await page.locator('.slot-card', { hasText: 'Wisp' }).waitFor();
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.ui')), 'modern');
   assert.equal(await page.locator('.classic-stage').count(), 0);
   assert.deepEqual(problems, []);
