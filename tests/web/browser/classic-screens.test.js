@@ -64,10 +64,11 @@ async function region(page, id) {
   await page.waitForFunction((wanted) => globalThis.cvClassicStage?.regions.some((r) => r.id === wanted), id, { timeout: 15000 });
 }
 
-/** Clicks the middle of a region of the stage. */
+/** Clicks the middle of a region of the stage, as placed by the latest repaint. */
 async function press(page, id) {
   await region(page, id);
-  const box = await page.evaluate((wanted) => {
+  const box = await page.evaluate(async (wanted) => {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     const stage = globalThis.cvClassicStage;
     return stage.toClient(stage.regions.find((r) => r.id === wanted).rect);
   }, id);
@@ -217,6 +218,17 @@ for (const run of RUNS) {
     await shot(page, `${run.mode}-looks`);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
+    // Play as: level 1 asked for with "/sync" and the server's answer shown.
+    await page.keyboard.press('v');
+    await region(page, 'play-as-modal');
+    await page.keyboard.press('ArrowRight');
+    const synced = server.nextMessage('chat', (chat) => chat.text === '/sync 1 0');
+    await page.keyboard.press('Enter');
+    await synced;
+    await page.waitForFunction((name) => globalThis.cvClassicStage.screen.playAs.note === `${name} now plays as level 1.`, run.mage);
+    await shot(page, `${run.mode}-play-as`);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'play-as-modal'));
     await page.keyboard.press('l');
     await region(page, 'loadout0');
     await page.keyboard.press('s');

@@ -2,7 +2,7 @@ import { SLOT_REQUEST } from '../../session/index.js';
 import { spellBook } from '../../menus/spell-book-data.js';
 import { dropUnknown, saveChanges } from '../../menus/spellbook-state.js';
 import {
-  LIST_LEVEL_MOST, STATS, STAT_MAX, className, clearSlot, sameKeys, sizedKeys, experienceForLevel, grouped, isArchMagus, lookOf, maxHealth, maxLevelOf,
+  LIST_LEVEL_MOST, STATS, STAT_MAX, className, clearSlot, maySync, sameKeys, sizedKeys, syncLevelOf, experienceForLevel, grouped, isArchMagus, lookOf, maxHealth, maxLevelOf,
   mayResearch, nextEmptySlot, readySpell, researchList, resetsLeft, resetsLeftText, spellPoints, spellPointsText, spellState,
   statResetDoneText, statResetLines, statResetRefusal, statTip, statsWithEffect, undoResearch,
 } from '../../menus/rules/index.js';
@@ -12,6 +12,7 @@ import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
 import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
 import { ClassicLooksPanel, ClassicSkinsPanel } from '../panels/wardrobe-panel.js';
+import { ClassicPlayAsPanel } from './play-as-panel.js';
 import {
   changed, levelLine, openingTab, picksLeft, picksLine, pointsLeft, spellbookState, spendQuestion, statPointsLine,
 } from './manager-state.js';
@@ -65,6 +66,8 @@ export class ClassicManagerScreen {
     this.looks = null;
     /** @type {ClassicSkinsPanel | null} */
     this.skins = null;
+    /** @type {ClassicPlayAsPanel | null} */
+    this.playAs = null;
     this.stop = this.client.onCharacterUpdate?.((/** @type {any} */ update) => this.#changedOnServer(update)) ?? null;
     this.live = true;
   }
@@ -93,6 +96,7 @@ export class ClassicManagerScreen {
     const parts = { client: this.client, slot: this.slot, character: this.character };
     this.looks = new ClassicLooksPanel(this.kit, stage, parts);
     this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
+    this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -105,7 +109,15 @@ export class ClassicManagerScreen {
   /** @param {any} update */
   #changedOnServer(update) {
     if (!this.live || update.slot !== this.slot || this.savedHere) return;
-    this.screens.showCharman(update.character ?? this.character, this.slot, 'Your character was changed on the server.', { ok: false });
+    const next = update.character ?? this.character;
+    const sync = syncLevelOf(next);
+    if (sync !== syncLevelOf(this.character)) {
+      this.screens.showCharman(next, this.slot, sync
+        ? `${next.name} plays as level ${sync}: these are its level ${sync} readied spells.`
+        : `${next.name} plays at the real level ${next.level} again: its own readied spells are back.`);
+      return;
+    }
+    this.screens.showCharman(next, this.slot, 'Your character was changed on the server.', { ok: false });
   }
 
   /** @param {string} text @param {boolean} [isError] */
@@ -254,6 +266,7 @@ export class ClassicManagerScreen {
     this.loadouts?.draw(ctx);
     this.looks?.draw(ctx);
     this.skins?.draw(ctx);
+    this.playAs?.draw(ctx);
   }
 
   /** @param {number} dy */
@@ -269,6 +282,7 @@ export class ClassicManagerScreen {
     paint.text(character.name, FONT.title, INK.normal, L.name.x, L.name.y);
     paint.text(levelLine(character.level), FONT.list, INK.normal, L.level.x, L.level.y);
     paint.text(className(character.class), FONT.list, INK.normal, L.className.x, L.className.y);
+    if (this.playAs) paint.link({ id: 'cm-play-as', text: 'Play as (V)', x: L.className.x, y: L.className.y + 16, font: FONT.small, onClick: () => this.playAs?.show() });
     const cap = maxLevelOf(this.client.maxLevel);
     const stats = this.state.edited.stats;
     const values = [
@@ -459,7 +473,7 @@ export class ClassicManagerScreen {
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target instanceof HTMLInputElement || event.ctrlKey || event.metaKey || event.altKey) return;
-    if (this.looks?.key(event) || this.skins?.key(event) || this.loadouts?.key(event)) {
+    if (this.looks?.key(event) || this.skins?.key(event) || this.loadouts?.key(event) || this.playAs?.key(event)) {
       event.preventDefault();
       return;
     }
@@ -477,6 +491,7 @@ export class ClassicManagerScreen {
     else if (key === 'l' && this.tab === 'spells') this.loadouts?.show();
     else if (key === 'a') this.looks?.show();
     else if (key === 'k') this.skins?.show();
+    else if (key === 'v' && this.playAs) this.playAs.show();
     else if (key === 't' && !isArchMagus(this.character.class)
       && statResetRefusal(this.character.class, this.state.stored.stats, resetsLeft(this.character.statResets)) === null) this.dialog = 'stats-reset';
     else if (key === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
@@ -492,5 +507,6 @@ export class ClassicManagerScreen {
     this.loadouts?.dispose();
     this.looks?.dispose();
     this.skins?.dispose();
+    this.playAs?.dispose();
   }
 }

@@ -1,6 +1,7 @@
 import { entryRefusal } from '../../menus/tavern.js';
 import { chatToSend } from '../../menus/tavern-chat.js';
-import { TEAM_NAMES, expFactorFor, openTeams, teamFor, storedTeam } from '../../menus/rules/index.js';
+import { TEAM_NAMES, expFactorFor, maySync, openTeams, teamFor, storedTeam } from '../../menus/rules/index.js';
+import { ClassicPlayAsPanel } from '../character/play-as-panel.js';
 import { applyTeamContext } from '../team-colours.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { centreOffset } from '../stage/classic-layout.js';
@@ -63,11 +64,14 @@ export class ClassicTavernScreen {
     this.stage = null;
     /** @type {(() => void)[]} */
     this.stops = [];
+    /** @type {ClassicPlayAsPanel | null} */
+    this.playAs = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
+    if (maySync(this.character)) this.playAs = new ClassicPlayAsPanel(this.kit, stage, { client: this.client, character: this.character });
     const dx = centreOffset(stage.layout.w);
     this.input = stage.input({ ...L.input, x: L.input.x + dx }, { maxlength: 200, 'aria-label': 'Chat', autocomplete: 'off', class: 'classic-input classic-chat-input' });
     this.input.addEventListener('keydown', (event) => {
@@ -164,6 +168,7 @@ export class ClassicTavernScreen {
     this.#status(paint);
     this.#who(paint);
     this.#chat(paint, stage);
+    this.playAs?.draw(paint.ctx);
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -260,6 +265,7 @@ export class ClassicTavernScreen {
   #status(paint) {
     if (this.message) paint.text(this.message, FONT.small, this.isError ? INK.red : INK.green, L.status.x, L.status.y);
     else paint.text(`You are Currently in the Tavern as ${this.character.name}`, FONT.small, INK.normal, L.status.x, L.status.y);
+    if (this.playAs) paint.link({ id: 'tavern-play-as', text: 'Play as (V)', x: 440, y: L.status.y, align: 'right', font: FONT.small, onClick: () => this.playAs?.show() });
   }
 
   /** @param {ClassicPaint} paint */
@@ -304,6 +310,10 @@ export class ClassicTavernScreen {
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target === this.input || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (this.playAs?.key(event)) {
+      event.preventDefault();
+      return;
+    }
     const key = event.key;
     if (key === 'Tab') {
       const order = tavernFocusOrder(stage.focusables());
@@ -317,6 +327,7 @@ export class ClassicTavernScreen {
     else if (key === 'ArrowDown' && !this.chosen) this.pick(this.selected + 1);
     else if (key === 'PageUp') this.chatBack += CHAT_PAGE;
     else if (key === 'PageDown') this.chatBack = Math.max(0, this.chatBack - CHAT_PAGE);
+    else if (key.toLowerCase() === 'v' && this.playAs) this.playAs.show();
     else if (key.toLowerCase() === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
     else if (key.toLowerCase() === 'q' && this.screens.panels().quests) this.screens.panels().quests?.();
     else return;
@@ -326,5 +337,6 @@ export class ClassicTavernScreen {
 
   dispose() {
     for (const stop of this.stops.splice(0)) stop();
+    this.playAs?.dispose();
   }
 }
