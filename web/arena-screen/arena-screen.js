@@ -1,0 +1,562 @@
+import { FrameSampler, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, arenaProps, makeArena, seededRandom, teamStart } from '../arena/index.js';
+import { ChatBox, HudLayer, teamName } from '../hud/index.js';
+import { bindings, keyName } from '../input/index.js';
+import { readiedSlots, statsOf } from '../menus/rules/index.js';
+import { moveLink } from '../session/index.js';
+import { byId, makeElement } from '../shell/dom.js';
+import { prefStore } from '../shell/pref-store.js';
+import { ArenaEvents } from './arena-events.js';
+import { ArenaInput } from './arena-input.js';
+import { ArenaLines } from './arena-lines.js';
+import { ArenaMenu } from './arena-menu.js';
+import { ArenaView } from './arena-view.js';
+import { CharacterSheet } from './character-sheet.js';
+import { ChatLine } from './chat-line.js';
+import { setDiagnosticHandle } from './diagnostic-handle.js';
+import { HudFeed } from './hud-feed.js';
+import { SessionRouting } from './session-routing.js';
+
+/**
+ * The screen that runs a match: built from what the arena entry hands over, it draws every
+ * animation frame, moves the own body from the held keys, reports it, turns the session's
+ * events into lines and notices and feeds the heads-up display, until `stop`.
+ *
+ * @typedef {object} ArenaScreenContext what the entry gives
+ * @property {HTMLElement} root the screen's element, already in the page
+ * @property {any} session the game client
+ * @property {any} character
+ * @property {number} slot
+ * @property {any} listing the arena listing
+ * @property {number} team
+ * @property {{ arena: any, mechanics?: any }} arena the loaded files
+ * @property {any} [spellBook]
+ * @property {any} [sounds] the sound engine, when one is given
+ * @property {any} [classicKit]
+ * @property {{ x: number, y: number, z: number }} spawn
+ * @property {number} [rotationId]
+ * @property {() => void} [firstFrame]
+ * @property {(message: string, after?: { wrapUp?: any }) => void} [leave]
+ */
+
+const EYE_STANDING = 54;
+const EYE_CROUCHING = 28;
+const FPS_EVERY_MS = 500;
+const LEAVE_AGAIN_MS = 3000;
+const TORCH_LEVEL = 24;
+const LIGHT_LEVEL = 40;
+const FLICKER_MS = 100;
+const LOOK_DEG = 30;
+const STEEP_LOOK_DEG = 65;
+const FREE_FOR_ALL_RULE = 32;
+const SCALE_KEY = 'view.scale';
+const HELP_KEY = 'hud.help';
+const HELP_FADE_MS = 20000;
+const LIGHT_SPELL_EFFECT = 'Light';
+
+export class ArenaScreen {
+  running = true;
+  /** @type {number | null} */
+  lastFrame = null;
+  frames = 0;
+  fps = 0;
+  frameMs = 0;
+  fpsAt = 0;
+  fpsFrames = 0;
+  firstDrawn = false;
+  leavingAt = -Infinity;
+  lastCastAt = -Infinity;
+  torchFlicker = 0;
+  torchFlickerAt = -Infinity;
+  /** @type {number | null} */
+  frameRequest = null;
+  /** @type {(() => void)[]} */
+  cleanups = [];
+  /** @type {any} the aim target: a billboard under the crosshair */
+  aimed = null;
+
+  /** @param {ArenaScreenContext} context */
+  constructor(context) {
+    this.context = context;
+    const { root, session, character, listing, team, arena: loaded, spawn } = context;
+    this.root = root;
+    this.session = session;
+    this.character = character;
+    this.record = loaded.arena;
+    this.mechanics = loaded.mechanics ?? null;
+    this.team = team;
+    this.listing = listing;
+    this.spellBook = context.spellBook ?? null;
+    this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
+    this.startedAt = performance.now();
+
+    // The own body, its reports and the spell bar.
+    this.sender = new MoveSender(moveLink(session));
+    const start = teamStart(this.record, WORLD_TEAMS[team] ?? 'noteam');
+    this.world = makeArena({ grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null });
+    this.movement = new OwnMovement({
+      arena: this.world,
+      sender: this.sender,
+      spawn,
+      yaw: start?.yaw ?? 0,
+      facts: () => this.movementFacts(),
+      mechanics: this.mechanics,
+      notice: (text) => this.lines.toast(text),
+    });
+    this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
+    this.sampler = new FrameSampler(performance.now());
+
+    // The view and the renderers.
+    const canvas = /** @type {HTMLCanvasElement} */ (byId('view') ?? document.body.appendChild(makeElement('canvas#view')));
+    this.view = new ArenaView({
+      record: this.record,
+      session,
+      line: (text, cls, category) => this.lines.line(text, cls, /** @type {any} */ (category ?? 'system')),
+      scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
+      frameMs: () => this.frameMs,
+    }, canvas);
+
+    // The heads-up display, the chat box and the arena's lines.
+    this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
+    this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
+    this.lines = new ArenaLines(this.chatBox, this.hud, {
+      name: (id, capital) => this.playerName(id, capital),
+      team: (id) => this.teamOf(id),
+    });
+    this.output = this.lines.output();
+    this.feed = new HudFeed(this.hud, {
+      session,
+      spellBook: this.spellBook,
+      slots: () => this.usableSlots(),
+      selected: () => this.input.selected,
+      select: (index) => {
+        this.input.selected = index;
+      },
+      lastCastAt: () => this.lastCastAt,
+      target: () => this.aimTarget(),
+      castBlockText: () => null,
+      quickness: () => character?.quickness ?? 80,
+    });
+    this.chatLine = new ChatLine({
+      send: (text) => this.sendChat(text),
+      typingEnded: () => {},
+    });
+    this.info = makeElement('div.arena-info', { 'aria-live': 'off' });
+    this.sheet = new CharacterSheet(this);
+    this.menu = new ArenaMenu(this);
+    this.help = makeElement('div.key-help', this.helpText());
+    root.classList.add('arena-screen');
+    root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help);
+    this.hud.sheet.append(this.sheet.element);
+
+    // Input and the session's events.
+    this.input = new ArenaInput({
+      view: canvas,
+      root,
+      frozen: () => this.frozen(),
+      slots: () => this.usableSlots(),
+      facing: () => ({ yaw: this.movement.yaw, pitch: this.movement.pitch }),
+      turnBy: (yaw) => {
+        this.movement.yaw += yaw;
+      },
+      setPitch: (pitch) => {
+        const limit = this.lookLimit();
+        this.movement.pitch = Math.max(-limit, Math.min(limit, pitch));
+      },
+      lookLimit: () => this.lookLimit(),
+      refreshHud: (force) => this.refreshHud(performance.now(), force),
+      notice: (text) => this.lines.toast(text),
+      act: (action) => this.act(action),
+      openChat: () => this.chatLine.open(),
+      cycleChat: (direction) => {
+        this.chatBox.cycle(direction);
+        return this.chatBox.tabNames().find((tab) => tab.id === this.chatBox.model.active)?.name ?? null;
+      },
+      chatTyping: () => this.chatLine.typing(),
+      toggleOptions: () => this.menu.toggleOptions(),
+      toggleSheet: () => this.sheet.toggle(),
+      sheetShown: () => this.sheet.shown(),
+      closePanels: () => {
+        this.menu.close();
+        this.sheet.hide();
+      },
+      menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
+      toggleHelp: () => this.toggleHelp(),
+      leaveKey: () => this.leaveKey(),
+      toggleMute: () => {},
+      togglePerspective: () => {},
+      unlockSounds: () => context.sounds?.unlock?.(),
+    });
+    this.routing = new SessionRouting(session);
+    this.events = new ArenaEvents(this);
+    this.routing.install(this.events.handlers());
+    this.fitNow = () => this.view.fit();
+    window.addEventListener('resize', this.fitNow);
+    this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
+
+    // The renderer, the entry lines, the first frame.
+    this.view.applyRenderer(false);
+    for (const line of session.takeEarlyChat?.() ?? []) this.events.chat(line);
+    this.entryLines();
+    this.fadeHelp();
+    document.body.classList.add('playing');
+    this.view.fit();
+    this.refreshHud(performance.now(), true);
+    this.frameRequest = requestAnimationFrame((t) => this.loop(t));
+    setDiagnosticHandle(this);
+  }
+
+  /** The facts the movement update reads each frame. */
+  movementFacts() {
+    const session = this.session;
+    const vitals = session.vitals;
+    return {
+      rules: session.rules,
+      spells: null,
+      effects: (session.effects ?? []).map((/** @type {any} */ effect) => effect.spellId),
+      dead: Boolean(vitals?.dead),
+      strength: this.character?.strength,
+      agility: this.character?.agility,
+      fatigue: vitals ? vitals.fatigue : null,
+      frozen: this.frozen(),
+      steepLook: false,
+    };
+  }
+
+  /** The match is frozen at its start. */
+  frozen() {
+    return this.session.match?.frozen === true;
+  }
+
+  lookLimit() {
+    const set = Number(this.session.rules?.lookPitchDeg) || LOOK_DEG;
+    return (Math.min(set, LOOK_DEG, STEEP_LOOK_DEG) * Math.PI) / 180;
+  }
+
+  /** The usable slots' spell ids (0 for an empty one). */
+  usableSlots() {
+    const count = readiedSlots(statsOf(this.character ?? {}), this.session.statRules ?? null, this.character?.class ?? 0);
+    return Array.from({ length: count }, (_, i) => this.spellKeys[i] ?? 0);
+  }
+
+  /** @param {number} slot */
+  selectSlot(slot) {
+    if (slot < 0 || slot >= this.usableSlots().length) return;
+    this.input.selected = slot;
+    this.refreshHud(performance.now(), true);
+  }
+
+  /** @param {number} id @param {boolean} capital */
+  playerName(id, capital) {
+    if (id === 0) return capital ? 'The world' : 'the world';
+    if (id === this.session.arenaPlayerId) return capital ? 'You' : 'you';
+    const player = this.session.players?.get(id);
+    if (player?.name) return player.name;
+    return this.events.departedName(id) ?? `#${id}`;
+  }
+
+  /** @param {number} id */
+  teamOf(id) {
+    if (id === this.session.arenaPlayerId) return this.team;
+    const team = this.session.players?.get(id)?.team ?? 0;
+    return team >= 0 && team <= 3 ? team : 0;
+  }
+
+  freeForAll() {
+    return ((this.session.rules?.ruleBits ?? 0) & FREE_FOR_ALL_RULE) !== 0 || (this.listing?.rules & FREE_FOR_ALL_RULE) !== 0;
+  }
+
+  /** The nearest player under the crosshair, as the renderer that drew found it. */
+  aimTarget() {
+    const id = this.aimed?.id;
+    if (!id) return null;
+    const player = this.session.players?.get(id);
+    if (!player) return null;
+    return { id, dead: Boolean(player.dead), team: player.team, name: player.name, class: player.class, level: player.level };
+  }
+
+  /** @param {number} now @param {boolean} [force] */
+  refreshHud(now, force = false) {
+    this.feed.refresh(now, force);
+  }
+
+  /** @param {string} action the bound action pressed */
+  act(action) {
+    if (action === 'use') this.use(performance.now());
+  }
+
+  /** The use key: a ladder lets go, else the nearest door opens. @param {number} now */
+  use(now) {
+    if (this.movement.body.ladder !== null) {
+      this.movement.ladderUse = true;
+      return;
+    }
+    const { x, y } = this.movement.body;
+    this.record.doors?.use?.(x, y, now);
+  }
+
+  /** @param {string} text */
+  sendChat(text) {
+    const line = text.trim();
+    if (line === '') return;
+    if (/^\/leave$/i.test(line)) {
+      this.leave('');
+      return;
+    }
+    if (/^\/gpu(?:\s+(status|stats))?$/i.test(line) && this.session.isAdmin) {
+      this.lines.line(this.gpuStatus(), 'sys', 'system');
+      return;
+    }
+    this.session.chat(line);
+  }
+
+  gpuStatus() {
+    return this.view.gpuStatus({ fps: this.fps, frameMs: this.frameMs, offer: 'everyone' });
+  }
+
+  /** The lines written when the match is entered. */
+  entryLines() {
+    const title = String(this.listing?.name ?? this.listing?.title ?? `Arena ${this.listing?.id ?? ''}`);
+    const as = this.team === 0 && this.freeForAll() ? 'Neutral (free for all: everyone is an enemy)' : teamName(this.team);
+    const minimap = bindings().minimap?.[0];
+    this.lines.system(`Entered ${title} as ${as}. H: keys, ${minimap ? keyName(minimap) : '-'}: minimap.`);
+  }
+
+  helpText() {
+    const keys = bindings();
+    const name = (/** @type {string} */ action) => (keys[action]?.length ? keys[action].map(keyName).join(' / ') : '-');
+    return `Click the view to look. ${name('forward')} ${name('strafeLeft')} ${name('back')} ${name('strafeRight')} move, ${name('turnLeft')} ${name('turnRight')} turn, `
+      + `${name('run')} run (R toggles), ${name('jump')} jump/up, ${name('crouch')} crouch/down, ${name('cast')} cast, ${name('use')} use / rise (as a ghost), `
+      + `${name('chat')} chat, K character, F1 settings (or the ⚙ top right), L leave, H hides this help.`;
+  }
+
+  toggleHelp() {
+    const hidden = !this.help.classList.contains('faded');
+    this.help.classList.toggle('faded', hidden);
+    prefStore.set(HELP_KEY, hidden ? '0' : '1');
+  }
+
+  fadeHelp() {
+    const stored = prefStore.get(HELP_KEY);
+    if (stored === '0') {
+      this.help.classList.add('faded');
+      return;
+    }
+    if (stored === null || stored === undefined) {
+      const timer = setTimeout(() => this.help.classList.add('faded'), HELP_FADE_MS);
+      this.cleanups.push(() => clearTimeout(timer));
+    }
+  }
+
+  /** The leave key: at once, or on a second press within 3 s while a match runs. */
+  leaveKey() {
+    const now = performance.now();
+    const confirm = prefStore.get('leaveConfirm') !== '0' && this.session.matchResult === null && this.session.match?.state !== 1;
+    if (!confirm || now - this.leavingAt <= LEAVE_AGAIN_MS) {
+      this.leave('');
+      return;
+    }
+    this.leavingAt = now;
+    this.lines.toast(`Press ${keyName('KeyL')} again to leave the match`);
+  }
+
+  /** @param {number} t */
+  loop(t) {
+    this.frameRequest = null;
+    if (!this.running) return;
+    try {
+      this.frame(t);
+    } finally {
+      if (this.running) this.frameRequest = requestAnimationFrame((next) => this.loop(next));
+    }
+  }
+
+  /**
+   * One frame at the timestamp e (milliseconds).
+   * @param {number} e
+   */
+  frame(e) {
+    if (!this.running || !Number.isFinite(e)) return;
+    const work = performance.now();
+    const previous = this.lastFrame;
+    const dt = previous === null ? 0 : Math.max(0, Math.min(0.1, (e - previous) / 1000));
+    if (previous === null || e > previous) this.lastFrame = e;
+    if (previous !== null && e > previous) this.sampler.record(e - previous);
+    this.reportFrames(e);
+    this.input.poll(e);
+
+    this.view.autoStep(dt * 1000, e);
+    this.sender.flush(e);
+    this.movement.update(dt, e, this.input.movementKeys(e));
+    this.record.doors?.update?.(e);
+    this.carriedLight(e);
+    this.record.lighting?.update?.(e, this.random);
+
+    const body = this.movement.body;
+    const camera = this.camera;
+    camera.x = body.x;
+    camera.y = body.y;
+    camera.z = body.z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING);
+    camera.yaw = this.movement.yaw;
+    camera.pitch = this.movement.pitch;
+    const drew = this.view.draw(camera, () => this.billboards(e), e);
+    this.aimed = drew.hitscan?.(this.lastBillboards, camera) ?? null;
+
+    this.frames += 1;
+    this.fpsFrames += 1;
+    if (e - this.fpsAt >= FPS_EVERY_MS) {
+      this.fps = e > this.fpsAt && this.fpsAt > 0 ? (this.fpsFrames * 1000) / (e - this.fpsAt) : this.fps;
+      this.fpsAt = e;
+      this.fpsFrames = 0;
+      this.info.textContent = this.hudText();
+    }
+    this.refreshHud(e);
+    this.frameMs = performance.now() - work;
+    if (!this.firstDrawn) {
+      this.firstDrawn = true;
+      this.context.firstFrame?.();
+    }
+  }
+
+  /** Sends the frame statistics when they are due. @param {number} now */
+  reportFrames(now) {
+    const stats = this.sampler.take(now);
+    if (!stats) return;
+    const scale = this.view.autoScale.scale;
+    this.session.reportFrames?.({
+      ...stats,
+      renderer: this.view.gpuDrew ? 1 : 0,
+      scale: Math.max(0, Math.min(255, Math.round(scale * 100))),
+      width: this.view.buffer.width,
+      height: this.view.buffer.height,
+      cores: Math.min(255, navigator.hardwareConcurrency || 1),
+      threads: this.view.parallel && !this.view.gpuDrew ? this.view.parallel.workers + 1 : 1,
+      dpr: Math.round((globalThis.devicePixelRatio || 1) * 100),
+    });
+  }
+
+  camera = { x: 0, y: 0, z: 0, yaw: 0, pitch: 0 };
+  /** @type {any[]} */
+  lastBillboards = [];
+
+  /** The carried light of this frame: a Light effect, the torch, or none. @param {number} now */
+  carriedLight(now) {
+    const lighting = this.record.lighting;
+    if (!lighting?.setCarried) return;
+    const body = this.movement.body;
+    const lit = (this.session.effects ?? []).some((/** @type {any} */ effect) => this.spellBook?.get?.(effect.spellId)?.effectName === LIGHT_SPELL_EFFECT);
+    if (lit) {
+      lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: LIGHT_LEVEL, flicker: 0 });
+    } else if (this.input.torch) {
+      if (now - this.torchFlickerAt >= FLICKER_MS) {
+        this.torchFlickerAt = now;
+        this.torchFlicker = this.random() < 0.5 ? 0 : 1;
+      }
+      lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: TORCH_LEVEL, flicker: this.torchFlicker });
+    } else {
+      lighting.setCarried(null);
+    }
+  }
+
+  /** The billboards of this frame: the arena's props and the placed players. @param {number} now */
+  billboards(now) {
+    const list = this.lastBillboards;
+    list.length = 0;
+    for (const prop of arenaProps(this.record, now)) list.push(prop);
+    this.events.playerBillboards(now, list);
+    return list;
+  }
+
+  /** The top information line. */
+  hudText() {
+    return `${String(this.listing?.name ?? '')}  ${teamName(this.team)}  #${this.session.arenaPlayerId}\n`
+      + `x ${Math.round(this.movement.body.x)} y ${Math.round(this.movement.body.y)} z ${Math.round(this.movement.body.z)}  `
+      + `cell ${Math.floor(this.movement.body.x / 64)},${Math.floor(this.movement.body.y / 64)}\n`
+      + `${Math.round(this.fps)} fps  ${this.view.gpuDrew ? 'GPU ' : ''}${this.frameMs.toFixed(1)} ms  ${this.view.buffer.width}x${this.view.buffer.height} ${this.view.scaleText()}`
+      + `${this.view.parallel ? `  ${this.view.parallel.workers} threads` : ''}${this.movement.corrections > 0 ? `  ${this.movement.corrections} corrections` : ''}`;
+  }
+
+  /** Whether a match is being played (the reconnection asks). */
+  playing() {
+    return this.running;
+  }
+
+  /** The connection dropped: the held keys let go until it is back. */
+  suspend() {
+    this.input.releaseAll();
+    this.input.touchKeys.clear();
+  }
+
+  /** Ends the match and leaves with the message. @param {string} message */
+  end(message) {
+    this.leave(message);
+  }
+
+  /** Gives the screen up without leaving the arena (a rotation's next map). */
+  handOff() {
+    this.stop(true);
+  }
+
+  /** Leaves the arena: the session is told first, then the screen stops. @param {string} message */
+  leave(message) {
+    if (!this.running) return;
+    try {
+      this.session.leaveArena?.();
+    } finally {
+      this.stop(false, message);
+    }
+  }
+
+  /**
+   * Ends the frame loop, disposes of the renderers and every clean-up, and gives the session's
+   * handlers back; unless handing over, the entry's leave callback runs.
+   * @param {boolean} [handingOver]
+   * @param {string} [message]
+   */
+  stop(handingOver = false, message = '') {
+    if (!this.running) return;
+    this.running = false;
+    if (this.frameRequest !== null) cancelAnimationFrame(this.frameRequest);
+    this.frameRequest = null;
+    this.routing.restore();
+    for (const cleanup of this.cleanups.splice(0)) {
+      try {
+        cleanup();
+      } catch (error) {
+        console.error('arena clean-up:', error);
+      }
+    }
+    this.input.dispose();
+    this.view.dispose();
+    this.menu.dispose();
+    this.hud.dispose();
+    this.chatBox.dispose();
+    document.body.classList.remove('playing', 'ghost');
+    setDiagnosticHandle(null);
+    if (!handingOver) this.context.leave?.(message);
+  }
+
+  /** What the diagnostic handle shows. */
+  state() {
+    const body = this.movement.body;
+    return {
+      running: this.running,
+      frames: this.frames,
+      fps: this.fps,
+      renderer: this.view.drewWith,
+      gpuDrew: this.view.gpuDrew,
+      decision: { ...this.view.decision },
+      buffer: { ...this.view.buffer },
+      body: { x: body.x, y: body.y, z: body.z },
+      yaw: this.movement.yaw,
+      pitch: this.movement.pitch,
+      keys: [...this.input.keys],
+      selected: this.input.selected,
+      locked: this.input.locked(),
+      everLocked: this.input.everLocked,
+      sent: this.sender.sent,
+      corrections: this.movement.corrections,
+      lines: [...this.lines.recent],
+      info: this.info.textContent,
+    };
+  }
+}
