@@ -6,9 +6,8 @@ import { makeElement } from '../shell/dom.js';
  * `ArenaOutput` of the simulation writes through here.
  *
  * @typedef {import('../hud/chat-categories.js').Category} Category
- * @typedef {{ player: number, capital?: boolean }} PlayerPart
- * @typedef {string | PlayerPart} LinePart
- * @typedef {{ name: (id: number, capital: boolean) => string, team: (id: number) => number }} PlayerNames
+ * @typedef {import('../arena/line-words.js').LinePart} LinePart a text, or a player reference with its shown text
+ * @typedef {import('../arena/line-words.js').Line} Line
  * @typedef {{ add: (category: Category, line: Node | string, at?: number) => void }} LineBox
  * @typedef {{ toast: (text: string, className: string) => void }} ToastSink
  */
@@ -25,14 +24,18 @@ export class ArenaLines {
   /**
    * @param {LineBox} box
    * @param {ToastSink} toasts
-   * @param {PlayerNames} players
    * @param {{ rumble?: (kind: string) => void, noCastSound?: () => void }} [extras]
    */
-  constructor(box, toasts, players, extras = {}) {
+  constructor(box, toasts, extras = {}) {
     this.box = box;
     this.toasts = toasts;
-    this.players = players;
     this.extras = extras;
+  }
+
+  /** A line as the arena's rules build it. @param {Line | null | undefined} line */
+  write(line) {
+    if (!line) return null;
+    return this.line(line.parts, line.cls, /** @type {Category} */ (line.category));
   }
 
   /**
@@ -46,9 +49,9 @@ export class ArenaLines {
     for (const part of list) {
       if (typeof part === 'string') {
         element.append(plain(part));
-      } else if (part && typeof part === 'object' && Number.isFinite(part.player)) {
-        const team = this.players.team(part.player);
-        element.append(makeElement(`span.pname.t${team >= 0 && team <= 3 ? team : 0}`, plain(this.players.name(part.player, Boolean(part.capital)))));
+      } else if (part && typeof part === 'object') {
+        const team = Number.isInteger(part.team) && part.team >= 0 && part.team <= 3 ? part.team : 0;
+        element.append(makeElement(`span.pname.t${team}`, plain(part.text)));
       }
     }
     const text = element.textContent ?? '';

@@ -1,10 +1,13 @@
-import { FrameSampler, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, arenaProps, makeArena, seededRandom, teamStart } from '../arena/index.js';
+import {
+  FrameSampler, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, arenaProps, castBlock, frameSeconds, makeArena, seededRandom, teamStart,
+} from '../arena/index.js';
 import { ChatBox, HudLayer, teamName } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { byId, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
+import { onRendererSettingChange } from '../shell/renderer-setting.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
@@ -118,10 +121,7 @@ export class ArenaScreen {
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
-    this.lines = new ArenaLines(this.chatBox, this.hud, {
-      name: (id, capital) => this.playerName(id, capital),
-      team: (id) => this.teamOf(id),
-    });
+    this.lines = new ArenaLines(this.chatBox, this.hud);
     this.output = this.lines.output();
     this.feed = new HudFeed(this.hud, {
       session,
@@ -133,7 +133,7 @@ export class ArenaScreen {
       },
       lastCastAt: () => this.lastCastAt,
       target: () => this.aimTarget(),
-      castBlockText: () => null,
+      castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
     });
     this.chatLine = new ChatLine({
@@ -189,6 +189,7 @@ export class ArenaScreen {
     this.routing = new SessionRouting(session);
     this.events = new ArenaEvents(this);
     this.routing.install(this.events.handlers());
+    this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
@@ -245,22 +246,6 @@ export class ArenaScreen {
     this.refreshHud(performance.now(), true);
   }
 
-  /** @param {number} id @param {boolean} capital */
-  playerName(id, capital) {
-    if (id === 0) return capital ? 'The world' : 'the world';
-    if (id === this.session.arenaPlayerId) return capital ? 'You' : 'you';
-    const player = this.session.players?.get(id);
-    if (player?.name) return player.name;
-    return this.events.departedName(id) ?? `#${id}`;
-  }
-
-  /** @param {number} id */
-  teamOf(id) {
-    if (id === this.session.arenaPlayerId) return this.team;
-    const team = this.session.players?.get(id)?.team ?? 0;
-    return team >= 0 && team <= 3 ? team : 0;
-  }
-
   freeForAll() {
     return ((this.session.rules?.ruleBits ?? 0) & FREE_FOR_ALL_RULE) !== 0 || (this.listing?.rules & FREE_FOR_ALL_RULE) !== 0;
   }
@@ -272,6 +257,27 @@ export class ArenaScreen {
     const player = this.session.players?.get(id);
     if (!player) return null;
     return { id, dead: Boolean(player.dead), team: player.team, name: player.name, class: player.class, level: player.level };
+  }
+
+  /** Why the readied spell cannot be cast now, or nothing. */
+  castBlockLine() {
+    const vitals = this.session.vitals;
+    const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
+    const left = spell ? this.feed.delay() - (performance.now() - this.lastCastAt) : 0;
+    const block = castBlock({
+      dead: Boolean(vitals?.dead),
+      flying: this.movement.flyingNow,
+      forward: this.movement.gait.forward,
+      physics: this.session.rules?.physics ?? null,
+      ownSpeed: this.movement.ownSpeed,
+      autoRun: this.input.autoRun,
+      crouching: this.movement.crouching,
+      cooldownLeftMs: left,
+      spellName: spell?.name ?? '',
+      god: Boolean(vitals?.god),
+      castWarnings: prefStore.get('hud.castWarnings') !== '0',
+    });
+    return block;
   }
 
   /** @param {number} now @param {boolean} [force] */
@@ -378,7 +384,7 @@ export class ArenaScreen {
     if (!this.running || !Number.isFinite(e)) return;
     const work = performance.now();
     const previous = this.lastFrame;
-    const dt = previous === null ? 0 : Math.max(0, Math.min(0.1, (e - previous) / 1000));
+    const dt = previous === null ? 0 : frameSeconds(previous, e);
     if (previous === null || e > previous) this.lastFrame = e;
     if (previous !== null && e > previous) this.sampler.record(e - previous);
     this.reportFrames(e);

@@ -32,7 +32,7 @@ import { castCosts, castDelay } from '../arena/index.js';
  * @property {(index: number) => void} select
  * @property {() => number} lastCastAt
  * @property {() => { id: number, dead: boolean, team: number, name: string, class: number, level: number } | null} target
- * @property {() => string | null} castBlockText
+ * @property {() => { text: string, soft: boolean } | null} castBlock
  * @property {() => number} quickness the character's quickness
  */
 
@@ -119,8 +119,8 @@ export class HudFeed {
     const dead = Boolean(vitals?.dead);
     sink.ghostView(dead, dead ? this.ghostText() : '');
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
-    const block = dead ? null : this.facts.castBlockText();
-    sink.castBlock(block, false);
+    const block = dead ? null : this.facts.castBlock();
+    sink.castBlock(block?.text ?? null, block?.soft ?? false);
   }
 
   /** @param {{ dead: boolean, name: string, class: number, level: number }} target */
