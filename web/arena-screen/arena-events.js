@@ -141,6 +141,9 @@ export class ArenaEvents {
       case 'hit':
         screen.hud.hitMarker('hit');
         break;
+      case 'castFailed':
+        screen.casting?.castFailed(event);
+        break;
       default:
     }
   }

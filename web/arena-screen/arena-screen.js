@@ -1,8 +1,8 @@
 import {
-  FrameSampler, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, arenaProps, castBlock, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, arenaProps, castBlock, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, HudLayer, teamName } from '../hud/index.js';
-import { bindings, keyName } from '../input/index.js';
+import { bindings, keyName, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { byId, makeElement } from '../shell/dom.js';
@@ -17,6 +17,7 @@ import { CharacterSheet } from './character-sheet.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { HudFeed } from './hud-feed.js';
+import { keyHelpText } from './key-help.js';
 import { SessionRouting } from './session-routing.js';
 
 /**
@@ -54,7 +55,8 @@ const FREE_FOR_ALL_RULE = 32;
 const SCALE_KEY = 'view.scale';
 const HELP_KEY = 'hud.help';
 const HELP_FADE_MS = 20000;
-const LIGHT_SPELL_EFFECT = 'Light';
+const LIGHT_EFFECT = 2;
+const BARD = 6;
 
 export class ArenaScreen {
   running = true;
@@ -67,7 +69,6 @@ export class ArenaScreen {
   fpsFrames = 0;
   firstDrawn = false;
   leavingAt = -Infinity;
-  lastCastAt = -Infinity;
   torchFlicker = 0;
   torchFlickerAt = -Infinity;
   /** @type {number | null} */
@@ -108,6 +109,15 @@ export class ArenaScreen {
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
 
+    this.casting = this.spellBook ? new Casting({
+      spells: this.spellBook,
+      arena: this.world,
+      movement: this.movement,
+      send: (name, fields) => session.conn.send({ type: name, ...fields }),
+      facts: () => this.castFacts(),
+      output: { ...this.outputParts(), rumble: () => {} },
+    }) : null;
+
     // The view and the renderers.
     const canvas = /** @type {HTMLCanvasElement} */ (byId('view') ?? document.body.appendChild(makeElement('canvas#view')));
     this.view = new ArenaView({
@@ -131,7 +141,7 @@ export class ArenaScreen {
       select: (index) => {
         this.input.selected = index;
       },
-      lastCastAt: () => this.lastCastAt,
+      lastCastAt: () => this.casting?.lastCastAt ?? -Infinity,
       target: () => this.aimTarget(),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
@@ -263,7 +273,7 @@ export class ArenaScreen {
   castBlockLine() {
     const vitals = this.session.vitals;
     const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
-    const left = spell ? this.feed.delay() - (performance.now() - this.lastCastAt) : 0;
+    const left = spell ? this.feed.delay() - (performance.now() - (this.casting?.lastCastAt ?? -Infinity)) : 0;
     const block = castBlock({
       dead: Boolean(vitals?.dead),
       flying: this.movement.flyingNow,
@@ -285,9 +295,54 @@ export class ArenaScreen {
     this.feed.refresh(now, force);
   }
 
+  /** The arena's output, written when the lines exist. */
+  outputParts() {
+    return {
+      toast: (/** @type {string} */ text, /** @type {string} */ kind) => this.output.toast(text, kind),
+      chatLine: (/** @type {string} */ text, /** @type {string} */ cls, /** @type {string} */ category) => this.output.chatLine(text, cls, category),
+      songNote: (/** @type {string} */ text) => this.output.songNote(text),
+    };
+  }
+
+  /** What a cast attempt reads of the session and the screen. */
+  castFacts() {
+    const session = this.session;
+    const vitals = session.vitals;
+    const progress = session.progress;
+    const level = progress?.level ?? this.character?.level ?? 1;
+    return {
+      now: performance.now(),
+      readied: this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0) ?? null,
+      selfId: session.arenaPlayerId,
+      team: this.team,
+      characterClass: this.character?.class ?? 0,
+      level,
+      dead: Boolean(vitals?.dead),
+      god: Boolean(vitals?.god),
+      frozen: this.frozen(),
+      spellPoints: vitals?.mana ?? 0,
+      fatigue: vitals?.fatigue ?? 0,
+      maxSpellPoints: vitals?.maxMana ?? 0,
+      maxFatigue: vitals?.maxFatigue ?? 0,
+      castDelayMs: session.castDelayMs ?? 500,
+      statRules: session.statRules ?? null,
+      quickness: this.character?.quickness ?? 80,
+      spellLevel: () => progress?.spellLevel ?? level,
+      costFactor: (/** @type {any} */ spell) => session.spellCosts?.get?.(spell.id) ?? 1,
+      rules: session.rules ?? {},
+      settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
+      bodies: [],
+      pointerLocked: this.input.locked(),
+      held: this.input.held('cast'),
+      chatOpen: this.chatLine.typing(),
+      menuOpen: this.menu.isOpen() || this.sheet.shown(),
+    };
+  }
+
   /** @param {string} action the bound action pressed */
   act(action) {
     if (action === 'use') this.use(performance.now());
+    else if (action === 'cast') this.casting?.cast();
   }
 
   /** The use key: a ladder lets go, else the nearest door opens. @param {number} now */
@@ -328,11 +383,7 @@ export class ArenaScreen {
   }
 
   helpText() {
-    const keys = bindings();
-    const name = (/** @type {string} */ action) => (keys[action]?.length ? keys[action].map(keyName).join(' / ') : '-');
-    return `Click the view to look. ${name('forward')} ${name('strafeLeft')} ${name('back')} ${name('strafeRight')} move, ${name('turnLeft')} ${name('turnRight')} turn, `
-      + `${name('run')} run (R toggles), ${name('jump')} jump/up, ${name('crouch')} crouch/down, ${name('cast')} cast, ${name('use')} use / rise (as a ghost), `
-      + `${name('chat')} chat, K character, F1 settings (or the ⚙ top right), L leave, H hides this help.`;
+    return keyHelpText(bindings(), { slots: this.usableSlots().length, bard: this.character?.class === BARD });
   }
 
   toggleHelp() {
@@ -393,6 +444,7 @@ export class ArenaScreen {
     this.view.autoStep(dt * 1000, e);
     this.sender.flush(e);
     this.movement.update(dt, e, this.input.movementKeys(e));
+    this.casting?.update();
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
@@ -449,7 +501,7 @@ export class ArenaScreen {
     const lighting = this.record.lighting;
     if (!lighting?.setCarried) return;
     const body = this.movement.body;
-    const lit = (this.session.effects ?? []).some((/** @type {any} */ effect) => this.spellBook?.get?.(effect.spellId)?.effectName === LIGHT_SPELL_EFFECT);
+    const lit = (this.session.effects ?? []).some((/** @type {any} */ effect) => this.spellBook?.get?.(effect.spellId)?.effect === LIGHT_EFFECT);
     if (lit) {
       lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: LIGHT_LEVEL, flicker: 0 });
     } else if (this.input.torch) {
