@@ -65,6 +65,8 @@ export class ArenaInput {
   everLocked = false;
   resumeFailed = false;
   adminOpen = false;
+  fullscreenLost = false;
+  wasFullscreen = Boolean(document.fullscreenElement);
   /** @type {Map<string, string>} code to action */
   #actionOf = new Map();
   /** @type {(() => void)[]} */
@@ -104,6 +106,11 @@ export class ArenaInput {
     this.#listen(document, 'contextmenu', (event) => this.#contextMenu(/** @type {MouseEvent} */ (event)));
     this.#listen(document, 'wheel', (event) => this.#wheel(/** @type {WheelEvent} */ (event)), { passive: false });
     this.#listen(document, 'pointerlockchange', () => this.#lockChanged());
+    this.#listen(document, 'fullscreenchange', () => {
+      const fullscreen = Boolean(document.fullscreenElement);
+      this.fullscreenLost = !fullscreen && (this.fullscreenLost || this.wasFullscreen);
+      this.wasFullscreen = fullscreen;
+    });
     this.#listen(document, 'pointerlockerror', () => {
       this.resumeFailed = true;
     });

@@ -17,6 +17,7 @@ import { CharacterSheet } from './character-sheet.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { HudFeed } from './hud-feed.js';
+import { ResumeView } from './resume-view.js';
 import { keyHelpText } from './key-help.js';
 import { SessionRouting } from './session-routing.js';
 
@@ -196,6 +197,10 @@ export class ArenaScreen {
       togglePerspective: () => {},
       unlockSounds: () => context.sounds?.unlock?.(),
     });
+    this.resume = new ResumeView({
+      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => context.sounds?.unlock?.(),
+    });
+    root.append(this.resume.element);
     this.routing = new SessionRouting(session);
     this.events = new ArenaEvents(this);
     this.routing.install(this.events.handlers());
@@ -440,6 +445,7 @@ export class ArenaScreen {
     if (previous !== null && e > previous) this.sampler.record(e - previous);
     this.reportFrames(e);
     this.input.poll(e);
+    this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
     this.sender.flush(e);
