@@ -70,6 +70,7 @@ export class ArenaEvents {
       match: refresh,
       playerJoined: (/** @type {any} */ player) => this.joined(player),
       playerLeft: (/** @type {any} */ player) => this.left(player),
+      playerMoved: (/** @type {any} */ player) => screen.scene.moved(player?.id, screen.session.now()),
       combat: (/** @type {any} */ event) => this.combat(event),
       mechanics: (/** @type {any} */ states) => screen.mechanics?.reconcileMechanics?.(states),
     };
@@ -103,6 +104,7 @@ export class ArenaEvents {
     if (this.#departed.size > MOST_DEPARTED) this.#departed.delete(/** @type {number} */ (this.#departed.keys().next().value));
     this.memory.forget(player.id);
     this.deathTimes.delete(player.id);
+    this.screen.scene.forget(player.id);
     this.screen.lines.write(leftLine({ name: String(player.name ?? '') }, this.leaving || !this.screen.running));
   }
 
@@ -152,7 +154,7 @@ export class ArenaEvents {
   death(event, now) {
     const victim = id(event.victimId);
     if (!this.memory.death(victim)) return;
-    this.deathTimes.set(victim, now);
+    this.deathTimes.set(victim, this.screen.session.now());
     const news = deathNews({ victimId: victim, killerId: id(event.killerId) }, this.roster);
     if (news.vibrate) this.screen.output.rumble(news.vibrate);
     if (news.toast) this.screen.lines.toast(news.toast, 'bad');
@@ -178,14 +180,5 @@ export class ArenaEvents {
     const { line, toast } = raiseNews({ targetId: target, sourceId: source, flag: event.flag }, this.roster, { byPlayer, selfWasDead });
     this.screen.lines.write(line);
     if (toast) this.screen.lines.toast(toast, 'good');
-  }
-
-  /**
-   * The placed players' billboards of this frame.
-   * @param {number} now
-   * @param {any[]} list
-   */
-  playerBillboards(now, list) {
-    return list;
   }
 }

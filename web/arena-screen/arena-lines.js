@@ -45,7 +45,7 @@ export class ArenaLines {
    */
   line(parts, cls = 'sys', category = 'system') {
     const list = Array.isArray(parts) ? parts : [parts];
-    const element = makeElement(`div.chat-line.${cls.split(/\s+/).filter(Boolean).join('.') || 'sys'}`);
+    const element = makeElement(`span.arena-line.${cls.split(/\s+/).filter(Boolean).join('.') || 'sys'}`);
     for (const part of list) {
       if (typeof part === 'string') {
         element.append(plain(part));

@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, arenaProps, castBlock, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, HudLayer, teamName } from '../hud/index.js';
 import { bindings, keyName, spellSwitches } from '../input/index.js';
@@ -18,6 +18,7 @@ import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
+import { SceneBoards } from './scene-boards.js';
 import { keyHelpText } from './key-help.js';
 import { SessionRouting } from './session-routing.js';
 
@@ -46,7 +47,6 @@ import { SessionRouting } from './session-routing.js';
 const EYE_STANDING = 54;
 const EYE_CROUCHING = 28;
 const FPS_EVERY_MS = 500;
-const LEAVE_AGAIN_MS = 3000;
 const TORCH_LEVEL = 24;
 const LIGHT_LEVEL = 40;
 const FLICKER_MS = 100;
@@ -69,7 +69,6 @@ export class ArenaScreen {
   fpsAt = 0;
   fpsFrames = 0;
   firstDrawn = false;
-  leavingAt = -Infinity;
   torchFlicker = 0;
   torchFlickerAt = -Infinity;
   /** @type {number | null} */
@@ -203,6 +202,14 @@ export class ArenaScreen {
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
     this.events = new ArenaEvents(this);
+    this.scene = new SceneBoards({
+      record: this.record,
+      world: this.world,
+      session,
+      viewer: () => this.viewerFacts(),
+      diedAt: (id) => this.events.deathTimes.get(id) ?? null,
+      eye: () => this.movement.body,
+    });
     this.routing.install(this.events.handlers());
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.fitNow = () => this.view.fit();
@@ -381,10 +388,16 @@ export class ArenaScreen {
 
   /** The lines written when the match is entered. */
   entryLines() {
-    const title = String(this.listing?.name ?? this.listing?.title ?? `Arena ${this.listing?.id ?? ''}`);
-    const as = this.team === 0 && this.freeForAll() ? 'Neutral (free for all: everyone is an enemy)' : teamName(this.team);
     const minimap = bindings().minimap?.[0];
-    this.lines.system(`Entered ${title} as ${as}. H: keys, ${minimap ? keyName(minimap) : '-'}: minimap.`);
+    const lines = entryLines({
+      title: String(this.listing?.name ?? this.listing?.title ?? `Arena ${this.listing?.id ?? ''}`),
+      team: this.team,
+      freeForAll: this.freeForAll(),
+      minimapKey: minimap ? keyName(minimap) : '-',
+      conquest: (this.listing?.mode ?? 0) === 0,
+      touch: false,
+    });
+    for (const line of lines) this.lines.system(line);
   }
 
   helpText() {
@@ -411,15 +424,16 @@ export class ArenaScreen {
 
   /** The leave key: at once, or on a second press within 3 s while a match runs. */
   leaveKey() {
-    const now = performance.now();
-    const confirm = prefStore.get('leaveConfirm') !== '0' && this.session.matchResult === null && this.session.match?.state !== 1;
-    if (!confirm || now - this.leavingAt <= LEAVE_AGAIN_MS) {
-      this.leave('');
-      return;
-    }
-    this.leavingAt = now;
-    this.lines.toast(`Press ${keyName('KeyL')} again to leave the match`);
+    const { leave, notice } = this.leaveKeys.press(performance.now(), {
+      confirm: prefStore.get('leaveConfirm') !== '0',
+      matchRunning: this.session.matchResult === null && this.session.match?.state !== 1,
+      key: keyName('KeyL'),
+    });
+    if (leave) this.leave('');
+    else if (notice) this.lines.toast(notice);
   }
+
+  leaveKeys = new LeaveKey();
 
   /** @param {number} t */
   loop(t) {
@@ -462,7 +476,8 @@ export class ArenaScreen {
     camera.z = body.z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING);
     camera.yaw = this.movement.yaw;
     camera.pitch = this.movement.pitch;
-    const drew = this.view.draw(camera, () => this.billboards(e), e);
+    const drew = this.view.draw(camera, () => this.scene.build(e, this.session.now?.() ?? Date.now(), dt), e);
+    this.lastBillboards = this.scene.list;
     this.aimed = drew.hitscan?.(this.lastBillboards, camera) ?? null;
 
     this.frames += 1;
@@ -521,14 +536,17 @@ export class ArenaScreen {
     }
   }
 
-  /** The billboards of this frame: the arena's props and the placed players. @param {number} now */
-  billboards(now) {
-    const list = this.lastBillboards;
-    list.length = 0;
-    for (const prop of arenaProps(this.record, now)) list.push(prop);
-    this.events.playerBillboards(now, list);
-    return list;
+  /** The viewer as the billboards see it. */
+  viewerFacts() {
+    const facts = this.viewer;
+    facts.characterClass = this.character?.class ?? 0;
+    facts.team = this.team;
+    facts.alive = !this.session.vitals?.dead;
+    facts.freeForAll = this.freeForAll();
+    return facts;
   }
+
+  viewer = { characterClass: 0, team: 0, alive: true, freeForAll: false };
 
   /** The top information line. */
   hudText() {

@@ -1,4 +1,4 @@
-import { castCosts, castDelay } from '../arena/index.js';
+import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -40,10 +40,7 @@ const FEED_MS = 100;
 const SPELL_KINDS = /** @type {Record<number, string>} */ ({
   1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune',
 });
-const NO_SHRINE = 255;
 
-/** @param {number} ms */
-const seconds = (ms) => Math.ceil(ms / 1000);
 
 export class HudFeed {
   lastAt = -Infinity;
@@ -115,24 +112,13 @@ export class HudFeed {
     const left = spell ? Math.max(0, 1 - (now - this.facts.lastCastAt()) / length) : 0;
     sink.spellBar(slots, selected, left, length);
     const target = this.facts.target();
-    sink.targetName(target ? this.targetText(target) : null, target ? `t${target.team >= 0 && target.team <= 3 ? target.team : 0}` : 't0');
+    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
+    sink.targetName(named?.text ?? null, named?.cls ?? 't0');
     const dead = Boolean(vitals?.dead);
-    sink.ghostView(dead, dead ? this.ghostText() : '');
+    const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
+    sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
     const block = dead ? null : this.facts.castBlock();
     sink.castBlock(block?.text ?? null, block?.soft ?? false);
-  }
-
-  /** @param {{ dead: boolean, name: string, class: number, level: number }} target */
-  targetText(target) {
-    return `${target.name}${target.dead ? ' (dead)' : ''}`;
-  }
-
-  ghostText() {
-    const { session } = this.facts;
-    const own = (session.shrines ?? []).find((shrine) => shrine && shrine.team === session.arenaTeam && shrine.id !== NO_SHRINE);
-    if (own && own.bias === 0) return 'You are a ghost. Your shrine has fallen.\nYou rise with the next match (or when a Cleric raises you).';
-    const wait = session.vitals?.respawnMs ?? 0;
-    return `You are a ghost.\nPress E to call on your shrine's power${wait > 0 ? ` (in ${seconds(wait)} s)` : ''}: you rise in Valhalla.`;
   }
 }

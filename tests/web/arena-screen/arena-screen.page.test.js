@@ -14,7 +14,7 @@ import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.
 
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1024, height: 640 };
-const BOT_ASH = 21;
+const BOT_BIRCH = 22;
 let harness;
 
 /** Two Magician lists of a few spells, as the live server derives them. */
@@ -44,21 +44,12 @@ after(async () => {
 });
 
 /**
- * The page's watches, set before its own scripts: no render workers, every socket send with
- * the time of the animation frame it left in, the pointer-lock requests, and (when asked)
- * a graphics context that the GPU canvas cannot get.
+ * The page's watches, set before its own scripts: no render workers, the pointer-lock
+ * requests, and (when asked) a graphics context that the GPU canvas cannot get.
  * @param {{ breakGpu: boolean }} options
  */
 function pageWatches({ breakGpu }) {
   localStorage.setItem('cv.view.threads', '1');
-  const sent = [];
-  Object.defineProperty(window, '__sent', { value: sent });
-  const send = WebSocket.prototype.send;
-  WebSocket.prototype.send = function watchedSend(data) {
-    const bytes = data instanceof ArrayBuffer ? new Uint8Array(data) : ArrayBuffer.isView(data) ? new Uint8Array(data.buffer, data.byteOffset, data.byteLength) : null;
-    if (bytes) sent.push({ at: document.timeline.currentTime, bytes: Array.from(bytes) });
-    return send.call(this, data);
-  };
   window.__lockRequests = 0;
   const lock = HTMLCanvasElement.prototype.requestPointerLock;
   HTMLCanvasElement.prototype.requestPointerLock = function watchedLock(...args) {
@@ -72,6 +63,21 @@ function pageWatches({ breakGpu }) {
       return getContext.call(this, kind, ...rest);
     };
   }
+}
+
+/**
+ * Every socket send from now on, with the time of the animation frame it left in. The socket
+ * class is the one the test's socket routing put in the page, so it is watched in place.
+ */
+function watchSends() {
+  const sent = [];
+  Object.defineProperty(window, '__sent', { value: sent });
+  const send = WebSocket.prototype.send;
+  WebSocket.prototype.send = function watchedSend(data) {
+    const bytes = data instanceof ArrayBuffer ? new Uint8Array(data) : ArrayBuffer.isView(data) ? new Uint8Array(data.buffer, data.byteOffset, data.byteLength) : null;
+    if (bytes) sent.push({ at: document.timeline.currentTime, bytes: Array.from(bytes) });
+    return send.call(this, data);
+  };
 }
 
 /** The page's sends so far, decoded, each with its frame time. @param {import('playwright-core').Page} page */
@@ -119,15 +125,17 @@ async function enterArena({ breakGpu = false } = {}) {
     globalThis.cvApp.client.events.chat = window.__ownChat;
     window.__eventNames = Object.keys(globalThis.cvApp.client.events).sort();
   });
+  await page.evaluate(watchSends);
   await page.locator('.enter-arena').click();
-  await page.locator('.arena-screen .chat-line', { hasText: 'Entered Fort Caldera' }).waitFor();
+  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
+  await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await until(page, (state) => state.frames > 2, 'frames are drawn');
   return watched;
 }
 
 test('the page signs in, enters the arena with its entry line, and draws frames on the CPU renderer', async () => {
   const { context, page, problems } = await enterArena();
-  const entry = await page.locator('.arena-screen .chat-line', { hasText: 'Entered Fort Caldera' }).textContent();
+  const entry = await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).textContent();
   assert.equal(entry, 'Entered Fort Caldera as Chaos. H: keys, N: minimap.');
   const before = await until(page, (state) => state.frames > 10, 'ten frames');
   assert.equal(before.renderer, 'cpu');
@@ -188,13 +196,13 @@ test('the first click on the view only asks for pointer lock', async () => {
 
 test('a kill event that comes twice writes one line', async () => {
   const { context, page, problems } = await enterArena();
-  const kill = { type: 'kill', victimId: BOT_ASH, killerId: 1, spellId: 0, cause: 0, spree: 0, credit: null };
-  harness.server.sendToArena({ type: 'playerDeath', victimId: BOT_ASH, killerId: 1 }, kill, { type: 'playerDeath', victimId: BOT_ASH, killerId: 1 }, kill);
-  await page.locator('.arena-screen .chat-line', { hasText: 'You killed Bot Ash!' }).waitFor();
+  const kill = { type: 'kill', victimId: BOT_BIRCH, killerId: 1, spellId: 0, cause: 0, spree: 0, credit: null };
+  harness.server.sendToArena({ type: 'playerDeath', victimId: BOT_BIRCH, killerId: 1 }, kill, { type: 'playerDeath', victimId: BOT_BIRCH, killerId: 1 }, kill);
+  await page.locator('.arena-screen .arena-line', { hasText: 'You killed Bot Birch!' }).waitFor();
   harness.server.sendToArena({ type: 'chat', from: 0, target: 0, chatType: 3, text: '[System] after the kills' });
-  await page.locator('.arena-screen .chat-line', { hasText: 'after the kills' }).waitFor();
-  const lines = (await page.evaluate(() => globalThis.cvArena.state().lines)).filter((line) => line.includes('Bot Ash'));
-  assert.deepEqual(lines, ['You killed Bot Ash!']);
+  await page.locator('.arena-screen .arena-line', { hasText: 'after the kills' }).waitFor();
+  const lines = (await page.evaluate(() => globalThis.cvArena.state().lines)).filter((line) => line.includes('Bot Birch'));
+  assert.deepEqual(lines, ['You killed Bot Birch!']);
   await page.screenshot({ path: join(output, 'kill-line-1024x640.png') });
   assert.deepEqual(problems, []);
   await context.close();
@@ -205,8 +213,8 @@ test('a GPU renderer that cannot start leaves the CPU renderer drawing, with the
   await page.locator('.arena-gear').click();
   await page.locator('.audio-menu').click();
   await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
-  await page.locator('.arena-screen .chat-line.warn', { hasText: 'GPU renderer unavailable (' }).waitFor();
-  const warn = await page.locator('.arena-screen .chat-line.warn', { hasText: 'GPU renderer unavailable (' }).textContent();
+  await page.locator('.arena-screen .arena-line.warn', { hasText: 'GPU renderer unavailable (' }).waitFor();
+  const warn = await page.locator('.arena-screen .arena-line.warn', { hasText: 'GPU renderer unavailable (' }).textContent();
   assert.equal(warn, 'GPU renderer unavailable (WebGL2 unavailable): the CPU renderer draws.');
   const before = await page.evaluate(() => globalThis.cvArena.state());
   const after = await until(page, (state) => state.frames > before.frames + 5, 'frames after the failure');
