@@ -1,5 +1,5 @@
 import {
-  HEAL_KINDS, HealLines, KillMemory, calledLine, deathNews, joinedLine, killLine, leftLine, raiseNews,
+  HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, leftLine, orbNews, raiseNews,
 } from '../arena/index.js';
 import { categoryOf } from '../hud/index.js';
 import { closeReasonText } from '../session/index.js';
@@ -31,6 +31,7 @@ export class ArenaEvents {
     this.screen = screen;
     this.memory = new KillMemory();
     this.heals = new HealLines();
+    this.objectives = new ObjectiveNews();
     const session = screen.session;
     const events = this;
     /** @type {Roster} */
@@ -146,8 +147,24 @@ export class ArenaEvents {
       case 'castFailed':
         screen.casting?.castFailed(event);
         break;
+      case 'shrine':
+        this.news(this.objectives.shrine(event, this.roster, now));
+        break;
+      case 'pool':
+        this.news(this.objectives.pool(event, this.roster, { standingIn: false }));
+        break;
+      case 'orb':
+        this.news(orbNews(event, this.roster));
+        break;
       default:
     }
+  }
+
+  /** The lines and the toast of an objective's change. @param {{ lines: any[], toast: { text: string, kind: string } | null }} news */
+  news({ lines, toast }) {
+    for (const line of lines) this.screen.lines.write(line);
+    if (toast) this.screen.lines.toast(toast.text, toast.kind);
+    this.screen.refreshHud(performance.now(), true);
   }
 
   /** A death, told once. @param {any} event @param {number} now */

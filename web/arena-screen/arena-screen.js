@@ -7,7 +7,8 @@ import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { byId, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
-import { onRendererSettingChange } from '../shell/renderer-setting.js';
+import { fetchClientConfig, remoteSmoothing } from '../shell/client-config.js';
+import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
@@ -58,6 +59,9 @@ const HELP_KEY = 'hud.help';
 const HELP_FADE_MS = 20000;
 const LIGHT_EFFECT = 2;
 const BARD = 6;
+const PERSPECTIVE_KEY = 'view.perspective';
+const CONFIG_EVERY_MS = 120000;
+const RISE_AGAIN_MS = 500;
 
 export class ArenaScreen {
   running = true;
@@ -70,6 +74,7 @@ export class ArenaScreen {
   fpsFrames = 0;
   firstDrawn = false;
   torchFlicker = 0;
+  riseAskedAt = -Infinity;
   torchFlickerAt = -Infinity;
   /** @type {number | null} */
   frameRequest = null;
@@ -193,7 +198,7 @@ export class ArenaScreen {
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
       toggleMute: () => {},
-      togglePerspective: () => {},
+      togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => context.sounds?.unlock?.(),
     });
     this.resume = new ResumeView({
@@ -216,8 +221,15 @@ export class ArenaScreen {
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
 
-    // The renderer, the entry lines, the first frame.
+    // The renderer, the client configuration, the entry lines, the first frame.
+    this.setPerspective(prefStore.get(PERSPECTIVE_KEY) !== '0', false);
     this.view.applyRenderer(false);
+    this.takeClientConfig(true);
+    const configTimer = setInterval(() => this.takeClientConfig(false), CONFIG_EVERY_MS);
+    this.cleanups.push(() => clearInterval(configTimer));
+    const hidden = () => this.sampler.visibilityChanged();
+    document.addEventListener('visibilitychange', hidden);
+    this.cleanups.push(() => document.removeEventListener('visibilitychange', hidden));
     for (const line of session.takeEarlyChat?.() ?? []) this.events.chat(line);
     this.entryLines();
     this.fadeHelp();
@@ -279,6 +291,33 @@ export class ArenaScreen {
     const player = this.session.players?.get(id);
     if (!player) return null;
     return { id, dead: Boolean(player.dead), team: player.team, name: player.name, class: player.class, level: player.level };
+  }
+
+  /**
+   * Fetches the client configuration: the smoothing of other players follows it, and the
+   * first answer takes the renderer decision again.
+   * @param {boolean} decide
+   */
+  takeClientConfig(decide) {
+    fetchClientConfig().then(() => {
+      if (!this.running) return;
+      const smoothing = remoteSmoothing();
+      this.session.mirror?.motion?.configure?.(smoothing.enabled, smoothing.minDelayMs, smoothing.maxDelayMs);
+      if (decide) this.view.applyRenderer(false);
+    });
+  }
+
+  /**
+   * The look projection of the CPU renderer, stored; announced with its notice.
+   * @param {boolean} on the retail projection (else the horizon shift)
+   * @param {boolean} announce
+   */
+  setPerspective(on, announce) {
+    this.view.cpu.perspective = on;
+    prefStore.set(PERSPECTIVE_KEY, on ? '1' : '0');
+    if (!announce) return;
+    const look = on ? 'retail projection' : 'horizon shift';
+    this.lines.toast(this.view.gpuDrew ? `GPU renderer: always a true perspective (the CPU renderer's look: ${look})` : `Look up/down: ${look} (V)`);
   }
 
   /** Why the readied spell cannot be cast now, or nothing. */
@@ -357,10 +396,17 @@ export class ArenaScreen {
     else if (action === 'cast') this.casting?.cast();
   }
 
-  /** The use key: a ladder lets go, else the nearest door opens. @param {number} now */
+  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
   use(now) {
     if (this.movement.body.ladder !== null) {
       this.movement.ladderUse = true;
+      return;
+    }
+    if (this.session.vitals?.dead) {
+      if (now - this.riseAskedAt < RISE_AGAIN_MS) return;
+      this.riseAskedAt = now;
+      this.lines.system('You attempt to resurrect...');
+      this.session.conn.send({ type: 'tappedAtShrine' });
       return;
     }
     const { x, y } = this.movement.body;
@@ -375,8 +421,11 @@ export class ArenaScreen {
       this.leave('');
       return;
     }
-    if (/^\/gpu(?:\s+(status|stats))?$/i.test(line) && this.session.isAdmin) {
-      this.lines.line(this.gpuStatus(), 'sys', 'system');
+    const gpu = /^\/gpu(?:\s+(status|stats|on|off|auto))?$/i.exec(line);
+    if (gpu && this.session.isAdmin) {
+      const word = (gpu[1] ?? 'status').toLowerCase();
+      if (word === 'status' || word === 'stats') this.lines.line(this.gpuStatus(), 'sys', 'system');
+      else setRendererSetting(word === 'on' ? 'gpu' : word === 'off' ? 'cpu' : 'auto');
       return;
     }
     this.session.chat(line);
