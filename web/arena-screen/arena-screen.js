@@ -20,6 +20,7 @@ import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
+import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { SessionRouting } from './session-routing.js';
 
@@ -150,6 +151,16 @@ export class ArenaScreen {
       target: () => this.aimTarget(),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
+      siteMeter: () => this.sites.meter(),
+    });
+    this.sites = new SiteWatch({
+      record: this.record,
+      world: this.world,
+      session,
+      body: () => this.eyedBody(),
+      team: () => this.team,
+      characterClass: () => character?.class ?? 0,
+      write: (line) => this.lines.write(line),
     });
     this.chatLine = new ChatLine({
       send: (text) => this.sendChat(text),
@@ -584,6 +595,19 @@ export class ArenaScreen {
       lighting.setCarried(null);
     }
   }
+
+  /** The body with its eye height, in a record the next call reuses. */
+  eyedBody() {
+    const body = this.movement.body;
+    const eyed = this.#eyed;
+    eyed.x = body.x;
+    eyed.y = body.y;
+    eyed.z = body.z;
+    eyed.eyeHeight = this.movement.crouching ? EYE_CROUCHING : EYE_STANDING;
+    return eyed;
+  }
+
+  #eyed = { x: 0, y: 0, z: 0, eyeHeight: EYE_STANDING };
 
   /** The viewer as the billboards see it. */
   viewerFacts() {

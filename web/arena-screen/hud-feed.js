@@ -34,6 +34,7 @@ import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
  * @property {() => { id: number, dead: boolean, team: number, name: string, class: number, level: number } | null} target
  * @property {() => { text: string, soft: boolean } | null} castBlock
  * @property {() => number} quickness the character's quickness
+ * @property {() => object | null} siteMeter the shrine or pool meter
  */
 
 const FEED_MS = 100;
@@ -118,6 +119,7 @@ export class HudFeed {
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
+    sink.poolMeter(this.facts.siteMeter());
     const block = dead ? null : this.facts.castBlock();
     sink.castBlock(block?.text ?? null, block?.soft ?? false);
   }
