@@ -4,8 +4,8 @@
 // the own moves' spacing is read where they leave. Screenshots are kept in
 // test-output/arena-screen/.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
@@ -245,6 +245,44 @@ test('leaving the arena stops the screen and gives the session its handlers back
   assert.deepEqual(back, { chat: true, names: back.before, before: back.before, playing: false, handle: false });
   await page.locator('.enter-arena').waitFor();
   await page.screenshot({ path: join(output, 'left-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the short entry joins through the session, loads the arena and starts the screen where the server placed the player', async () => {
+  const { server, browser, browserOrigin } = harness;
+  const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
+  await page.addInitScript(pageWatches, { breakGpu: false });
+  await carryGameSocket(page, server.wsOrigin);
+  // The page's own modules, served under its origin, run beside the built page.
+  const modules = '/__arena-under-test/';
+  await page.route(`${browserOrigin}${modules}**`, (route) => {
+    const name = normalize(new URL(route.request().url()).pathname.slice(modules.length));
+    if (name.startsWith('..') || !name.endsWith('.js')) return route.fulfill({ status: 404, body: '' });
+    return route.fulfill({ status: 200, contentType: 'text/javascript', body: readFileSync(join(root, 'web', name)) });
+  });
+  await page.goto(`${browserOrigin}/?diag=1`);
+  await page.locator('input[name="username"]').waitFor();
+  const entered = await page.evaluate(async (base) => {
+    const { GameClient } = await import(`${base}session/index.js`);
+    const { enterArena } = await import(`${base}arena-screen/index.js`);
+    const client = new GameClient(`ws://${location.host}/ws`);
+    await client.login('Ayla', 'throwaway');
+    const left = [];
+    const screen = await enterArena(client, 1, { leave: (message) => left.push(message) });
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const state = screen.state();
+    screen.leave('bye');
+    return { state, left, playing: screen.playing() };
+  }, modules);
+  assert.deepEqual(entered.state.body, { x: 640, y: 960, z: 0 });
+  assert.equal(entered.state.lines[0], 'Entered Fort Caldera as Chaos. H: keys, N: minimap.');
+  assert.ok(entered.state.frames >= 1);
+  assert.deepEqual(entered.left, ['bye']);
+  assert.equal(entered.playing, false);
+  const joined = server.messagesOf('enterWorld').at(-1);
+  assert.deepEqual([joined.worldId, joined.team, joined.name], [1, 1, 'Ember']);
+  await server.waitFor('exitWorld');
   assert.deepEqual(problems, []);
   await context.close();
 });
