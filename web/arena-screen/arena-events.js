@@ -68,6 +68,10 @@ export class ArenaEvents {
       vitals: refresh,
       progress: refresh,
       wallCount: refresh,
+      wildHotbar: (/** @type {string} */ why) => {
+        if (why === 'rerolled') screen.feed.rerolledAt = performance.now();
+        refresh();
+      },
       match: refresh,
       playerJoined: (/** @type {any} */ player) => this.joined(player),
       playerLeft: (/** @type {any} */ player) => this.left(player),

@@ -1,7 +1,7 @@
 import {
   Casting, FrameSampler, LeaveKey, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
-import { ChatBox, HudLayer, teamName } from '../hud/index.js';
+import { ChatBox, HudLayer, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
@@ -63,6 +63,7 @@ const BARD = 6;
 const PERSPECTIVE_KEY = 'view.perspective';
 const CONFIG_EVERY_MS = 120000;
 const RISE_AGAIN_MS = 500;
+const STATUS_EVERY_MS = 250;
 
 export class ArenaScreen {
   running = true;
@@ -549,6 +550,7 @@ export class ArenaScreen {
       this.info.textContent = this.hudText();
     }
     this.refreshHud(e);
+    this.statusTick(e);
     this.frameMs = performance.now() - work;
     if (!this.firstDrawn) {
       this.firstDrawn = true;
@@ -572,6 +574,33 @@ export class ArenaScreen {
       dpr: Math.round((globalThis.devicePixelRatio || 1) * 100),
     });
   }
+
+  /**
+   * Every 250 ms: the notices of the administrator's arena effects (flight, paused spells and
+   * the arena's light) as they start and end.
+   * @param {number} now
+   */
+  statusTick(now) {
+    if (now - this.statusAt < STATUS_EVERY_MS && now >= this.statusAt) return;
+    this.statusAt = now;
+    const fx = this.session.arenaFx;
+    const clock = this.session.now?.() ?? Date.now();
+    const flying = Boolean(fx && clock < fx.flyUntil);
+    const paused = Boolean(fx && clock < fx.pauseUntil);
+    const light = fx && fx.light && clock < fx.lightUntil ? { mood: fx.light, until: fx.lightUntil, halloweenEvent: Boolean(fx.lightEvent) } : null;
+    const seen = this.fxSeen;
+    if (seen) {
+      if (flying !== seen.flying) this.lines.toast(flying ? 'Everyone can fly! Jump rises, Crouch sinks' : 'Flight is over', flying ? 'good' : 'warn');
+      if (paused !== seen.paused) this.lines.toast(paused ? 'Spells are paused by an admin' : 'Spells may be cast again', paused ? 'warn' : 'good');
+      const notice = lightNotice(seen.light, light);
+      if (notice) this.lines.toast(notice.text, notice.kind);
+    }
+    this.fxSeen = { flying, paused, light };
+  }
+
+  statusAt = -Infinity;
+  /** @type {{ flying: boolean, paused: boolean, light: any } | null} */
+  fxSeen = null;
 
   camera = { x: 0, y: 0, z: 0, yaw: 0, pitch: 0 };
   /** @type {any[]} */

@@ -1,4 +1,5 @@
 import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
+import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -19,6 +20,7 @@ import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
  * @property {(text: string | null) => void} valhallaView
  * @property {(on: boolean, god: boolean) => void} invulnerable
  * @property {(view: object | null) => void} poolMeter
+ * @property {(view: object | null, replacedAt: number) => void} wallCount
  * @property {(text: string, className: string, ms?: number) => void} healNote
  * @property {(text: string, className: string) => void} toast
  * @property {(damage: number, maxHp: number, attacker: number, me: number) => void} hurt
@@ -38,6 +40,7 @@ import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
  */
 
 const FEED_MS = 100;
+const WILD_FLASH_MS = 1600;
 const SPELL_KINDS = /** @type {Record<number, string>} */ ({
   1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune',
 });
@@ -45,6 +48,7 @@ const SPELL_KINDS = /** @type {Record<number, string>} */ ({
 
 export class HudFeed {
   lastAt = -Infinity;
+  rerolledAt = -Infinity;
 
   /** @param {HudSink} sink @param {FeedFacts} facts */
   constructor(sink, facts) {
@@ -82,6 +86,22 @@ export class HudFeed {
   }
 
   /**
+   * The player's active effects, with their time left.
+   * @param {number} now
+   */
+  effectRows(now) {
+    const { session, spellBook } = this.facts;
+    const rows = [];
+    const clock = session.now?.() ?? now;
+    for (const effect of session.effects ?? []) {
+      const spell = spellBook?.get?.(effect.spellId);
+      const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
+      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
+    }
+    return rows;
+  }
+
+  /**
    * Pushes the whole feed.
    * @param {number} now
    * @param {boolean} [force]
@@ -112,6 +132,10 @@ export class HudFeed {
     const length = Math.max(1, this.delay());
     const left = spell ? Math.max(0, 1 - (now - this.facts.lastCastAt()) / length) : 0;
     sink.spellBar(slots, selected, left, length);
+    sink.spellBarWild(Boolean(session.wildHotbar), now - this.rerolledAt < WILD_FLASH_MS);
+    sink.effectList(this.effectRows(now));
+    const clock = session.now?.() ?? Date.now();
+    sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
     const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
