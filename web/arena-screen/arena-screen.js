@@ -229,6 +229,8 @@ export class ArenaScreen {
     });
     this.routing.install(this.events.handlers());
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
+    const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
+    if (characterChanges) this.cleanups.push(characterChanges);
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
@@ -283,6 +285,15 @@ export class ArenaScreen {
   usableSlots() {
     const count = readiedSlots(statsOf(this.character ?? {}), this.session.statRules ?? null, this.character?.class ?? 0);
     return Array.from({ length: count }, (_, i) => this.spellKeys[i] ?? 0);
+  }
+
+  /** The own character changed on the server: its spell keys are taken again. @param {any} update */
+  characterUpdated(update) {
+    if (!update || update.slot !== this.context.slot || !update.character) return;
+    Object.assign(this.character, update.character);
+    this.spellKeys = (update.character.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
+    if (this.sheet.shown()) this.sheet.render();
+    this.refreshHud(performance.now(), true);
   }
 
   /** @param {number} slot */
@@ -405,6 +416,7 @@ export class ArenaScreen {
   /** @param {string} action the bound action pressed */
   act(action) {
     if (action === 'use') this.use(performance.now());
+    else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
     else if (action === 'cast') this.casting?.cast();
   }
 

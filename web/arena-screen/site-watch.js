@@ -1,5 +1,5 @@
 import {
-  SHRINE_REACH, nearestShrine, poolEnterLine, poolMeter, poolUnder, shrineCells, shrineEnterLine, shrineMeter,
+  SHRINE_REACH, nearestPoolCell, nearestShrine, poolEnterLine, poolMeter, poolUnder, shrineCells, shrineEnterLine, shrineMeter,
 } from '../arena/index.js';
 
 /**
@@ -17,6 +17,9 @@ import {
  */
 
 const NO_SITE = -1;
+const BIAS_NEAR = 97;
+const ARCANIST = 1;
+const NOTHING_NEAR = 'B tells how a shrine or pool stands: face one nearby. Shrines bias on their own while you stand near them, pools while you stand in them.';
 
 export class SiteWatch {
   shrineInside = NO_SITE;
@@ -63,5 +66,36 @@ export class SiteWatch {
       shrine, gap: near.gap, reach, myTeam, kind: shrine.kind ?? 0, biasingFlag: Boolean(vitals?.biasing), inPool: Boolean(vitals?.inPool),
       dead, captureTheFlag: Boolean(rules.captureTheFlag), ruleBits: rules.ruleBits ?? 0,
     });
+  }
+
+  /**
+   * The bias key: the shrine at hand asks the server to bias it; a pool tells how it stands.
+   * @param {(message: { type: string, shrine: number }) => void} send
+   */
+  bias(send) {
+    const { session, world, record } = this.parts;
+    const body = this.parts.body();
+    const under = poolUnder(record.grid, this.declared, body);
+    const near = under ? null : nearestShrine(world, this.cells, body, BIAS_NEAR);
+    if (near && (session.shrines ?? []).some((/** @type {any} */ site) => site.id === near.id)) {
+      send({ type: 'biasedShrine', shrine: near.id });
+      return;
+    }
+    const pool = under ?? nearestPoolCell(record.grid, this.declared, body);
+    if (!pool) {
+      this.parts.write({ parts: [NOTHING_NEAR], cls: 'sys', category: 'objectives' });
+      return;
+    }
+    if (pool.inert) {
+      this.parts.write({ parts: ['Not a mana pool: decoration only - it can\'t be biased.'], cls: 'sys', category: 'objectives' });
+      return;
+    }
+    if (this.parts.characterClass() === ARCANIST) {
+      this.parts.write({ parts: ['Arcanists cannot bias pools.'], cls: 'sys', category: 'objectives' });
+      return;
+    }
+    const state = poolEnterLine((session.pools ?? []).find((/** @type {any} */ site) => site.id === pool.id));
+    this.parts.write(state);
+    this.parts.write({ parts: [under ? 'Pools bias on their own while you stand in them.' : 'Step into the pool to bias it.'], cls: 'sys', category: 'objectives' });
   }
 }
