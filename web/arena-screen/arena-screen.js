@@ -226,6 +226,7 @@ export class ArenaScreen {
       viewer: () => this.viewerFacts(),
       diedAt: (id) => this.events.deathTimes.get(id) ?? null,
       eye: () => this.movement.body,
+      spellBook: this.spellBook,
     });
     this.routing.install(this.events.handlers());
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
@@ -695,6 +696,7 @@ export class ArenaScreen {
   /** Leaves the arena: the session is told first, then the screen stops. @param {string} message */
   leave(message) {
     if (!this.running) return;
+    this.events.leaving = true;
     try {
       this.session.leaveArena?.();
     } finally {
@@ -752,6 +754,7 @@ export class ArenaScreen {
       sent: this.sender.sent,
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
+      billboards: this.scene.list.length,
       info: this.info.textContent,
     };
   }

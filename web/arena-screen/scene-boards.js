@@ -15,12 +15,13 @@ import {
  * @property {() => { characterClass: number, team: number, alive: boolean, freeForAll: boolean }} viewer
  * @property {(id: number) => number | null} diedAt the session time a player died, while known
  * @property {() => { x: number, y: number }} eye
+ * @property {any} [spellBook]
  */
 
 const EASE_RATE = 14;
 const CLERIC = 3;
 const JUMP_DISTANCE = 256;
-const MARK_ART = Object.freeze({ ready: () => false, want() {}, hasPart: () => false, ringImage: 0 });
+const METEOR = 159;
 
 export class SceneBoards {
   /** @type {any[]} */
@@ -41,7 +42,8 @@ export class SceneBoards {
     this.walk = new RemoteWalk();
     this.players = new PlayerBoards(this.walk);
     this.masks = new MarkMasks({ arena: parts.world });
-    this.marks = new MarkBoards(MARK_ART);
+    const ringImage = Number(parts.spellBook?.get?.(METEOR)?.rec?.imagenum) || 0;
+    this.marks = new MarkBoards({ ready: () => false, want() {}, hasPart: () => false, ringImage });
     this.labels = new PoolLabels();
     this.sites = poolSites(parts.record.grid, parts.record.world ?? { pools: [] });
   }

@@ -208,6 +208,25 @@ test('a kill event that comes twice writes one line', async () => {
   await context.close();
 });
 
+test('thousands of huge event marks, gone mechanics and unknown players leave the frames going', async () => {
+  const { context, page, problems } = await enterArena();
+  const marks = Array.from({ length: 3000 }, (_, i) => ({ kind: i % 3, targetId: 0, radius: 65535, x: 600 + (i % 40), y: 900 + (i % 70), z: 0, msLeft: 5000 }));
+  harness.server.sendToArena(
+    { type: 'eventMarks', marks },
+    { type: 'mechanics', triggers: [{ id: 250, flags: 0, height: 0, position: 0, hold: 0 }] },
+    { type: 'playerDeath', victimId: 99, killerId: 98 },
+    { type: 'kill', victimId: 99, killerId: 98, spellId: -7, cause: 9, spree: 0, credit: null },
+  );
+  await page.locator('.arena-screen .arena-line', { hasText: '#98 killed #99.' }).waitFor();
+  const before = await page.evaluate(() => globalThis.cvArena.state());
+  const after = await until(page, (state) => state.frames > before.frames + 20, 'frames go on');
+  const props = 7;
+  assert.ok(after.billboards <= props + 64 * 16, `${after.billboards} billboards: at most 64 marks are drawn`);
+  await page.screenshot({ path: join(output, 'marks-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a GPU renderer that cannot start leaves the CPU renderer drawing, with the warn line', async () => {
   const { context, page, problems } = await enterArena({ breakGpu: true });
   await page.locator('.arena-gear').click();
