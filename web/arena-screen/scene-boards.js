@@ -1,6 +1,6 @@
 import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
-  poolSites, viewColours,
+  poolSites, spellField, viewColours,
 } from '../arena/index.js';
 
 /**
@@ -42,7 +42,8 @@ export class SceneBoards {
     this.walk = new RemoteWalk();
     this.players = new PlayerBoards(this.walk);
     this.masks = new MarkMasks({ arena: parts.world });
-    const ringImage = Number(parts.spellBook?.get?.(METEOR)?.rec?.imagenum) || 0;
+    const meteor = parts.spellBook?.get?.(METEOR);
+    const ringImage = meteor ? spellField(meteor, 'imagenum') : 0;
     this.marks = new MarkBoards({ ready: () => false, want() {}, hasPart: () => false, ringImage });
     this.labels = new PoolLabels();
     this.sites = poolSites(parts.record.grid, parts.record.world ?? { pools: [] });
