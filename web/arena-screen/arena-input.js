@@ -39,6 +39,7 @@ const HOLDABLE = new Set(['forward', 'back', 'strafeLeft', 'strafeRight', 'turnL
 const TOUCH_CODES = /** @type {Record<string, string>} */ ({
   forward: 'KeyW', back: 'KeyS', strafeLeft: 'KeyA', strafeRight: 'KeyD', run: 'ShiftLeft', jump: 'Space', crouch: 'KeyC', cast: 'TouchCast',
 });
+const ACTED = new Set(['cast', 'stopSong', 'use', 'bias', 'minimap']);
 const PREVENTED = new Set(['Space', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
 const TORCH_GAP_MS = 1000;
 const PITCH_LOCK_KEY = 'keys.pitchLock';
@@ -293,7 +294,7 @@ export class ArenaInput {
         break;
       }
       default:
-        controls.act(action);
+        if (ACTED.has(action)) controls.act(action);
     }
   }
 
