@@ -251,7 +251,7 @@ export class ArenaScreen {
     document.body.classList.add('playing');
     this.view.fit();
     this.refreshHud(performance.now(), true);
-    this.frameRequest = requestAnimationFrame((t) => this.loop(t));
+    this.frameRequest = requestAnimationFrame(this.tick);
     setDiagnosticHandle(this);
   }
 
@@ -516,7 +516,7 @@ export class ArenaScreen {
     try {
       this.frame(t);
     } finally {
-      if (this.running) this.frameRequest = requestAnimationFrame((next) => this.loop(next));
+      if (this.running) this.frameRequest = requestAnimationFrame(this.tick);
     }
   }
 
@@ -550,7 +550,9 @@ export class ArenaScreen {
     camera.z = body.z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING);
     camera.yaw = this.movement.yaw;
     camera.pitch = this.movement.pitch;
-    const drew = this.view.draw(camera, () => this.scene.build(e, this.session.now?.() ?? Date.now(), dt), e);
+    this.frameTime = e;
+    this.frameDt = dt;
+    const drew = this.view.draw(camera, this.buildBoards, e);
     this.lastBillboards = this.scene.list;
     this.aimed = drew.hitscan?.(this.lastBillboards, camera) ?? null;
 
@@ -616,6 +618,12 @@ export class ArenaScreen {
   fxSeen = null;
 
   camera = { x: 0, y: 0, z: 0, yaw: 0, pitch: 0 };
+  frameTime = 0;
+  frameDt = 0;
+  /** The billboards of this frame, built only for the renderer that draws. */
+  buildBoards = () => this.scene.build(this.frameTime, this.session.now?.() ?? Date.now(), this.frameDt);
+  /** @param {number} t */
+  tick = (t) => this.loop(t);
   /** @type {any[]} */
   lastBillboards = [];
 
