@@ -7,7 +7,7 @@ import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { byId, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
-import { fetchClientConfig, remoteSmoothing } from '../shell/client-config.js';
+import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
 import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaInput } from './arena-input.js';
@@ -457,7 +457,7 @@ export class ArenaScreen {
   }
 
   gpuStatus() {
-    return this.view.gpuStatus({ fps: this.fps, frameMs: this.frameMs, offer: 'everyone' });
+    return this.view.gpuStatus({ fps: this.fps, frameMs: this.frameMs, offer: gpuOffer() });
   }
 
   /** The lines written when the match is entered. */

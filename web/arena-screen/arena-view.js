@@ -40,6 +40,7 @@ export class ArenaView {
   decision = { gpu: false, force: false, choice: 'auto', why: 'CPU', code: 'auto' };
   buffer = { width: 1, height: 1, scale: 1 };
   lastCostMs = 0;
+  settleNoted = false;
 
   /**
    * @param {ViewParts} parts
@@ -264,6 +265,10 @@ export class ArenaView {
     const cost = Math.max(this.lastCostMs, this.parts.frameMs());
     const changed = this.autoScale.update(frameMs, cost, now, this.gpuDrew ? this.gpu?.renderer?.frameStats?.gpuMs ?? undefined : undefined);
     if (changed) this.fit();
+    if (!this.settleNoted && this.autoScale.settles > 0) {
+      this.settleNoted = true;
+      this.parts.line(`Auto render scale settled at ${Math.round(this.autoScale.scale * 100)}% for smoother play - change it under Render scale in the Config menu.`, 'sys auto-scale-note');
+    }
     return changed;
   }
 
