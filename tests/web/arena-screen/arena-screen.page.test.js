@@ -247,6 +247,27 @@ test('a GPU renderer that cannot start leaves the CPU renderer drawing, with the
   await context.close();
 });
 
+test('choosing the GPU renderer mid-match draws with it; choosing the CPU stops it with its line', async () => {
+  const { context, page, problems } = await enterArena();
+  await page.locator('.arena-gear').click();
+  await page.locator('.audio-menu').click();
+  const renderer = page.locator('.audio-panel select[title="Which renderer draws the arena"]');
+  await renderer.selectOption('gpu');
+  await page.locator('.arena-screen .arena-line', { hasText: 'Renderer: GPU (' }).waitFor();
+  const drawing = await until(page, (state) => state.renderer === 'gpu' && state.gpuDrew, 'the GPU renderer draws');
+  assert.equal(drawing.decision.code, 'chosen');
+  assert.equal(await page.locator('#glview.view-gl.on').count(), 1);
+  await page.screenshot({ path: join(output, 'gpu-1024x640.png') });
+  await renderer.selectOption('cpu');
+  await page.locator('.arena-screen .arena-line', { hasText: 'Renderer: CPU (' }).waitFor();
+  assert.equal(await page.locator('.arena-screen .arena-line', { hasText: 'Renderer: CPU (' }).textContent(), 'Renderer: CPU (CPU: chosen in the settings).');
+  const back = await until(page, (state) => state.renderer === 'cpu', 'the CPU renderer draws again');
+  assert.equal(back.gpuDrew, false);
+  assert.equal(await page.locator('#glview').count(), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('leaving the arena stops the screen and gives the session its handlers back', async () => {
   const { context, page, problems } = await enterArena();
   const during = await page.evaluate(() => globalThis.cvApp.client.events.chat === window.__ownChat);
