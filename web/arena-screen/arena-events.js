@@ -15,6 +15,8 @@ import { closeReasonText } from '../session/index.js';
 
 const MOST_DEPARTED = 256;
 const SYSTEM_PREFIX = /^\s*\[System\]\s*/;
+const LEVEL_UP = /^Level up! You are now level (\d+)/;
+const ASCENSION = /^\[Ascension\] (.+) reached Ascension (\d+)(?:, the highest)?!$/;
 
 /** @param {unknown} value */
 const id = (value) => (Number.isInteger(value) ? /** @type {number} */ (value) : -1);
@@ -87,7 +89,14 @@ export class ArenaEvents {
     const text = String(line.text ?? '');
     const category = categoryOf(line);
     if (line.from === 0) {
-      this.screen.lines.line(text.replace(SYSTEM_PREFIX, ''), 'system', category);
+      const plain = text.replace(SYSTEM_PREFIX, '');
+      this.screen.lines.line(plain, 'system', category);
+      const level = LEVEL_UP.exec(plain);
+      if (level) this.screen.featToasts.level(Number(level[1]));
+      const ascension = ASCENSION.exec(plain);
+      if (ascension && ascension[1].toLowerCase() === String(this.screen.character?.name ?? '').toLowerCase()) {
+        this.screen.featToasts.ascension(Number(ascension[2]));
+      }
       return;
     }
     const from = this.roster.who(id(line.from));

@@ -1,8 +1,8 @@
 import {
   Casting, FrameSampler, LeaveKey, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
-import { ChatBox, HudLayer, lightNotice, teamName } from '../hud/index.js';
-import { bindings, keyName, spellSwitches } from '../input/index.js';
+import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
+import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { byId, makeElement } from '../shell/dom.js';
@@ -168,11 +168,14 @@ export class ArenaScreen {
       typingEnded: () => {},
     });
     this.info = makeElement('div.arena-info', { 'aria-live': 'off' });
+    this.featToasts = new FeatToasts({ serverTiming: () => session.featTiming });
+    this.questToasts = new QuestToasts();
     this.sheet = new CharacterSheet(this);
     this.menu = new ArenaMenu(this);
     this.help = makeElement('div.key-help', this.helpText());
     root.classList.add('arena-screen');
-    root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help);
+    root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
+      this.featToasts.element, this.questToasts.element);
     this.hud.sheet.append(this.sheet.element);
 
     // Input and the session's events.
@@ -230,6 +233,16 @@ export class ArenaScreen {
     });
     this.routing.install(this.events.handlers());
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
+    this.cleanups.push(onBindingsChange(() => {
+      this.help.textContent = this.helpText();
+    }));
+    for (const [kind, listener] of /** @type {[string, (value: any) => void][]} */ ([
+      ['FeatEarned', (feat) => this.featToasts.feat(feat)],
+      ['QuestDone', (done) => this.questToasts.done(done)],
+    ])) {
+      const remove = session.listen?.(kind, listener);
+      if (remove) this.cleanups.push(remove);
+    }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
     this.fitNow = () => this.view.fit();
@@ -734,6 +747,8 @@ export class ArenaScreen {
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();
+    this.featToasts.dispose();
+    this.questToasts.dispose();
     this.hud.dispose();
     this.chatBox.dispose();
     document.body.classList.remove('playing', 'ghost');
