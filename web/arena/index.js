@@ -28,7 +28,7 @@ export { ArenaMechanics } from './arena-mechanics.js';
 export { quantiseReport } from './quantise-report.js';
 export { MoveSender, SEND_SPACING_MS, MOST_BUFFERED } from './move-sender.js';
 export { FrameSampler } from './frame-sampler.js';
-export { OwnMovement, LADDER_NOTICE } from './own-movement.js';
+export { OwnMovement, LADDER_NOTICE, lookLimit } from './own-movement.js';
 export { seededRandom } from './seeded-random.js';
 export {
   MOST_MISSILES, MOST_SPEED, MOST_DISTANCE, MISSILE_SPEED_FACTOR, DEFAULT_LIFE_MS, spellField, missileCount, launchSpeed, boltSpeed,
@@ -79,3 +79,7 @@ export { MarkBoards, WARNING_ART, PULSE_ART, RING_FX } from './mark-billboards.j
 export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
 export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
+export { spellKind, spellScope } from './spell-scope.js';
+export { EffectNews, spellObjectLine } from './effect-lines.js';
+export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
+export { CarriedLight, easeToward } from './carried-light.js';
