@@ -19,6 +19,7 @@ import {
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { enterArena, mapPrefetch, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { ArenaScreen } from '../arena-screen/index.js';
 import { ClassicKit } from '../classic/kit/index.js';
 import { gameFiles } from '../gamefiles/index.js';
 import { StartBackdrop } from './backdrop.js';
@@ -207,6 +208,7 @@ setEntryPlaces({
   classic: () => interfaceMode() !== 'modern' && interfaceMode() !== 'hybrid',
   classicKit: () => ClassicKit.load(gameFiles),
 });
+provideArenaScreen((context) => new ArenaScreen(context));
 
 // The desktop program: sign-in through the system browser, links to the system browser.
 installDesktopHooks(() => flow.desktopSignInFlow());
