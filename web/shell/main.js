@@ -137,6 +137,13 @@ const classic = makeClassicMenus({
   },
 });
 
+/**
+ * The Classic sign-in dialog shows in a Classic interface once the game files may be read:
+ * the server needs no sign-in, or a user is signed in.
+ * @param {import('./session-query.js').SessionAnswer} answer
+ */
+const classicLogin = (answer) => classicMenus() && (!answer.enabled || Boolean(answer.user));
+
 /** The study in the interface's screens, drawn again in the other after a switch. @param {string} [message] */
 function studyScreen(message = '') {
   if (!classicMenus()) {
@@ -172,10 +179,10 @@ flow = new SignInFlow({
   session,
   createClient: () => new GameClient(socketUrl, { storage: pageKeyStore }),
   screens: {
-    discord: (answer, message, isError) => (classicMenus()
+    discord: (answer, message, isError) => (classicLogin(answer)
       ? classic.login(answer, message, isError)
       : discordSignInPanel(screenContext, answer, message, isError)),
-    local: (answer, message, isError) => (classicMenus()
+    local: (answer, message, isError) => (classicLogin(answer)
       ? classic.login(answer, message, isError)
       : localSignInForm(screenContext, answer, message, isError)),
     study: () => {
@@ -183,7 +190,7 @@ flow = new SignInFlow({
       if (!classicMenus()) backdrop.show();
     },
   },
-  look: menuLook,
+  look: (answer) => (classicLogin(answer) ? 'classic' : 'modern'),
   reporter,
   reconnection,
   onServerBuild: serverBuildHeard,

@@ -34,7 +34,8 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
- * @property {() => string} [look] which interface's screens show: a change of it builds the screen again
+ * @property {(answer: SessionAnswer) => string} [look] which interface's sign-in screen shows: a change of it builds
+ *   the screen again
  */
 
 const INACTIVE = /^inactive \d+ min$/;
@@ -99,7 +100,7 @@ export class SignInFlow {
       shownAsError = true;
     }
     this.shown = this.screenFor(answer);
-    this.shownLook = this.options.look?.() ?? '';
+    this.shownLook = this.options.look?.(answer) ?? '';
     screens[this.shown](answer, shown, shownAsError);
   }
 
@@ -117,7 +118,7 @@ export class SignInFlow {
    */
   async redraw(rerender, message, isError) {
     const answer = await this.options.session.current;
-    const same = this.shown === this.screenFor(answer) && this.shownLook === (this.options.look?.() ?? '');
+    const same = this.shown === this.screenFor(answer) && this.shownLook === (this.options.look?.(answer) ?? '');
     if (page.rerender !== rerender || same) return;
     await this.goToSignIn(message, isError);
   }

@@ -123,13 +123,12 @@ describe('signed in through the browser edition', () => {
     });
     assert.deepEqual(await boxes(), loading);
 
-    // Switching the interface keeps the focus on the control used and what was typed.
-    await page.locator('input[name="password"]').fill('typed');
+    // With no sign-in to wait for, a Classic interface opens its own sign-in dialog; this server
+    // has no Classic pictures, so the panel says so and "Switch to Modern" brings the form back.
     await page.locator('.ui-toggle button[data-mode="hybrid"]').click();
-    await page.locator('.mode-hint:not([hidden])').waitFor();
-    assert.equal(await page.evaluate(() => document.activeElement?.dataset.mode), 'hybrid');
-    assert.equal(await page.locator('input[name="password"]').inputValue(), 'typed');
-    await page.locator('.ui-toggle button[data-mode="modern"]').click();
+    await page.locator('.classic-failure button', { hasText: 'Switch to Modern' }).click();
+    await page.locator('form.sign-in-form input[name="username"]').waitFor();
+    assert.equal(await page.locator('.classic-failure').count(), 0);
     await page.screenshot({ path: join(output, 'sign-in-1280x800.png') });
     await page.setViewportSize({ width: 960, height: 600 });
     assert.equal(await page.evaluate(() => document.getElementById('app').scrollHeight <= innerHeight), true,

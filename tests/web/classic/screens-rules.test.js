@@ -128,6 +128,12 @@ describe('the failure panel', () => {
     assert.deepEqual(model.actions, [{ action: 'reload', label: 'Try again' }, { action: 'modern', label: 'Switch to Modern' }]);
   });
 
+  test('game data the server does not have is missing too: the page reload and the Modern screens', () => {
+    const model = screenFailure(new FetchFailure('/game-derived/data/classic.json: 404', 'missing', 404), { signedIn: true });
+    assert.equal(model.detail, 'Missing or broken: /game-derived/data/classic.json: 404');
+    assert.deepEqual(model.actions.map((entry) => entry.action), ['reload', 'modern']);
+  });
+
   test('a connection failure tries again in place; an ended sign-in asks to sign in', () => {
     const lost = screenFailure(new FetchFailure('the server could not be reached', 'connection'), { signedIn: true });
     assert.deepEqual(lost.actions, [{ action: 'retry', label: 'Try again' }]);

@@ -40,6 +40,14 @@ export function screenFailure(error, { signedIn }) {
     };
   }
   const kind = failureKind(error);
+  if (kind === 'missing') {
+    return {
+      title: FAILURE_TITLE,
+      detail: `Missing or broken: ${textOf(error)}`,
+      file: null,
+      actions: [{ action: 'reload', label: 'Try again' }, { action: 'modern', label: 'Switch to Modern' }],
+    };
+  }
   const outOfSession = kind === 'signed-out' || !signedIn;
   return {
     title: FAILURE_TITLE,
