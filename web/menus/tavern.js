@@ -55,6 +55,20 @@ export function entryRefusal(client, listing, character, players) {
   return levelGateRefusal(levelGate(facts, players), character.level, { isAdmin: client.isAdmin, playerMade: facts.playerMade });
 }
 
+/**
+ * An arena's live state from the server into its listing; other messages change nothing.
+ * @param {ArenaListing[]} listings @param {any} answer
+ */
+export function applyArenaState(listings, answer) {
+  if (answer.type !== 'arenaState') return;
+  const listing = listings.find((entry) => entry.id === answer.arenaId);
+  if (!listing) return;
+  listing.players = answer.playerCount;
+  listing.maxPlayers = answer.maxPlayers;
+  listing.botsOff = answer.botsOff !== 0;
+  if (listing.flags.rotation) listing.teams = { chaos: answer.chaos, order: answer.order, balance: answer.balance };
+}
+
 /** @param {any} client @param {number} arenaId */
 const playersIn = (client, arenaId) => (client.online ?? []).filter((/** @type {any} */ player) => player.where === arenaId);
 
@@ -341,15 +355,7 @@ export async function showTavern(message = '') {
       drawList();
       drawTeams();
     }),
-    client.conn?.on?.((/** @type {any} */ answer) => {
-      if (answer.type !== 'arenaState') return;
-      const listing = listings.find((entry) => entry.id === answer.arenaId);
-      if (!listing) return;
-      listing.players = answer.playerCount;
-      listing.maxPlayers = answer.maxPlayers;
-      listing.botsOff = answer.botsOff !== 0;
-      if (listing.flags.rotation) listing.teams = { chaos: answer.chaos, order: answer.order, balance: answer.balance };
-    }),
+    client.conn?.on?.((/** @type {any} */ answer) => applyArenaState(listings, answer)),
   ];
   screenCleanups.push(() => {
     clearInterval(timer);

@@ -1,4 +1,4 @@
-import { entryRefusal } from '../../menus/tavern.js';
+import { applyArenaState, entryRefusal } from '../../menus/tavern.js';
 import { chatToSend } from '../../menus/tavern-chat.js';
 import { TEAM_NAMES, expFactorFor, maySync, openTeams, teamFor, storedTeam } from '../../menus/rules/index.js';
 import { ClassicPlayAsPanel } from '../character/play-as-panel.js';
@@ -20,6 +20,7 @@ import { nextFocus, tavernFocusOrder } from './tavern-focus.js';
 
 const MODE_NAMES = ['Team', 'Conquest', 'Capture', 'FFA', 'Rotation'];
 const CHAT_PAGE = 5;
+const STATUS_MS = 4000;
 const WHEEL_CHAT = 2;
 
 /** @param {ArenaListing} listing */
@@ -66,6 +67,8 @@ export class ClassicTavernScreen {
     this.stops = [];
     /** @type {ClassicPlayAsPanel | null} */
     this.playAs = null;
+    /** @type {ReturnType<typeof setInterval> | null} */
+    this.timer = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -88,10 +91,21 @@ export class ClassicTavernScreen {
       event.stopPropagation();
     });
     const redraw = () => stage.invalidate();
-    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline]) {
+    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries]) {
       const stop = listen?.call(this.client, redraw);
       if (stop) this.stops.push(stop);
     }
+    const conn = this.client.conn;
+    const stop = conn?.on?.((/** @type {any} */ answer) => {
+      applyArenaState(this.listings, answer);
+      if (answer.type === 'arenaState') stage.invalidate();
+    });
+    if (stop) this.stops.push(stop);
+    conn?.send?.({ type: 'requestAllPlayers' });
+    this.client.watchArenas?.(true);
+    this.timer = setInterval(() => {
+      if (this.client.conn?.open) this.client.conn.send({ type: 'requestArenaStatus' });
+    }, STATUS_MS);
   }
 
   /** @param {string} text @param {boolean} [isError] */
@@ -338,5 +352,8 @@ export class ClassicTavernScreen {
   dispose() {
     for (const stop of this.stops.splice(0)) stop();
     this.playAs?.dispose();
+    if (this.timer !== null) clearInterval(this.timer);
+    this.timer = null;
+    if (this.client.conn?.open) this.client.watchArenas?.(false);
   }
 }
