@@ -119,7 +119,7 @@ export class ClassicScreens {
   /** @param {string} message @param {boolean} [isError] */
   showLogin(message = '', isError = false) {
     return this.#open({
-      name: 'login', place: 'study', music: 'login', textures: [TEXTURES.dialog, TEXTURES.charBtns],
+      name: 'login', place: 'study', music: 'login', textures: [TEXTURES.dialog],
       build: (kit) => new ClassicLoginScreen(kit, this.host, { message, isError }),
       retry: () => this.showLogin(message, isError),
     });

@@ -100,16 +100,23 @@ export class ClassicLoginScreen {
   render(ctx, stage) {
     const paint = new ClassicPaint(this.kit, stage, ctx);
     paint.fill({ x: 0, y: 0, w: stage.layout.w, h: 480 }, getComputedStyle(document.documentElement).getPropertyValue('--cv-login-veil-base').trim() || '#000000');
-    paint.centred('CORVANTIS', FONT.title, INK.normal, 320, 80);
+    paint.outlined('CORVANTIS', 320 - Math.floor(paint.measure('CORVANTIS', FONT.outline) / 2), 80, '#ffd070');
     this.kit.draw(ctx, TEXTURES.dialog, L.dialog.x, L.dialog.y);
     this.#fields(paint, stage);
-    paint.button({ id: 'login-ok', sheet: TEXTURES.charBtns, row: 2, rect: L.ok, onClick: () => this.ok(), disabled: this.busy });
-    paint.button({
-      id: 'login-cancel', sheet: TEXTURES.charBtns, row: 4, rect: L.cancel, onClick: () => this.cancel(),
-      label: this.host.signIn.browser ? 'Sign out' : undefined,
-    });
+    this.#hotArea(paint, stage, 'login-ok', L.ok, () => this.ok());
+    this.#hotArea(paint, stage, 'login-cancel', L.cancel, () => this.cancel(), this.host.signIn.browser ? 'Sign out' : undefined);
     if (this.status) paint.plate(this.status, L.status.x, L.status.y, 440, this.isError ? INK.red : INK.white);
     this.#below(paint);
+  }
+
+  /**
+   * A button drawn in the dialog picture: its area, lit while hovered or focused.
+   * @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage
+   * @param {string} id @param {{ x: number, y: number, w: number, h: number }} rect @param {() => void} run @param {string} [label]
+   */
+  #hotArea(paint, stage, id, rect, run, label) {
+    if (stage.over(rect) || stage.focusedId() === id) paint.frame(rect, '#ffd070');
+    if (!this.busy || id !== 'login-ok') stage.region({ id, rect, label, focusable: true, onClick: run });
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
