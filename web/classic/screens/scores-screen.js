@@ -93,6 +93,8 @@ export class ClassicScoresScreen {
     const y = 430;
     paint.link({ id: 'scores-ranking', text: `Ranked by: ${RANKINGS[this.ranking].label}`, x: 40, y, onClick: () => { this.ranking = (this.ranking + 1) % RANKINGS.length; this.load(); } });
     paint.link({ id: 'scores-classes', text: this.trial ? 'The four classes' : 'Trial classes', x: 220, y, onClick: () => { this.trial = !this.trial; this.load(); } });
+    const { leaderboard } = this.screens.panels();
+    if (leaderboard) paint.link({ id: 'scores-full', text: 'Full Leaderboard', x: 360, y, onClick: () => leaderboard() });
     paint.link({ id: 'return-study', text: 'Return to Study', x: 600, y, align: 'right', onClick: () => this.back() });
   }
 
