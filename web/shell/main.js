@@ -237,7 +237,12 @@ onInterfaceModeChange(() => {
   reporter.changed();
   const look = menuLook();
   if (look === 'modern') document.body.classList.remove('classic-ui');
-  if (look !== lookBefore && !isPlaying()) page.rerender();
+  // The menus of the other look open on their study or tavern; the sign-in screen redraws itself.
+  if (look !== lookBefore && !isPlaying()) {
+    if (page.client && page.place === 'tavern') tavernScreen();
+    else if (page.client) studyScreen();
+    else page.rerender();
+  }
   lookBefore = look;
 });
 

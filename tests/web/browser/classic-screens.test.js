@@ -265,7 +265,7 @@ for (const run of RUNS) {
   });
 }
 
-test('Classic Wide: switching to Hybrid and then to Modern from the study settings', async () => {
+test('Classic Wide: switching to Hybrid and then to Modern from the study settings, and back with F10', async () => {
   const { context, page, problems } = await openIn('classic-wide');
   await signIn(page, 'Orla');
   await press(page, 'study-settings');
@@ -276,6 +276,11 @@ test('Classic Wide: switching to Hybrid and then to Modern from the study settin
   await page.locator('.slot-card', { hasText: 'Wisp' }).waitFor();
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.ui')), 'modern');
   assert.equal(await page.locator('.classic-stage').count(), 0);
+  // F10 goes back to the last Classic mode, on its study.
+  await page.keyboard.press('F10');
+  await region(page, 'statue-0');
+  assert.equal(await page.evaluate(() => localStorage.getItem('cv.ui')), 'hybrid');
+  assert.equal(await page.locator('.slot-card').count(), 0);
   assert.deepEqual(problems, []);
   await context.close();
 });
