@@ -4,15 +4,14 @@
 // signs in with the real session. Screenshots of each dialog go to test-output/community/.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { answerCommunity } from '../../fakes/fake-community.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { signedInPage as openPage } from './community-page.js';
 
 const output = join(root, 'test-output', 'community');
-const MODULES = '/__community-under-test/';
-const TYPES = { '.js': 'text/javascript', '.css': 'text/css' };
 let harness;
 let world;
 
@@ -28,35 +27,8 @@ after(async () => {
   await harness?.close();
 });
 
-/**
- * A blank page of the shell's origin that has the web modules, the community style sheet and
- * a signed-in `GameClient` as `globalThis.client`.
- * @param {string} origin
- */
-async function signedInPage(origin) {
-  const { context, page, problems } = await watchedPage(harness.browser, { viewport: { width: 1100, height: 800 } });
-  await carryGameSocket(page, harness.server.wsOrigin);
-  await page.route(`${origin}${MODULES}**`, (route) => {
-    const name = normalize(decodeURIComponent(new URL(route.request().url()).pathname.slice(MODULES.length)));
-    if (name === 'blank.html') {
-      return route.fulfill({ status: 200, contentType: 'text/html', body: `<!doctype html><meta charset="utf-8"><link rel="stylesheet" href="${MODULES}community/community.css"><title>community</title><body></body>` });
-    }
-    const type = TYPES[name.slice(name.lastIndexOf('.'))];
-    const file = join(root, 'web', name);
-    if (!type || name.startsWith('..') || !existsSync(file)) return route.fulfill({ status: 404, body: '' });
-    return route.fulfill({ status: 200, contentType: type, body: readFileSync(file) });
-  });
-  await page.goto(`${origin}${MODULES}blank.html`);
-  await page.evaluate(async (modules) => {
-    const session = await import(`${modules}session/index.js`);
-    globalThis.community = await import(`${modules}community/index.js`);
-    globalThis.prefs = (await import(`${modules}shell/pref-store.js`)).prefStore;
-    const client = new session.GameClient(`ws://${location.host}/ws`);
-    await client.login('Ayla', 'secret');
-    globalThis.client = client;
-  }, MODULES);
-  return { context, page, problems };
-}
+/** @param {string} origin */
+const signedInPage = (origin) => openPage(harness, origin);
 
 /** @param {import('playwright-core').Page} page @param {string} name */
 const shot = (page, name) => page.screenshot({ path: join(output, `${name}.png`) });

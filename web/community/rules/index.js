@@ -26,3 +26,4 @@ export {
   cleanJoinCode, inviteNames, inviteReport, membersOf, privateInfo, limitsLine, hostRefusal, timeLeftText, matchClock,
   listingKind, myMatchLine,
 } from './private-match.js';
+export { joinCardView, joinTeamByte } from './join-card.js';
