@@ -125,6 +125,8 @@ export class FakeGameServer {
     this.clientErrors = [];
     /** the game's files under "/game" and "/game-derived" */
     this.gameFiles = new FakeGameFiles();
+    /** character names whose delete is refused, with the refusal */
+    this.refusedDeletes = new Map();
     /** the art under "/art" */
     this.artFiles = new FakeArtFiles();
     this.http = createServer((request, response) => this.answerHttp(request, response));
@@ -364,6 +366,34 @@ export class FakeGameServer {
     }
     user.characters[message.slot] = { ...testCharacter(message.name, message.class, message.level), ...message, type: undefined };
     connection.send({ type: 'saveSuccess', username: user.name, slot: message.slot });
+  }
+
+  on_deleteCharacter(connection, message) {
+    const user = connection.user;
+    if (!user) return;
+    const refusal = this.refusedDeletes.get(message.name);
+    if (refusal) {
+      connection.systemLine(refusal);
+      return;
+    }
+    user.characters = user.characters.map((character) => (character && character.name === message.name ? null : character));
+  }
+
+  on_loadoutAction(connection, message) {
+    const user = connection.user;
+    if (!user) return;
+    user.loadouts ??= new Map();
+    const sets = user.loadouts.get(message.slot) ?? [null, null, null, null];
+    if (message.action === 1) sets[message.index] = { name: message.name, keys: message.spellKeys };
+    if (message.action === 3 && sets[message.index]) sets[message.index].name = message.name;
+    if (message.action === 4) sets[message.index] = null;
+    user.loadouts.set(message.slot, sets);
+    const empty = Array.from({ length: 14 }, () => ({ spell: 0 }));
+    connection.send({
+      type: 'loadouts', slot: message.slot, action: message.action, index: message.index, active: 255,
+      loadouts: sets.map((set) => (set ? { name: set.name, keys: set.keys } : { name: '', keys: empty })),
+      note: message.action === 0 ? '' : 'Loadout saved.',
+    });
   }
 
   on_enterWorld(connection, message) {

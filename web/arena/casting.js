@@ -197,9 +197,9 @@ export class Casting {
       }
       return refuse(11);
     }
-    if (this.#inBlockingPool(f)) return refuse(15);
+    if (this.inBlockingPool(f)) return refuse(15);
     if (f.hushed) return refuse(42);
-    const site = this.#siteRefusal(f);
+    const site = this.siteRefusal(f);
     if (site) return refuse(site);
     if (this.#songPlaying(spell, f, auto)) return false;
     const delay = this.delay(f);
@@ -408,8 +408,8 @@ export class Casting {
     return grid.fields(cx, cy)[8] & 0xffff;
   }
 
-  /** @param {CastFacts} f */
-  #inBlockingPool(f) {
+  /** Whether the feet stand in a pool that forbids casting here. @param {CastFacts} f */
+  inBlockingPool(f) {
     if (!f.siteRules?.poolCastRule || ((f.rules.ruleBits ?? 0) & 8) !== 0) return false;
     const mark = this.#markUnderFeet();
     if (mark < 120 || mark > 148 || mark - 120 >= 29) return false;
@@ -418,8 +418,8 @@ export class Casting {
     return !(pool.team === f.team && pool.bias >= 100);
   }
 
-  /** @param {CastFacts} f */
-  #siteRefusal(f) {
+  /** The refusal code of a no-cast place under the feet (16 Valhalla, 17 shrine, 18 other), else 0. @param {CastFacts} f */
+  siteRefusal(f) {
     if (!f.siteRules?.siteCastRule || f.characterClass === ARCH_MAGUS) return 0;
     const mark = this.#markUnderFeet();
     if (mark === 210) return 16;

@@ -50,3 +50,13 @@ export { SpellObjectSet, ObjectKind, ObjectState, teamTable } from './spell-obje
 export { NO_ART, NO_SOUND } from './fx-outlets.js';
 export { Beam, MOST_SEGMENTS, BEAM_LIFE_MS } from './spell-beams.js';
 export { SpellFx, MOST_FLIGHTS, MOST_SECONDARIES, MOST_DEPTH } from './spell-fx.js';
+export { stepSlot } from './slot-step.js';
+export { teamNumber } from './team-number.js';
+export { shrineBiasStep, poolBiasStep, amountKind, biasOf } from './bias-steps.js';
+export { biasPace, paceHint } from './bias-pace.js';
+export { shrineGap, shrineCells, nearestShrine, SHRINE_REACH } from './shrine-gap.js';
+export { poolSites, poolIdAt, poolUnder, nearestPoolCell } from './pool-sites.js';
+export { shrineMeter, poolMeter, METER_MARGIN } from './site-meters.js';
+export { fieldOfView, crispCanvas } from './view-fit.js';
+export { frameSeconds, MOST_FRAME_S } from './frame-step.js';
+export { castBlock } from './cast-block.js';

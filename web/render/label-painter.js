@@ -34,6 +34,11 @@ export class LabelPainter {
     this.rectCount = 0;
     this.scratch = { order: new Int32Array(0), nameW: new Float64Array(0), subW: new Float64Array(0), boxes: new Float64Array(0), placed: new Float64Array(0) };
     this.measureFn = (font, text) => this.#measure(font, text);
+    /** @type {import('./label-layout.js').LabelSizes | null} */
+    this.sizes = null;
+    this.sizesRatio = 0;
+    this.sizesScale = 0;
+    this.toOverlay = { x: 1, y: 1 };
   }
 
   /** @param {number} count */
@@ -97,8 +102,16 @@ export class LabelPainter {
     }
     this.#reserve(count);
     const ratio = this.canvas.width / Math.max(1, this.sizedFor ?? bufferWidth);
-    const sizes = labelSizes(ratio, this.scale);
-    const toOverlay = { x: this.canvas.width / Math.max(1, bufferWidth), y: this.canvas.height / Math.max(1, bufferHeight) };
+    // Sizes are worked out again only when the ratio or the scale changed.
+    if (!this.sizes || this.sizesRatio !== ratio || this.sizesScale !== this.scale) {
+      this.sizes = labelSizes(ratio, this.scale);
+      this.sizesRatio = ratio;
+      this.sizesScale = this.scale;
+    }
+    const sizes = this.sizes;
+    const toOverlay = this.toOverlay;
+    toOverlay.x = this.canvas.width / Math.max(1, bufferWidth);
+    toOverlay.y = this.canvas.height / Math.max(1, bufferHeight);
     const placed = placeLabels(labels, count, sizes, this.measureFn, toOverlay, this.scratch);
     for (let p = 0; p < placed; p++) {
       const at = p * 4;

@@ -1,6 +1,7 @@
 import { parseJsonText } from '../wire/json-text.js';
 import { withoutType, hasFlag as has } from '../wire/message-fields.js';
 import { Refused } from './session-errors.js';
+import { isRefusal, refusalText } from './refusal.js';
 
 /**
  * The requests of the menu screens (characters, loadouts, looks, boards, quests, the chronicle,
@@ -445,9 +446,24 @@ export const requestOperations = {
     return this.characters.slice();
   },
 
-  /** @param {string} name */
-  deleteCharacter(name) {
-    this.conn.send({ type: 'deleteCharacter', name });
+  /**
+   * Deletes a character. The server answers a delete only when it refuses it, so the slots are
+   * asked again behind it: a refusal comes before their answers, and a delete done shows in them.
+   * @param {string} name
+   */
+  async deleteCharacter(name) {
+    /** @type {string | null} */
+    let refusal = null;
+    const stop = this.conn.on((/** @type {Message} */ message) => {
+      if (refusal === null && isRefusal(message)) refusal = refusalText(message);
+    });
+    try {
+      this.conn.send({ type: 'deleteCharacter', name });
+      await this.slots();
+    } finally {
+      stop();
+    }
+    if (refusal !== null) throw new Refused(refusal);
   },
 
   /** @param {number | string} ticket its id */

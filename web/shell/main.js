@@ -14,10 +14,12 @@ import {
   noticeServerBuild,
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
+import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
+import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
-import { installErrorReporter } from './error-reporter.js';
+import { buildReport, installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
@@ -32,7 +34,6 @@ import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
 import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
-import { studyScreen } from './study-screen.js';
 import { applySavedTheme } from './theme.js';
 
 const BUILD_POLL_MS = 300000;
@@ -40,7 +41,7 @@ const desktop = isDesktopApp();
 
 // Build id and error reports.
 const build = (document.querySelector('meta[name="build-id"]')?.getAttribute('content') ?? '').trim();
-installErrorReporter({ build: build || 'dev', account: () => accountOf(page.client) });
+const errorReporter = installErrorReporter({ build: build || 'dev', account: () => accountOf(page.client) });
 
 // Newer builds: a browser asks the server every five minutes; the desktop program only hears
 // the game server's announcement and shows its own notice.
@@ -121,7 +122,7 @@ flow = new SignInFlow({
     discord: (answer, message, isError) => discordSignInPanel(screenContext, answer, message, isError),
     local: (answer, message, isError) => localSignInForm(screenContext, answer, message, isError),
     study: () => {
-      studyScreen({ signOut });
+      showStudy();
       backdrop.show();
     },
   },
@@ -134,6 +135,18 @@ flow = new SignInFlow({
   smoke: new URL(location.href).searchParams.has('smoke'),
   announce: (text) => showNotice(text, 8000),
   desktopSignIn: () => desktopSignIn(),
+});
+
+setMenuContext({
+  signOut,
+  goToSignIn: (message) => flow.goToSignIn(message),
+  reportError: (message) => errorReporter.report(buildReport({ kind: 'other', message }, { build: build || 'dev', page: location.pathname, account: accountOf(page.client) })),
+});
+setEntryPlaces({
+  showTavern: (message) => {
+    showTavern(message).catch((error) => showStudy(error instanceof Error ? error.message : String(error)));
+  },
+  goToSignIn: (message) => flow.goToSignIn(message),
 });
 
 // The desktop program: sign-in through the system browser, links to the system browser.
@@ -172,6 +185,8 @@ Object.defineProperty(globalThis, 'cvApp', {
       return page.place;
     },
     buildWatch,
+    // The arena screen the entry hands over to, given by the module that builds it.
+    provideArenaScreen,
     get reconnecting() {
       return reconnection.state;
     },

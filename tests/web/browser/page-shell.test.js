@@ -137,8 +137,8 @@ describe('signed in through the browser edition', () => {
     await page.setViewportSize(VIEWPORT);
 
     await signIn(page);
-    assert.deepEqual(await page.locator('.slot-card .slot-name').allTextContents(),
-      ['Ember', 'Empty slot', 'Frost', 'Empty slot', 'Empty slot', 'Empty slot']);
+    assert.deepEqual(await page.locator('.slot-card').evaluateAll((cards) => cards.map((card) => card.querySelector('.slot-name')?.textContent ?? card.textContent)),
+      ['Ember', '+ New character', 'Frost', '+ New character', '+ New character', '+ New character']);
     assert.equal(await page.locator('.top-bar-account').textContent(), 'Ayla');
     assert.equal((await storage(page))['cv.user'], 'Ayla');
     assert.equal(await page.evaluate(() => globalThis.cvApp.client.username), 'Ayla');
@@ -159,7 +159,7 @@ describe('signed in through the browser edition', () => {
     assert.equal(await page.locator('.menu').isHidden(), true);
     assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('menu-button')), true);
     await page.keyboard.press('Enter');
-    await page.locator('.slot-card').first().focus();
+    await page.locator('.slot-card button').first().focus();
     assert.equal(await page.locator('.menu').isHidden(), true);
 
     // Nothing sticks out at the smaller window size.

@@ -50,3 +50,22 @@ describe('the graphics setting', () => {
     ]);
   });
 });
+
+describe('HD texture levels', () => {
+  test('the level follows the texel footprint as a power of two; the game\'s own textures stay whole', async () => {
+    const { levelFor } = await import('../../../web/render/column-caster.js');
+    const frame = (size, lod = []) => ({ width: size, height: size, lod });
+    const half = frame(128);
+    const quarter = frame(64);
+    const hd = frame(256, [half, quarter]);
+    // 256 texels over 64 units: 4 texels a unit.
+    assert.equal(levelFor(hd, 0.25), hd);
+    assert.equal(levelFor(hd, 0.49), hd);
+    assert.equal(levelFor(hd, 0.5), half);
+    assert.equal(levelFor(hd, 1), quarter);
+    assert.equal(levelFor(hd, 40), quarter);
+    assert.equal(levelFor(hd, NaN), hd);
+    const native = frame(8);
+    assert.equal(levelFor(native, 100), native);
+  });
+});

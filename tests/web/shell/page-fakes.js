@@ -57,6 +57,16 @@ export class FakeClient {
     return this.slotsWith();
   }
 
+  async myStats() {
+    return [];
+  }
+
+  async arenas() {
+    return [];
+  }
+
+  watchArenas() {}
+
   reportUi(mode) {
     this.reported.push(mode);
   }

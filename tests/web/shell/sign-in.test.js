@@ -7,7 +7,7 @@ installPage();
 const { SessionQuery } = await import('../../../web/shell/session-query.js');
 const { SignInFlow } = await import('../../../web/shell/sign-in-flow.js');
 const { discordSignInPanel, localSignInForm } = await import('../../../web/shell/sign-in-screens.js');
-const { studyScreen } = await import('../../../web/shell/study-screen.js');
+const { showStudy } = await import('../../../web/menus/index.js');
 const { InterfaceReporter } = await import('../../../web/shell/interface-report.js');
 const { page } = await import('../../../web/shell/page-state.js');
 const { interfaceMode, setInterfaceMode } = await import('../../../web/shell/settings.js');
@@ -46,7 +46,7 @@ function shell(routes, { clients = [], smoke = false, desktop = false, desktopSi
     screens: {
       discord: (answer, message, isError) => discordSignInPanel(context, answer, message, isError),
       local: (answer, message, isError) => localSignInForm(context, answer, message, isError),
-      study: () => studyScreen({ signOut: () => flow.goToSignIn('Signed out.', false) }),
+      study: () => showStudy(),
     },
     reporter,
     reconnection,
@@ -228,13 +228,14 @@ describe('sign-in screens', () => {
     assert.equal(page.client, client);
     assert.equal(typeof flow.ticketFunction, 'function');
     assert.equal(calls.filter((c) => c.path === '/auth/game-ticket').length, 1);
-    assert.deepEqual([...app().querySelectorAll('.slot-card')].map((c) => c.textContent), [
-      'Empty slotSlot 1', 'MorwenLevel 12 Cleric', 'Empty slotSlot 3', 'Empty slotSlot 4', 'Empty slotSlot 5', 'Empty slotSlot 6',
+    assert.deepEqual([...app().querySelectorAll('.slot-card')].map((c) => c.querySelector('.slot-name')?.textContent ?? c.textContent), [
+      '+ New character', 'Morwen', '+ New character', '+ New character', '+ New character', '+ New character',
     ]);
     assert.equal(text('.top-bar-account'), 'Ayla');
-    assert.equal(text('.status'), '1 of 6 slots in use.');
     app().querySelectorAll('.slot-card')[1].click();
     assert.equal(page.character, character);
+    await until(() => client.tavern.length > 0);
+    assert.deepEqual(client.tavern, [['enter', 'Morwen', 1]]);
     assert.ok(client.reported.length > 0, 'the interface was reported while signing in');
   });
 

@@ -1,6 +1,7 @@
 import { openWrapUp } from '../../hud/index.js';
+import { loadArena } from '../../arena/index.js';
 import { derivedGameData, gameFiles, onGameDataRetry } from '../../gamefiles/index.js';
-import { SpellLists } from '../../spells/index.js';
+import { spellBook } from '../spell-book-data.js';
 import { systemClock } from '../../session/clock.js';
 import { ArenaLoadingPanel, MapPrefetch, arenaBusy, enhancedArtState, isSlowConnection, pageArtPrefetch, wantedArt } from '../../shell/loading/index.js';
 import { showNotice } from '../../shell/notice.js';
@@ -31,13 +32,6 @@ const places = { showTavern: () => {}, goToSignIn: () => {} };
 /** Where leaving an arena goes: set once by the page. @param {typeof places} targets */
 export function setEntryPlaces(targets) {
   Object.assign(places, targets);
-}
-
-async function loadArena(/** @type {any[]} */ ...args) {
-  const arena = await import('../../arena/index.js');
-  const load = /** @type {any} */ (arena).loadArena;
-  if (typeof load !== 'function') throw new Error('The arena files cannot be loaded by this build yet.');
-  return load(...args);
 }
 
 const cache = new ArenaFileCache({ load: arenaFilesLoader({ store: gameFiles, loadArena }), now: () => systemClock.now() });
@@ -93,7 +87,7 @@ export const enterArena = (listing, team, options) => makeEnterArena({
   client: page.client,
   clock: systemClock,
   loadArenaFiles: (map, fileOptions) => loadArenaFiles(map, fileOptions),
-  spellBook: async () => new SpellLists(await derivedGameData('spells')),
+  spellBook,
   sounds: () => derivedGameData('sounds'),
   classicKit: null,
   makePanel: (panelOptions) => new ArenaLoadingPanel(panelOptions),

@@ -1,0 +1,178 @@
+// The menus in headless Chromium against cv-serve and the fake live and game server: sign in,
+// the study, a refused and an accepted name, research and readying in the spellbook with
+// Save, a delete the server refuses, Play into the tavern and picking an arena and a team.
+// Screenshots of the study, the spellbook and the tavern at 1280 by 800 are kept as test output.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { makeArena } from '../../fixtures/gamefiles/arena.js';
+import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
+
+const output = join(root, 'test-output');
+const VIEWPORT = { width: 1280, height: 800 };
+let harness;
+
+/** Two Magician lists of a few spells, as the live server derives them. */
+function spellData() {
+  const file = new SpellFileBuilder(6, 2)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE).record(3, 'Fire Wall', EFFECT)
+    .record(4, 'Shield', EFFECT).record(5, 'Glow', EFFECT)
+    .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 }).list(2, 'Ward Law', { 1: 4, 2: 5 })
+    .classTable('magician', [1, 2])
+    .build();
+  return { ...file, lists: file.lists.map(({ nameField, ...list }) => list) };
+}
+
+before(async () => {
+  mkdirSync(output, { recursive: true });
+  harness = await startBrowserHarness('menus');
+  const { server } = harness;
+  server.signInRequired = false;
+  const ember = {
+    ...testCharacter('Ember', 0, 3),
+    empathy: 80, constitution: 80, memory: 80,
+    lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+    listLevels: Uint8Array.of(1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+    spellPicks: 2,
+    experience: 700,
+  };
+  server.addUser('Ayla', { characters: [ember, null, testCharacter('Doomed', 3, 2)] });
+  server.refusedDeletes.set('Doomed', 'Doomed is in a guild: leave it first.');
+  server.gameFiles.putDerived('spells', spellData());
+  for (const grid of [7, 12]) {
+    for (const [path, content] of Object.entries(makeArena({ grid }).files)) server.gameFiles.put(path, content);
+  }
+});
+
+/**
+ * A stand-in arena screen for the entry to hand over to: it draws a line and a Leave button,
+ * calls the first frame at once, and leaves the arena through the session.
+ */
+function standInScreen() {
+  globalThis.cvApp.provideArenaScreen((context) => {
+    const leave = document.createElement('button');
+    leave.className = 'stand-in-leave';
+    leave.textContent = 'Leave';
+    leave.addEventListener('click', () => {
+      context.session.leaveArena();
+      context.leave(`You left ${context.listing.name}.`);
+    });
+    const line = document.createElement('p');
+    line.className = 'stand-in-arena';
+    line.textContent = `${context.listing.name} as team ${context.team}, ${context.arena.arena.grid.width} cells wide`;
+    context.root.append(line, leave);
+    requestAnimationFrame(() => context.firstFrame());
+    return { playing: () => true, suspend: () => {}, end: (message) => context.leave(message), handOff: () => {} };
+  });
+}
+
+after(async () => {
+  await harness?.close();
+});
+
+test('sign in, create, research, ready, Save, a refused delete, Play and the tavern', async () => {
+  const { server, browser, browserOrigin } = harness;
+  const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
+  await carryGameSocket(page, server.wsOrigin);
+  page.on('dialog', (dialog) => dialog.accept());
+
+  await page.goto(`${browserOrigin}/`);
+  await page.locator('input[name="username"]').fill('Ayla');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  const ember = page.locator('.slot-card', { hasText: 'Ember' });
+  await ember.waitFor();
+  assert.equal(await ember.locator('.slot-detail').nth(1).textContent(), 'Magician  ·  34 HP  ·  11.5 SP');
+  assert.match(await ember.textContent(), /2 spell list picks - new spells to research/);
+  await page.locator('.online h3').waitFor();
+  await page.screenshot({ path: join(output, 'menus-study-1280x800.png') });
+
+  // A two-letter name is refused on the page; a good one lands in its slot.
+  await page.locator('.slot-card.empty[data-slot="1"]').click();
+  await page.locator('.create-name').fill('Ab');
+  await page.locator('.create-actions button.primary').click();
+  assert.equal(await page.locator('.create-message').textContent(),
+    'Names are 3-11 letters or digits, starting with a letter, with at most one underscore.');
+  assert.equal(server.messagesOf('saveCharacter').length, 0);
+  await page.locator('.create-name').fill('  Nova  ');
+  await page.locator('.create-actions button.primary').click();
+  await page.locator('.slot-card[data-slot="1"] .slot-name', { hasText: 'Nova' }).waitFor();
+  assert.equal(server.messagesOf('saveCharacter')[0].name, 'Nova');
+
+  // The spellbook opens on the lists with picks: research, then ready a spell, then Save.
+  await ember.locator('button', { hasText: 'Spellbook' }).click();
+  await page.locator('.book-list[data-list="1"] .research').waitFor();
+  assert.equal(await page.locator('.book-tab[aria-selected="true"]').textContent(), 'Spell lists');
+  assert.equal(await page.locator('.book-save').isDisabled(), true);
+  await page.locator('.book-list[data-list="1"] .research').click();
+  assert.match(await page.locator('.book-list[data-list="1"] .list-name').textContent(), /list level 3$/);
+  await page.locator('.book-tab[data-tab="ready"]').click();
+  await page.locator('.known-spells .spell-chip', { hasText: 'Flame Dart' }).click();
+  assert.equal(await page.locator('.readied-slot[data-slot="0"] .slot-spell').textContent(), 'Flame Dart');
+  await page.screenshot({ path: join(output, 'menus-spellbook-1280x800.png') });
+  const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Ember');
+  await page.locator('.book-save').click();
+  const message = await saved;
+  assert.equal(message.spellKeys[0].spell, 2);
+  assert.equal(message.listLevels[0], 3);
+  await page.locator('.book-message', { hasText: 'Saved.' }).waitFor();
+  await page.locator('.book-back').click();
+
+  // A delete the server refuses shows its refusal in the study.
+  await page.locator('.slot-card', { hasText: 'Doomed' }).locator('button', { hasText: 'Delete' }).click();
+  await page.locator('.study-message', { hasText: 'Doomed is in a guild: leave it first.' }).waitFor();
+  assert.equal(await page.locator('.slot-card', { hasText: 'Doomed' }).count(), 1);
+
+  // Play: the tavern with the arenas; pick one and a team.
+  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
+  await page.locator('.arena-card', { hasText: 'Glass Hollow' }).waitFor();
+  const entered = server.messagesOf('enterWorld').at(-1);
+  assert.deepEqual([entered.worldId, entered.name, entered.team], [255, 'Ember', 1]);
+  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
+  await page.locator('.team-button[data-team="2"]').click();
+  assert.equal(await page.locator('.arena-choice').textContent(), 'Fort Caldera · Order');
+  assert.equal(await page.evaluate(() => localStorage.getItem('cv.team')), '2');
+  assert.equal(await page.evaluate(() => localStorage.getItem('cv.arena')), '1');
+  assert.equal(await page.locator('.team-button[data-team="3"]').isDisabled(), true, 'no Balance team is open in the fake');
+  await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
+
+  // Enter through the loading panel, then leave back to the tavern with the leaving message.
+  await page.evaluate(standInScreen);
+  const events = page.evaluate(() => new Promise((resolve) => {
+    const seen = [];
+    addEventListener('cv-loading', (event) => {
+      seen.push(event.detail);
+      if (event.detail.closed) resolve(seen);
+    });
+  }));
+  await page.locator('.enter-arena').click();
+  await page.locator('.stand-in-arena').waitFor();
+  assert.equal(await page.locator('.stand-in-arena').textContent(), 'Fort Caldera as team 2, 16 cells wide');
+  const loading = await events;
+  assert.deepEqual([...new Set(loading.map((detail) => detail.stage))], ['map', 'textures', 'opening', 'joining']);
+  assert.equal(loading.at(-1).progress, 1);
+  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  const joined = server.messagesOf('enterWorld').at(-1);
+  assert.deepEqual([joined.worldId, joined.team, joined.name], [1, 2, 'Ember']);
+  await page.locator('.stand-in-leave').click();
+  await page.locator('.tavern-message', { hasText: 'You left Fort Caldera.' }).waitFor();
+  await server.waitFor('exitWorld');
+
+  // A second entry, to another map, is cancelled while its textures load.
+  const textures = Object.keys(makeArena({ grid: 12 }).files).filter((path) => /textures\//i.test(path));
+  for (const path of textures) server.gameFiles.setDelay(`/game/${path}`, 60000);
+  await page.locator('.arena-card', { hasText: 'Glass Hollow' }).click();
+  await page.locator('.enter-arena').click();
+  await page.locator('.al-stage', { hasText: 'Loading textures…' }).waitFor();
+  await page.screenshot({ path: join(output, 'menus-loading-1280x800.png') });
+  await page.evaluate(() => document.querySelector('.al-back').click());
+  await page.locator('.tavern-message', { hasText: 'Not entered: loading Glass Hollow was cancelled.' }).waitFor();
+  assert.equal(await page.locator('.arena-loading').count(), 0);
+  assert.equal(await page.locator('.enter-arena').isDisabled(), false);
+
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -1,0 +1,158 @@
+// The renderers' harness: loads the generated arena from "/game" as the page does and builds
+// the CPU renderer, the CPU renderer with render workers, or the WebGL2 renderer on a canvas;
+// frames come back as column-major ABGR pixels so that they compare directly.
+import { encodeMood, loadArena, MOOD_NIGHT } from '../../../../web/arena/index.js';
+import { TexturePack } from '../../../../web/art/index.js';
+import { crc32, GameFileStore } from '../../../../web/gamefiles/index.js';
+import { GlRenderer } from '../../../../web/render/gl-renderer.js';
+import { Raycaster } from '../../../../web/render/raycaster.js';
+import { RenderWorkerPool } from '../../../../web/render/render-worker-pool.js';
+
+const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
+let arena = null;
+let renderer = null;
+let pool = null;
+let size = { width: 96, height: 60 };
+let loseExtension = null;
+
+/** The GL frame turned into the CPU renderer's order: column-major, top row first, ABGR. */
+function glPixels(gl, W, H) {
+  const rgba = new Uint8Array(W * H * 4);
+  gl.readPixels(0, 0, W, H, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+  const words = new Uint32Array(rgba.buffer);
+  const out = new Uint32Array(W * H);
+  for (let y = 0; y < H; y++) for (let x = 0; x < W; x++) out[x * H + y] = words[(H - 1 - y) * W + x];
+  return out;
+}
+
+async function load() {
+  arena = await loadArena(new GameFileStore({ base: '/game', listing: 'manifest' }), 7);
+  await arena.sprites.preload(1);
+}
+
+function setWorld(r) {
+  r.setWorld(arena.grid, arena.textures, arena.sprites);
+  r.setDoors(arena.doors);
+  r.setLighting(arena.lighting);
+  if (r instanceof GlRenderer) r.setTranslucency(arena.translucency ?? null);
+  else r.translucency = arena.translucency ?? null;
+  r.sky = arena.sky ?? null;
+  r.bufferSize = size;
+}
+
+window.harness = {
+  ready: true,
+  load,
+  /** @param {'cpu' | 'pool' | 'gpu'} kind */
+  async make(kind, { workers = 2, width = 96, height = 60 } = {}) {
+    size = { width, height };
+    pool?.dispose();
+    pool = null;
+    renderer?.dispose?.();
+    if (kind === 'gpu') {
+      const glCanvas = document.createElement('canvas');
+      glCanvas.width = width;
+      glCanvas.height = height;
+      document.body.append(glCanvas);
+      renderer = new GlRenderer(glCanvas, { force: true });
+      renderer.perspective = true;
+    } else {
+      canvas.width = width;
+      canvas.height = height;
+      renderer = new Raycaster(canvas, { resolutionScale: 1 });
+    }
+    setWorld(renderer);
+    if (kind === 'pool') {
+      pool = new RenderWorkerPool(renderer, arena, 7, workers);
+      const until = Date.now() + 20000;
+      while (!pool.ready && !pool.failed && Date.now() < until) await new Promise((resolve) => setTimeout(resolve, 20));
+      if (!pool.ready) throw new Error('the render workers did not start');
+    }
+    return renderer instanceof GlRenderer ? renderer.gl.getParameter(renderer.gl.VERSION) : 'cpu';
+  },
+  /** Draws a frame; answers its pixels, or null when the renderer did not draw. */
+  async frame(camera, now, billboards = []) {
+    if (pool) {
+      const done = new Promise((resolve) => {
+        if (!pool.draw(camera, billboards, now, resolve)) resolve('refused');
+      });
+      if ((await done) === 'refused') return null;
+      return Array.from(renderer.buffers.cols);
+    }
+    if (!renderer.render(camera, billboards, now)) return null;
+    if (renderer instanceof GlRenderer) return Array.from(glPixels(renderer.gl, size.width, size.height));
+    return Array.from(renderer.buffers.cols);
+  },
+  /**
+   * An HD texture pack made from the wall texture "stone" (twice its size, a pattern of its
+   * own), put in the arena's texture set and handed to the renderer again, and to the render
+   * workers when there are some; none takes it away.
+   * @param {boolean} on
+   */
+  hd(on) {
+    let pack = null;
+    if (on) {
+      const slot = arena.textures.slots.find((candidate) => candidate?.bases[0] === 'stone');
+      const native = slot.native[0];
+      const levels = [];
+      const data = [];
+      for (let w = native.width * 2, h = native.height * 2; ; w = Math.max(1, w >> 1), h = Math.max(1, h >> 1)) {
+        levels.push({ w, h, offset: data.length });
+        for (let u = 0; u < w; u++) for (let v = 0; v < h; v++) data.push(((u * 2) / w + (v * 2) / h) & 1 ? 160 : 190);
+        if (w === 1 && h === 1) break;
+      }
+      const texture = { name: 'stone', nativeW: native.width, nativeH: native.height, nativeCrc: crc32(native.columns), colorTable: native.colorTable, keyed: false, levels };
+      pack = new TexturePack('grid07', 2, false, 'harness', [texture], Uint8Array.from(data));
+    }
+    const stats = arena.textures.setHd(pack);
+    setWorld(renderer);
+    pool?.setHdTextures(pack);
+    return stats.slots;
+  },
+  /** The world changing on the page: a door, a cell's height, a light square and the mood. */
+  change() {
+    arena.doors.doors.get(0).openness = 0.5;
+    arena.grid.cells[(6 * 14 + 9) * 19 + 3] = 64;
+    arena.lighting.patch(10, 10, 14, 14, arena.lighting.levels.map((v, i) => (i % 2 ? v - 8 : v)));
+    const mood = encodeMood({ mode: MOOD_NIGHT, step: 10 });
+    arena.lighting.setMood(mood);
+    renderer.setMood(mood);
+  },
+  hitscan(billboards, camera) {
+    const hit = renderer.hitscan(billboards, camera);
+    return hit ? billboards.findIndex((b) => b.x === hit.x && b.y === hit.y) : -1;
+  },
+  wallAhead() {
+    return renderer.wallDistanceAhead();
+  },
+  stats() {
+    return renderer.stats();
+  },
+  poolFailed() {
+    return pool?.failed ?? null;
+  },
+  loseContext() {
+    // A lost context offers no extensions: the one that restores it is kept from before.
+    loseExtension = renderer.gl.getExtension('WEBGL_lose_context');
+    loseExtension.loseContext();
+  },
+  restoreContext() {
+    loseExtension.restoreContext();
+  },
+  lost() {
+    return renderer.isLost();
+  },
+  /** The GPU renderer's view tint: three 3 × 3 matrices, or none. */
+  viewTint(matrices) {
+    renderer.viewTint = matrices;
+  },
+  /** A spell wall of the door's texture across the room, drawn from now on. */
+  spellWall() {
+    const art = { frames: arena.textures.slots[3].frames, colorTable: 0, timer: 0, translucent: 0 };
+    renderer.spellWalls = [{ x1: 420, y1: 280, x2: 440, y2: 420, z: 0, top: 90, art, born: 0 }];
+  },
+  /** For the benchmark: what the harness holds. */
+  parts() {
+    return { arena, renderer, pool };
+  },
+};

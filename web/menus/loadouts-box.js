@@ -1,0 +1,102 @@
+import { makeElement } from '../shell/dom.js';
+import { LOADOUTS, LOADOUT_ACTION, loadoutKeys, loadoutName, sameKeys, sizedKeys } from './rules/index.js';
+
+/**
+ * The spellbook's "Loadouts": four named sets of readied spells kept on the server. One action
+ * at a time; the server's note shows below the cards.
+ * @typedef {import('./spellbook-state.js').SpellbookState} SpellbookState
+ */
+
+/** @type {WeakMap<object, boolean>} */
+const busy = new WeakMap();
+
+/**
+ * @param {{ client: any, slot: number, state: SpellbookState, book: any, draw: () => void, say: (text: string, ok: boolean) => void, reload: (text: string) => void }} parts
+ */
+export function loadoutsBox({ client, slot, state, book, draw, say }) {
+  const stored = client.loadouts?.get(slot) ?? null;
+  const noteLine = makeElement('p.loadout-note', { role: 'status' });
+  const box = makeElement('section.loadouts', makeElement('h3', 'Loadouts'));
+  if (!stored) {
+    box.append(makeElement('p.loadout-status', 'Loading your loadouts...'));
+    client.loadoutAction(slot, LOADOUT_ACTION.list).then(() => draw(), (/** @type {Error} */ error) => {
+      noteLine.textContent = error.message;
+    });
+    box.append(noteLine);
+    return box;
+  }
+  const active = stored.active === null ? null : stored.loadouts[stored.active];
+  const differs = active ? !sameKeys(loadoutKeys(active.keys), loadoutKeys(state.edited.keys)) : false;
+  box.append(makeElement('p.loadout-status', active ? `Active: ${active.name}${differs ? ' - changed since loaded or saved' : ''}` : 'No loadout active.'));
+
+  /** @param {number} action @param {number} index @param {string} [name] */
+  const run = async (action, index, name = '') => {
+    if (busy.get(client)) return;
+    busy.set(client, true);
+    try {
+      const result = await client.loadoutAction(slot, action, index, name, state.edited.keys);
+      const note = result?.note ?? client.loadouts.get(slot)?.note ?? '';
+      if (action === LOADOUT_ACTION.load) {
+        const loaded = client.loadouts.get(slot)?.loadouts[index];
+        if (loaded) {
+          state.edited.keys = sizedKeys(loaded.keys.filter((/** @type {number} */ key) => !book || book.get(key)), state.slots);
+          state.stored.keys = state.edited.keys.slice();
+        }
+      }
+      draw();
+      say(note, true);
+    } catch (error) {
+      say(error instanceof Error ? error.message : String(error), false);
+    } finally {
+      busy.set(client, false);
+    }
+  };
+  const unsaved = () => !sameKeys(state.stored.keys, state.edited.keys);
+  const spellNames = (/** @type {number[]} */ keys) => keys.filter((key) => key > 0).map((key) => book?.get(key)?.name ?? `#${key}`);
+  const askName = (/** @type {string} */ proposed, /** @type {(name: string) => void} */ done) => {
+    const typed = globalThis.prompt('Name the loadout', proposed);
+    if (typed === null) return;
+    const { name, error } = loadoutName(typed);
+    if (error) say(error, false);
+    else done(name);
+  };
+
+  const cards = Array.from({ length: LOADOUTS }, (_, index) => {
+    const loadout = stored.loadouts[index];
+    if (!loadout) {
+      return makeElement('div.loadout-card.empty', makeElement('span', `${index + 1} Empty`),
+        makeElement('button', { type: 'button', onclick: () => askName(`Loadout ${index + 1}`, (name) => run(LOADOUT_ACTION.save, index, name)) }, 'Save current here'));
+    }
+    const names = spellNames(loadout.keys);
+    const isActive = stored.active === index;
+    return makeElement('div.loadout-card', { 'data-loadout': index },
+      makeElement('span.loadout-name', `${index + 1} ${loadout.name}`),
+      isActive && makeElement('span.tag', differs ? 'active *' : 'active'),
+      makeElement('span.loadout-count', `${names.length} spell${names.length === 1 ? '' : 's'}`),
+      makeElement('span.loadout-spells', names.length ? names.join(', ') : 'no spells'),
+      makeElement('button', {
+        type: 'button',
+        onclick: () => {
+          if (unsaved() && !globalThis.confirm(`Load "${loadout.name}"? It replaces the readied spells you have not saved.`)) return;
+          run(LOADOUT_ACTION.load, index);
+        },
+      }, 'Load'),
+      makeElement('button', { type: 'button', onclick: () => globalThis.confirm(`Replace "${loadout.name}" with the spells readied now?`) && run(LOADOUT_ACTION.save, index, loadout.name) }, 'Save here'),
+      makeElement('button', { type: 'button', onclick: () => askName(loadout.name, (name) => run(LOADOUT_ACTION.rename, index, name)) }, 'Rename'),
+      makeElement('button', { type: 'button', onclick: () => globalThis.confirm(`Delete the loadout "${loadout.name}"?`) && run(LOADOUT_ACTION.delete, index) }, 'Delete'));
+  });
+  box.append(makeElement('div.loadout-cards', ...cards));
+  if (state.edited.keys.some((key) => key > 0)) {
+    box.append(makeElement('button.clear-all', {
+      type: 'button',
+      onclick: () => {
+        if (!globalThis.confirm('Clear all readied spells? Every slot will be empty.')) return;
+        state.edited.keys = state.edited.keys.map(() => 0);
+        draw();
+        say('Every readied slot is empty: ready new spells, then Save (or load a loadout).', true);
+      },
+    }, 'Clear all'));
+  }
+  box.append(noteLine);
+  return box;
+}

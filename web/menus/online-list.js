@@ -1,0 +1,102 @@
+import { makeElement } from '../shell/dom.js';
+import { friends } from './friends-store.js';
+import { TEAM_NAMES, className } from './rules/index.js';
+
+/**
+ * Who is online: players who are not bots, tavern first, then arenas and matches, then the
+ * study, by name within each group. The study shows it as a list; the tavern as a rail with a
+ * search, groups, friends and stars.
+ * @typedef {{ playerId: number, where: number, team: number, class: number, level: number, realLevel: number, name: string, bot?: boolean }} OnlinePlayer
+ */
+
+const TAVERN = 255;
+const STUDY = 0;
+const PRIVATE = 253;
+const TOURNAMENT = 254;
+
+/** @param {OnlinePlayer} player */
+const groupOf = (player) => (player.where === TAVERN ? 0 : player.where === STUDY ? 2 : 1);
+
+/** @param {OnlinePlayer[]} online */
+export function onlineOrder(online) {
+  return online
+    .filter((player) => !player.bot)
+    .sort((a, b) => groupOf(a) - groupOf(b) || a.name.localeCompare(b.name, 'en', { sensitivity: 'base' }));
+}
+
+/**
+ * @param {OnlinePlayer} player
+ * @param {(id: number) => string | undefined} arenaTitle
+ */
+export function whereText(player, arenaTitle) {
+  if (player.where === TAVERN) return 'Tavern';
+  if (player.where === STUDY) return 'Study';
+  if (player.where === PRIVATE) return 'A private match';
+  if (player.where === TOURNAMENT) return 'A tournament match';
+  return `${arenaTitle(player.where) ?? `Arena ${player.where}`} · ${TEAM_NAMES[player.team] ?? 'Neutral'}`;
+}
+
+/**
+ * @param {OnlinePlayer} player
+ * @param {{ own: string, arenaTitle: (id: number) => string | undefined, rail: boolean, friendList: string[] }} options
+ */
+function playerRow(player, { own, arenaTitle, rail, friendList }) {
+  const mine = player.name.toLowerCase() === own.toLowerCase();
+  const synced = player.realLevel > player.level;
+  const star = rail && !mine
+    ? makeElement('button.star', {
+      type: 'button',
+      class: friendList.includes(player.name.toLowerCase()) ? 'on' : undefined,
+      title: friendList.includes(player.name.toLowerCase())
+        ? `Unstar ${player.name}`
+        : `Star ${player.name} as a friend: listed first, and the arena they are in is starred (only you see it)`,
+      onclick: () => friends.star(player.name),
+    }, '★')
+    : null;
+  return makeElement('li.online-row',
+    star,
+    makeElement('span.online-name', player.name, mine ? ' (you)' : null),
+    ' ',
+    makeElement('span.online-class', synced ? { title: `Level sync: plays as level ${player.level} (real level ${player.realLevel})` } : {},
+      `${className(player.class)} ${player.level}`),
+    ' ',
+    makeElement('span.online-where', whereText(player, arenaTitle)));
+}
+
+/**
+ * The study's list: the heading "Online (n)" and one row per player.
+ * @param {OnlinePlayer[]} online
+ * @param {{ own: string, arenaTitle: (id: number) => string | undefined }} options
+ */
+export function onlineList(online, options) {
+  const players = onlineOrder(online);
+  return makeElement('section.online',
+    makeElement('h3', `Online (${players.length})`),
+    makeElement('ul.online-rows', ...players.map((player) => playerRow(player, { ...options, rail: false, friendList: [] }))));
+}
+
+/**
+ * The tavern's rail: a search, then the groups "Friends", "In the tavern", "In arenas" and
+ * "In the study" with their counts.
+ * @param {OnlinePlayer[]} online
+ * @param {{ own: string, arenaTitle: (id: number) => string | undefined, search: string }} options
+ */
+export function onlineRailGroups(online, options) {
+  const friendList = friends.list();
+  const needle = options.search.trim().toLowerCase();
+  const players = onlineOrder(online).filter((player) => !needle || player.name.toLowerCase().includes(needle));
+  const others = players.filter((player) => player.name.toLowerCase() !== options.own.toLowerCase());
+  if (others.length === 0) {
+    return [makeElement('p.online-none', needle ? `Nobody online matches "${options.search.trim()}".` : 'Nobody else is online right now.')];
+  }
+  const isFriend = (/** @type {OnlinePlayer} */ player) => friendList.includes(player.name.toLowerCase());
+  const groups = [
+    ['Friends', players.filter(isFriend)],
+    ['In the tavern', players.filter((p) => !isFriend(p) && groupOf(p) === 0)],
+    ['In arenas', players.filter((p) => !isFriend(p) && groupOf(p) === 1)],
+    ['In the study', players.filter((p) => !isFriend(p) && groupOf(p) === 2)],
+  ];
+  return groups.filter(([, rows]) => rows.length > 0).map(([title, rows]) => makeElement('section.online-group',
+    makeElement('h4', `${title} (${rows.length})`),
+    makeElement('ul.online-rows', .../** @type {OnlinePlayer[]} */ (rows).map((player) => playerRow(player, { ...options, rail: true, friendList })))));
+}

@@ -1,0 +1,299 @@
+import { SLOT_REQUEST } from '../session/index.js';
+import { makeElement } from '../shell/dom.js';
+import { page } from '../shell/page-state.js';
+import { mountScreen, screenCleanups } from '../shell/screens.js';
+import { topBar } from '../shell/top-bar.js';
+import { menuContext } from './menu-context.js';
+import { spellBook } from './spell-book-data.js';
+import { loadoutsBox } from './loadouts-box.js';
+import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookState } from './spellbook-state.js';
+import {
+  ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
+  className, clearSlot, grouped, isArchMagus, maxHealth, maxLevelOf, maySync, mayResearch, nextEmptySlot, readySpell,
+  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, syncAnswer, syncCommand, syncLevelOf,
+  undoResearch,
+} from './rules/index.js';
+import { showStudy } from './study-screen.js';
+
+/**
+ * The spellbook: research, the readied spells and their loadouts, stats, level sync. Edits of
+ * research, readied spells and stats stay on the page until Save.
+ * @typedef {'lists' | 'ready' | 'stats' | 'look' | 'skin'} Tab
+ */
+
+const SYNC_WAIT_MS = 9000;
+const TYPE_NAMES = { 1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune' };
+
+/** The tab a page opens on without one asked for. @param {any} character @returns {Tab} */
+export function openingTab(character) {
+  if ((character.spellPicks ?? 0) > 0) return 'lists';
+  if ((character.statPoints ?? 0) > 0) return 'stats';
+  return 'ready';
+}
+
+/**
+ * @param {any} character
+ * @param {number} slot
+ * @param {Tab} [tab]
+ * @param {string} [message]
+ * @param {boolean} [ok]
+ */
+export function showSpellbook(character, slot, tab, message = '', ok = false) {
+  const client = page.client;
+  if (!client) return;
+  page.rerender = () => showSpellbook(character, slot, tab, message, ok);
+  const cap = maxLevelOf(client.maxLevel);
+  const state = spellbookState(character, client);
+  /** @type {Tab} */
+  let open = tab ?? openingTab(character);
+  /** @type {any} */
+  let book = null;
+  let live = true;
+  /** @type {unknown} */
+  let syncTimer = null;
+
+  const note = makeElement(`p.book-message${ok ? '.ok' : '.error'}`, { role: 'status', hidden: !message }, message);
+  const body = makeElement('div.book-body');
+  const save = makeElement('button.primary.book-save', { type: 'button', disabled: true }, 'Save');
+  const tabs = makeElement('div.book-tabs', { role: 'tablist' });
+  const say = (/** @type {string} */ text, /** @type {boolean} */ good) => {
+    note.hidden = text === '';
+    note.textContent = text;
+    note.className = `book-message ${good ? 'ok' : 'error'}`;
+  };
+
+  const ascension = ascensionOf(character, cap);
+  const sync = syncLevelOf(character);
+  const statusLine = `Level ${character.level}${ascension.ascension > 0 ? ` ✦${ascension.ascension}` : ''} ${className(character.class)}`
+    + `${sync ? `, plays as level ${sync}` : ''} - ${grouped(character.experience ?? 0)} experience${ascension.above > 0 ? ` · ${ascensionText(ascension)}` : ''}`;
+
+  const syncBox = maySync(character) ? syncSelector() : null;
+
+  function syncSelector() {
+    const select = makeElement('select.book-sync', { title: 'Play as a lower level: experience earned while synced is 75 % and goes to the real level.' },
+      makeElement('option', { value: 0 }, `My level (${character.level})`),
+      ...Array.from({ length: character.level - 1 }, (_, i) => character.level - 1 - i).map((level) => makeElement('option', { value: level, selected: level === sync }, `Level ${level}`)));
+    select.addEventListener('change', () => {
+      const level = Number(/** @type {HTMLSelectElement} */ (select).value);
+      if (changed(state) && !globalThis.confirm('Changing Play as shows that level\'s readied spells: the changes you have not saved are dropped. Continue?')) {
+        /** @type {HTMLSelectElement} */ (select).value = String(sync);
+        return;
+      }
+      say('Asking the server...', true);
+      const stop = client.onTavernLine((/** @type {any} */ line) => finish(String(line.text ?? '')));
+      const done = (/** @type {{ text: string, error: boolean }} */ answer) => {
+        stop();
+        if (syncTimer !== null) clearTimeout(/** @type {any} */ (syncTimer));
+        syncTimer = null;
+        if (!live) return;
+        if (answer.error) {
+          /** @type {HTMLSelectElement} */ (select).value = String(sync);
+          say(answer.text, false);
+        } else {
+          say(answer.text, true);
+        }
+      };
+      const finish = (/** @type {string} */ text) => {
+        const answer = syncAnswer(text);
+        if (answer) done(answer);
+      };
+      syncTimer = setTimeout(() => done({ text: 'No answer', error: true }), SYNC_WAIT_MS);
+      client.chat(syncCommand(level, slot));
+    });
+    return makeElement('label.book-sync-label', 'Play as ', select);
+  }
+
+  const drawTabs = () => {
+    const labels = { lists: 'Spell lists', ready: 'Readied spells', stats: pointsLeft(character, state) > 0 ? `Stats (${pointsLeft(character, state)})` : 'Stats', look: 'Appearance', skin: 'Spell skin' };
+    tabs.replaceChildren(...Object.entries(labels).map(([id, label]) => makeElement('button.book-tab', {
+      type: 'button', role: 'tab', 'aria-selected': String(id === open), 'data-tab': id, onclick: () => { open = /** @type {Tab} */ (id); draw(); },
+    }, label)));
+  };
+
+  // The spell lists take plain arrays: the wire gives the lists as bytes.
+  const asLearned = () => ({ class: character.class, level: character.level, lists: Array.from(character.lists ?? []), listLevels: state.edited.listLevels.slice() });
+  const known = (/** @type {number} */ spell) => !book || book.canCast(spell, asLearned());
+
+  function draw() {
+    if (!live) return;
+    if (book) dropUnknown(state, known);
+    drawTabs();
+    save.toggleAttribute('disabled', !changed(state));
+    if (open === 'lists') body.replaceChildren(...listsTab());
+    else if (open === 'ready') body.replaceChildren(...readyTab());
+    else if (open === 'stats') body.replaceChildren(...statsTab());
+    else body.replaceChildren(makeElement('p.book-note', open === 'look' ? 'Appearance' : 'Spell skin', ': ', character.name, '.'));
+  }
+
+  function listsTab() {
+    if (isArchMagus(character.class)) {
+      const lists = book ? book.classLists(ARCH_MAGUS) : [];
+      const gm = book ? book.gmLists().length : 0;
+      return [makeElement('p', `An Arch Magus knows every spell of the four classes and of the GM lists (${lists.length - gm} + ${gm} lists, researched to the end): ready any of them on the Readied spells tab.`)];
+    }
+    const picks = picksLeft(character, state);
+    const rows = [picks > 0
+      ? makeElement('p.ok', `You have ${picks} spell list pick${picks === 1 ? '' : 's'}. A pick researches a list 2 levels further.`)
+      : makeElement('p', 'You have no spell list picks. You get one each level.')];
+    if (!book) return [...rows, makeElement('p.book-note', 'Loading the spell lists…')];
+    const detail = makeElement('p.spell-detail');
+    Array.from(character.lists ?? []).forEach((list, index) => {
+      if (!(list > 0)) return;
+      const level = state.edited.listLevels[index];
+      const spells = book.file.lists[list - 1]?.levels ?? [];
+      const chips = spells.map((/** @type {number} */ id, i) => {
+        const spell = book.get(id);
+        if (!spell || book.withheld(spell)) return null;
+        const stateName = spellState(i + 1, level, character.level, book.levelGate(spell));
+        const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}`;
+        return makeElement(`button.spell-chip.${stateName}`, { type: 'button', title, onclick: () => { detail.textContent = `${spell.name}: ${title}`; } }, `${i + 1} ${spell.name}`);
+      });
+      rows.push(makeElement('div.book-list', { 'data-list': list },
+        makeElement('span.list-name', `${book.listName(list)} list level ${level}`),
+        level > state.stored.listLevels[index] && makeElement('button.undo', { type: 'button', onclick: () => { state.edited.listLevels = undoResearch(state.edited.listLevels, state.stored.listLevels, index); draw(); } }, 'Undo'),
+        makeElement('button.research', {
+          type: 'button',
+          disabled: !mayResearch(picks, level) || level >= LIST_LEVEL_MOST,
+          onclick: () => { state.edited.listLevels = researchList(state.edited.listLevels, index); draw(); },
+        }, 'Research'),
+        makeElement('div.spell-chips', ...chips)));
+    });
+    rows.push(detail);
+    return rows;
+  }
+
+  function readyTab() {
+    const parts = [];
+    const syncNote = syncLevelOf(character);
+    if (syncNote) parts.push(makeElement('p', `Level sync: ${character.name} plays as level ${syncNote}, so this is its level ${syncNote} spell bar. Your level ${character.level} bar is kept as it is and comes back with your real level.`));
+    parts.push(loadoutsBox({ client, slot, state, book, draw, say, reload: (text) => reload(text, true) }));
+    const slots = makeElement('div.readied-slots', ...state.edited.keys.map((key, i) => {
+      const spell = book?.get(key);
+      return makeElement('div.readied-slot', {
+        'data-slot': i,
+        class: i === state.selectedSlot ? 'selected' : undefined,
+        title: spell ? spell.name : `Empty - key ${i + 1}`,
+        onclick: () => { state.selectedSlot = i; draw(); },
+        ondragover: (/** @type {DragEvent} */ event) => event.preventDefault(),
+        ondrop: (/** @type {DragEvent} */ event) => {
+          const id = Number(event.dataTransfer?.getData('text/plain'));
+          if (id > 0) ready(i, id);
+        },
+      }, makeElement('span.slot-key', String(i + 1)), makeElement('span.slot-spell', spell ? spell.name : '<empty>'),
+      key > 0 && makeElement('button.slot-clear', { type: 'button', onclick: (/** @type {Event} */ event) => { event.stopPropagation(); state.edited.keys = clearSlot(state.edited.keys, i); draw(); } }, 'x'));
+    }));
+    parts.push(slots);
+    const spells = book ? book.known(asLearned()) : [];
+    parts.push(spells.length === 0
+      ? makeElement('p.book-note', book ? 'No spells known yet.' : 'Loading the spell lists…')
+      : makeElement('div.known-spells', ...spells.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
+        type: 'button',
+        draggable: 'true',
+        'data-spell': entry.spell.id,
+        class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
+        ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
+        onclick: () => ready(state.selectedSlot, entry.spell.id),
+      }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))));
+    parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
+      state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
+    return parts;
+  }
+
+  /** @param {number} at @param {number} spell */
+  function ready(at, spell) {
+    state.edited.keys = readySpell(state.edited.keys, at, spell);
+    state.selectedSlot = nextEmptySlot(state.edited.keys, at);
+    draw();
+  }
+
+  function statsTab() {
+    const left = pointsLeft(character, state);
+    const spent = (character.statPoints ?? 0) - left;
+    const rows = [makeElement('p', (character.statPoints ?? 0) > 0
+      ? `You have ${left} stat point${left === 1 ? '' : 's'} to spend${spent > 0 ? ` (${spent} chosen)` : ''}.`
+      : `No stat points to spend. You get ${POINTS_PER_LEVEL} each level.`)];
+    STATS.forEach((name, i) => {
+      const value = state.edited.stats[i];
+      const raised = value > state.stored.stats[i];
+      rows.push(makeElement('div.stat-row', { 'data-stat': name },
+        makeElement('span.stat-label', `${name[0].toUpperCase()}${name.slice(1)}`),
+        makeElement(`span.stat-value${raised ? '.ok' : ''}`, String(value)),
+        makeElement('button.stat-down', { type: 'button', disabled: !raised, onclick: () => { state.edited.stats[i] -= 1; draw(); } }, '−'),
+        makeElement('button.stat-up', {
+          type: 'button',
+          disabled: left <= 0 || value >= STAT_MAX || isArchMagus(character.class),
+          title: value >= STAT_MAX ? `${name} is at the 200 cap` : undefined,
+          onclick: () => { state.edited.stats[i] += 1; draw(); },
+        }, '+')));
+    });
+    const health = (/** @type {number[]} */ stats) => maxHealth(character.class, character.level, stats, state.rules);
+    const points = (/** @type {number[]} */ stats) => spellPointsText(spellPoints(character.class, character.level, stats));
+    rows.push(makeElement('p.stat-preview', spent > 0
+      ? `Health ${health(state.stored.stats)} → ${health(state.edited.stats)} · Spell points ${points(state.stored.stats)} → ${points(state.edited.stats)}`
+      : `Health ${health(state.stored.stats)} · Spell points ${points(state.stored.stats)}`));
+    return rows;
+  }
+
+  /** @param {string} text @param {boolean} good */
+  function reload(text, good) {
+    const fresh = client.characters?.[slot] ?? character;
+    showSpellbook(fresh, slot, open, text, good);
+  }
+
+  let savedHere = false;
+  save.addEventListener('click', async () => {
+    const confirmText = spendConfirmText(state.stored.stats, state.edited.stats);
+    if (confirmText && !globalThis.confirm(confirmText)) return;
+    save.setAttribute('disabled', '');
+    try {
+      savedHere = true;
+      await client.saveCharacter(character, slot, saveChanges(state));
+      await client.ask(SLOT_REQUEST, slot).catch(() => null);
+      reload('Saved.', true);
+    } catch (error) {
+      savedHere = false;
+      save.removeAttribute('disabled');
+      say(error instanceof Error ? error.message : String(error), false);
+    }
+  });
+  const stopUpdates = client.onCharacterUpdate?.((/** @type {any} */ update) => {
+    if (update.slot !== slot || savedHere || !live) return;
+    const next = update.character ?? character;
+    const newSync = syncLevelOf(next);
+    if (newSync !== syncLevelOf(character)) {
+      showSpellbook(next, slot, open, newSync
+        ? `${next.name} now plays as level ${newSync}: the readied spells shown are its level ${newSync} spell bar.`
+        : `${next.name} plays at the real level ${next.level} again: your own readied spells are back.`, true);
+    } else {
+      showSpellbook(next, slot, open, 'Your character was changed on the server.', false);
+    }
+  });
+
+  mountScreen(
+    topBar({ place: 'Spellbook', account: client.username ?? '', signOut: menuContext.signOut }),
+    makeElement('div.spellbook',
+      makeElement('h2', `${character.name}'s spellbook`),
+      makeElement('p.book-status', statusLine),
+      syncBox,
+      tabs,
+      note,
+      body,
+      makeElement('div.book-actions', save, makeElement('button.book-back', { type: 'button', onclick: () => showStudy() }, 'Back'))));
+  screenCleanups.push(() => {
+    live = false;
+    stopUpdates?.();
+    if (syncTimer !== null) clearTimeout(/** @type {any} */ (syncTimer));
+  });
+  draw();
+  spellBook().then((loaded) => {
+    book = loaded;
+    draw();
+  }, (error) => {
+    if (live) say(`The spell lists could not be loaded: ${error instanceof Error ? error.message : String(error)}`, false);
+  });
+}
+
+/** A spell's cost in spell points: its level, times the server's factor. @param {number} level @param {number} [factor] */
+export function costText(level, factor = 1) {
+  return String(Math.max(0, Math.round(level * 100 * factor)) / 100);
+}

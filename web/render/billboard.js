@@ -1,0 +1,28 @@
+/**
+ * A sprite of the frame as the arena screen hands it to the renderers.
+ *
+ * @typedef {object} Billboard
+ * @property {number} x
+ * @property {number} y
+ * @property {number} z the feet
+ * @property {number} [image] the sprite image number
+ * @property {number} [facing] 0 to 4095 a turn
+ * @property {number} [step] animation step
+ * @property {boolean} [dying]
+ * @property {unknown} [look] a look for the richer art
+ * @property {number} [height] world units (else the look's; 56 for aiming)
+ * @property {number} [squash] times the height
+ * @property {number} [glow] light levels added
+ * @property {number} [fallback] palette index of the box drawn without a look
+ * @property {boolean} [dither] every other pixel
+ * @property {number} [table] see-through table
+ * @property {number} [seeFade] 0 to 1
+ * @property {number} [depthBias]
+ * @property {number} [waterCut] the water's surface; rows below it are hidden from above
+ * @property {string} [tint] a monster kind
+ * @property {boolean} [untargetable]
+ * @property {boolean} [labelOnly] only its nameplate is drawn
+ * @property {import('./label-layout.js').Nameplate} [nameplate]
+ */
+
+export {};

@@ -1,0 +1,14 @@
+export { FOV, RESOLUTION_SCALE, LIGHT_LEVELS, FULL_LIGHT, SKY_COLOUR, DISTANCE_LIGHT, distanceLevel, distanceEntry } from './render-constants.js';
+export { makeCamera, clampCamera } from './camera.js';
+export { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting, onGraphicsSettingChange } from './graphics-setting.js';
+export { Raycaster } from './raycaster.js';
+export { RenderWorkerPool, STRIP_TIMEOUT_MS } from './render-worker-pool.js';
+export { renderWorkerCount, pageRenderWorkerCount } from './render-threads.js';
+export { GlRenderer } from './gl-renderer.js';
+export { attemptWebGl2, glContextAttributes } from './gl-attempt.js';
+export { RANGE_ERROR } from './chunk-mesh.js';
+export { LabelPainter } from './label-painter.js';
+export { labelSizes, MOST_NAME, MOST_SUB } from './label-layout.js';
+export { arenaMoodSpots } from './mood-spots.js';
+export { moodGrade } from './mood-grade.js';
+export { BODY_TINTS } from './body-tints.js';
