@@ -12,3 +12,4 @@ export { voiceMark, paintVoiceMark } from './voice/voice-marks.js';
 export { voiceSettingsRows } from './voice/voice-settings-rows.js';
 export { isVoiceHidden, setVoiceHidden, onVoiceHidden } from './voice/voice-setting.js';
 export { readPresence, voiceLink } from './voice/voice-rules.js';
+export { communityBar, characterButtons, characterOpeners } from './community-bar.js';

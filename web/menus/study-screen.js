@@ -3,6 +3,7 @@ import { page } from '../shell/page-state.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
+import { characterButtons, communityBar } from '../community/community-bar.js';
 import { cardFacts, figure, recordText, spendNotes } from './character-card.js';
 import { menuContext } from './menu-context.js';
 import { arenaTitle } from './known-arenas.js';
@@ -56,10 +57,11 @@ export function showStudy(message = '') {
   const side = makeElement('aside.study-side', banner, online, makeElement('h3', 'Tavern'), chat, hint);
 
   const { signOut } = menuContext;
+  const community = communityBar({ client, place: 'study', character: null, slot: 0 });
   mountScreen(
     topBar({ place: 'Study', account: client.username ?? '', signOut }),
     makeElement('div.study',
-      makeElement('div.study-main', makeElement('h2.study-title', 'Your characters'), status, cards),
+      makeElement('div.study-main', makeElement('h2.study-title', 'Your characters'), community.element, status, cards),
       side));
   let live = true;
   screenCleanups.push(() => {
@@ -151,6 +153,7 @@ function filledCard(client, character, slot, account) {
         button(points > 0 ? `Stats (${points})` : 'Stats', () => showSpellbook(character, slot, 'stats')),
         button('Appearance', () => showSpellbook(character, slot, 'look')),
         button('Spell skin', () => showSpellbook(character, slot, 'skin')),
+        ...characterButtons(client, character, slot),
         button('Delete', () => deleteCharacter(client, character)))));
   return card;
 }

@@ -4,6 +4,7 @@ import { prefStore } from '../shell/pref-store.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
+import { communityBar } from '../community/community-bar.js';
 import { enterArena, mapPrefetch } from './entry/index.js';
 import { arenaCard } from './arena-card.js';
 import { friends } from './friends-store.js';
@@ -183,6 +184,11 @@ export async function showTavern(message = '') {
     else client.chat(text);
   });
 
+  const enterMatch = async (/** @type {number} */ arenaId) => {
+    const listing = (await client.arenas()).find((/** @type {ArenaListing} */ entry) => entry.id === arenaId);
+    if (listing) await enterArena(listing, 0);
+  };
+  const community = communityBar({ client, place: 'tavern', character, slot: page.slot, enter: (arenaId) => { enterMatch(arenaId).catch(() => {}); } });
   mountScreen(
     topBar({ place: 'Tavern', account: client.username ?? '', signOut: menuContext.signOut }),
     makeElement('div.tavern',
@@ -194,7 +200,8 @@ export async function showTavern(message = '') {
             if (client.conn?.open) client.conn.send({ type: 'enterWorld', worldId: 0, team: 0, name: '' });
             showStudy();
           },
-        }, 'Change character')),
+        }, 'Change character'),
+        community.element),
       makeElement('div.tavern-main',
         makeElement('section.tavern-arenas', status, list),
         makeElement('section.join-bar', teams,
