@@ -7,6 +7,7 @@ import {
 import { RerollConfirm, REROLL_LAPSE_MS } from '../../community/rules/reroll-confirm.js';
 import { grouped } from '../../menus/rules/levels.js';
 import { drawOwnControl } from '../art/own-control-drawing.js';
+import { foldingWith } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { keyOf, paintPanel } from './panel-frame.js';
 
@@ -27,18 +28,8 @@ const ROW_MOST = 34;
 const HEADING = 20;
 const LAPSE_MS = REROLL_LAPSE_MS + 20;
 const BOX = { x: 150, y: 188, w: 340, h: 88 };
-const FOLDS = new Map([['\u2013', '-'], ['\u2014', '-'], ['\u00b7', '-']]);
-
-/** The quests panel's folding: dashes and the middle dot become "-", other non-ASCII goes. @param {unknown} text */
-export function foldQuestText(text) {
-  let out = '';
-  for (const character of String(text ?? '')) {
-    const folded = FOLDS.get(character);
-    if (folded !== undefined) out += folded;
-    else if (character >= ' ' && character <= '~') out += character;
-  }
-  return out;
-}
+/** The quests panel's folding: dashes and the middle dot become "-", other non-ASCII goes. */
+export const foldQuestText = foldingWith(new Map([['\u2013', '-'], ['\u2014', '-'], ['\u00b7', '-']]));
 
 /**
  * Which rows of a list fit a height: the first row moved so that the selected one shows.
