@@ -236,3 +236,29 @@ describe('the Classic feats panel', () => {
     assert.equal(panel.open, false);
   });
 });
+
+describe('the gamepad on the quests panel', () => {
+  const pad = (pressed = [], axes = [0, 0]) => ({ buttons: Array.from({ length: 16 }, (_, i) => ({ pressed: pressed.includes(i) })), axes });
+
+  test('only new presses count; the stick counts past 0.7 after the dead zone', async () => {
+    const { QuestsPad } = await import('../../../web/classic/panels/quests-pad.js');
+    const reader = new QuestsPad();
+    assert.deepEqual(reader.keys(pad([0, 13])), ['Enter', 'ArrowDown']);
+    assert.deepEqual(reader.keys(pad([0, 13])), []);
+    assert.deepEqual(reader.keys(pad([], [0, 0.8])), [], '0.8 is 0.6 past the dead zone');
+    assert.deepEqual(reader.keys(pad([], [0, 0.9])), ['ArrowDown']);
+    assert.deepEqual(reader.keys(pad([], [-0.95, 0.9])), ['ArrowLeft']);
+    assert.deepEqual(reader.keys(pad([1, 3, 4, 5])), ['Escape', 'r', 'ArrowLeft', 'ArrowRight']);
+  });
+
+  test('Y opens the closed panel, B closes it', () => {
+    const kit = recordingKit();
+    const client = { quests: null, questCarry: null, onQuests: () => () => {}, questState: () => new Promise(() => {}) };
+    const panel = new ClassicQuestsPanel(kit, recordingStage(), client);
+    panel.pad(pad([3]));
+    assert.equal(panel.open, true);
+    panel.pad(pad([]));
+    panel.pad(pad([1]));
+    assert.equal(panel.open, false);
+  });
+});

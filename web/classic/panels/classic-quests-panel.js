@@ -10,6 +10,7 @@ import { drawOwnControl } from '../art/own-control-drawing.js';
 import { foldingWith } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { keyOf, paintPanel } from './panel-frame.js';
+import { QuestsPad } from './quests-pad.js';
 
 /**
  * The Classic quests panel: today's and this week's quests with rerolls and the reminder
@@ -77,6 +78,7 @@ export class ClassicQuestsPanel {
     this.confirm = new RerollConfirm();
     this.lapse = new OneTimer(clock);
     this.boardNumber = 0;
+    this.padState = new QuestsPad();
     /** @type {() => void} */
     this.stopListening = () => {};
   }
@@ -222,6 +224,19 @@ export class ClassicQuestsPanel {
     else if (this.tab === 'ranks' && key === 'Enter') this.#chooseTitle(this.selected);
     this.stage.invalidate();
     return true;
+  }
+
+  /**
+   * A gamepad reading, as the keys it stands for; while closed, Y opens the panel.
+   * @param {import('./quests-pad.js').PadState | null} pad
+   */
+  pad(pad) {
+    const keys = this.padState.keys(pad);
+    if (!this.open) {
+      if (keys.includes('r')) this.show(this.tab);
+      return;
+    }
+    for (const key of keys) this.key(/** @type {KeyboardEvent} */ (/** @type {unknown} */ ({ key, code: '', shiftKey: false, preventDefault() {} })));
   }
 
   /** @param {number} delta @returns {boolean} */
