@@ -124,6 +124,8 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   // A delete the server refuses shows its refusal in the study.
   await page.locator('.slot-card', { hasText: 'Doomed' }).locator('button', { hasText: 'Delete' }).click();
   await page.locator('.study-message', { hasText: 'Doomed is in a guild: leave it first.' }).waitFor();
+  // The study comes back with the message at once and its cards when the slots arrive.
+  await page.locator('.slot-card.filled', { hasText: 'Ember' }).waitFor();
   assert.equal(await page.locator('.slot-card', { hasText: 'Doomed' }).count(), 1);
 
   // Play: the tavern with the arenas; pick one and a team.
