@@ -192,8 +192,9 @@ describe('community dialogs', () => {
     await page.locator('.voice-button').waitFor();
     await page.click('.voice-button');
     await page.locator('.voice-note.bad').waitFor();
-    await page.waitForTimeout(200);
+    for (let wait = 0; wait < 100 && context.pages().length > 1; wait++) await page.waitForTimeout(50);
     assert.equal(context.pages().length, 1, 'the waiting tab was closed');
+    assert.equal(await page.locator('.voice-note').textContent(), "Voice isn't available right now.");
     world.voiceUrl = 'https://discord.com/channels/111/222';
     const popup = context.waitForEvent('page');
     await page.click('.voice-button');
