@@ -2,7 +2,7 @@ import { appendChildren, makeElement } from '../shell/dom.js';
 import { OneTimer, pageClock } from '../hud/one-timer.js';
 import { dialogSlot } from './dialog.js';
 import {
-  BOT_LEVELS, FREE_FOR_ALL, INVITE_FIELD_MOST, JOIN_FIELD_MOST, PRIVATE_ACTION, TRIAL_NOTE, botsPerTeamChoices, capChoices, cleanJoinCode,
+  BOT_LEVELS, INVITE_FIELD_MOST, JOIN_FIELD_MOST, PRIVATE_ACTION, TRIAL_NOTE, botsPerTeamChoices, capChoices, cleanJoinCode,
   hostRefusal, hostRequest, inviteNames, inviteReport, lengthChoices, limitsLine, modeName, myMatchLine, offersShrineRule, privateInfo, teamSizeChoices,
 } from './rules/private-match.js';
 
@@ -313,7 +313,6 @@ export function openCreateMatch(options) {
     const botsSelect = isPublic
       ? selectOf([{ value: 1, label: 'On (fill the teams)' }, { value: 0, label: 'Off (players only)' }], form.botsOn ? 1 : 0, (value) => { form.botsOn = value === '1'; redraw(); })
       : selectOf(botsPerTeamChoices(current.maxBots, form.mode).map((c) => ({ value: c.bots, label: c.label })), form.botsPerTeam, (value) => { form.botsPerTeam = Number(value); redraw(); });
-    botsSelect.disabled = false;
     const lengths = selectOf(lengthChoices(form.mode).map((c) => ({ value: c.minutes, label: c.label })), form.minutes, (value) => { form.minutes = Number(value); edited(); });
     /** @param {string} code @param {string} on @param {string} off */
     const ruleSelect = (code, on, off) => selectOf([{ value: '', label: on }, { value: code, label: off }], form.rules.includes(code) ? code : '', (value) => {
@@ -352,7 +351,7 @@ export function openCreateMatch(options) {
       hasBots && field('Bot levels', selectOf(BOT_LEVELS.map((level, at) => ({ value: at, label: level.name })), form.botLevel, (value) => { form.botLevel = Number(value); redraw(); }), BOT_LEVELS[form.botLevel].note),
       hasBots && field('Druids', ruleSelect('ndb', 'Allowed', 'No Druid bots')),
       hasBots && field('Bards', ruleSelect('nbb', 'Allowed', 'No Bard bots'), 'No Bard bots: no bot plays a Bard; anyone may still enter with a Bard.'),
-      offersShrineRule(form.mode) && form.mode !== FREE_FOR_ALL && field('No shrine biasing', shrineBox, 'Nobody (players or bots) can bias shrines, so no team can conquer: every match runs its full length.'),
+      offersShrineRule(form.mode) && field('No shrine biasing', shrineBox, 'Nobody (players or bots) can bias shrines, so no team can conquer: every match runs its full length.'),
       isPublic && field('Levels', selectOf(caps.caps.map((c) => ({ value: c.cap, label: c.label, disabled: c.disabled })), form.levelCap, (value) => { form.levelCap = Number(value); edited(); }),
         "Players above your cap can't join (shown on its card in the list), so newcomers get a fair match."),
       isPublic ? makeElement('p.community-note', 'Listed for everyone, tagged Player-made with your name; it counts like any arena (Honours, the leaderboard, Quests, Feats). One match each at a time.')

@@ -122,6 +122,27 @@ describe('community dialogs', () => {
     await context.close();
   });
 
+  test('the feats dialog: the remembered tab, one step of each ladder on "Next", the tabs by arrow key', async () => {
+    const { context, page, problems } = await signedInPage(harness.browserOrigin);
+    await page.evaluate(() => {
+      globalThis.prefs.set('feats.tab', 'best');
+      globalThis.community.openFeats({ client: globalThis.client, prefs: globalThis.prefs }, 0);
+    });
+    await page.locator('.feats h3', { hasText: 'Feats of Ember' }).waitFor();
+    assert.equal(await page.locator('.feats .tab.active').textContent(), 'Earned (1)');
+    assert.deepEqual(await page.locator('.feat-name').allTextContents(), ['Ten Down']);
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await page.locator('.feat-name').allTextContents(), ['Winner', 'Fifty Down']);
+    assert.equal(await page.evaluate(() => globalThis.prefs.get('feats.tab')), 'next');
+    await shot(page, 'feats');
+    await page.keyboard.press('ArrowRight');
+    assert.deepEqual(await page.locator('.feats h4').allTextContents(), ['Kills 1 / 3', 'Victories 0 / 1']);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator('.community-layer').count(), 0);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test('hosting a private match sends the encoded mode, bots and code; joining by code', async () => {
     const { context, page, problems } = await signedInPage(harness.browserOrigin);
     const open = () => page.evaluate(() => globalThis.community.openCreateMatch({
