@@ -1,9 +1,10 @@
 // The arena renderers on a generated 48 × 48 arena with 32 mages: the CPU renderer's
-// milliseconds per frame at 960 × 600 and 1280 × 800 on the page and with 1, 2 and 3 render
-// workers (with the pool's round trip), steps and wall pieces per frame; the heap growth per
-// frame over 600 frames; the WebGL2 renderer's CPU and GPU time, draw calls, chunks drawn,
-// texture and vertex memory and the chunk rebuild after a height change; and the label
-// layout and paint for 32 labels. Headless Chromium with WebGL2 on its software GL.
+// milliseconds per frame at 960 × 600 and 1280 × 800 on the page (also in the steep view) and
+// with 1, 2 and 3 render workers (with the pool's round trip), steps and wall pieces per
+// frame; the heap growth per frame over 600 frames; the WebGL2 renderer's CPU and GPU time,
+// draw calls, chunks drawn, texture and vertex memory and the chunk rebuild after a height
+// change; and the label layout and paint for 32 labels. Headless Chromium with WebGL2 on its
+// software GL.
 //   node benchmarks/web/renderers.bench.js
 import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
@@ -43,7 +44,7 @@ async function inPage(page) {
     const { LabelPainter } = await import('/web/render/label-painter.js');
     const harness = window.harness;
     const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-    const out = { cpu: [], pool: [], gl: [], labels: null };
+    const out = { cpu: [], steep: [], pool: [], gl: [], labels: null };
     for (const [width, height] of SIZES) {
       await harness.make('cpu', { width, height });
       const { renderer } = harness.parts();
@@ -60,6 +61,17 @@ async function inPage(page) {
         }
       }
       out.cpu.push({ width, height, median: median(times), mean: times.reduce((a, b) => a + b) / times.length, steps: steps / FRAMES, walls: walls / FRAMES });
+      // The steep view: the pitch held, and the pitch changing every frame (the lookup remade).
+      for (const moving of [false, true]) {
+        const steep = [];
+        for (let i = 0; i < WARM + FRAMES; i++) {
+          const camera = { ...benchCamera(i), pitch: moving ? 0.8 + (i % 40) * 0.01 : 0.9 };
+          const start = performance.now();
+          renderer.render(camera, benchBillboards(i), i * 16);
+          if (i >= WARM) steep.push(performance.now() - start);
+        }
+        out.steep.push({ width, height, moving, median: median(steep), panorama: `${renderer.panorama.width} x ${renderer.panorama.height}` });
+      }
       for (const workers of [1, 2, 3]) {
         await harness.make('pool', { width, height, workers });
         const { pool } = harness.parts();
@@ -119,6 +131,9 @@ try {
   const figures = await inPage(harness.page);
   for (const row of figures.cpu) {
     console.log(`CPU renderer on the page, ${row.width} x ${row.height}: ${fixed(row.median)} ms per frame (median; mean ${fixed(row.mean)}), ${fixed(row.steps, 0)} steps, ${fixed(row.walls, 0)} wall pieces per frame (goal at 960 x 600: 8 ms or less)`);
+  }
+  for (const row of figures.steep) {
+    console.log(`CPU renderer in the steep view, ${row.width} x ${row.height}, pitch ${row.moving ? 'changing every frame' : 'held'}: ${fixed(row.median)} ms per frame (median; panorama ${row.panorama})`);
   }
   for (const row of figures.pool) {
     console.log(`CPU renderer with ${row.workers} worker${row.workers > 1 ? 's' : ''}, ${row.width} x ${row.height}: ${fixed(row.median)} ms per frame from draw to finished, pool round trip ${fixed(row.trip)} ms`);

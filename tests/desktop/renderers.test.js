@@ -26,7 +26,7 @@ async function nodeFrame() {
   return r.buffers.cols;
 }
 
-test('the desktop window paints the generated arena: the CPU frame, with workers, and WebGL2 within the tolerance', async () => {
+test('the desktop window paints the generated arena: the CPU frame, with workers, and WebGL2 within the tolerance', async (t) => {
   const server = await serveRenderHarness();
   try {
     const expected = await nodeFrame();
@@ -43,6 +43,10 @@ test('the desktop window paints the generated arena: the CPU frame, with workers
       assert.deepEqual(Uint32Array.from(page.cpu), expected, `the CPU frame, CV_DESKTOP_GL=${setting}`);
       assert.equal(page.poolError, null, page.poolError);
       assert.deepEqual(Uint32Array.from(page.pool), expected, `with workers, CV_DESKTOP_GL=${setting}`);
+      if (!page.offered) {
+        t.diagnostic(`the web view offers no WebGL2 with CV_DESKTOP_GL=${setting}: ${page.glError}`);
+        continue;
+      }
       assert.equal(page.glError, null, page.glError);
       const share = shareOff(page.gl, expected);
       assert.ok(share <= TOLERANCE, `WebGL2, CV_DESKTOP_GL=${setting}: ${(share * 100).toFixed(2)} % off`);

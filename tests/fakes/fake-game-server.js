@@ -17,6 +17,14 @@ import {
 
 export const FAKE_BUILD = 'f00dfeed-202612311200';
 const TAVERN = 255;
+/** The stat rules as the server sends them: the first four percentages in hundredths. */
+const DEFAULT_STAT_RULES = {
+  castDelayMs: 500, quicknessCast: 300, quicknessArea: 250, disciplineEffect: 300, disciplineFatigue: 300,
+  memorySlotAt1: 120, memorySlotAt2: 160, mentalBarrierPct: 10, penetrateMindPct: 50, stunningForceChance: 10,
+  energizedBoltsPct: 5, stunningForceMs: 300, bleedResistance1Pct: 10, bleedResistance2Pct: 20,
+  exceptionalHealthPct: 5, maxLevel: 30, manaCostPct: 100, spellCosts: [],
+};
+const STAT_NAMES = ['agility', 'constitution', 'memory', 'reasoning', 'discipline', 'empathy', 'intuition', 'presence', 'quickness', 'strength'];
 const HELD_PLACE_MS = 60000;
 
 /** A test character as `characterInSlot` carries it. */
@@ -127,6 +135,10 @@ export class FakeGameServer {
     this.gameFiles = new FakeGameFiles();
     /** character names whose delete is refused, with the refusal */
     this.refusedDeletes = new Map();
+    /** set: level sync commands get no answer */
+    this.silentSync = false;
+    /** the flags of the stat rules sent at sign-in; null sends none */
+    this.statRulesFlags = null;
     /** the art under "/art" */
     this.artFiles = new FakeArtFiles();
     this.http = createServer((request, response) => this.answerHttp(request, response));
@@ -302,6 +314,7 @@ export class FakeGameServer {
       { type: 'serverHello', build: FAKE_BUILD },
       { type: 'resumeToken', flags: 1, ttl: this.resumeTtlS, token: resume },
     ];
+    if (this.statRulesFlags !== null) messages.push({ type: 'statRules', ...DEFAULT_STAT_RULES, flags: this.statRulesFlags });
     if (user.place && user.place.until > Date.now()) {
       messages.push({ type: 'heldPlace', arenaId: user.place.arenaId, team: user.place.team, name: user.place.name });
     }
@@ -396,6 +409,49 @@ export class FakeGameServer {
     });
   }
 
+  /** Stats back to 80 with their points returned, as the server does it; 0 resets left refuses. */
+  on_resetStats(connection, message) {
+    const character = connection.user?.characters[message.slot];
+    if (!character) return;
+    if (character.statResets === 0) {
+      connection.systemLine('No stat resets left for this character.');
+      return;
+    }
+    let points = character.statPoints;
+    for (const stat of STAT_NAMES) {
+      points += Math.max(0, character[stat] - 80);
+      character[stat] = Math.min(character[stat], 80);
+    }
+    character.statPoints = points;
+    if (character.statResets !== 255) character.statResets -= 1;
+    connection.send({ type: 'characterUpdate', reason: 0, newSpells: 0, slot: message.slot, levelFrom: character.level, character });
+  }
+
+  on_respec(connection, message) {
+    const character = connection.user?.characters[message.slot];
+    if (!character) return;
+    let picks = 0;
+    character.listLevels = character.listLevels.map((level, i) => {
+      if (character.lists[i] > 0) picks += Math.floor(level / 2);
+      return character.lists[i] > 0 ? 1 : level;
+    });
+    character.spellPicks += picks;
+    connection.send({ type: 'respecDone', slot: message.slot, cleared: 0, refunded: picks, picks: character.spellPicks, note: `Research reset: ${picks} picks back.` });
+  }
+
+  /** The server's chat commands the menus use; anything else is said to the others. */
+  command(connection, text) {
+    const sync = /^\/sync (\d+|off)(?: (\d))?$/.exec(text);
+    if (!sync) return false;
+    const character = connection.user?.characters[Number(sync[2] ?? -1)];
+    const answer = (line) => connection.send({ type: 'chat', from: 0, target: 0, chatType: 3, text: `[Level sync] ${line}` });
+    if (!character) answer('Choose a character first.');
+    else if (sync[1] === 'off') answer(`${character.name} plays at its real level again.`);
+    else if (Number(sync[1]) >= character.level) answer(`Not changed: ${character.name} is level ${character.level}.`);
+    else if (!this.silentSync) answer(`${character.name} now plays as level ${sync[1]}.`);
+    return true;
+  }
+
   on_enterWorld(connection, message) {
     const user = connection.user;
     if (!user) return;
@@ -478,6 +534,7 @@ export class FakeGameServer {
   }
 
   on_chat(connection, message) {
+    if (this.command(connection, message.text)) return;
     for (const other of this.connections) {
       if (other.user && other.arena === connection.arena) {
         other.send({ type: 'chat', from: connection.arena ? connection.arenaPlayerId : connection.playerId, target: message.target, chatType: message.chatType, text: message.text });

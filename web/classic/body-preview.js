@@ -5,8 +5,9 @@
  * redraws on its own 80 ms timer while it moves; one drawn into the Classic canvas takes its
  * frame from the clock it is drawn with.
  *
- * The character art comes through `BodyFrames` (the game's image list with the look art and
- * the experimental character sprites); until one is given the preview draws nothing.
+ * The character art comes through `BodyFrames`: the game's own image list through
+ * `gameImageFrames`, or art that also offers the look art and the experimental character
+ * sprites; without one the preview draws nothing.
  *
  * @typedef {{ image: CanvasImageSource, x: number, y: number, w: number, h: number }} BodyFrame x and y from the body's anchor
  * @typedef {{ walkFrames: number, declaredHeight: number, frame: (direction: number, index: number) => BodyFrame | null }} BodyArt

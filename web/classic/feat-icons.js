@@ -3,6 +3,7 @@ import { BoundedCache } from './kit/bounded-cache.js';
 import { rgbaCanvas, stableCanvas } from './kit/canvas-tools.js';
 import { BARD, DRUID, classGlyph } from './class-glyphs.js';
 import { drawBadge } from './feat-badges.js';
+import { gameImageFrames } from './game-image-frames.js';
 
 /**
  * Feat, quest and honour icons: a dark disc with a ring in the tier's colour and, inside, a
@@ -10,10 +11,11 @@ import { drawBadge } from './feat-badges.js';
  * store; icons are canvases cached by their parameters.
  *
  * Art keys: "class:" and a class number, "image:" and an image name, "badge:" and a badge.
- * The game's image list reaches the icons through `imageFrames`: given a name, the first
- * frame of that entry in its own colour table, or null when the list has no such entry.
+ * The game's image list reaches the icons through `imageFrames` (by default the store's own,
+ * `gameImageFrames`): given a name, the first frame of that entry in its own colour table,
+ * null when the list has no such entry, or undefined while its picture cannot be had yet.
  *
- * @typedef {{ frame: (name: string) => Promise<CanvasImageSource & { width: number, height: number } | null> }} ImageFrames
+ * @typedef {{ frame: (name: string) => Promise<CanvasImageSource & { width: number, height: number } | null | undefined> }} ImageFrames
  */
 
 const TIER_DEFAULTS = ['#b07a44', '#c9d1da', '#e8c048', '#7fdbff', '#c77dff'];
@@ -22,6 +24,7 @@ const CLASS_SHEET = 'Textures/Profbtns.pcx';
 const CLASS_ROWS = { 0: 0, 1: 3, 2: 2, 3: 1 };
 const ICONS = 512;
 const RETRY_MS = 20000;
+const NOT_YET_MS = 250;
 
 /** @type {WeakMap<object, FeatIcons>} */
 const byStore = new WeakMap();
@@ -50,7 +53,7 @@ export class FeatIcons {
    * @param {import('../gamefiles/index.js').GameFileStore} store
    * @param {{ imageFrames?: ImageFrames | null, now?: () => number }} [options]
    */
-  constructor(store, { imageFrames = null, now = () => performance.now() } = {}) {
+  constructor(store, { now = () => performance.now(), imageFrames = gameImageFrames(store, { now }) } = {}) {
     this.store = store;
     this.imageFrames = imageFrames;
     this.now = now;
@@ -90,7 +93,11 @@ export class FeatIcons {
   icon(key, tier, size, grey = false, override = null) {
     const cacheKey = `${key}|${Math.min(5, Math.max(1, Math.floor(Number(tier) || 1)))}|${size}|${grey ? 1 : 0}|${override?.tag ?? ''}`;
     const cached = this.icons.map.get(cacheKey);
-    if (cached) return cached.canvas;
+    if (cached) {
+      // Drawn before its art came: asking again lets a retry start when it is due.
+      if (cached.early) this.#art(key);
+      return cached.canvas;
+    }
     const art = override ? override.art : this.#art(key);
     const made = { canvas: this.#draw(key, tier, size, grey, art ?? null), early: art === undefined };
     this.icons.get(cacheKey, () => made);
@@ -123,7 +130,10 @@ export class FeatIcons {
     this.loading.add(key);
     try {
       const art = key.startsWith('class:') ? await this.#classArt(Number(key.slice(6))) : await /** @type {ImageFrames} */ (this.imageFrames).frame(key.slice(6));
-      if (art === undefined) throw new Error('not ready');
+      if (art === undefined) {
+        this.retryAt.set(key, this.now() + NOT_YET_MS);
+        return;
+      }
       this.art.set(key, art);
       this.#dropEarly();
     } catch {

@@ -16,5 +16,6 @@ export {
   ALLY_BAR_CHOICES,
 } from './team-colours.js';
 export { FeatIcons, featIconsFor } from './feat-icons.js';
+export { GameImageFrames, gameImageFrames } from './game-image-frames.js';
 export { drawGodClassButton, drawDruidClassButton, drawBardClassButton } from './class-buttons.js';
 export { BodyPreview, measureBody, directionAngle } from './body-preview.js';

@@ -1,5 +1,5 @@
 import { makeElement } from '../shell/dom.js';
-import { TEAM_NAMES, levelGate } from './rules/index.js';
+import { TEAM_NAMES, expTagText, isArchMagus, levelGate } from './rules/index.js';
 
 /**
  * One arena card of the tavern: its name, tags and lines, from the listing, its live summary
@@ -42,33 +42,92 @@ export function levelTag(listing, character, cap, players) {
 /** @param {number} seconds */
 const clock = (seconds) => `${Math.floor(Math.max(0, seconds) / 60)}:${String(Math.max(0, Math.floor(seconds)) % 60).padStart(2, '0')}`;
 
-/** The live match line from the arena's summary. @param {any} summary */
-export function matchLine(summary) {
+/** Seconds left of a record that counted down from `remaining` when it came at `at`. @param {any} record @param {number} now */
+const secondsLeft = (record, now) => (record.remaining ?? 0) - Math.max(0, now - (record.at ?? now)) / 1000;
+
+/** The live match line from the arena's summary. @param {any} summary @param {number} now */
+export function matchLine(summary, now) {
   if (!summary) return '';
   const teams = (summary.teams ?? []).map((/** @type {any} */ team, i) => (team.players || team.bots
     ? `${TEAM_NAMES[i + 1]} ${team.players}${team.bots ? ` +${team.bots}` : ''} (${team.kills})` : null)).filter(Boolean);
-  return [`Match ${summary.match}`, clock(summary.remaining), ...teams].join(' · ');
+  return [`Match ${summary.match}`, clock(secondsLeft(summary, now)), ...teams].join(' · ');
+}
+
+/** The rotation line: the map now, its clock, and what comes next. @param {any} rotation @param {number} now */
+export function rotationLine(rotation, now) {
+  if (!rotation?.current) return '';
+  const next = rotation.next ? ` · Next: ${rotation.nextModeName ? `${rotation.nextModeName} on ${rotation.next}` : rotation.next}${rotation.nextTeamSize > 0 ? ` (${rotation.nextTeamSize})` : ''}` : '';
+  return `Now: ${rotation.current} · ${clock(secondsLeft(rotation, now))}${next}`;
+}
+
+/**
+ * Who is in it: the players in their team colours, then the bots.
+ * @param {any[]} players @param {any} summary
+ */
+function whoIsIn(players, summary) {
+  const people = players.filter((player) => !player.bot);
+  const bots = (summary?.teams ?? []).reduce((sum, /** @type {any} */ team) => sum + (team.bots ?? 0), 0);
+  if (people.length === 0 && bots === 0) return null;
+  const names = people.flatMap((player, i) => [i > 0 ? ', ' : null, makeElement(`span.t${player.team ?? 0}`, player.name)]);
+  return makeElement('p.arena-line.who', ...names, bots > 0 ? `${people.length > 0 ? ' ' : ''}+${bots} ${bots === 1 ? 'bot' : 'bots'}` : null);
+}
+
+/**
+ * The tags that apply: kinds of match, limits, bots and events.
+ * @param {ArenaListing & Record<string, any>} listing
+ * @param {{ level: ReturnType<typeof levelTag>, expFactor: number }} facts
+ */
+function tagsOf(listing, { level, expFactor }) {
+  /** @type {[boolean, string, string?, string?][]} shown, text, title, class */
+  const table = [
+    [true, listing.flags?.rotation ? 'Rotation' : modeName(listing), undefined, 'mode'],
+    [Boolean(listing.privateMatch), 'Private', 'A private match: invite-only (its members and those with the code).'],
+    [Boolean(listing.tournament), 'Tournament', "A guild tournament match: for the guilds playing in it (your guild's team is set)."],
+    [Boolean(listing.playerMade), 'Player-made', 'A player-made public match: anyone may join. Make your own with Create match.'],
+    [level !== null, level?.text ?? '', level?.title || undefined, level?.outside ? 'level outside' : 'level'],
+    [Boolean(listing.noDruidBots), 'No Druid bots'],
+    [Boolean(listing.noBardBots), 'No Bard bots'],
+    [Boolean(listing.noShrineBias), 'No shrine bias', 'Shrines here give no bias.'],
+    [Boolean(listing.flags?.godArena), '⚡ Arch Magi only', 'An Arch Magus arena: Arch Magi only. Nothing counts here.'],
+    [Boolean(listing.flags?.custom), 'Custom'],
+    [Boolean(listing.botsOff), 'No bots', 'The players in this arena chose a match without bots (/bots on brings them in).'],
+    [expFactor > 0, expTagText(expFactor), undefined, 'xp'],
+  ];
+  return table.filter(([shown]) => shown).map(([, text, title, kind]) => makeElement(`span.tag${kind ? `.${kind.replace(' ', '.')}` : ''}`, title ? { title } : {}, text));
 }
 
 /**
  * @param {ArenaListing & Record<string, any>} listing
- * @param {{ character: any, cap: number, summary: any, rotation: any, selected: boolean, players: any[], onPick: () => void, onPoint: () => void }} options
+ * @param {object} options
+ * @param {any} options.character
+ * @param {number} options.cap
+ * @param {any} options.summary
+ * @param {any} options.rotation
+ * @param {boolean} options.selected
+ * @param {any[]} options.players who is in it
+ * @param {number} options.now the session clock
+ * @param {number} options.expFactor the experience event's multiplier here, 0 for none
+ * @param {string | null} options.refusal why the character may not enter, shown for the Arch Magus rules
+ * @param {boolean} options.starred a friend is in it
+ * @param {HTMLElement | null} options.preview its map
+ * @param {() => void} options.onPick
+ * @param {() => void} options.onPoint
  */
-export function arenaCard(listing, { character, cap, summary, rotation, selected, players, onPick, onPoint }) {
-  const tags = [];
-  tags.push(makeElement('span.tag.mode', listing.flags?.rotation ? 'Rotation' : modeName(listing)));
+export function arenaCard(listing, { character, cap, summary, rotation, selected, players, now, expFactor, refusal, starred, preview, onPick, onPoint }) {
   const level = levelTag(listing, character, cap, players);
-  if (level) tags.push(makeElement(`span.tag.level${level.outside ? '.outside' : ''}`, level.title ? { title: level.title } : {}, level.text));
-  if (listing.flags?.godArena) tags.push(makeElement('span.tag', { title: 'An Arch Magus arena: Arch Magi only. Nothing counts here.' }, '⚡ Arch Magi only'));
-  if (listing.flags?.custom) tags.push(makeElement('span.tag', 'Custom'));
-  if (listing.botsOff) tags.push(makeElement('span.tag', { title: 'The players in this arena chose a match without bots (/bots on brings them in).' }, 'No bots'));
   const lines = [];
-  if (rotation && rotation.current) lines.push(makeElement('p.arena-line', `Now: ${rotation.current}${rotation.next ? ` · Next: ${rotation.next}` : ''}`));
-  if (listing.about) lines.push(makeElement('p.arena-line.about', listing.about));
-  lines.push(makeElement('p.arena-line.count', `${listing.shortName} · ${listing.players} / ${listing.maxPlayers} players`));
-  const live = matchLine(summary);
-  if (live) lines.push(makeElement('p.arena-line.live', live));
-  const card = makeElement('div.arena-card', {
+  const add = (/** @type {string} */ kind, /** @type {string} */ text) => {
+    if (text) lines.push(makeElement(`p.arena-line.${kind}`, text));
+  };
+  add('rotation', rotationLine(rotation, now));
+  if (level?.outside && level.title) add('level-note', level.title);
+  if (listing.flags?.godArena || isArchMagus(character.class)) add('refusal', refusal ?? '');
+  add('about', listing.playerMade ? String(listing.about ?? '').replace('Player-made by ', 'Made by ') : listing.about);
+  add('count', `${listing.shortName} · ${listing.players} / ${listing.maxPlayers} players`);
+  add('live', matchLine(summary, now));
+  const who = whoIsIn(players, summary);
+  if (who) lines.push(who);
+  return makeElement('div.arena-card', {
     role: 'option',
     tabindex: 0,
     'aria-selected': String(selected),
@@ -82,7 +141,9 @@ export function arenaCard(listing, { character, cap, summary, rotation, selected
       onPick();
     },
   },
-  makeElement('div.arena-map', { 'data-grid': listing.grid ?? '' }, String(listing.grid ?? '?')),
-  makeElement('div.arena-body', makeElement('span.arena-name', listing.name), makeElement('div.arena-tags', ...tags), ...lines));
-  return card;
+  preview ?? makeElement('div.arena-map', String(listing.grid ?? '?')),
+  makeElement('div.arena-body',
+    makeElement('span.arena-name', starred ? makeElement('span.arena-star', { title: 'A friend is in it' }, '★ ') : null, listing.name),
+    makeElement('div.arena-tags', ...tagsOf(listing, { level, expFactor })),
+    ...lines));
 }

@@ -1,4 +1,5 @@
 import { makeElement } from '../shell/dom.js';
+import { paintFigure } from './figure-art.js';
 import {
   ascensionMark, ascensionOf, ascensionText, className, grouped, isArchMagus, levelProgress, lookOf, maxHealth,
   plural, progressText, shownName, spellPoints, spellPointsText, statRulesFrom, statsOf, maxLevelOf,
@@ -51,8 +52,19 @@ export function spendNotes(character) {
   return notes;
 }
 
-/** A character's figure: its look's walk sprite, named for the art that draws it. @param {Character} character */
-export function figure(character, facts = { look: lookOf(character.model, character.class), figureTitle: character.name }) {
-  return makeElement('div.figure', { title: facts.figureTitle, 'data-sprite': facts.look.walk, 'data-look': facts.look.id },
-    makeElement('span.figure-initial', isArchMagus(character.class) ? '✦' : facts.look.name[0]));
+/**
+ * A character's figure: its look's walk sprite from the game's art, facing the viewer; its
+ * initial stands in until the sprite is drawn, or when it cannot be.
+ * @param {Character} character
+ * @param {{ look: ReturnType<typeof lookOf>, figureTitle: string }} [facts]
+ * @param {number} [scale]
+ */
+export function figure(character, facts = { look: lookOf(character.model, character.class), figureTitle: character.name }, scale = 1) {
+  const initial = makeElement('span.figure-initial', isArchMagus(character.class) ? '✦' : facts.look.name[0]);
+  const holder = makeElement('div.figure', { title: facts.figureTitle, 'data-sprite': facts.look.walk, 'data-look': facts.look.id }, initial);
+  const canvas = /** @type {HTMLCanvasElement} */ (makeElement('canvas.figure-sprite', { role: 'img', 'aria-label': facts.figureTitle }));
+  paintFigure(canvas, facts.look.walk, scale).then((drawn) => {
+    if (drawn) initial.replaceWith(canvas);
+  });
+  return holder;
 }

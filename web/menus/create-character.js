@@ -8,9 +8,9 @@ import { figure } from './character-card.js';
 import { menuContext } from './menu-context.js';
 import { spellBook } from './spell-book-data.js';
 import {
-  ARCH_MAGUS, BARD, DRUID, NAME_MAX, POINTS_PER_LEVEL, SPELL_POINT_STATS, STATS, STAT_MAX, TRIAL_TITLE, classOf,
+  ARCH_MAGUS, BARD, DRUID, NAME_MAX, POINTS_PER_LEVEL, STAT_EFFECTS, STATS, STAT_MAX, TRIAL_TITLE, classOf,
   creatableClasses, lookOf, looksFor, maxHealth, maxLevelOf, nameRefusal, spellPoints, spellPointsText, statRulesFrom,
-  validName,
+  statsWithEffect, validName,
 } from './rules/index.js';
 import { accountFlags, showStudy } from './study-screen.js';
 
@@ -20,10 +20,6 @@ import { accountFlags, showStudy } from './study-screen.js';
 
 const TRIAL_NOTE_KEYS = { [DRUID]: 'druidTrialNote', [BARD]: 'bardTrialNote' };
 const TRIAL_NOTES = { [DRUID]: DRUID_TRIAL_NOTE, [BARD]: BARD_TRIAL_NOTE };
-const STAT_EFFECTS = {
-  agility: 'dodging', constitution: 'health', memory: 'readied slots', reasoning: 'mind resistance', discipline: 'shorter effects',
-  empathy: 'spell points', intuition: 'spell points', presence: 'spell points', quickness: 'faster casting', strength: 'bolt power',
-};
 
 /** The one line of a class card. @param {number} id @param {number} cap @param {any} rules */
 export function classNumbers(id, cap, rules) {
@@ -39,11 +35,8 @@ export function classNumbers(id, cap, rules) {
 export function statsHint(id) {
   if (id === ARCH_MAGUS) return `An Arch Magus's stats are all ${STAT_MAX} (the most any stat can do) and it has 14 readied spell slots.`;
   const name = classOf(id)?.name ?? '';
-  const spellStats = SPELL_POINT_STATS[/** @type {keyof typeof SPELL_POINT_STATS} */ (id)] ?? [];
-  const effective = [...spellStats, 'constitution', 'quickness', 'memory', 'discipline', 'reasoning', 'strength'];
-  const seen = new Set();
-  const withEffect = effective.filter((stat) => !seen.has(stat) && seen.add(stat));
-  const without = STATS.filter((stat) => !seen.has(stat));
+  const withEffect = statsWithEffect(id);
+  const without = STATS.filter((stat) => !withEffect.includes(stat));
   const listed = withEffect.map((stat) => `${stat} (${STAT_EFFECTS[/** @type {keyof typeof STAT_EFFECTS} */ (stat)]})`).join(', ');
   const rest = without.length > 0 ? `; ${without.join(', ')} ${without.length === 1 ? 'has' : 'have'} no effect for a ${name}.` : '.';
   return `Every stat starts at 80. Each level brings ${POINTS_PER_LEVEL} stat points to spend in the study. For a ${name}: ${listed}${rest} Hover a stat for its numbers.`;
@@ -55,6 +48,9 @@ function listsLine(id, lists) {
   if (!lists) return 'Spell lists: …';
   return `Spell lists: ${lists.classLists(id).map((list) => lists.listName(list)).join(', ')}`;
 }
+
+/** The large figure is twice the size in a window at least 1000 pixels tall and 700 wide. */
+const bigFigure = () => globalThis.innerHeight >= 1000 && globalThis.innerWidth >= 700;
 
 /** Shows a trial note once per browser (every time when storage fails). @param {number} id */
 function trialNote(id) {
@@ -113,7 +109,7 @@ export function showCreateCharacter(slot) {
     looks.replaceChildren(...looksFor(account.isAdmin).map((entry) => makeElement('button.look-choice', {
       type: 'button', role: 'radio', 'aria-checked': String(entry.id === look), onclick: () => { look = entry.id; drawLooks(); },
     }, figure({ class: chosen, model: entry.id, name: entry.name }), entry.name)));
-    preview.replaceChildren(figure({ class: chosen, model: look, name: '' }, { look: lookOf(look, chosen), figureTitle: lookOf(look, chosen).name }));
+    preview.replaceChildren(figure({ class: chosen, model: look, name: '' }, { look: lookOf(look, chosen), figureTitle: lookOf(look, chosen).name }, bigFigure() ? 4 : 2));
   };
   /** @param {number} id @param {boolean} [focus] */
   function choose(id, focus = false) {

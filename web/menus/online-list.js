@@ -37,10 +37,31 @@ export function whereText(player, arenaTitle) {
 }
 
 /**
- * @param {OnlinePlayer} player
- * @param {{ own: string, arenaTitle: (id: number) => string | undefined, rail: boolean, friendList: string[] }} options
+ * @typedef {object} RowOptions
+ * @property {string} own the player's own name
+ * @property {(id: number) => string | undefined} arenaTitle
+ * @property {(name: string) => { guild?: string, title?: string }} [marks] guild tag and season title by name
+ * @property {(name: string) => void} [openFeats] a player's feats, when the page offers them
+ * @property {(arenaId: number) => void} [onJoin] enters the arena a player is in
  */
-function playerRow(player, { own, arenaTitle, rail, friendList }) {
+
+/**
+ * A player's guild tag and season title from the session's records.
+ * @param {{ guildTags?: Map<string, { tag: string }>, titles?: Map<string, { title: string }> }} client
+ */
+export const onlineMarks = (client) => (/** @type {string} */ name) => {
+  const key = name.toLowerCase();
+  return { guild: client.guildTags?.get(key)?.tag ?? '', title: client.titles?.get(key)?.title ?? '' };
+};
+
+/** Whether a place is an arena a join card can enter. @param {number} where */
+const isArena = (where) => where !== TAVERN && where !== STUDY && where !== PRIVATE && where !== TOURNAMENT;
+
+/**
+ * @param {OnlinePlayer} player
+ * @param {RowOptions & { rail: boolean, friendList: string[] }} options
+ */
+function playerRow(player, { own, arenaTitle, rail, friendList, marks, openFeats, onJoin }) {
   const mine = player.name.toLowerCase() === own.toLowerCase();
   const synced = player.realLevel > player.level;
   const star = rail && !mine
@@ -53,20 +74,30 @@ function playerRow(player, { own, arenaTitle, rail, friendList }) {
       onclick: () => friends.star(player.name),
     }, '★')
     : null;
+  const { guild = '', title = '' } = marks?.(player.name) ?? {};
+  const name = openFeats && player.level > 0
+    ? makeElement('button.online-name.link', { type: 'button', title: `${player.name}'s feats`, onclick: () => openFeats(player.name) }, player.name)
+    : makeElement('span.online-name', player.name);
   return makeElement('li.online-row',
     star,
-    makeElement('span.online-name', player.name, mine ? ' (you)' : null),
+    name,
+    mine ? ' (you)' : null,
+    title && makeElement('span.online-title', ` ${title}`),
+    guild && makeElement('span.online-guild', ` [${guild}]`),
     ' ',
     makeElement('span.online-class', synced ? { title: `Level sync: plays as level ${player.level} (real level ${player.realLevel})` } : {},
       `${className(player.class)} ${player.level}`),
     ' ',
-    makeElement('span.online-where', whereText(player, arenaTitle)));
+    makeElement('span.online-where', whereText(player, arenaTitle)),
+    rail && onJoin && !mine && isArena(player.where) && makeElement('button.join-card', {
+      type: 'button', title: `Enter ${arenaTitle(player.where) ?? 'the arena'} where ${player.name} plays`, onclick: () => onJoin(player.where),
+    }, 'Join'));
 }
 
 /**
  * The study's list: the heading "Online (n)" and one row per player.
  * @param {OnlinePlayer[]} online
- * @param {{ own: string, arenaTitle: (id: number) => string | undefined }} options
+ * @param {RowOptions} options
  */
 export function onlineList(online, options) {
   const players = onlineOrder(online);
@@ -79,7 +110,7 @@ export function onlineList(online, options) {
  * The tavern's rail: a search, then the groups "Friends", "In the tavern", "In arenas" and
  * "In the study" with their counts.
  * @param {OnlinePlayer[]} online
- * @param {{ own: string, arenaTitle: (id: number) => string | undefined, search: string }} options
+ * @param {RowOptions & { search: string }} options
  */
 export function onlineRailGroups(online, options) {
   const friendList = friends.list();

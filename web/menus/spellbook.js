@@ -1,16 +1,22 @@
+import { SlotKeys } from '../hud/index.js';
+import { readStoredBindings } from '../input/index.js';
 import { SLOT_REQUEST } from '../session/index.js';
+import { BARD_SPELLS, DRUID_SPELLS } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
+import { prefStore } from '../shell/pref-store.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { menuContext } from './menu-context.js';
 import { spellBook } from './spell-book-data.js';
+import { COMPANION_SPELL, companionControl, levelSyncControl } from './character-controls.js';
 import { loadoutsBox } from './loadouts-box.js';
+import { researchResetBox, statResetBox } from './spellbook-resets.js';
 import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookState } from './spellbook-state.js';
 import {
   ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
   className, clearSlot, grouped, isArchMagus, maxHealth, maxLevelOf, maySync, mayResearch, nextEmptySlot, readySpell,
-  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, syncAnswer, syncCommand, syncLevelOf,
+  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, statTip, syncLevelOf,
   undoResearch,
 } from './rules/index.js';
 import { showStudy } from './study-screen.js';
@@ -21,7 +27,6 @@ import { showStudy } from './study-screen.js';
  * @typedef {'lists' | 'ready' | 'stats' | 'look' | 'skin'} Tab
  */
 
-const SYNC_WAIT_MS = 9000;
 const TYPE_NAMES = { 1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune' };
 
 /** The tab a page opens on without one asked for. @param {any} character @returns {Tab} */
@@ -49,8 +54,8 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   /** @type {any} */
   let book = null;
   let live = true;
-  /** @type {unknown} */
-  let syncTimer = null;
+  /** Stat rows opened to show their tip. @type {Set<string>} */
+  const openTips = new Set();
 
   const note = makeElement(`p.book-message${ok ? '.ok' : '.error'}`, { role: 'status', hidden: !message }, message);
   const body = makeElement('div.book-body');
@@ -67,41 +72,16 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   const statusLine = `Level ${character.level}${ascension.ascension > 0 ? ` ✦${ascension.ascension}` : ''} ${className(character.class)}`
     + `${sync ? `, plays as level ${sync}` : ''} - ${grouped(character.experience ?? 0)} experience${ascension.above > 0 ? ` · ${ascensionText(ascension)}` : ''}`;
 
-  const syncBox = maySync(character) ? syncSelector() : null;
-
-  function syncSelector() {
-    const select = makeElement('select.book-sync', { title: 'Play as a lower level: experience earned while synced is 75 % and goes to the real level.' },
-      makeElement('option', { value: 0 }, `My level (${character.level})`),
-      ...Array.from({ length: character.level - 1 }, (_, i) => character.level - 1 - i).map((level) => makeElement('option', { value: level, selected: level === sync }, `Level ${level}`)));
-    select.addEventListener('change', () => {
-      const level = Number(/** @type {HTMLSelectElement} */ (select).value);
-      if (changed(state) && !globalThis.confirm('Changing Play as shows that level\'s readied spells: the changes you have not saved are dropped. Continue?')) {
-        /** @type {HTMLSelectElement} */ (select).value = String(sync);
-        return;
-      }
-      say('Asking the server...', true);
-      const stop = client.onTavernLine((/** @type {any} */ line) => finish(String(line.text ?? '')));
-      const done = (/** @type {{ text: string, error: boolean }} */ answer) => {
-        stop();
-        if (syncTimer !== null) clearTimeout(/** @type {any} */ (syncTimer));
-        syncTimer = null;
-        if (!live) return;
-        if (answer.error) {
-          /** @type {HTMLSelectElement} */ (select).value = String(sync);
-          say(answer.text, false);
-        } else {
-          say(answer.text, true);
-        }
-      };
-      const finish = (/** @type {string} */ text) => {
-        const answer = syncAnswer(text);
-        if (answer) done(answer);
-      };
-      syncTimer = setTimeout(() => done({ text: 'No answer', error: true }), SYNC_WAIT_MS);
-      client.chat(syncCommand(level, slot));
-    });
-    return makeElement('label.book-sync-label', 'Play as ', select);
-  }
+  const slotKeys = new SlotKeys(() => readStoredBindings(prefStore.get('keys')).bindings, () => () => {});
+  const syncControl = maySync(character) ? levelSyncControl({
+    client,
+    character,
+    slot,
+    mayChange: () => !changed(state) || globalThis.confirm('Changing Play as shows that level\'s readied spells: the changes you have not saved are dropped. Continue?'),
+    say: (text, good) => {
+      if (live) say(text, good);
+    },
+  }) : null;
 
   const drawTabs = () => {
     const labels = { lists: 'Spell lists', ready: 'Readied spells', stats: pointsLeft(character, state) > 0 ? `Stats (${pointsLeft(character, state)})` : 'Stats', look: 'Appearance', skin: 'Spell skin' };
@@ -145,7 +125,8 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
         const spell = book.get(id);
         if (!spell || book.withheld(spell)) return null;
         const stateName = spellState(i + 1, level, character.level, book.levelGate(spell));
-        const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}`;
+        const details = spellDetails(spell);
+        const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}${details ? `. ${details}` : ''}`;
         return makeElement(`button.spell-chip.${stateName}`, { type: 'button', title, onclick: () => { detail.textContent = `${spell.name}: ${title}`; } }, `${i + 1} ${spell.name}`);
       });
       rows.push(makeElement('div.book-list', { 'data-list': list },
@@ -159,8 +140,11 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
         makeElement('div.spell-chips', ...chips)));
     });
     rows.push(detail);
+    rows.push(researchResetBox(resetParts()));
     return rows;
   }
+
+  const resetParts = () => ({ client, character, slot, state, book, unsaved: () => changed(state), own, reload });
 
   function readyTab() {
     const parts = [];
@@ -169,33 +153,41 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     parts.push(loadoutsBox({ client, slot, state, book, draw, say, reload: (text) => reload(text, true) }));
     const slots = makeElement('div.readied-slots', ...state.edited.keys.map((key, i) => {
       const spell = book?.get(key);
+      const keyName = slotKeys.label(i) || String(i + 1);
       return makeElement('div.readied-slot', {
         'data-slot': i,
         class: i === state.selectedSlot ? 'selected' : undefined,
-        title: spell ? spell.name : `Empty - key ${i + 1}`,
+        title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell) ? ` - ${spellDetails(spell)}` : ''}` : `Empty - key ${keyName}`,
         onclick: () => { state.selectedSlot = i; draw(); },
         ondragover: (/** @type {DragEvent} */ event) => event.preventDefault(),
         ondrop: (/** @type {DragEvent} */ event) => {
           const id = Number(event.dataTransfer?.getData('text/plain'));
           if (id > 0) ready(i, id);
         },
-      }, makeElement('span.slot-key', String(i + 1)), makeElement('span.slot-spell', spell ? spell.name : '<empty>'),
+      }, makeElement('span.slot-key', keyName), makeElement('span.slot-spell', spell ? spell.name : '<empty>'),
       key > 0 && makeElement('button.slot-clear', { type: 'button', onclick: (/** @type {Event} */ event) => { event.stopPropagation(); state.edited.keys = clearSlot(state.edited.keys, i); draw(); } }, 'x'));
     }));
     parts.push(slots);
     const spells = book ? book.known(asLearned()) : [];
+    /** @type {Map<number, any[]>} */
+    const byList = new Map();
+    for (const entry of spells) byList.set(entry.list, [...(byList.get(entry.list) ?? []), entry]);
     parts.push(spells.length === 0
       ? makeElement('p.book-note', book ? 'No spells known yet.' : 'Loading the spell lists…')
-      : makeElement('div.known-spells', ...spells.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
-        type: 'button',
-        draggable: 'true',
-        'data-spell': entry.spell.id,
-        class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
-        ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
-        onclick: () => ready(state.selectedSlot, entry.spell.id),
-      }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))));
+      : makeElement('div.known-spells', ...[...byList].map(([list, entries]) => makeElement('div.known-list', { 'data-list': list },
+        makeElement('h4.known-list-name', book.listName(list)),
+        ...entries.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
+          type: 'button',
+          draggable: 'true',
+          'data-spell': entry.spell.id,
+          title: spellDetails(entry.spell),
+          class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
+          ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
+          onclick: () => ready(state.selectedSlot, entry.spell.id),
+        }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))))));
     parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
+    if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
     return parts;
   }
 
@@ -215,7 +207,18 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     STATS.forEach((name, i) => {
       const value = state.edited.stats[i];
       const raised = value > state.stored.stats[i];
-      rows.push(makeElement('div.stat-row', { 'data-stat': name },
+      const { effect, tip } = statTip(name, value, character.class, state.rules);
+      const tipLine = makeElement('p.stat-tip', { hidden: openTips.has(name) ? undefined : true }, tip);
+      rows.push(makeElement('div.stat-row', {
+        'data-stat': name,
+        title: tip,
+        onclick: (/** @type {Event} */ event) => {
+          if (/** @type {HTMLElement} */ (event.target).closest('button')) return;
+          if (openTips.has(name)) openTips.delete(name);
+          else openTips.add(name);
+          tipLine.hidden = !openTips.has(name);
+        },
+      },
         makeElement('span.stat-label', `${name[0].toUpperCase()}${name.slice(1)}`),
         makeElement(`span.stat-value${raised ? '.ok' : ''}`, String(value)),
         makeElement('button.stat-down', { type: 'button', disabled: !raised, onclick: () => { state.edited.stats[i] -= 1; draw(); } }, '−'),
@@ -224,13 +227,16 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
           disabled: left <= 0 || value >= STAT_MAX || isArchMagus(character.class),
           title: value >= STAT_MAX ? `${name} is at the 200 cap` : undefined,
           onclick: () => { state.edited.stats[i] += 1; draw(); },
-        }, '+')));
+        }, '+'),
+        makeElement('span.stat-effect', effect),
+        tipLine));
     });
     const health = (/** @type {number[]} */ stats) => maxHealth(character.class, character.level, stats, state.rules);
     const points = (/** @type {number[]} */ stats) => spellPointsText(spellPoints(character.class, character.level, stats));
     rows.push(makeElement('p.stat-preview', spent > 0
       ? `Health ${health(state.stored.stats)} → ${health(state.edited.stats)} · Spell points ${points(state.stored.stats)} → ${points(state.edited.stats)}`
       : `Health ${health(state.stored.stats)} · Spell points ${points(state.stored.stats)}`));
+    rows.push(statResetBox(resetParts()));
     return rows;
   }
 
@@ -241,17 +247,30 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   }
 
   let savedHere = false;
+  /**
+   * Runs a change of this page's own on the server, then reads the slot again; the server's
+   * news of it is not a change from elsewhere.
+   * @template T @param {() => Promise<T>} request @returns {Promise<T>}
+   */
+  async function own(request) {
+    savedHere = true;
+    try {
+      const answer = await request();
+      await client.ask(SLOT_REQUEST, slot).catch(() => null);
+      return answer;
+    } catch (error) {
+      savedHere = false;
+      throw error;
+    }
+  }
   save.addEventListener('click', async () => {
     const confirmText = spendConfirmText(state.stored.stats, state.edited.stats);
     if (confirmText && !globalThis.confirm(confirmText)) return;
     save.setAttribute('disabled', '');
     try {
-      savedHere = true;
-      await client.saveCharacter(character, slot, saveChanges(state));
-      await client.ask(SLOT_REQUEST, slot).catch(() => null);
+      await own(() => client.saveCharacter(character, slot, saveChanges(state)));
       reload('Saved.', true);
     } catch (error) {
-      savedHere = false;
       save.removeAttribute('disabled');
       say(error instanceof Error ? error.message : String(error), false);
     }
@@ -274,7 +293,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     makeElement('div.spellbook',
       makeElement('h2', `${character.name}'s spellbook`),
       makeElement('p.book-status', statusLine),
-      syncBox,
+      syncControl?.element,
       tabs,
       note,
       body,
@@ -282,7 +301,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   screenCleanups.push(() => {
     live = false;
     stopUpdates?.();
-    if (syncTimer !== null) clearTimeout(/** @type {any} */ (syncTimer));
+    syncControl?.dispose();
   });
   draw();
   spellBook().then((loaded) => {
@@ -292,6 +311,12 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     if (live) say(`The spell lists could not be loaded: ${error instanceof Error ? error.message : String(error)}`, false);
   });
 }
+
+/** The descriptions the class data gives its spells. */
+const DESCRIPTIONS = new Map([...DRUID_SPELLS, ...BARD_SPELLS].map((spell) => [spell.id, spell.description]));
+
+/** A spell's words beyond its name, where the class data has them. @param {any} spell */
+const spellDetails = (spell) => DESCRIPTIONS.get(spell?.id) ?? '';
 
 /** A spell's cost in spell points: its level, times the server's factor. @param {number} level @param {number} [factor] */
 export function costText(level, factor = 1) {

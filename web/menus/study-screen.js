@@ -3,15 +3,14 @@ import { page } from '../shell/page-state.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
-import { characterButtons, communityBar } from '../community/community-bar.js';
 import { cardFacts, figure, recordText, spendNotes } from './character-card.js';
 import { menuContext } from './menu-context.js';
 import { arenaTitle } from './known-arenas.js';
-import { onlineList } from './online-list.js';
+import { onlineList, onlineMarks } from './online-list.js';
 import { showCreateCharacter } from './create-character.js';
 import { playCharacter } from './play-character.js';
 import { showSpellbook } from './spellbook.js';
-import { isArchMagus, isLocked } from './rules/index.js';
+import { expBannerText, godEventState, isArchMagus, isLocked } from './rules/index.js';
 
 /**
  * The study: the account's six slots, to play, prepare, create or delete a character, with who
@@ -34,7 +33,7 @@ export function accountFlags(client) {
     mayCreateBard: Boolean(client.mayCreateBard || account.mayCreateBard),
     mayCreateGod: Boolean(account.mayCreateGod),
     godFromEventOnly: Boolean(account.godFromEventOnly),
-    godEventRunning: Boolean(client.godEvent?.active),
+    godEventRunning: godEventState(client.godEvent).running,
   };
 }
 
@@ -56,12 +55,13 @@ export function showStudy(message = '') {
   const hint = makeElement('p.study-hint');
   const side = makeElement('aside.study-side', banner, online, makeElement('h3', 'Tavern'), chat, hint);
 
-  const { signOut } = menuContext;
-  const community = communityBar({ client, place: 'study', character: null, slot: 0 });
+  const { signOut, panels } = menuContext;
+  const header = makeElement('div.study-head', makeElement('h2.study-title', 'Your characters'),
+    panels.leaderboard && makeElement('button.study-leaderboard', { type: 'button', onclick: panels.leaderboard }, 'Leaderboard'));
   mountScreen(
     topBar({ place: 'Study', account: client.username ?? '', signOut }),
     makeElement('div.study',
-      makeElement('div.study-main', makeElement('h2.study-title', 'Your characters'), community.element, status, cards),
+      makeElement('div.study-main', header, status, cards),
       side));
   let live = true;
   screenCleanups.push(() => {
@@ -69,21 +69,32 @@ export function showStudy(message = '') {
   });
 
   const drawOnline = () => {
-    online.replaceChildren(onlineList(client.online ?? [], { own: client.username ?? '', arenaTitle }));
+    online.replaceChildren(onlineList(client.online ?? [], { own: client.username ?? '', arenaTitle, marks: onlineMarks(client), openFeats: menuContext.panels.playerFeats }));
   };
   const drawChat = () => {
     const lines = (client.tavernChat ?? []).slice(-40);
     chat.replaceChildren(...lines.map((/** @type {any} */ line) => makeElement('p.chat-line', makeElement('b', line.name), ': ', line.text)));
   };
   const drawBanner = () => {
-    const event = client.expEvent;
-    banner.hidden = !event?.active;
-    banner.textContent = event?.active ? `${event.multiplier ?? ''}× experience: ${event.text ?? ''}`.trim() : '';
+    const text = expBannerText(client.expEvent, Date.now());
+    banner.hidden = text === '';
+    banner.textContent = text;
   };
   drawOnline();
   drawChat();
   drawBanner();
-  const stops = [client.onOnline?.(drawOnline), client.onTavernLine?.(drawChat), client.onTavernReset?.(drawChat)];
+  const running = godEventState(client.godEvent).running;
+  const stops = [
+    client.onOnline?.(drawOnline),
+    client.onTavernLine?.(drawChat),
+    client.onTavernReset?.(drawChat),
+    client.onExpEvent?.(drawBanner),
+    client.onGuildTags?.(drawOnline),
+    client.onTitles?.(drawOnline),
+    client.onGodEvent?.(() => {
+      if (live && godEventState(client.godEvent).running !== running) showStudy(message);
+    }),
+  ];
   const bannerTimer = setInterval(drawBanner, BANNER_MS);
   screenCleanups.push(() => {
     clearInterval(bannerTimer);
@@ -94,9 +105,11 @@ export function showStudy(message = '') {
     (/** @type {any[]} */ slots) => {
       if (!live) return;
       const account = accountFlags(client);
-      hint.textContent = slots.some(Boolean)
+      const any = slots.some(Boolean);
+      hint.textContent = any
         ? 'Pick a character to chat: Play takes you into the tavern.'
         : 'Create a character to chat in the tavern.';
+      if (any && panels.quests) header.append(makeElement('button.study-quests', { type: 'button', onclick: panels.quests }, 'Quests'));
       cards.replaceChildren(...slots.slice(0, SLOTS).map((character, slot) => (character
         ? filledCard(client, character, slot, account)
         : makeElement('button.slot-card.empty', { type: 'button', 'data-slot': slot, onclick: () => showCreateCharacter(slot) }, '+ New character'))));
@@ -117,6 +130,7 @@ export function showStudy(message = '') {
  * @param {ReturnType<typeof accountFlags>} account
  */
 function filledCard(client, character, slot, account) {
+  const { panels } = menuContext;
   const facts = cardFacts(character, client);
   const locked = isLocked(character.class, account);
   const play = () => {
@@ -153,7 +167,8 @@ function filledCard(client, character, slot, account) {
         button(points > 0 ? `Stats (${points})` : 'Stats', () => showSpellbook(character, slot, 'stats')),
         button('Appearance', () => showSpellbook(character, slot, 'look')),
         button('Spell skin', () => showSpellbook(character, slot, 'skin')),
-        ...characterButtons(client, character, slot),
+        panels.feats && button('Feats', () => panels.feats?.(character, slot)),
+        panels.chronicle && !isArchMagus(character.class) && button('Chronicle', () => panels.chronicle?.(character, slot)),
         button('Delete', () => deleteCharacter(client, character)))));
   return card;
 }

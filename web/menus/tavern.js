@@ -4,18 +4,21 @@ import { prefStore } from '../shell/pref-store.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
-import { communityBar } from '../community/community-bar.js';
 import { enterArena, mapPrefetch } from './entry/index.js';
 import { arenaCard } from './arena-card.js';
+import { arenaPreview } from './arena-preview.js';
+import { companionControl, levelSyncControl } from './character-controls.js';
 import { friends } from './friends-store.js';
 import { rememberArenas, arenaTitle } from './known-arenas.js';
 import { menuContext } from './menu-context.js';
-import { onlineRailGroups } from './online-list.js';
+import { onlineMarks, onlineRailGroups } from './online-list.js';
 import {
-  TEAM_NAMES, archMagusRefusal, className, isFreeForAll, levelGate, levelGateRefusal, maxLevelOf, openTeams, storedTeam,
-  teamFor,
+  TEAM_NAMES, archMagusRefusal, className, expFactorFor, godEventState, isArchMagus, isFreeForAll, levelGate, levelGateRefusal,
+  maxLevelOf, maySync, openTeams, storedTeam, studyNoteText, teamFor,
 } from './rules/index.js';
+import { showSpellbook } from './spellbook.js';
 import { showStudy } from './study-screen.js';
+import { tavernChat } from './tavern-chat.js';
 
 /**
  * The tavern: every arena with its tags and live state, the team and entry rules, the bot
@@ -26,7 +29,7 @@ import { showStudy } from './study-screen.js';
 
 const TICK_MS = 1000;
 const STATUS_EVERY = 4;
-const CHAT_MOST = 200;
+const PANEL_KEYS = /** @type {const} */ ({ q: 'quests', g: 'guild', t: 'tournaments', f: 'feats', c: 'chronicle' });
 const BOT_FILL_TITLE = 'On: bots fill the teams around you. Off: an arena you enter with nobody in it has no bots this match (for small matches with friends). Players in an arena can switch with /bots on or /bots off.';
 
 /**
@@ -47,7 +50,7 @@ const ruleFacts = (listing) => ({
  */
 export function entryRefusal(client, listing, character, players) {
   const facts = ruleFacts(listing);
-  const archMagus = archMagusRefusal(facts, character, { isAdmin: client.isAdmin, godEventClosing: Boolean(client.godEvent?.closing) });
+  const archMagus = archMagusRefusal(facts, character, { isAdmin: client.isAdmin, godEventClosing: godEventState(client.godEvent).closing });
   if (archMagus) return archMagus;
   return levelGateRefusal(levelGate(facts, players), character.level, { isAdmin: client.isAdmin, playerMade: facts.playerMade });
 }
@@ -55,12 +58,30 @@ export function entryRefusal(client, listing, character, players) {
 /** @param {any} client @param {number} arenaId */
 const playersIn = (client, arenaId) => (client.online ?? []).filter((/** @type {any} */ player) => player.where === arenaId);
 
+/** An arena picked elsewhere (a join card, a guild or tournament screen) to enter at once. */
+let pickedToEnter = /** @type {number | null} */ (null);
+
+/** Shows the tavern and enters the arena at once. @param {number} arenaId */
+export function enterFromElsewhere(arenaId) {
+  pickedToEnter = arenaId;
+  return showTavern();
+}
+
+/** Whether a key press is the page's to take: not typed into a field, no overlay open. @param {KeyboardEvent} event */
+const isShortcut = (event) => {
+  const target = /** @type {HTMLElement | null} */ (event.target);
+  if (event.ctrlKey || event.metaKey || event.altKey || event.repeat) return false;
+  if (target?.closest?.('input, textarea, select, [contenteditable="true"]')) return false;
+  return !document.querySelector('[aria-modal="true"], .arena-loading');
+};
+
 /**
  * @param {string} [message] shown in red above the arenas
  */
 export async function showTavern(message = '') {
   const client = page.client;
   const character = page.character;
+  const slot = page.slot;
   if (!client || !character) return;
   page.place = 'tavern';
   page.rerender = () => showTavern(message);
@@ -69,40 +90,71 @@ export async function showTavern(message = '') {
   const listings = await client.arenas();
   rememberArenas(listings);
   const cap = maxLevelOf(client.maxLevel);
+  const { panels } = menuContext;
 
   const mayEnter = (/** @type {ArenaListing} */ listing) => entryRefusal(client, listing, character, playersIn(client, listing.id)) === null;
   const stored = Number(prefStore.get('arena'));
   let selected = listings.find((listing) => listing.id === stored && mayEnter(listing)) ?? listings.find(mayEnter) ?? listings[0] ?? null;
   let team = storedTeam(prefStore.get('team'));
+  let newSpells = false;
 
   const status = makeElement('p.tavern-message.error', { role: 'alert', hidden: !message }, message);
+  const say = (/** @type {string} */ text, /** @type {boolean} */ good) => {
+    status.hidden = text === '';
+    status.className = `tavern-message${good ? '' : ' error'}`;
+    status.textContent = text;
+  };
+  const studyNote = makeElement('div.study-note');
   const list = makeElement('div.arena-list', { role: 'listbox', 'aria-label': 'Arenas' });
   const teams = makeElement('div.team-buttons', { role: 'group', 'aria-label': 'Team' });
   const arenaLine = makeElement('p.arena-choice');
   const enter = makeElement('button.primary.enter-arena', { type: 'button' }, 'Enter arena');
-  const botFill = makeElement('input', { type: 'checkbox', checked: prefStore.get('botFill') !== '0' });
-  const search = makeElement('input.online-search', { type: 'search', placeholder: 'Search players…', 'aria-label': 'Search players' });
+  const botFill = /** @type {HTMLInputElement} */ (makeElement('input', { type: 'checkbox', checked: prefStore.get('botFill') !== '0' }));
+  const search = /** @type {HTMLInputElement} */ (makeElement('input.online-search', { type: 'search', placeholder: 'Search players…', 'aria-label': 'Search players' }));
   const rail = makeElement('div.online-rail-groups');
-  const chatLines = makeElement('div.chat-lines', { role: 'log' });
-  const chatInput = makeElement('input.chat-input', { maxlength: CHAT_MOST, placeholder: 'Say something, or /dm name message', 'aria-label': 'Chat' });
-  client.botFill = botFill instanceof HTMLInputElement && botFill.checked;
+  const chat = tavernChat(client);
+  const sync = maySync(character) ? levelSyncControl({ client, character, say }) : null;
+  client.botFill = botFill.checked;
 
-  const drawList = () => {
-    const summaries = client.arenaSummaries ?? new Map();
-    list.replaceChildren(...listings.map((listing) => arenaCard(listing, {
-      character,
-      cap,
-      summary: summaries.get(listing.id),
-      rotation: client.rotations?.get(listing.id),
-      selected: listing === selected,
-      players: playersIn(client, listing.id),
-      onPick: () => pick(listing),
-      onPoint: () => mapPrefetch.point(mapOf(listing)),
-    })));
+  /** One preview per arena and map, kept while the tavern shows. @type {Map<string, HTMLElement>} */
+  const previews = new Map();
+  const previewOf = (/** @type {number | null} */ grid, /** @type {number} */ id) => {
+    const key = `${id}:${grid}`;
+    let preview = previews.get(key);
+    if (!preview) {
+      preview = arenaPreview(grid);
+      previews.set(key, preview);
+    }
+    return preview;
   };
   const mapOf = (/** @type {ArenaListing} */ listing) => {
     const rotation = listing.flags.rotation ? client.rotations?.get(listing.id) : null;
     return rotation?.currentGrid > 0 ? rotation.currentGrid : listing.grid;
+  };
+  const drawList = () => {
+    const summaries = client.arenaSummaries ?? new Map();
+    const friendList = friends.list();
+    const now = client.clock?.now?.() ?? Date.now();
+    const focused = /** @type {HTMLElement | null} */ (document.activeElement)?.closest?.('.arena-card')?.getAttribute('data-arena');
+    list.replaceChildren(...listings.map((listing) => {
+      const players = playersIn(client, listing.id);
+      return arenaCard(listing, {
+        character,
+        cap,
+        summary: summaries.get(listing.id),
+        rotation: client.rotations?.get(listing.id),
+        selected: listing === selected,
+        players,
+        now,
+        expFactor: expFactorFor(client.expEvent, listing.id, Date.now()),
+        refusal: entryRefusal(client, listing, character, players),
+        starred: players.some((player) => friendList.includes(String(player.name).toLowerCase())),
+        preview: previewOf(mapOf(listing), listing.id),
+        onPick: () => pick(listing),
+        onPoint: () => mapPrefetch.point(mapOf(listing)),
+      });
+    }));
+    if (focused) /** @type {HTMLElement | null} */ (list.querySelector(`[data-arena="${focused}"]`))?.focus();
   };
   const drawTeams = () => {
     if (!selected) {
@@ -141,79 +193,100 @@ export async function showTavern(message = '') {
     mapPrefetch.point(mapOf(listing));
   };
   const drawRail = () => {
-    rail.replaceChildren(...onlineRailGroups(client.online ?? [], { own: character.name, arenaTitle, search: search instanceof HTMLInputElement ? search.value : '' }));
+    rail.replaceChildren(...onlineRailGroups(client.online ?? [], {
+      own: character.name,
+      arenaTitle,
+      search: search.value,
+      marks: onlineMarks(client),
+      openFeats: panels.playerFeats,
+      onJoin: (arenaId) => {
+        const listing = listings.find((entry) => entry.id === arenaId);
+        if (!listing) return;
+        pick(listing);
+        enterSelected();
+      },
+    }));
   };
-  const drawChat = () => {
-    chatLines.replaceChildren(...(client.tavernChat ?? []).slice(-100).map((/** @type {any} */ line) => makeElement('p.chat-line', line.unsent ? { class: 'unsent' } : {},
-      makeElement('b', line.name), ': ', line.text)));
-    chatLines.scrollTop = chatLines.scrollHeight;
+  const drawStudyNote = () => {
+    const text = studyNoteText(character, { newSpells });
+    studyNote.hidden = text === '';
+    studyNote.replaceChildren(makeElement('span', text), makeElement('button.go-study', {
+      type: 'button',
+      onclick: () => {
+        if (client.conn?.open) client.conn.send({ type: 'enterWorld', worldId: 0, team: 0, name: '' });
+        showSpellbook(character, slot);
+      },
+    }, 'Go to the study'));
   };
 
-  enter.addEventListener('click', async () => {
+  const enterSelected = async () => {
     if (!selected) return;
     const refusal = entryRefusal(client, selected, character, playersIn(client, selected.id));
     if (refusal) {
-      status.hidden = false;
-      status.textContent = refusal;
+      say(refusal, false);
       return;
     }
     enter.setAttribute('disabled', '');
-    status.hidden = false;
-    status.className = 'tavern-message';
-    status.textContent = `Loading ${selected.name}…`;
+    say(`Loading ${selected.name}…`, true);
     try {
       await enterArena(selected, teamFor(selected, team));
     } catch (error) {
       enter.removeAttribute('disabled');
-      status.className = 'tavern-message error';
       const expected = error instanceof Error && (error.name === 'EntryRefused' || error.name === 'Refused');
-      status.textContent = expected ? error.message : `Could not enter: ${error instanceof Error ? error.message : String(error)}`;
+      say(expected ? error.message : `Could not enter: ${error instanceof Error ? error.message : String(error)}`, false);
     }
-  });
+  };
+  enter.addEventListener('click', enterSelected);
   botFill.addEventListener('change', () => {
-    const on = botFill instanceof HTMLInputElement && botFill.checked;
-    prefStore.set('botFill', on ? '1' : '0');
-    client.botFill = on;
+    prefStore.set('botFill', botFill.checked ? '1' : '0');
+    client.botFill = botFill.checked;
   });
   search.addEventListener('input', drawRail);
-  chatInput.addEventListener('keydown', (event) => {
-    if (event.key !== 'Enter' || !(chatInput instanceof HTMLInputElement)) return;
-    const text = chatInput.value;
-    chatInput.value = '';
-    if (text.trim() === '') client.flushHeld();
-    else client.chat(text);
-  });
 
-  const enterMatch = async (/** @type {number} */ arenaId) => {
-    const listing = (await client.arenas()).find((/** @type {ArenaListing} */ entry) => entry.id === arenaId);
-    if (listing) await enterArena(listing, 0);
-  };
-  const community = communityBar({ client, place: 'tavern', character, slot: page.slot, enter: (arenaId) => { enterMatch(arenaId).catch(() => {}); } });
+  const panelButton = (/** @type {string} */ label, /** @type {(() => void) | undefined} */ open) => (open ? makeElement('button', { type: 'button', onclick: open }, label) : null);
+  const extras = panels.tavernExtras?.() ?? null;
   mountScreen(
     topBar({ place: 'Tavern', account: client.username ?? '', signOut: menuContext.signOut }),
     makeElement('div.tavern',
       makeElement('header.tavern-head',
         makeElement('span.tavern-who', `${character.name} · level ${character.level} ${className(character.class)}`),
+        panelButton('Leaderboard', panels.leaderboard),
+        panelButton('Quests', panels.quests),
+        panelButton('Feats', panels.feats && (() => panels.feats?.(character, slot))),
+        isArchMagus(character.class) ? null : panelButton('Chronicle', panels.chronicle && (() => panels.chronicle?.(character, slot))),
+        panelButton('Create match', panels.createMatch && (() => panels.createMatch?.(character))),
+        ...(extras?.elements ?? []),
         makeElement('button.change-character', {
           type: 'button',
           onclick: () => {
             if (client.conn?.open) client.conn.send({ type: 'enterWorld', worldId: 0, team: 0, name: '' });
             showStudy();
           },
-        }, 'Change character'),
-        community.element),
+        }, 'Change character')),
       makeElement('div.tavern-main',
-        makeElement('section.tavern-arenas', status, list),
+        makeElement('section.tavern-arenas', status, studyNote, list),
         makeElement('section.join-bar', teams,
           makeElement('label.bot-fill', { title: BOT_FILL_TITLE }, botFill, ' Fill arenas with bots'),
+          sync?.element,
+          companionControl({ client, character }),
           arenaLine, enter),
-        makeElement('section.tavern-chat', makeElement('h3', 'Tavern'), chatLines, chatInput)),
+        chat.element),
       makeElement('aside.online-rail', search, rail)));
 
   drawList();
   drawTeams();
   drawRail();
-  drawChat();
+  chat.draw();
+  drawStudyNote();
+
+  const keys = (/** @type {KeyboardEvent} */ event) => {
+    const panel = PANEL_KEYS[/** @type {keyof typeof PANEL_KEYS} */ (event.key.toLowerCase())];
+    const open = panel && panels[panel];
+    if (!open || !isShortcut(event) || (panel === 'chronicle' && isArchMagus(character.class))) return;
+    event.preventDefault();
+    open(character, slot);
+  };
+  document.addEventListener('keydown', keys);
 
   let ticks = 0;
   client.conn?.send?.({ type: 'requestAllPlayers' });
@@ -224,12 +297,38 @@ export async function showTavern(message = '') {
     drawList();
   }, TICK_MS);
   const stops = [
-    client.onOnline?.(drawRail),
-    client.onTavernLine?.(drawChat),
-    client.onTavernReset?.(drawChat),
+    client.onOnline?.(() => {
+      drawRail();
+      drawList();
+    }),
+    client.onTavernLine?.(chat.draw),
+    client.onTavernReset?.(chat.draw),
+    client.onCharacterUpdate?.((/** @type {any} */ update) => {
+      if (update.slot !== slot) return;
+      if (update.character) Object.assign(character, update.character);
+      newSpells ||= update.newSpells > 0;
+      drawStudyNote();
+    }),
     friends.onChange(() => {
       drawRail();
       drawList();
+    }),
+    client.onArenaSummaries?.(drawList),
+    client.onGuildTags?.(drawRail),
+    client.onTitles?.(drawRail),
+    client.onGodEvent?.(() => {
+      drawList();
+      drawTeams();
+    }),
+    client.onRotation?.((/** @type {Map<number, any>} */ rotations) => {
+      for (const listing of listings) {
+        const rotation = listing.flags.rotation ? rotations.get(listing.id) : null;
+        if (!rotation) continue;
+        if (rotation.name) listing.name = rotation.name;
+        if (listing.flags.modeRotation) listing.mode = rotation.mode;
+      }
+      drawList();
+      drawTeams();
     }),
     client.conn?.on?.((/** @type {any} */ answer) => {
       if (answer.type !== 'arenaState') return;
@@ -243,8 +342,18 @@ export async function showTavern(message = '') {
   ];
   screenCleanups.push(() => {
     clearInterval(timer);
+    document.removeEventListener('keydown', keys);
     mapPrefetch.cancel();
+    sync?.dispose();
+    extras?.dispose();
     for (const stop of stops) stop?.();
     if (client.conn?.open) client.watchArenas(false);
   });
+
+  const picked = pickedToEnter === null ? null : listings.find((listing) => listing.id === pickedToEnter) ?? null;
+  pickedToEnter = null;
+  if (picked) {
+    pick(picked);
+    await enterSelected();
+  }
 }

@@ -1,3 +1,4 @@
+import { mixAbgr } from './abgr.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
 import { CELL_SIZE } from './render-constants.js';
 
@@ -26,6 +27,8 @@ export class BillboardPainter {
     this.labels = [];
     this.labelCount = 0;
     this.sortKeys = (a, b) => this.keys[b] - this.keys[a];
+    this.area = { x0: 0, x1: 0, y0: 0, y1: 0, limit: 0, seeTable: -1, fade: 1, waterCut: -Infinity };
+    this.at = { column: 0, distance: 0 };
   }
 
   /** @param {Billboard[]} billboards */
@@ -39,13 +42,12 @@ export class BillboardPainter {
       this.keys = new Float64Array(n * 2);
     }
     const { x: ex, y: ey } = r.eye;
-    const { cos, sin } = r.projection;
+    const proj = r.projection;
     let count = 0;
     for (let i = 0; i < n; i++) {
       const b = billboards[i];
       if (!b || !Number.isFinite(b.x) || !Number.isFinite(b.y) || !Number.isFinite(b.z)) continue;
-      const forward = (b.x - ex) * cos + (b.y - ey) * sin;
-      if (forward <= NEAREST) continue;
+      if (!(proj.place(b.x - ex, b.y - ey, this.at).distance > NEAREST)) continue;
       this.order[count] = i;
       this.keys[i] = (b.x - ex) ** 2 + (b.y - ey) ** 2;
       count++;
@@ -72,27 +74,29 @@ export class BillboardPainter {
   #one(b) {
     const r = this.r;
     const proj = r.projection;
-    const { W, H, P, cos, sin } = proj;
+    const { W, H, P } = proj;
     const ex = r.eye.x;
     const ey = r.eye.y;
     const ez = r.eye.z;
     const rx = b.x - ex;
     const ry = b.y - ey;
-    const f = rx * cos + ry * sin;
-    const side = -rx * sin + ry * cos;
-    const centre = W / 2 + (side * P) / f;
+    const { column: centre, distance: f } = proj.place(rx, ry, this.at);
     const sprites = r.sprites;
     const toViewer = Math.atan2(-ry, -rx);
     const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
     const look = !b.labelOnly && sprites && b.image !== undefined ? sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
     const squash = b.squash ?? 1;
-    const lookH = look ? look.worldH || look.frame.height : 0;
+    const lookH = look ? look.worldH || (look.rgba ? /** @type {any} */ (look.frame).h : look.frame.height) : 0;
     const height = (typeof b.height === 'number' && b.height > 0 ? b.height : lookH || 56) * squash;
     const top = proj.rowFor(b.z + height - ez, f);
     const feet = proj.rowFor(b.z - ez, f);
     if (!b.labelOnly) {
       const level = r.spriteLevel(b.x, b.y, b.glow ?? 0, f);
-      if (look && look.frame.width > 0 && look.frame.height > 0) {
+      if (look?.rgba) {
+        const table = r.textures?.colById(look.colorTable);
+        const span = lookH > 0 ? ((look.worldW || look.frame.w) * height) / lookH : look.worldW || look.frame.w;
+        if (table) this.#rgbaSprite(b, look, r.shadeTables.gains(table, r.mood), level, f, centre, (span * P) / f, top, feet);
+      } else if (look && look.frame.width > 0 && look.frame.height > 0) {
         const lookW = look.worldW || look.frame.width;
         const width = lookH > 0 ? (lookW * height) / lookH : lookW;
         const table = r.textures?.colById(look.colorTable);
@@ -105,15 +109,16 @@ export class BillboardPainter {
     if (b.nameplate && !b.dying && Math.hypot(rx, ry) <= LABEL_REACH) {
       const lx = Math.round(centre);
       const ly = Math.round(top);
-      if (lx >= 0 && lx < W && ly >= 0 && ly < H && (!b.labelOnly || r.buffers.surfaceDepth[lx * H + ly] >= f)) {
+      const spot = lx >= 0 && lx < W && ly >= 0 && ly < H && (!b.labelOnly || r.buffers.surfaceDepth[lx * H + ly] >= f) ? r.labelSpot(centre, top, b.x, b.y, b.z + height) : null;
+      if (spot) {
         let label = this.labels[this.labelCount];
         if (!label) {
           label = { plate: b.nameplate, x: 0, y: 0, depth: 0 };
           this.labels.push(label);
         }
         label.plate = b.nameplate;
-        label.x = centre;
-        label.y = top;
+        label.x = spot.x;
+        label.y = spot.y;
         label.depth = f;
         this.labelCount++;
       }
@@ -133,38 +138,21 @@ export class BillboardPainter {
   #sprite(b, look, shade, level, f, centre, span, top, feet) {
     const r = this.r;
     const proj = r.projection;
-    const { W, H } = proj;
+    const { H } = proj;
     const frame = look.frame;
     const left = centre - span / 2;
-    let x0 = Math.ceil(left);
-    let x1 = Math.floor(centre + span / 2 - 1e-9);
-    if (x0 < 0) x0 = 0;
-    if (x1 > W - 1) x1 = W - 1;
-    let y0 = Math.ceil(top);
-    let y1 = Math.floor(feet - 1e-9);
-    if (y0 < 0) y0 = 0;
-    if (y1 > H - 1) y1 = H - 1;
-    if (x0 > x1 || y0 > y1 || !(feet > top)) return;
-    this.drawn++;
+    if (!this.#area(b, f, centre, span, top, feet)) return;
+    const { x0, x1, y0, y1, limit, seeTable, fade, waterCut } = this.area;
     const fw = frame.width;
     const fh = frame.height;
     const texels = frame.columns;
-    const cols = r.buffers.cols;
-    const depth = r.buffers.surfaceDepth;
-    const trans = r.buffers.transCol;
-    const limit = f - (b.depthBias ?? 0);
+    const { cols, surfaceDepth: depth, transCol: trans } = r.buffers;
     const row = level * 256;
     const rowsPerTexel = fh / (feet - top);
     const translucency = r.translucency;
-    const seeTable = b.table !== undefined && translucency?.tables.has(b.table) ? b.table : -1;
-    const fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
-    const waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
     const slope = proj.slope;
     for (let x = x0; x <= x1; x++) {
-      let u = Math.floor(((x - left) / span) * fw);
-      if (u < 0) u = 0;
-      if (u > fw - 1) u = fw - 1;
-      if (look.mirrored) u = fw - 1 - u;
+      const u = pictureColumn(x, left, span, fw, look.mirrored);
       const first = frame.top[u];
       if (first < 0) continue;
       const last = frame.bottom[u];
@@ -191,17 +179,106 @@ export class BillboardPainter {
     }
   }
 
+  /**
+   * Full-colour art: the level of the frame less than twice its size on the screen, lit by
+   * the table's gain at the billboard's level (times its brightness), lifted towards full by
+   * the glow plane, mixed over the pixel by alpha; see-through art goes through its table by
+   * its intensity plane and mixes its own colour over that by glow and alpha.
+   * @param {Billboard} b
+   * @param {import('../art/art-store.js').Look} look
+   * @param {Float32Array} gains
+   * @param {number} level
+   * @param {number} f depth
+   * @param {number} centre column
+   * @param {number} span columns wide
+   * @param {number} top row @param {number} feet row
+   */
+  #rgbaSprite(b, look, gains, level, f, centre, span, top, feet) {
+    const r = this.r;
+    const proj = r.projection;
+    const { H } = proj;
+    const rows = feet - top;
+    /** @type {import('../art/rgba-frame.js').RgbaFrame} */
+    let frame = /** @type {any} */ (look.frame);
+    const smaller = frame.levels;
+    for (let k = 0; smaller && k < smaller.length && !(frame.w < 2 * span && frame.h < 2 * rows); k++) frame = smaller[k];
+    const left = centre - span / 2;
+    if (!this.#area(b, f, centre, span, top, feet)) return;
+    const { x0, x1, y0, y1, limit, seeTable, fade, waterCut } = this.area;
+    const { w, h, ox, oy, cw, ch, rgba, inten, emit } = frame;
+    const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
+    const gr = gains[level * 3] * bright;
+    const gg = gains[level * 3 + 1] * bright;
+    const gb = gains[level * 3 + 2] * bright;
+    const { cols, surfaceDepth: depth, transCol: trans } = r.buffers;
+    const rowsPerTexel = h / rows;
+    const translucency = r.translucency;
+    const slope = proj.slope;
+    for (let x = x0; x <= x1; x++) {
+      const u = pictureColumn(x, left, span, w, look.mirrored) - ox;
+      if (u < 0 || u >= cw) continue;
+      const first = frame.top[u];
+      if (first < 0) continue;
+      const last = frame.bottom[u];
+      const base = x * H;
+      const behindPane = trans[x * TRANS_FIELDS] < f;
+      for (let y = y0; y <= y1; y++) {
+        if (b.dither && ((x + y) & 1) === 1) continue;
+        const v = Math.floor((y - top) * rowsPerTexel) - oy;
+        if (v < first || v > last) continue;
+        const i = base + y;
+        if (depth[i] < limit) continue;
+        if (waterCut > -Infinity && r.eye.z + slope[y] * f < waterCut) continue;
+        const t = u * ch + v;
+        const texel = rgba[t];
+        const alpha = texel >>> 24;
+        if (alpha === 0) continue;
+        const glow = emit ? emit[t] / 255 : 0;
+        const red = lit(texel & 255, gr, glow);
+        const green = lit((texel >>> 8) & 255, gg, glow);
+        const blue = lit((texel >>> 16) & 255, gb, glow);
+        let colour;
+        if (seeTable >= 0 && translucency) {
+          const strength = Math.round(inten[t] * fade);
+          const under = strength > 0 ? translucency.blend(strength, cols[i], seeTable) : cols[i];
+          colour = mixAbgr(under, red, green, blue, glow * (alpha / 255));
+        } else {
+          colour = alpha === 255 ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0 : mixAbgr(cols[i], red, green, blue, alpha / 255);
+          depth[i] = f;
+        }
+        cols[i] = behindPane ? this.#throughPane(x, y, colour) : colour;
+      }
+    }
+  }
+
+  /**
+   * The screen area of a billboard's picture, clipped to the frame, and its pixel rules, into
+   * `area`; false when nothing of it is on the screen (then nothing is counted as drawn).
+   * @param {Billboard} b @param {number} f @param {number} centre @param {number} span @param {number} top @param {number} feet
+   */
+  #area(b, f, centre, span, top, feet) {
+    const r = this.r;
+    const { W, H } = r.projection;
+    const area = this.area;
+    area.x0 = Math.max(0, Math.ceil(centre - span / 2));
+    area.x1 = Math.min(W - 1, Math.floor(centre + span / 2 - 1e-9));
+    area.y0 = Math.max(0, Math.ceil(top));
+    area.y1 = Math.min(H - 1, Math.floor(feet - 1e-9));
+    if (area.x0 > area.x1 || area.y0 > area.y1 || !(feet > top)) return false;
+    this.drawn++;
+    area.limit = f - (b.depthBias ?? 0);
+    area.seeTable = b.table !== undefined && r.translucency?.tables.has(b.table) ? b.table : -1;
+    area.fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
+    area.waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
+    return true;
+  }
+
   /** @param {Billboard} b @param {number} colour @param {number} f @param {number} centre @param {number} span @param {number} top @param {number} feet */
   #box(b, colour, f, centre, span, top, feet) {
     const r = this.r;
-    const { W, H } = r.projection;
-    const x0 = Math.max(0, Math.ceil(centre - span / 2));
-    const x1 = Math.min(W - 1, Math.floor(centre + span / 2 - 1e-9));
-    const y0 = Math.max(0, Math.ceil(top));
-    const y1 = Math.min(H - 1, Math.floor(feet - 1e-9));
-    if (x0 > x1 || y0 > y1) return;
-    this.drawn++;
-    const limit = f - (b.depthBias ?? 0);
+    const { H } = r.projection;
+    if (!this.#area(b, f, centre, span, top, feet)) return;
+    const { x0, x1, y0, y1, limit } = this.area;
     const { cols, surfaceDepth, transCol } = r.buffers;
     for (let x = x0; x <= x1; x++) {
       const behindPane = transCol[x * TRANS_FIELDS] < f;
@@ -230,4 +307,18 @@ export class BillboardPainter {
     const texel = frame.columns[trans[at + 2] * th + v];
     return texel === 0 ? colour : translucency.blend(texel, colour, trans[at + 7]);
   }
+}
+
+/** A channel lit by a gain that the glow lifts towards 1. @param {number} c @param {number} gain @param {number} glow 0..1 */
+function lit(c, gain, glow) {
+  const value = Math.round(c * (gain + (1 - gain) * glow));
+  return value > 255 ? 255 : value;
+}
+
+/** The picture column under a screen column. @param {number} x @param {number} left @param {number} span @param {number} width @param {boolean} mirrored */
+function pictureColumn(x, left, span, width, mirrored) {
+  let u = Math.floor(((x - left) / span) * width);
+  if (u < 0) u = 0;
+  if (u > width - 1) u = width - 1;
+  return mirrored ? width - 1 - u : u;
 }

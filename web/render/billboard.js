@@ -13,6 +13,7 @@
  * @property {number} [height] world units (else the look's; 56 for aiming)
  * @property {number} [squash] times the height
  * @property {number} [glow] light levels added
+ * @property {number} [bright] brightness of full-colour art, when above 0
  * @property {number} [fallback] palette index of the box drawn without a look
  * @property {boolean} [dither] every other pixel
  * @property {number} [table] see-through table

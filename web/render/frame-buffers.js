@@ -3,7 +3,7 @@
  * distance of the surface drawn at each pixel (infinite where nothing), per column the
  * distance at the aim row, and per column a record of 8 numbers for its nearest see-through
  * thin wall (distance, texture, texture column, top row, bottom row, top z, bottom z, table).
- * Resized only when the size changes.
+ * Their stores are made again only when a size needs more room.
  */
 
 export const TRANS_FIELDS = 8;
@@ -18,15 +18,31 @@ export class FrameBuffers {
     this.transCol = new Float64Array(0);
   }
 
-  /** @param {number} width @param {number} height @returns {boolean} whether they were remade */
+  /**
+   * Sizes the buffers: views of the exact size on stores that only grow (when they grow, by a
+   * quarter more than asked), so that a size that changes often costs no new stores.
+   * @param {number} width @param {number} height @returns {boolean} whether the size changed
+   */
   size(width, height) {
     if (width === this.width && height === this.height) return false;
     this.width = width;
     this.height = height;
-    this.cols = new Uint32Array(width * height);
-    this.surfaceDepth = new Float32Array(width * height);
-    this.depth = new Float64Array(width);
-    this.transCol = new Float64Array(width * TRANS_FIELDS);
+    const pixels = width * height;
+    if (this.#pixelStore.cols.length < pixels) {
+      const room = this.#pixelStore.cols.length === 0 ? pixels : Math.ceil(pixels * 1.25);
+      this.#pixelStore = { cols: new Uint32Array(room), surfaceDepth: new Float32Array(room) };
+    }
+    if (this.#columnStore.depth.length < width) {
+      const room = this.#columnStore.depth.length === 0 ? width : Math.ceil(width * 1.25);
+      this.#columnStore = { depth: new Float64Array(room), transCol: new Float64Array(room * TRANS_FIELDS) };
+    }
+    this.cols = this.#pixelStore.cols.subarray(0, pixels);
+    this.surfaceDepth = this.#pixelStore.surfaceDepth.subarray(0, pixels);
+    this.depth = this.#columnStore.depth.subarray(0, width);
+    this.transCol = this.#columnStore.transCol.subarray(0, width * TRANS_FIELDS);
     return true;
   }
+
+  #pixelStore = { cols: new Uint32Array(0), surfaceDepth: new Float32Array(0) };
+  #columnStore = { depth: new Float64Array(0), transCol: new Float64Array(0) };
 }

@@ -734,6 +734,8 @@ export class GlRenderer {
     this.labelCount = 0;
     const opaque = this.#opaqueSprites;
     opaque.length = 0;
+    const colour = this.#colourSprites;
+    colour.length = 0;
     for (const b of billboards) {
       if (!b || !Number.isFinite(b.x) || !Number.isFinite(b.y) || !Number.isFinite(b.z)) continue;
       const rx = b.x - e.x;
@@ -746,31 +748,56 @@ export class GlRenderer {
       const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
       const look = !b.labelOnly && this.sprites && b.image !== undefined ? this.sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
       const squash = b.squash ?? 1;
-      const lookH = look ? look.worldH || look.frame.height : 0;
+      const art = /** @type {any} */ (look?.frame);
+      const lookH = look ? look.worldH || (look.rgba ? art.h : art.height) : 0;
       const height = (typeof b.height === 'number' && b.height > 0 ? b.height : lookH || 56) * squash;
       if (b.nameplate && !b.dying && distance <= LABEL_REACH) this.#label(b, height, ahead);
       if (b.labelOnly || !(height > 0)) continue;
       if (!look && b.fallback === undefined) continue;
-      const lookW = look ? look.worldW || look.frame.width : 0;
+      if (look?.rgba && !(art.cw > 0 && art.ch > 0)) continue;
+      const lookW = look ? look.worldW || (look.rgba ? art.w : art.width) : 0;
       const width = look ? (lookH > 0 ? (lookW * height) / lookH : lookW) : 0.6 * height;
       const table = look ? this.textures?.colById(look.colorTable) : this.textures?.defaultTable;
       if (!table) continue;
       const glow = b.glow ?? 0;
       const level = Math.max(0, Math.min(FULL_LIGHT, Math.round((this.lighting ? this.lighting.level(b.x, b.y, 0) : distanceLevel(ahead)) + glow)));
-      const sprite = { b, look, width, height, tableRow: this.tables.tableRow(table), level };
+      const gains = look?.rgba ? this.shadeTables.gains(table, this.mood) : null;
+      const sprite = this.#record();
+      sprite.b = b;
+      sprite.look = look;
+      sprite.width = width;
+      sprite.height = height;
+      sprite.tableRow = this.tables.tableRow(table);
+      sprite.level = level;
+      sprite.gains = gains;
+      sprite.ahead = ahead;
+      sprite.distance = distance;
       const seeBlock = b.table !== undefined ? this.tables.seeBlocks.get(b.table) : undefined;
       if (seeBlock !== undefined && !profile.stipple) seeThrough.push(this.#seeItem('sprite', sprite, seeBlock, distance));
+      else if (look?.rgba) colour.push(sprite);
       else opaque.push(sprite);
     }
-    if (opaque.length === 0) return 0;
+    if (opaque.length === 0 && colour.length === 0) return 0;
     this.tables.sync(this.mood);
     this.#useWorldProgram(program, profile, drawDistance);
     for (const sprite of opaque) this.#drawSprite(program, sprite, -1);
-    return opaque.length;
+    if (colour.length) {
+      // Full-colour art mixes by alpha over what is behind it: far to near.
+      colour.sort(farFirst);
+      const gl = this.gl;
+      gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+      this.state.setBlend(true);
+      for (const sprite of colour) this.#drawSprite(program, sprite, -1);
+      this.state.setBlend(false);
+    }
+    return opaque.length + colour.length;
   }
 
   /** @type {any[]} */
   #opaqueSprites = [];
+
+  /** @type {any[]} */
+  #colourSprites = [];
 
   /** @param {any} program @param {any} sprite @param {number} seeBlock */
   #drawSprite(program, sprite, seeBlock) {
@@ -783,7 +810,21 @@ export class GlRenderer {
     gl.uniform2f(program.at('uSize'), width, height);
     state.uniform1i(program.at('uBox'), look ? 0 : 1);
     state.uniform1i(program.at('uFrame'), 8);
-    if (look) {
+    state.uniform1i(program.at('uColours'), 9);
+    state.uniform1i(program.at('uPlanes'), 10);
+    state.uniform1i(program.at('uRgba'), look?.rgba ? 1 : 0);
+    if (look?.rgba) {
+      const frame = this.#rgbaLevel(look.frame, (width * this.view.P) / sprite.ahead, (height * this.view.P) / sprite.ahead);
+      const textures = this.tables.rgbaTextures(frame);
+      state.bindTexture(9, gl.TEXTURE_2D, textures.colours);
+      state.bindTexture(10, gl.TEXTURE_2D, textures.planes);
+      gl.uniform2i(program.at('uFrameSize'), frame.w, frame.h);
+      gl.uniform4i(program.at('uCrop'), frame.ox, frame.oy, frame.cw, frame.ch);
+      const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
+      const g = sprite.gains;
+      gl.uniform3f(program.at('uGain'), g[level * 3] * bright, g[level * 3 + 1] * bright, g[level * 3 + 2] * bright);
+      state.uniform1i(program.at('uMirror'), look.mirrored ? 1 : 0);
+    } else if (look) {
       state.bindTexture(8, gl.TEXTURE_2D, this.tables.spriteTexture(look.frame));
       gl.uniform2i(program.at('uFrameSize'), look.frame.width, look.frame.height);
       state.uniform1i(program.at('uMirror'), look.mirrored ? 1 : 0);
@@ -801,6 +842,19 @@ export class GlRenderer {
     gl.bindVertexArray(this.emptyVao);
     gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     state.countDraw();
+  }
+
+  /**
+   * The level of full-colour art drawn at a size on the screen: the first less than twice
+   * as wide and as tall, as the CPU renderer takes it.
+   * @param {any} frame @param {number} span @param {number} rows
+   * @returns {import('../art/rgba-frame.js').RgbaFrame}
+   */
+  #rgbaLevel(frame, span, rows) {
+    let chosen = frame;
+    const smaller = frame.levels;
+    for (let k = 0; smaller && k < smaller.length && !(chosen.w < 2 * span && chosen.h < 2 * rows); k++) chosen = smaller[k];
+    return chosen;
   }
 
   /** A nameplate at the billboard's top when its body can be seen from the eye. */

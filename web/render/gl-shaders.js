@@ -246,6 +246,11 @@ uniform float uWaterCut;
 uniform bool uBox;
 uniform int uBoxIndex;
 uniform float uGlow;
+uniform bool uRgba;
+uniform highp usampler2D uColours;
+uniform highp usampler2D uPlanes;
+uniform ivec4 uCrop;
+uniform vec3 uGain;
 
 vec3 bodyTint(vec3 c) {
   float l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -271,6 +276,27 @@ void main() {
   farCut(vPos);
   if (uDither && ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 1) discard;
   if (vPos.z < uWaterCut) discard;
+  if (uRgba) {
+    int cu = clamp(int(floor(vQuad.x * float(uFrameSize.x))), 0, uFrameSize.x - 1);
+    if (uMirror) cu = uFrameSize.x - 1 - cu;
+    int cv = clamp(int(floor((1.0 - vQuad.y) * float(uFrameSize.y))), 0, uFrameSize.y - 1);
+    ivec2 at = ivec2(cv - uCrop.y, cu - uCrop.x);
+    if (at.x < 0 || at.y < 0 || at.x >= uCrop.w || at.y >= uCrop.z) discard;
+    uvec4 texel = texelFetch(uColours, at, 0);
+    if (texel.a == 0u) discard;
+    uvec2 planes = texelFetch(uPlanes, at, 0).rg;
+    float glow = float(planes.r) / 255.0;
+    float alpha = float(texel.a) / 255.0;
+    vec3 lit = min(floor(vec3(texel.rgb) * (uGain + (1.0 - uGain) * glow) + 0.5), 255.0) / 255.0;
+    if (uSeeBlock >= 0) {
+      uint strength = uint(floor(float(planes.g) * uFade + 0.5));
+      vec3 under = strength > 0u ? seeThrough(uSeeBlock, strength).rgb : texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+      outColour = vec4(mix(under, viewTint(lit), glow * alpha), 1.0);
+      return;
+    }
+    outColour = vec4(viewTint(lit), alpha);
+    return;
+  }
   uint index;
   if (uBox) {
     index = uint(uBoxIndex);

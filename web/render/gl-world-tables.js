@@ -1,3 +1,4 @@
+import { rowAverage } from './abgr.js';
 import { gradedAbgr, moodGrade } from './mood-grade.js';
 
 /**
@@ -50,6 +51,8 @@ export class GlWorldTables {
     this.textures = { array: null, ids: null, shades: null, light: null, tra: null, see: null, sky: null };
     /** @type {WeakMap<object, WebGLTexture>} */
     this.spriteTextures = new WeakMap();
+    /** @type {WeakMap<object, { colours: WebGLTexture, planes: WebGLTexture }>} */
+    this.rgbaFrames = new WeakMap();
     /** @type {WebGLTexture[]} */
     this.spriteList = [];
     this.bytes = 0;
@@ -71,6 +74,7 @@ export class GlWorldTables {
     this.gl = gl;
     this.textures = { array: null, ids: null, shades: null, light: null, tra: null, see: null, sky: null };
     this.spriteTextures = new WeakMap();
+    this.rgbaFrames = new WeakMap();
     this.spriteList = [];
     this.idsDirty = true;
     this.mood = -1;
@@ -332,6 +336,32 @@ export class GlWorldTables {
     return texture;
   }
 
+  /**
+   * A full-colour frame's crop as two textures turned by a quarter turn: its colours with
+   * alpha, and its planes (red the glow, green the intensity).
+   * @param {import('../art/rgba-frame.js').RgbaFrame} frame
+   */
+  rgbaTextures(frame) {
+    let textures = this.rgbaFrames.get(frame);
+    if (!textures) {
+      const gl = /** @type {WebGL2RenderingContext} */ (this.gl);
+      const n = frame.cw * frame.ch;
+      const planes = new Uint8Array(n * 2);
+      for (let i = 0; i < n; i++) {
+        planes[i * 2] = frame.emit ? frame.emit[i] : 0;
+        planes[i * 2 + 1] = frame.inten[i];
+      }
+      const colours = new Uint8Array(frame.rgba.buffer, frame.rgba.byteOffset, n * 4);
+      textures = {
+        colours: /** @type {WebGLTexture} */ (this.#texture(frame.ch, frame.cw, gl.RGBA8UI, gl.UNSIGNED_BYTE, gl.RGBA_INTEGER, colours, 4)),
+        planes: /** @type {WebGLTexture} */ (this.#texture(frame.ch, frame.cw, gl.RG8UI, gl.UNSIGNED_BYTE, gl.RG_INTEGER, planes, 2)),
+      };
+      this.rgbaFrames.set(frame, textures);
+      this.spriteList.push(textures.colours, textures.planes);
+    }
+    return textures;
+  }
+
   release() {
     const gl = this.gl;
     if (!gl) return;
@@ -340,16 +370,4 @@ export class GlWorldTables {
     this.spriteList = [];
     this.gl = null;
   }
-}
-
-/** The average colour of a row of ABGR pixels, as 0..1 channels. */
-function rowAverage(abgr, width, row) {
-  const sum = [0, 0, 0];
-  for (let x = 0; x < width; x++) {
-    const c = abgr[row * width + x];
-    sum[0] += c & 255;
-    sum[1] += (c >>> 8) & 255;
-    sum[2] += (c >>> 16) & 255;
-  }
-  return sum.map((v) => v / width / 255);
 }

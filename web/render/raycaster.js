@@ -10,6 +10,7 @@ import { FOV, FULL_LIGHT, RESOLUTION_SCALE, SKY_COLOUR } from './render-constant
 import { ShadeTables } from './shade-tables.js';
 import { SkyPainter } from './sky-painter.js';
 import { SpellWallPainter } from './spell-wall-painter.js';
+import { SteepView } from './steep-view.js';
 import { hitscanBillboards, projectPoint } from './view-queries.js';
 import { WorldLooks } from './world-looks.js';
 
@@ -67,7 +68,14 @@ export class Raycaster {
     this.cellStep = new Uint8Array(0);
     this.eye = makeCamera();
     this.torchCell = { sx: 0, sy: 0 };
-    this.buffers = new FrameBuffers();
+    /** the screen's frame */
+    this.screen = new FrameBuffers();
+    /** the steep view's panorama */
+    this.panorama = new FrameBuffers();
+    /** the frame being cast: the screen's, or between `prepare` and `finish` in the steep view the panorama */
+    this.buffers = this.screen;
+    this.steep = new SteepView();
+    this.steepOn = false;
     this.projection = new Projection();
     this.shadeTables = new ShadeTables();
     this.looks = new WorldLooks(this.shadeTables);
@@ -169,10 +177,21 @@ export class Raycaster {
     this.frameStart = performance.now();
     clampCamera(camera, this.eye);
     const { width, height } = this.frameSize();
-    this.buffers.size(width, height);
+    this.screen.size(width, height);
     const fov = Number.isFinite(this.fov) ? Math.max(0.2, Math.min(3, this.fov)) : FOV;
-    this.projection.set(width, height, this.eye, fov, this.perspective);
+    const P = width / 2 / Math.tan(fov / 2);
+    const budget = Number.isFinite(this.steepBudget) ? Math.max(0.1, Math.min(1, this.steepBudget)) : 0.8;
+    this.steepOn = this.steepView && this.perspective && this.steep.layout(width, height, P, this.eye.pitch, budget);
+    if (this.steepOn) {
+      this.panorama.size(this.steep.width, this.steep.height);
+      this.buffers = this.panorama;
+      this.projection.setPanorama(this.steep, this.eye, fov);
+    } else {
+      this.buffers = this.screen;
+      this.projection.set(width, height, this.eye, fov, this.perspective);
+    }
     this.aimRow = Math.min(height - 1, Math.floor(height / 2));
+    this.castAimRow = this.steepOn ? Math.max(0, Math.min(this.steep.height - 1, Math.round(this.projection.rowFor(Math.tan(this.eye.pitch), 1)))) : this.aimRow;
     const time = Number.isFinite(now) ? now : 0;
     if (this.animate) this.textures.updateAnimations(time);
     this.looks.begin(time, this.mood);
@@ -202,7 +221,7 @@ export class Raycaster {
     const surface = this.buffers.surfaceDepth;
     for (let x = from; x < to; x++) {
       this.caster.cast(x);
-      depth[x] = surface[x * H + this.aimRow];
+      depth[x] = surface[x * H + this.castAimRow];
     }
     this.stepCount += this.caster.steps;
     this.wallCount += this.caster.walls;
@@ -250,6 +269,10 @@ export class Raycaster {
     const start = performance.now();
     if (this.spellWalls.length) this.spellWallPainter.paint(this.spellWalls, this.looks.now);
     this.billboards.paint(billboards ?? []);
+    if (this.steepOn) {
+      this.steep.remap(this.panorama, this.screen, this.aimRow);
+      this.buffers = this.screen;
+    }
     this.#present();
     this.#labels();
     const end = performance.now();
@@ -281,6 +304,31 @@ export class Raycaster {
     this.columns(0, this.buffers.width);
     return this.finish(billboards);
   }
+
+  /**
+   * Where a label anchored at a point of the cast frame stands on the screen: the same place,
+   * or in the steep view the point's place in a true perspective; null off the screen.
+   * @param {number} x @param {number} y the anchor in the cast frame
+   * @param {number} wx @param {number} wy @param {number} wz the point in the world
+   */
+  labelSpot(x, y, wx, wy, wz) {
+    const spot = this.#spot;
+    if (!this.steepOn) {
+      spot.x = x;
+      spot.y = y;
+      return spot;
+    }
+    const { width: W, height: H } = this.screen;
+    const P = W / 2 / Math.tan(this.projection.fov / 2);
+    const point = projectPoint(this.eye, true, wx, wy, wz, this.#point);
+    if (!point) return null;
+    spot.x = W / 2 + point.x * P;
+    spot.y = H / 2 - point.y * P;
+    return spot.x >= 0 && spot.x < W && spot.y >= 0 && spot.y < H ? spot : null;
+  }
+
+  #spot = { x: 0, y: 0 };
+  #point = { x: 0, y: 0 };
 
   /** The frame's counts and milliseconds. */
   stats() {

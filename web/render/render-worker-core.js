@@ -131,8 +131,9 @@ export class RenderWorkerCore {
     r.steepView = m.steepView !== false;
     if (Number.isFinite(m.steepBudget)) r.steepBudget = m.steepBudget;
     if (!r.prepare(m.cam, m.now)) throw new Error('frame: nothing to draw');
-    const x0 = Math.max(0, Math.min(m.W, m.x0 | 0));
-    const x1 = Math.max(x0, Math.min(m.W, m.x1 | 0));
+    const castW = r.buffers.width;
+    const x0 = Math.max(0, Math.min(castW, m.x0 | 0));
+    const x1 = Math.max(x0, Math.min(castW, m.x1 | 0));
     r.columns(x0, x1);
     const H = r.buffers.height;
     const columns = x1 - x0;
@@ -182,13 +183,12 @@ export class RenderWorkerCore {
   }
 
   /**
-   * The page's HD texture pack, given to this copy's texture bank when the bank takes packs
-   * (its `setHd`); without a pack the bank goes back to its own textures.
+   * The page's HD texture pack, given to this copy's texture bank; without a pack the bank
+   * goes back to its own textures.
    * @param {{ index?: any, data?: Uint8Array }} m
    */
   #hdTextures(m) {
-    const textures = /** @type {any} */ (this.arena?.textures);
-    if (typeof textures?.setHd !== 'function') return;
+    const textures = /** @type {import('../arena/load-arena.js').ArenaRecord} */ (this.arena).textures;
     const index = m.index;
     const pack = index && m.data instanceof Uint8Array ? new TexturePack(index.key, index.scale, index.placeholder, index.source, index.textures, m.data) : null;
     textures.setHd(pack, { dropLevels: Number.isInteger(index?.dropLevels) ? index.dropLevels : 0 });

@@ -166,9 +166,12 @@ export class RenderWorkerPool {
     const light = rects.length ? packRects(mergeRects(rects), table) : null;
     textures.updateAnimations(now);
     const anim = animationState(textures);
-    const { width: W, height: H } = this.page.buffers;
+    // The frame is laid out for the output size; the strips are columns of what is cast (the
+    // steep view's panorama, else the frame itself).
+    const { width: W, height: H } = this.page.frameSize();
+    const { width: castW, height: castH } = this.page.buffers;
     for (let i = 0; i < this.lanes.length; i++) this.costs[i] = this.lanes[i].cost;
-    splitColumns(W, this.costs.subarray(0, this.lanes.length), this.bounds);
+    splitColumns(castW, this.costs.subarray(0, this.lanes.length), this.bounds);
     const id = ++this.frameId;
     const base = {
       type: 'frame', id, cam: { ...this.page.eye }, now, W, H, fov: this.page.projection.fov, perspective: this.page.perspective,
@@ -178,8 +181,8 @@ export class RenderWorkerPool {
       const x0 = this.bounds[f];
       const x1 = this.bounds[f + 1];
       const columns = x1 - x0;
-      const cols = lane.cols && lane.cols.length >= columns * H ? lane.cols : new Uint32Array(columns * H);
-      const depth = lane.depth && lane.depth.length >= columns * H ? lane.depth : new Float32Array(columns * H);
+      const cols = lane.cols && lane.cols.length >= columns * castH ? lane.cols : new Uint32Array(columns * castH);
+      const depth = lane.depth && lane.depth.length >= columns * castH ? lane.depth : new Float32Array(columns * castH);
       const colDepth = lane.colDepth && lane.colDepth.length >= columns ? lane.colDepth : new Float64Array(columns);
       const trans = lane.trans && lane.trans.length >= columns * 8 ? lane.trans : new Float64Array(columns * 8);
       lane.cols = null;
@@ -201,7 +204,7 @@ export class RenderWorkerPool {
       lane.primed = true;
       lane.worker.postMessage(message, transfer);
     });
-    this.flight = { id, W, H, billboards, start: performance.now(), awaited: this.lanes.length, strips: [], done: done ?? null };
+    this.flight = { id, W, H, castW, castH, billboards, start: performance.now(), awaited: this.lanes.length, strips: [], done: done ?? null };
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       this.timer = null;
@@ -230,7 +233,7 @@ export class RenderWorkerPool {
     this.#clearFlight();
     this.roundTripMs = performance.now() - flight.start;
     const size = this.page.frameSize();
-    if (size.width !== flight.W || size.height !== flight.H || this.page.buffers.width !== flight.W || this.page.buffers.height !== flight.H) return;
+    if (size.width !== flight.W || size.height !== flight.H || this.page.buffers.width !== flight.castW || this.page.buffers.height !== flight.castH) return;
     for (const s of flight.strips) this.page.acceptStrip(s.x0, s.x1, s.cols, s.depth, s.colDepth, s.trans, s.steps, s.walls);
     this.page.finish(flight.billboards);
     flight.done?.();

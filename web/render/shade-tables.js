@@ -8,7 +8,7 @@ import { gradedAbgr, moodGrade, moodKey } from './mood-grade.js';
  * mood and kind.
  *
  * @typedef {import('../art/color-tables.js').ColTable} ColTable
- * @typedef {{ shades: Uint32Array, tints: Map<string, Uint32Array> }} Variant
+ * @typedef {{ shades: Uint32Array, tints: Map<string, Uint32Array>, gains: Float32Array | null }} Variant
  */
 
 const MOST_MOODS = 8;
@@ -39,7 +39,7 @@ export class ShadeTables {
       const [r, g, b] = rgb565ToRgb(table.entries[i]);
       shades[i] = gradedAbgr(r, g, b, grade);
     }
-    variant = { shades, tints: new Map() };
+    variant = { shades, tints: new Map(), gains: null };
     moods.set(key, variant);
     return variant;
   }
@@ -47,6 +47,17 @@ export class ShadeTables {
   /** @param {ColTable} table @param {number} mood */
   shades(table, mood) {
     return this.#variant(table, mood).shades;
+  }
+
+  /**
+   * The light gains of a table for full-colour art: per level and channel (red, green, blue),
+   * the channel's sum over entries 1 to 255 at that level over the sum at full light.
+   * @param {ColTable} table @param {number} mood
+   */
+  gains(table, mood) {
+    const variant = this.#variant(table, mood);
+    if (!variant.gains) variant.gains = lightGains(variant.shades);
+    return variant.gains;
   }
 
   /** @param {ColTable} table @param {number} mood @param {string | undefined} kind */
@@ -60,4 +71,25 @@ export class ShadeTables {
     }
     return tinted;
   }
+}
+
+/** @param {Uint32Array} shades 33 rows of 256 ABGR colours */
+function lightGains(shades) {
+  const sums = new Float64Array(33 * 3);
+  for (let level = 0; level < 33; level++) {
+    for (let i = 1; i < 256; i++) {
+      const abgr = shades[level * 256 + i];
+      sums[level * 3] += abgr & 255;
+      sums[level * 3 + 1] += (abgr >>> 8) & 255;
+      sums[level * 3 + 2] += (abgr >>> 16) & 255;
+    }
+  }
+  const gains = new Float32Array(33 * 3);
+  for (let level = 0; level < 33; level++) {
+    for (let c = 0; c < 3; c++) {
+      const full = sums[32 * 3 + c];
+      gains[level * 3 + c] = full > 0 ? sums[level * 3 + c] / full : 0;
+    }
+  }
+  return gains;
 }

@@ -1,3 +1,4 @@
+import { mixAbgr, rowAverage } from './abgr.js';
 import { moodGrade } from './mood-grade.js';
 
 /**
@@ -7,6 +8,9 @@ import { moodGrade } from './mood-grade.js';
  *
  * @typedef {import('./raycaster.js').Sky} Sky
  */
+
+const FADE_FROM = (55 * Math.PI) / 180;
+const FADE_TO = (88 * Math.PI) / 180;
 
 export class SkyPainter {
   constructor() {
@@ -20,6 +24,10 @@ export class SkyPainter {
     this.picture = null;
     this.columnOf = new Int32Array(0);
     this.rowOf = new Int32Array(0);
+    this.fadeOf = new Float64Array(0);
+    /** the top and bottom rows' average colours, 0..255 */
+    this.top = [0, 0, 0];
+    this.bottom = [0, 0, 0];
     this.grade = new Float64Array(3);
   }
 
@@ -54,17 +62,30 @@ export class SkyPainter {
     if (this.columnOf.length !== W) this.columnOf = new Int32Array(W);
     if (this.rowOf.length !== H) this.rowOf = new Int32Array(H);
     const ppr = Number.isFinite(valid.pixelsPerRadian) ? valid.pixelsPerRadian : 1;
-    const yaw = this.r.eye.yaw;
     for (let x = 0; x < W; x++) {
-      const angle = yaw + Math.atan((x - W / 2) / P);
+      const angle = proj.columnAngle(x);
       let column = Math.floor(angle * ppr) % valid.width;
       if (column < 0) column += valid.width;
       this.columnOf[x] = column;
     }
     const horizonRow = Number.isFinite(valid.horizonRow) ? valid.horizonRow : valid.height / 2;
+    if (this.fadeOf.length !== H) this.fadeOf = new Float64Array(H);
+    const blend = proj.panorama ? proj.panorama.blend : 0;
     for (let y = 0; y < H; y++) {
-      const row = proj.perspective ? horizonRow - Math.atan(proj.slope[y]) * ppr : horizonRow + ((y - proj.horizon) * ppr) / P;
+      const elevation = Math.atan(proj.slope[y]);
+      const row = proj.perspective ? horizonRow - elevation * ppr : horizonRow + ((y - proj.horizon) * ppr) / P;
       this.rowOf[y] = Math.max(0, Math.min(valid.height - 1, Math.floor(row)));
+      // In the steep view the picture fades to its top (bottom) row's average from 55 degrees.
+      const t = Math.max(0, Math.min(1, (Math.abs(elevation) - FADE_FROM) / (FADE_TO - FADE_FROM)));
+      this.fadeOf[y] = blend * t * t * (3 - 2 * t);
+    }
+    if (blend > 0) {
+      rowAverage(picture, valid.width, 0, this.top);
+      rowAverage(picture, valid.width, valid.height - 1, this.bottom);
+      for (let c = 0; c < 3; c++) {
+        this.top[c] *= 255;
+        this.bottom[c] *= 255;
+      }
     }
   }
 
@@ -83,6 +104,17 @@ export class SkyPainter {
     }
     const width = this.sky.width;
     const column = this.columnOf[x];
-    for (let y = 0; y < H; y++) if (depth[base + y] === Infinity) cols[base + y] = picture[this.rowOf[y] * width + column];
+    const slope = r.projection.slope;
+    for (let y = 0; y < H; y++) {
+      if (depth[base + y] !== Infinity) continue;
+      const colour = picture[this.rowOf[y] * width + column];
+      const fade = this.fadeOf[y];
+      if (fade > 0) {
+        const to = slope[y] > 0 ? this.top : this.bottom;
+        cols[base + y] = mixAbgr(colour, to[0], to[1], to[2], fade);
+      } else {
+        cols[base + y] = colour;
+      }
+    }
   }
 }

@@ -37,12 +37,11 @@ export class SpellWallPainter {
 
   /** The column a point projects to, or NaN behind the near clip. */
   #column(x, y) {
-    const { W, P, cos, sin } = this.r.projection;
-    const rx = x - this.r.eye.x;
-    const ry = y - this.r.eye.y;
-    const f = rx * cos + ry * sin;
-    return f > NEAR_CLIP ? W / 2 + ((-rx * sin + ry * cos) * P) / f : NaN;
+    const at = this.r.projection.place(x - this.r.eye.x, y - this.r.eye.y, this.at);
+    return at.distance > NEAR_CLIP ? at.column : NaN;
   }
+
+  at = { column: 0, distance: 0 };
 
   /** @param {SpellWall} wall @param {number} now */
   #one(wall, now) {
@@ -55,8 +54,9 @@ export class SpellWallPainter {
     const a = this.#column(wall.x1, wall.y1);
     const b = this.#column(wall.x2, wall.y2);
     if (Number.isNaN(a) && Number.isNaN(b)) return;
-    // An end behind the near clip: every column is tried, the ray test decides.
-    const clipped = Number.isNaN(a) || Number.isNaN(b);
+    // An end behind the near clip, or a wall across the steep view's seam: every column is
+    // tried, the ray test decides.
+    const clipped = Number.isNaN(a) || Number.isNaN(b) || (proj.panorama !== null && Math.abs(a - b) > W / 2);
     const x0 = clipped ? 0 : Math.max(0, Math.floor(Math.min(a, b)) - 2);
     const x1 = clipped ? W - 1 : Math.min(W - 1, Math.ceil(Math.max(a, b)) + 2);
     const table = r.textures?.colById(wall.art.colorTable);

@@ -15,7 +15,8 @@ import {
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
-import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { enterArena, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { communityPanels } from '../community/community-panels.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
@@ -137,9 +138,21 @@ flow = new SignInFlow({
   desktopSignIn: () => desktopSignIn(),
 });
 
+/** Enters a player-made or private match from its dialog or its invitation. @param {number} arenaId */
+async function enterMatch(arenaId) {
+  const listing = (await page.client?.arenas())?.find((entry) => entry.id === arenaId);
+  if (listing) await enterArena(listing, 0);
+}
+
 setMenuContext({
   signOut,
   goToSignIn: (message) => flow.goToSignIn(message),
+  panels: communityPanels({
+    client: () => page.client,
+    enter: (arenaId) => {
+      enterMatch(arenaId).catch((error) => showTavern(error instanceof Error ? error.message : String(error)).catch(() => showStudy()));
+    },
+  }),
   reportError: (message) => errorReporter.report(buildReport({ kind: 'other', message }, { build: build || 'dev', page: location.pathname, account: accountOf(page.client) })),
 });
 setEntryPlaces({

@@ -248,6 +248,8 @@ export const arenaHandlers = {
     mirror.statRules = rules;
     mirror.castDelayMs = message.castDelayMs;
     mirror.maxLevel = message.maxLevel;
+    // Research resets ride on the stat rules' flags: bit 2 allows them, bit 4 makes them free.
+    mirror.respecRules = { enabled: has(message.flags, 2), free: has(message.flags, 4) };
     mirror.spellCosts = new Map(message.spellCosts.map((/** @type {any} */ cost) => [cost.spellId, cost.pct / 100]));
     mirror.featTiming = {
       toastS: message.featToastSec || 4,

@@ -149,6 +149,8 @@ export function freshSessionState() {
     statRules: null,
     castDelayMs: 500,
     maxLevel: 0,
+    /** @type {null | { enabled: boolean, free: boolean }} */
+    respecRules: null,
     /** @type {Map<number, number>} spell id → cost factor */
     spellCosts: new Map(),
     featTiming: { toastS: 4, levelUpS: 7, maxStacked: 3 },

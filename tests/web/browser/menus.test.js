@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { makeArena } from '../../fixtures/gamefiles/arena.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
 
@@ -45,6 +46,14 @@ before(async () => {
   for (const grid of [7, 12]) {
     for (const [path, content] of Object.entries(makeArena({ grid }).files)) server.gameFiles.put(path, content);
   }
+  // Mel's walk sprite (image 10) drawn with the torch's frames, for the study's figures.
+  server.gameFiles.put('Image.dat', iniText([
+    ['imagedefs', { numimages: 10 }],
+    ['image1', { name: 'Torch.cim', numviews: 1, imageseq: '0 1', wpixels: 4, wbits: 20, hbits: 40, color_table: 0 }],
+    ['image2', { name: 'Statue.cim', numviews: 1, wpixels: 4, color_table: 4 }],
+    ['image3', { name: 'Ghost.cim', numviews: 1 }],
+    ['image10', { name: 'Torch.cim', numviews: 1, wpixels: 4, color_table: 0 }],
+  ]));
 });
 
 /**
@@ -88,6 +97,7 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   assert.equal(await ember.locator('.slot-detail').nth(1).textContent(), 'Magician  ·  34 HP  ·  11.5 SP');
   assert.match(await ember.textContent(), /2 spell list picks - new spells to research/);
   await page.locator('.online h3').waitFor();
+  await ember.locator('canvas.figure-sprite').waitFor();
   await page.screenshot({ path: join(output, 'menus-study-1280x800.png') });
 
   // A two-letter name is refused on the page; a good one lands in its slot.
@@ -124,9 +134,7 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   // A delete the server refuses shows its refusal in the study.
   await page.locator('.slot-card', { hasText: 'Doomed' }).locator('button', { hasText: 'Delete' }).click();
   await page.locator('.study-message', { hasText: 'Doomed is in a guild: leave it first.' }).waitFor();
-  // The study comes back with the message at once and its cards when the slots arrive.
-  await page.locator('.slot-card.filled', { hasText: 'Ember' }).waitFor();
-  assert.equal(await page.locator('.slot-card', { hasText: 'Doomed' }).count(), 1);
+  await page.locator('.slot-card[data-slot="2"] .slot-name', { hasText: 'Doomed' }).waitFor();
 
   // Play: the tavern with the arenas; pick one and a team.
   await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
@@ -139,6 +147,14 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.team')), '2');
   assert.equal(await page.evaluate(() => localStorage.getItem('cv.arena')), '1');
   assert.equal(await page.locator('.team-button[data-team="3"]').isDisabled(), true, 'no Balance team is open in the fake');
+  await page.waitForFunction(() => {
+    const preview = document.querySelector('.arena-card[data-arena="1"] canvas.arena-map');
+    return preview?.getContext('2d').getImageData(50, 50, 1, 1).data[3] === 255;
+  }, null, { timeout: 10000 });
+  const said = server.nextMessage('chat', (chat) => chat.text === 'Anyone for Caldera?');
+  await page.locator('.chat-input').fill('Anyone for Caldera?');
+  await page.locator('.chat-input').press('Enter');
+  await said;
   await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
 
   // Enter through the loading panel, then leave back to the tavern with the leaving message.
@@ -165,7 +181,7 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
 
   // A second entry, to another map, is cancelled while its textures load.
   const textures = Object.keys(makeArena({ grid: 12 }).files).filter((path) => /textures\//i.test(path));
-  for (const path of textures) server.gameFiles.setDelay(`/game/${path}`, 60000);
+  for (const path of textures) server.gameFiles.setDelay(`/game/${path}`, 20000);
   await page.locator('.arena-card', { hasText: 'Glass Hollow' }).click();
   await page.locator('.enter-arena').click();
   await page.locator('.al-stage', { hasText: 'Loading textures…' }).waitFor();
@@ -174,6 +190,66 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   await page.locator('.tavern-message', { hasText: 'Not entered: loading Glass Hollow was cancelled.' }).waitFor();
   assert.equal(await page.locator('.arena-loading').count(), 0);
   assert.equal(await page.locator('.enter-arena').isDisabled(), false);
+
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the spellbook resets stats and research through their dialogs and asks for level sync', async () => {
+  const { server, browser, browserOrigin } = harness;
+  server.statRulesFlags = 1 | 2;
+  server.addUser('Brin', {
+    characters: [{
+      ...testCharacter('Sage', 0, 4),
+      ...Object.fromEntries(['agility', 'constitution', 'memory', 'reasoning', 'discipline', 'empathy', 'intuition', 'presence', 'quickness', 'strength'].map((stat) => [stat, 80])),
+      memory: 90,
+      statResets: 2,
+      lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+      listLevels: Uint8Array.of(3, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+      spellPicks: 3,
+    }],
+  });
+  const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/`);
+  await page.locator('input[name="username"]').fill('Brin');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Sage' }).locator('button', { hasText: 'Stats' }).click();
+
+  // Stats: the dialog names the resets left; Escape closes it, the reset returns the points.
+  await page.locator('.stat-reset .reset-open').click();
+  const dialog = page.locator('.menu-dialog');
+  assert.equal(await dialog.locator('.menu-dialog-title').textContent(), "Reset Sage's stats?");
+  assert.match(await dialog.textContent(), /This uses one of Sage's resets \(2 resets left\)\./);
+  await page.keyboard.press('Escape');
+  assert.equal(await dialog.count(), 0);
+  await page.locator('.stat-reset .reset-open').click();
+  const reset = server.nextMessage('resetStats');
+  await dialog.locator('.reset-go').click();
+  assert.equal((await reset).slot, 0);
+  await page.locator('.book-message.ok', { hasText: 'Stats reset: 10 stat points are yours to spend again (1 reset left).' }).waitFor();
+  assert.equal(await page.locator('.book-tab[data-tab="stats"]').textContent(), 'Stats (10)');
+
+  // Research: the button waits for the typed word, which may be lower case with a blank.
+  await page.locator('.book-tab[data-tab="lists"]').click();
+  await page.locator('.research-reset .reset-open').click();
+  assert.match(await dialog.textContent(), /as a new level 4 Magician has \(now: Fire Law 3\)\./);
+  assert.equal(await dialog.locator('.reset-go').isDisabled(), true);
+  await dialog.locator('.reset-word').fill('reset ');
+  assert.equal(await dialog.locator('.reset-go').isDisabled(), false);
+  const respec = server.nextMessage('respec');
+  await dialog.locator('.reset-word').press('Enter');
+  await respec;
+  await page.locator('.book-message.ok', { hasText: 'Research reset: 1 picks back.' }).waitFor();
+  assert.match(await page.locator('.book-list[data-list="1"] .list-name').textContent(), /list level 1$/);
+  await page.screenshot({ path: join(output, 'menus-spellbook-reset-1280x800.png') });
+
+  // Play as a lower level: the server's "[Level sync]" answer shows; an error puts it back.
+  const sync = page.locator('select.level-sync');
+  await sync.selectOption('2');
+  await page.locator('.book-message.ok', { hasText: 'Sage now plays as level 2.' }).waitFor();
+  assert.equal(server.messagesOf('chat').at(-1).text, '/sync 2 0');
 
   assert.deepEqual(problems, []);
   await context.close();

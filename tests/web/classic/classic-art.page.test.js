@@ -141,6 +141,10 @@ describe('ClassicArt', () => {
         outside: art.drawTexture(ctx, 'Textures/Dialog.pcx', 8, 4, [4, 0, 8, 4], [0, 0, 8, 4]),
         skipped: art.drawTexture(ctx, 'Textures/Study.pcx', 8, 4, [0, 0, 8, 4], [0, 0, 8, 4]),
         plain: art.drawTexture(ctx, 'Textures/Dialog.pcx', 8, 4, [0, 0, 8, 4], [8, 8, 8, 4]),
+        piece: art.textureArt('Textures/Blank.pcx', [2, 0, 4, 4], 1, { width: 8, height: 4, crc: 1234 })?.width ?? null,
+        pieceOtherCrc: art.textureArt('Textures/Blank.pcx', [2, 0, 4, 4], 1, { width: 8, height: 4, crc: 99 }),
+        pieceOtherSize: art.textureArt('Textures/Dialog.pcx', [0, 0, 4, 4], 1, { width: 9, height: 4 }),
+        pieceOutside: art.textureArt('Textures/Dialog.pcx', [6, 0, 4, 4], 1, { width: 8, height: 4 }),
       });
       const first = tries();
       await Promise.all([...art.pending.values()]);
@@ -149,11 +153,14 @@ describe('ClassicArt', () => {
     }, { '/art/classic.json': manifest([entry('hd', '/art/full.ccl', pack)]), '/art/full.ccl': b64(pack) });
     assert.deepEqual(out.skipped, [{ id: 'wrong', reason: 'not 4x its native 8x4' }]);
     assert.equal(out.first.plain, false, 'not yet decoded: the caller draws retail pixels this frame');
-    assert.deepEqual(out.second, { matching: true, otherCrc: false, otherSize: false, outside: false, skipped: false, plain: true });
+    assert.deepEqual(out.second, {
+      matching: true, otherCrc: false, otherSize: false, outside: false, skipped: false, plain: true,
+      piece: 4, pieceOtherCrc: null, pieceOtherSize: null, pieceOutside: null,
+    });
     assert.deepEqual(out.pixel, [0, 0, 255, 255]);
   });
 
-  test('control states fall back: pressed to hover, top to rest', async () => {
+  test('control states fall back: pressed to hover, top to rest; the coverage report names what the pack has', async () => {
     const pack = artPackFile({ assets: [tabs] });
     const out = await page.evaluate(async (files) => {
       const art = artLab.make(files);
@@ -161,9 +168,13 @@ describe('ClassicArt', () => {
       const ctx = artLab.canvas();
       art.drawOurs(ctx, 'tavern-quests', 'rest', 0, 0);
       await Promise.all([...art.pending.values()]);
-      return ['pressed', 'active', 'top', 'rest'].map((state) => art.drawOurs(ctx, 'tavern-quests', state, 0, 0)).concat(art.drawOurs(ctx, 'tavern-feats', 'rest', 0, 0));
+      const drawn = ['pressed', 'active', 'top', 'rest'].map((state) => art.drawOurs(ctx, 'tavern-quests', state, 0, 0)).concat(art.drawOurs(ctx, 'tavern-feats', 'rest', 0, 0));
+      const { textures, controls } = art.coverage(['Textures/Blank.pcx']);
+      return { drawn, textures, controls: [controls['tavern-quests'], controls['tavern-tourney'], controls['tavern-feats']] };
     }, { '/art/classic.json': manifest([entry('hd', '/art/full.ccl', pack)]), '/art/full.ccl': b64(pack) });
-    assert.deepEqual(out, [true, true, true, true, false]);
+    assert.deepEqual(out.drawn, [true, true, true, true, false]);
+    assert.deepEqual(out.textures, { 'Textures/Blank.pcx': 'retail' });
+    assert.deepEqual(out.controls, ['art', 'sibling', 'none'], 'the coverage report');
   });
 
   test('prepare gives up after 5 seconds when the manifest never answers', async () => {

@@ -193,6 +193,27 @@ describe('recorder on a real canvas', () => {
     assert.deepEqual(out.blue, [0, 0, 255, 255]);
   });
 
+  test('once live, the transform, the properties and text measures come from the canvas', async () => {
+    const out = await run(`
+      const { recorder } = lab.make();
+      let seen;
+      lab.frame(recorder, (ctx) => {
+        ctx.font = '10px sans-serif';
+        ctx.getImageData(0, 0, 1, 1);
+        ctx.setTransform(3, 0, 0, 3, 7, 0);
+        ctx.font = '40px sans-serif';
+        seen = { a: ctx.getTransform().a, e: ctx.getTransform().e, font: ctx.font, width: ctx.measureText('MMMM').width };
+      });
+      const probe = document.createElement('canvas').getContext('2d');
+      probe.font = '40px sans-serif';
+      return { seen, want: probe.measureText('MMMM').width };
+    `);
+    assert.equal(out.seen.a, 3);
+    assert.equal(out.seen.e, 7);
+    assert.equal(out.seen.font, '40px sans-serif');
+    assert.equal(out.seen.width, out.want);
+  });
+
   test('after a resize the next frame is drawn in full', async () => {
     const out = await run(`
       const { canvas, recorder } = lab.make();

@@ -2,7 +2,10 @@
 // preview in headless Chromium, on the generated class sheet.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { encodePcx } from '../../fixtures/gamefiles/pcx.js';
+import { encodeCim } from '../../fixtures/gamefiles/cim.js';
+import { encodeCol } from '../../fixtures/gamefiles/colour.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
+import { encodePcx, makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { retailTextures } from '../../../tools/classic-art/textures.js';
 import { MODULE_ORIGIN, launchChromium, modulePage } from '../browser/module-page.js';
 
@@ -67,6 +70,52 @@ describe('ClassicStage', () => {
     assert.deepEqual(out.ids, ['under', 'over']);
     assert.equal(out.global, true);
     assert.equal(out.inPage, true);
+  });
+
+  test('a theme change reads the theme colours again and repaints; a team colour change repaints', async () => {
+    const out = await run(`
+      let refreshed = 0;
+      const kit = { refreshColours: () => { refreshed += 1; }, onChange: () => () => {}, colours: {}, art: null };
+      const stage = new lab.ClassicStage({ cache: true, kit });
+      stage.mount(document.body);
+      let paints = 0;
+      stage.show({ render() { paints += 1; } });
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const start = paints;
+      document.documentElement.dataset.theme = 'light';
+      await frame();
+      const afterTheme = { refreshed, paints: paints - start };
+      lab.classic.setTeamColourSettings({ teamColours: 'safe' });
+      await frame();
+      const afterTeams = paints - start - afterTheme.paints;
+      lab.classic.setTeamColourSettings({ teamColours: 'normal' });
+      stage.dispose();
+      document.documentElement.dataset.theme = 'dark';
+      await frame();
+      return { afterTheme, afterTeams, afterDispose: refreshed };
+    `);
+    assert.deepEqual(out.afterTheme, { refreshed: 1, paints: 1 });
+    assert.equal(out.afterTeams, 1);
+    assert.equal(out.afterDispose, 1, 'a disposed stage no longer watches the theme');
+  });
+
+  test('a burst of art and font events is painted once, in full', async () => {
+    const out = await run(`
+      const stage = new lab.ClassicStage({ cache: true });
+      stage.mount(document.body);
+      let paints = 0;
+      stage.show({ render(ctx) { paints += 1; ctx.fillStyle = '#123456'; ctx.fillRect(0, 0, 10, 10); } });
+      stage.repaint();
+      const before = { paints, drawn: stage.recorder.stats.drawn };
+      for (let i = 0; i < 5; i++) dispatchEvent(new Event('cv-classic-art'));
+      dispatchEvent(new Event('cv-classic-fonts'));
+      const during = paints - before.paints;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const out = { during, after: paints - before.paints, drawn: stage.recorder.stats.drawn - before.drawn };
+      stage.dispose();
+      return out;
+    `);
+    assert.deepEqual(out, { during: 0, after: 1, drawn: 1 }, 'one paint, drawn rather than skipped although the frame is the same');
   });
 
   test('painting without the recorder starts clear too', async () => {
@@ -159,6 +208,113 @@ describe('FeatIcons', () => {
     assert.notDeepEqual(out.centre.slice(0, 3), [11, 21, 34], 'the glyph, not the bare disc');
     assert.equal(out.bardCentre[3], 255);
   });
+});
+
+/** A fake install's image list: a crown in red, a picture that arrives late, one whose colour table is missing. */
+function imageListFiles() {
+  const frame = { columns: Array.from({ length: 10 }, () => ({ top: 0, pixels: Array(12).fill(7) })) };
+  const cim = encodeCim({ frames: [frame] });
+  const files = {
+    'Image.dat': new TextEncoder().encode(iniText({
+      imagedefs: { numimages: 3 },
+      image1: { name: 'Crown.cim', color_table: 5 },
+      image2: { name: 'Later.cim', color_table: 5 },
+      image3: { name: 'Odd.cim', color_table: 9 },
+      image4: { name: 'Walker.cim', color_table: 5, wpixels: 10, hpixels: 12, numviews: 1, imageseq: '0, 1', numinseq: 2 },
+    })),
+    'Color.dat': new TextEncoder().encode(iniText({ color_tables: { 5: 'gold.col', 9: 'bad.col' } })),
+    'LIGHT/GOLD.COL': encodeCol(makePalette((i) => (i === 7 ? [240, 8, 8] : [0, 0, 0]))),
+    'IMAGES/CROWN.CIM': cim,
+    'IMAGES/LATER.CIM': cim,
+    'IMAGES/ODD.CIM': cim,
+    'IMAGES/WALKER.CIM': encodeCim({ frames: [
+      { columns: Array.from({ length: 4 }, () => ({ top: 2, pixels: Array(10).fill(7) })) },
+      { columns: Array.from({ length: 6 }, () => ({ top: 0, pixels: Array(12).fill(7) })) },
+    ] }),
+  };
+  return Object.fromEntries(Object.entries(files).map(([path, bytes]) => [path, Buffer.from(bytes).toString('base64')]));
+}
+
+describe('FeatIcons from the game\'s image list', () => {
+  test('an entry draws its first frame in its own colour table; a late picture is asked for again; a failed colour table waits', async () => {
+    const out = await page.evaluate(async ({ origin, files }) => {
+      const { FeatIcons } = await import(`${origin}/web/classic/index.js`);
+      const { FetchFailure } = await import(`${origin}/web/gamefiles/index.js`);
+      const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      const reads = {};
+      let clock = 0;
+      const store = {
+        async read(path) {
+          reads[path] = (reads[path] ?? 0) + 1;
+          if (path === 'IMAGES/LATER.CIM' && reads[path] === 1) throw new FetchFailure('the server could not be reached', 'connection');
+          return files[path] ? bytes(files[path]) : undefined;
+        },
+      };
+      const icons = new FeatIcons(store, { now: () => clock });
+      let told = 0;
+      icons.onReady(() => { told += 1; });
+      const settle = () => new Promise((resolve) => setTimeout(resolve, 30));
+      const centre = (canvas) => [...canvas.getContext('2d').getImageData(24, 24, 1, 1).data];
+      const ask = () => ['image:Crown', 'image:Later', 'image:Odd'].map((key) => icons.icon(key, 2, 48));
+      const early = ask().map(centre);
+      await settle();
+      const second = ask().map(centre);
+      clock += 300;
+      ask();
+      await settle();
+      const third = ask().map(centre);
+      clock += 1000;
+      ask();
+      await settle();
+      const oddReads = reads['LIGHT/BAD.COL'] ?? 0;
+      clock += 20000;
+      ask();
+      await settle();
+      return { early, second, third, told, laterReads: reads['IMAGES/LATER.CIM'], oddReads, oddLater: reads['LIGHT/BAD.COL'] ?? 0, lists: reads['Image.dat'] };
+    }, { origin: MODULE_ORIGIN, files: imageListFiles() });
+    const red = (pixel) => pixel[0] > 200 && pixel[1] < 40 && pixel[2] < 40;
+    assert.ok(!red(out.early[0]), 'before the picture arrives, the badge');
+    assert.ok(red(out.second[0]), `the crown in its colour table: ${out.second[0]}`);
+    assert.ok(!red(out.second[1]), 'the late picture is not there yet');
+    assert.ok(red(out.third[1]), 'asked again after 250 ms, it arrived');
+    assert.equal(out.laterReads, 2);
+    assert.ok(!red(out.third[2]), 'no colour table: the badge');
+    assert.equal(out.oddReads, 1, 'a failed colour table is not read again within 20 seconds');
+    assert.equal(out.oddLater, 2, 'and is read again after them');
+    assert.equal(out.lists, 1, 'the image list is read once');
+    assert.ok(out.told >= 2);
+  });
+});
+
+test('a body preview of an image-list entry is sized to the box of its walk frames and walks by the clock', async () => {
+  const out = await page.evaluate(async ({ origin, files }) => {
+    const { BodyPreview, gameImageFrames } = await import(`${origin}/web/classic/index.js`);
+    const bytes = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    const store = { read: async (path) => (files[path] ? bytes(files[path]) : undefined) };
+    const frames = gameImageFrames(store);
+    const preview = new BodyPreview({ frames, image: 'Walker', label: 'Walker', walk: true, now: () => 0 });
+    const missing = new BodyPreview({ frames, image: 'Nobody', label: 'Nobody' });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const target = document.createElement('canvas');
+    target.width = 20;
+    target.height = 20;
+    const ctx = target.getContext('2d');
+    const column = (x) => [...ctx.getImageData(x, 0, 1, 20).data].filter((_, i) => i % 4 === 3).map((a) => (a ? 1 : 0)).join('');
+    preview.drawInto(ctx, 0, 0, 0);
+    const first = [column(0), column(1), column(5)];
+    ctx.clearRect(0, 0, 20, 20);
+    preview.drawInto(ctx, 0, 0, 160);
+    const second = [column(0), column(5)];
+    preview.dispose();
+    missing.dispose();
+    return { size: [preview.canvas.width, preview.canvas.height], missing: [missing.canvas.width, missing.canvas.height], first, second, colour: [...ctx.getImageData(2, 5, 1, 1).data] };
+  }, { origin: MODULE_ORIGIN, files: imageListFiles() });
+  assert.deepEqual(out.size, [6, 12], 'the union of a 4 by 10 and a 6 by 12 frame, centred');
+  assert.deepEqual(out.missing, [1, 1]);
+  const rows = (from, to) => Array.from({ length: 20 }, (_, y) => (y >= from && y < to ? 1 : 0)).join('');
+  assert.deepEqual(out.first, [rows(0, 0), rows(2, 12), rows(0, 0)], 'frame 0: four columns from the second, two rows down');
+  assert.deepEqual(out.second, [rows(0, 12), rows(0, 12)], 'frame 1 after 160 ms: six columns, full height');
+  assert.ok(out.colour[0] > 230 && out.colour[1] < 16 && out.colour[2] < 16 && out.colour[3] === 255, `in its own colour table: ${out.colour}`);
 });
 
 describe('class buttons and body preview', () => {

@@ -5,7 +5,7 @@ import {
   ascensionMark, ascensionOf, ascensionText, baseHealth, creatableClasses, experienceForLevel, figureSprite, levelFrom,
   levelProgress, listPicksLeft, lookOf, maxHealth, maxLevelOf, milestoneApplies, nameRefusal, progressText, readiedSlots,
   researchList, spellPoints, spellState, spendConfirmText, statPointsEarned, statRulesFrom, statsOf, syncAnswer,
-  syncLevelOf, undoResearch, validName,
+  statTip, syncLevelOf, undoResearch, validName,
 } from '../../../web/menus/rules/index.js';
 
 /** Stats in stat order, every one `base` unless named. @param {Record<string, number>} [set] */
@@ -217,5 +217,23 @@ describe('classes and looks', () => {
     assert.equal(figureSprite(look, { dead: true, dying: true }), 21);
     assert.equal(figureSprite(look, { dead: true }), 87);
     assert.equal(figureSprite(look, { flying: true }), 87);
+  });
+});
+
+describe('stat tips', () => {
+  test('what a stat does for a class and what it reaches next', () => {
+    const rules = { ...DEFAULT_STAT_RULES };
+    const table = [
+      ['constitution', 100, MAGICIAN, rules, 'health', 'Constitution 100: health. Next: Bleed Resistance I at 105.'],
+      ['constitution', 126, MAGICIAN, rules, 'health', 'Constitution 126: health.'],
+      ['memory', 80, MAGICIAN, rules, 'readied slots', 'Memory 80: readied slots. A 13th readied slot at 120.'],
+      ['memory', 130, MAGICIAN, rules, 'readied slots', 'Memory 130: readied slots. A 14th readied slot at 160.'],
+      ['memory', 80, MAGICIAN, { ...rules, enabled: false }, 'readied slots', 'Memory 80: readied slots.'],
+      ['presence', 80, MAGICIAN, rules, 'no effect', 'Presence has no effect for a Magician.'],
+      ['presence', 80, ARCANIST, rules, 'spell points', 'Presence 80: spell points.'],
+    ];
+    for (const [stat, value, characterClass, statRules, effect, tip] of table) {
+      assert.deepEqual(statTip(stat, value, characterClass, statRules), { effect, tip });
+    }
   });
 });

@@ -78,6 +78,22 @@ describe('the renderers in headless Chromium', () => {
     }
   });
 
+  test('looking steeply down, the CPU renderer\'s steep view (also with module workers) and WebGL2\'s perspective agree', async () => {
+    const { page } = harness;
+    // The panorama's coarser sampling moves some more edges by a pixel.
+    const steepTolerance = 0.06;
+    for (const pitch of [-0.9, -1.1]) {
+      const camera = { ...CAMERAS[0], pitch };
+      await make(page, 'cpu');
+      const cpu = await frame(page, camera, 1000, []);
+      await make(page, 'pool', { workers: 3 });
+      assert.deepEqual(await frame(page, camera, 1000, []), cpu, `pitch ${pitch} with workers`);
+      await make(page, 'gpu');
+      const share = shareOff(await frame(page, camera, 1000, []), cpu);
+      assert.ok(share <= steepTolerance, `pitch ${pitch}: ${(share * 100).toFixed(2)} % off`);
+    }
+  });
+
   test('spell walls are drawn by both renderers within the tolerance', async () => {
     const { page } = harness;
     const frames = {};

@@ -21,6 +21,7 @@ const PLAN = {
 };
 const CAMERA = { x: 352, y: 352, z: 32, yaw: 0.2, pitch: 0.1 };
 
+const bytesOf = (view) => Buffer.from(view.buffer, view.byteOffset, view.byteLength);
 const pageRenderer = (arena, size = { width: 96, height: 60 }) => arenaRaycaster(arena, size);
 
 /** @param {RenderWorkerPool} pool */
@@ -67,7 +68,15 @@ describe('render worker pool', () => {
         await poolFrame(pool, camera, 1000 + i * 16);
         const pooled = page.buffers.cols.slice();
         reference.render(camera, [], 1000 + i * 16);
-        assert.ok(Buffer.from(pooled.buffer).equals(Buffer.from(reference.buffers.cols.buffer)), `frame ${i} with ${workers} workers`);
+        assert.ok(bytesOf(pooled).equals(bytesOf(reference.buffers.cols)), `frame ${i} with ${workers} workers`);
+      }
+      // The steep view: the strips are columns of the panorama.
+      for (const pitch of [0.65, 1.0, 1.45, -1.3]) {
+        const camera = { ...CAMERA, pitch };
+        await poolFrame(pool, camera, 2000);
+        const pooled = page.buffers.cols.slice();
+        reference.render(camera, [], 2000);
+        assert.ok(bytesOf(pooled).equals(bytesOf(reference.buffers.cols)), `pitch ${pitch} with ${workers} workers`);
       }
       assert.equal(pool.failed, false);
       pool.dispose();

@@ -2,7 +2,7 @@ import { markStableCanvas } from '../recorder/index.js';
 import { BoundedCache } from '../kit/bounded-cache.js';
 import { artLevel, readArtPack } from './art-pack.js';
 import { sha256Hex } from './digest.js';
-import { KNOWN_CONTROLS, STATE_FALLBACKS } from './own-controls.js';
+import { KNOWN_CONTROLS, OWN_CONTROLS, STATE_FALLBACKS } from './own-controls.js';
 
 /**
  * The Classic HD art: the packs the live server lists in "/art/classic.json", checked,
@@ -352,12 +352,18 @@ export class ClassicArt {
   }
 
   /**
-   * A cropped HD piece of a texture, for callers that work on its pixels; null when not there.
+   * A cropped HD piece of a texture, for callers that work on its pixels; null when not there
+   * or, with the retail picture given, when the art does not replace it.
    * @param {string} path @param {number[]} src @param {number} level
+   * @param {{ width: number, height: number, crc?: number }} [retail]
    */
-  textureArt(path, src, level) {
+  textureArt(path, src, level, retail) {
     const asset = this.pack?.byKey.get(`tex:${path.toLowerCase()}`);
-    if (this.off || !asset) return null;
+    if (this.off || !asset || asset.unused) return null;
+    if (retail && (asset.nativeW !== retail.width || asset.nativeH !== retail.height)) return null;
+    if (retail?.crc !== undefined && asset.nativeCrc !== undefined && asset.nativeCrc !== retail.crc) return null;
+    const [sx, sy, sw, sh] = src;
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > asset.nativeW || sy + sh > asset.nativeH) return null;
     const picture = this.picture(asset, level);
     if (!picture) return null;
     return this.crops.get(`${asset.id}|${level}|${src.join()}`, () => crop(picture.image, src[0] * level, src[1] * level, src[2] * level, src[3] * level));
@@ -395,6 +401,20 @@ export class ClassicArt {
     return {
       status: this.status, error: this.error, assets: this.pack?.byId.size ?? 0, skipped: this.pack?.skipped ?? [],
       pictures: [...this.pictures].map(([id, picture]) => ({ id, level: picture.level })), failedDecodes: [...this.failedDecodes], timings: this.timings,
+    };
+  }
+
+  /**
+   * What the pack covers, for developers: each texture path "hd" or "retail", and each of the
+   * interface's own controls "art", "sibling" (made from its sibling's art) or "none".
+   * @param {string[]} paths
+   */
+  coverage(paths) {
+    const has = (id) => this.ours(id) !== null;
+    return {
+      status: this.status,
+      textures: Object.fromEntries(paths.map((path) => [path, !this.off && this.pack?.byKey.has(`tex:${path.toLowerCase()}`) ? 'hd' : 'retail'])),
+      controls: Object.fromEntries(OWN_CONTROLS.map((control) => [control.id, has(control.id) ? 'art' : control.derivedFrom && has(control.derivedFrom) ? 'sibling' : 'none'])),
     };
   }
 

@@ -256,7 +256,8 @@ export class ClassicKit {
   }
 
   /**
-   * A piece drawn through a per-pixel recolouring, cached per texture, key and HD level.
+   * A piece drawn through a per-pixel recolouring, cached per texture, key and HD level: the
+   * HD picture's pixels when the art replaces the texture and is decoded, else the retail ones.
    * @param {CanvasRenderingContext2D} ctx @param {string} path
    * @param {number} sx @param {number} sy @param {number} sw @param {number} sh @param {number} x @param {number} y
    * @param {(rgba: Uint8ClampedArray) => void} recolour changes the piece's pixels in place
@@ -264,17 +265,29 @@ export class ClassicKit {
    */
   blitRecoloured(ctx, path, sx, sy, sw, sh, x, y, recolour, key) {
     const texture = this.loaded(path);
-    if (!texture) return;
-    const copy = this.recoloured.get(`${path.toLowerCase()}|${key}|${sx},${sy},${sw},${sh}|1`, () => {
-      const canvas = stableCanvas(sw, sh);
+    if (!texture || sw <= 0 || sh <= 0) return;
+    const art = this.art;
+    const level = art?.enabled() ? art.levelFor(ctx) : 0;
+    const hd = level ? art?.textureArt(path, [sx, sy, sw, sh], level, texture) : null;
+    const [source, from, scale] = hd ? [hd, [0, 0], level] : [texture.canvas, [sx, sy], 1];
+    const copy = this.recoloured.get(`${path.toLowerCase()}|${key}|${sx},${sy},${sw},${sh}|${hd ? level : 'retail'}`, () => {
+      const canvas = stableCanvas(sw * scale, sh * scale);
       const c = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d', { willReadFrequently: true }));
-      c.drawImage(texture.canvas, sx, sy, sw, sh, 0, 0, sw, sh);
-      const image = c.getImageData(0, 0, sw, sh);
+      c.drawImage(source, from[0], from[1], sw * scale, sh * scale, 0, 0, sw * scale, sh * scale);
+      const image = c.getImageData(0, 0, sw * scale, sh * scale);
       recolour(image.data);
       c.putImageData(image, 0, 0);
       return canvas;
     });
-    ctx.drawImage(copy, x, y);
+    if (!hd) {
+      ctx.drawImage(copy, x, y);
+      return;
+    }
+    ctx.save();
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'low';
+    ctx.drawImage(copy, 0, 0, sw * scale, sh * scale, x, y, sw, sh);
+    ctx.restore();
   }
 
   /**

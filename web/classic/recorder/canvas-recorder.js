@@ -144,7 +144,7 @@ export class CanvasRecorder {
     for (const name of members.properties) {
       if (name === 'canvas') continue;
       Object.defineProperty(ctx, name, {
-        get: () => (recorder.open && !recorder.live ? recorder.shadow : recorder.real)[name],
+        get: () => recorder.#current()[name],
         set: (value) => recorder.#set(name, value),
         configurable: true,
       });
@@ -152,13 +152,18 @@ export class CanvasRecorder {
     for (const name of members.methods) {
       let method;
       if (name === 'measureText') method = (text) => recorder.#measure(String(text));
-      else if (QUERY_METHODS.has(name)) method = (...args) => recorder.shadow[name](...args);
+      else if (QUERY_METHODS.has(name)) method = (...args) => recorder.#current()[name](...args);
       else if (DRAW_METHODS.has(name)) method = (...args) => recorder.#draw(name, args);
       else if (STATE_METHODS.has(name)) method = (...args) => recorder.#state(name, args);
       else method = (...args) => recorder.#other(name, args);
       Object.defineProperty(ctx, name, { value: method, configurable: true });
     }
     return /** @type {CanvasRenderingContext2D} */ (/** @type {unknown} */ (ctx));
+  }
+
+  /** The context whose state the screen sees: the shadow while recording, else the canvas's. */
+  #current() {
+    return /** @type {any} */ (this.open && !this.live ? this.shadow : this.real);
   }
 
   /** Starts a frame. */
@@ -547,6 +552,7 @@ export class CanvasRecorder {
 
   /** @param {string} text @returns {TextMetrics} */
   #measure(text) {
+    if (!this.open || this.live) return this.real.measureText(text);
     const key = `${this.#trackedText(TEXT_TRACKED)}\u0001${text}`;
     const known = this.measures.get(key);
     if (known) {

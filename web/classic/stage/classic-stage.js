@@ -1,5 +1,6 @@
 import { prefStore } from '../../shell/pref-store.js';
 import { onClassicFontStyle } from '../kit/font-style.js';
+import { onTeamRootAttributes } from '../team-colours.js';
 import { CanvasRecorder } from '../recorder/index.js';
 import { CrispImages } from './crisp-images.js';
 import { LOGICAL_H, LOGICAL_W, classicLayout, layoutToLocal } from './classic-layout.js';
@@ -79,14 +80,16 @@ export class ClassicStage {
     };
     on(window, 'resize', () => this.relayout());
     this.#watchResolution();
+    // A burst of these (pictures decoding one after another) is painted once, on the next
+    // animation frame; what the recorder forgot stays forgotten until then.
     const fontsChanged = () => {
       this.recorder.fontsChanged();
-      this.repaint();
+      this.invalidate();
     };
     const canvasChanged = () => {
       this.recorder.invalidateCanvas();
       this.kit?.refreshColours();
-      this.repaint();
+      this.invalidate();
     };
     on(window, 'cv-classic-fonts', fontsChanged);
     if (document.fonts) on(document.fonts, 'loadingdone', fontsChanged);
@@ -100,6 +103,12 @@ export class ClassicStage {
     on(window, 'blur', canvasChanged);
     on(window, 'pageshow', canvasChanged);
     on(this.canvas, 'contextrestored', canvasChanged);
+    // The theme's colours are read again when the theme changes; team colours are asked for
+    // while painting, so a change of them only needs a repaint.
+    const theme = new MutationObserver(canvasChanged);
+    theme.observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+    this.stops.push(() => theme.disconnect());
+    this.stops.push(onTeamRootAttributes(() => this.invalidate()));
     on(window, 'pointermove', (event) => this.#pointerMove(event));
     on(window, 'pointerdown', (event) => this.#pointerDown(event));
     on(window, 'pointerup', () => this.#release());

@@ -73,3 +73,13 @@ export function isLocked(characterClass, account) {
   if (!isArchMagus(characterClass)) return false;
   return !(account.isAdmin || account.isGodTester || account.godEventRunning);
 }
+
+/**
+ * The Arch Magus Arena event from the server's record: phase 1 runs, phase 2 is its last match
+ * finishing; anything else is no event.
+ * @param {{ phase?: number } | null | undefined} event
+ */
+export function godEventState(event) {
+  const phase = event?.phase ?? 0;
+  return { running: phase === 1 || phase === 2, closing: phase === 2 };
+}

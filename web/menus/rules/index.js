@@ -1,6 +1,6 @@
 export {
   MAGICIAN, ARCANIST, MENTALIST, CLERIC, ARCH_MAGUS, DRUID, BARD, CLASSES, PLAYER_CLASSES, TRIAL_TITLE,
-  ARCH_MAGUS_PREFIX, ARCH_MAGUS_LOCKED, classOf, className, isArchMagus, shownName, creatableClasses, isLocked,
+  ARCH_MAGUS_PREFIX, ARCH_MAGUS_LOCKED, classOf, className, isArchMagus, shownName, creatableClasses, isLocked, godEventState,
 } from './classes.js';
 export { LOOKS, ADMIN_LOOK, looksFor, lookOf, figureSprite } from './looks.js';
 export { NAME_RULE, NAME_MAX, validName, nameRefusal } from './names.js';
@@ -28,3 +28,10 @@ export {
 export {
   TEAM_NAMES, gateGap, levelGate, levelGateRefusal, archMagusRefusal, isFreeForAll, openTeams, teamFor, storedTeam,
 } from './arena-rules.js';
+export {
+  RESET_WORD, resetsLeft, resetsLeftText, pointsReturned, statResetRefusal, statResetLines, statResetDoneText,
+  hasResearch, resetWordTyped, researchResetLines,
+} from './resets.js';
+export { runningExpEvents, expFactorFor, expTagText, expBannerText } from './exp-event.js';
+export { studyNoteText } from './study-note.js';
+export { STAT_EFFECTS, statsWithEffect, statTip } from './stat-effects.js';

@@ -1,5 +1,6 @@
 // In the desktop window: the harness's frames of the generated arena with the CPU renderer,
-// with two render workers and with WebGL2 when the web view offers it, reported to "/report".
+// with two render workers and with WebGL2, and whether the web view offers WebGL2 at all,
+// reported to "/report".
 import './render.js';
 import { DESKTOP_BILLBOARDS, DESKTOP_CAMERA } from './desktop-frame.js';
 
@@ -27,7 +28,8 @@ try {
   } catch (error) {
     glError = message(error);
   }
-  await report({ cpu, pool, poolError, gl, glError });
+  const offered = document.createElement('canvas').getContext('webgl2') !== null;
+  await report({ cpu, pool, poolError, gl, glError, offered });
 } catch (error) {
   await report({ error: message(error) });
 }

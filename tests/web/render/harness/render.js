@@ -2,7 +2,7 @@
 // the CPU renderer, the CPU renderer with render workers, or the WebGL2 renderer on a canvas;
 // frames come back as column-major ABGR pixels so that they compare directly.
 import { encodeMood, loadArena, MOOD_NIGHT } from '../../../../web/arena/index.js';
-import { TexturePack } from '../../../../web/art/index.js';
+import { cutFrame, frameLevels, TexturePack } from '../../../../web/art/index.js';
 import { crc32, GameFileStore } from '../../../../web/gamefiles/index.js';
 import { GlRenderer } from '../../../../web/render/gl-renderer.js';
 import { Raycaster } from '../../../../web/render/raycaster.js';
@@ -108,6 +108,30 @@ window.harness = {
     setWorld(renderer);
     pool?.setHdTextures(pack);
     return stats.slots;
+  },
+  /**
+   * Full-colour art for image 1 (a 16 × 32 frame with its halvings: a colour ramp, a glowing
+   * band, a half-transparent band and a hole), or the game's sprite again.
+   * @param {boolean} on
+   */
+  colourArt(on) {
+    arena.sprites.providers = [];
+    if (!on) return;
+    const w = 16;
+    const h = 32;
+    const rgba = new Uint8Array(w * h * 4);
+    const glow = new Uint8Array(w * h * 4);
+    for (let y = 0; y < h; y++) {
+      for (let x = 0; x < w; x++) {
+        const at = (y * w + x) * 4;
+        rgba.set([60 + x * 12, 220 - y * 5, 40 + ((x * y) % 7) * 20, x >= 12 && x < 14 ? 128 : x >= 14 ? 0 : 255], at);
+        glow[at] = y < 6 ? 255 : 0;
+      }
+    }
+    const frame = cutFrame({ width: w, height: h, rgba }, 0, 0, w, h, w, h, 0, 0, 1, 1, { width: w, height: h, rgba: glow });
+    frame.levels = frameLevels(frame, 4).slice(1);
+    const look = { frame, mirrored: false, colorTable: 0, worldW: 24, worldH: 40, rgba: /** @type {true} */ (true) };
+    arena.sprites.providers = [{ look: (/** @type {number} */ n) => (n === 1 ? look : undefined) }];
   },
   /** The world changing on the page: a door, a cell's height, a light square and the mood. */
   change() {
