@@ -1,10 +1,14 @@
 #include "platform/desktop_host.h"
 
+#include "base/log.h"
+
 #include <atomic>
 // Before any other header that may bring in GL declarations.
 #include <epoxy/gl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <set>
+#include <string>
 #include <webkit2/webkit2.h>
 
 namespace cv {
@@ -83,6 +87,36 @@ void finish_scheme_request(WebKitURISchemeRequest* request, AppResponse& answer)
     g_object_unref(response);
 }
 
+// Inside its fullscreen, WebKitGTK (2.50) takes Escape and F (either case) for itself: the view
+// leaves fullscreen on the press before the page sees it, and neither the page nor a
+// leave-fullscreen handler can stop that. So while the view is in fullscreen the window keeps
+// those presses from the view and hands them to the page as key-downs of its own (which the
+// page sees as not trusted); their releases reach the page as usual. A held Esc then leaves
+// through the page. This can go once the view lets the page have these keys.
+bool view_takes_in_fullscreen(guint keyval)
+{
+    return keyval == GDK_KEY_Escape || keyval == GDK_KEY_f || keyval == GDK_KEY_F;
+}
+
+// The page's key-down for such a press, on the focused element as the real one would be; an F
+// typed into a text field goes in as text, since a made-up key-down types nothing.
+std::string page_key_down(const GdkEventKey& event, bool repeat)
+{
+    bool escape = event.keyval == GDK_KEY_Escape;
+    auto flag = [&](guint mask) { return (event.state & mask) ? "true" : "false"; };
+    std::string init = std::string("{key:'") + (escape ? "Escape" : event.keyval == GDK_KEY_F ? "F" : "f") + "',code:'"
+        + (escape ? "Escape" : "KeyF") + "',repeat:" + (repeat ? "true" : "false") + ",shiftKey:" + flag(GDK_SHIFT_MASK)
+        + ",ctrlKey:" + flag(GDK_CONTROL_MASK) + ",altKey:" + flag(GDK_MOD1_MASK) + ",metaKey:" + flag(GDK_META_MASK | GDK_SUPER_MASK)
+        + ",bubbles:true,cancelable:true,composed:true}";
+    return "(() => { const init = " + init + ";"
+           " const target = document.activeElement || document.body;"
+           " const typed = target.dispatchEvent(new KeyboardEvent('keydown', init)) && init.key !== 'Escape'"
+           "   && !init.ctrlKey && !init.altKey && !init.metaKey;"
+           " const text = target.isContentEditable || (target.matches && target.matches("
+           "   'textarea, input:not([type]), input[type=text], input[type=search], input[type=email], input[type=url], input[type=tel], input[type=password]'));"
+           " if (typed && text) document.execCommand('insertText', false, init.key); })();";
+}
+
 // One request in flight. An answer that never comes (the responder dropped unanswered)
 // still finishes the request, with 500, so the page does not wait for ever.
 class PendingRequest {
@@ -128,6 +162,10 @@ struct DesktopHost::Impl {
     std::function<void(HandOver)> on_hand_over;
     const SingleInstance* instance = nullptr;
     guint hand_over_source = 0;
+    GtkWidget* view = nullptr;
+    bool view_fullscreen = false;
+    // The keys of presses kept from the view that are still down: a press of one is a repeat.
+    std::set<guint16> held_keys;
 
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer data)
     {
@@ -157,10 +195,50 @@ struct DesktopHost::Impl {
         return TRUE;
     }
 
+    static gboolean on_enter_fullscreen(WebKitWebView*, gpointer data)
+    {
+        static_cast<Impl*>(data)->view_fullscreen = true;
+        log_line("fullscreen on");
+        return FALSE;
+    }
+
+    static gboolean on_leave_fullscreen(WebKitWebView*, gpointer data)
+    {
+        static_cast<Impl*>(data)->view_fullscreen = false;
+        log_line("fullscreen off");
+        return FALSE;
+    }
+
+    static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        if (!impl->view_fullscreen || !impl->view || !view_takes_in_fullscreen(event->keyval))
+            return FALSE;
+        bool repeat = !impl->held_keys.insert(event->hardware_keycode).second;
+        std::string script = page_key_down(*event, repeat);
+        webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(impl->view), script.c_str(), static_cast<gssize>(script.size()),
+            nullptr, nullptr, nullptr, nullptr, nullptr);
+        return TRUE;
+    }
+
+    static gboolean on_key_release(GtkWidget*, GdkEventKey* event, gpointer data)
+    {
+        static_cast<Impl*>(data)->held_keys.erase(event->hardware_keycode);
+        return FALSE;
+    }
+
+    // A release while the window is not focused goes elsewhere.
+    static gboolean on_focus_out(GtkWidget*, GdkEventFocus*, gpointer data)
+    {
+        static_cast<Impl*>(data)->held_keys.clear();
+        return FALSE;
+    }
+
     static void on_window_destroyed(GtkWidget*, gpointer data)
     {
         auto* impl = static_cast<Impl*>(data);
         impl->window = nullptr;
+        impl->view = nullptr;
         if (impl->running)
             gtk_main_quit();
     }
@@ -265,10 +343,17 @@ Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
         gtk_window_set_icon_from_file(GTK_WINDOW(window), impl_->settings.icon_file.c_str(), nullptr);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), impl_.get());
     g_signal_connect(window, "destroy", G_CALLBACK(&Impl::on_window_destroyed), impl_.get());
+    g_signal_connect(view, "enter-fullscreen", G_CALLBACK(&Impl::on_enter_fullscreen), impl_.get());
+    g_signal_connect(view, "leave-fullscreen", G_CALLBACK(&Impl::on_leave_fullscreen), impl_.get());
+    // Connected before the window's own handling, which passes keys on to the view.
+    g_signal_connect(window, "key-press-event", G_CALLBACK(&Impl::on_key_press), impl_.get());
+    g_signal_connect(window, "key-release-event", G_CALLBACK(&Impl::on_key_release), impl_.get());
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(&Impl::on_focus_out), impl_.get());
     gtk_container_add(GTK_CONTAINER(window), view);
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), spec.url.c_str());
     gtk_widget_show_all(window);
     impl_->window = window;
+    impl_->view = view;
     return {};
 }
 

@@ -195,6 +195,12 @@ export class ChatSettingsStore {
     for (const listener of [...this.#listeners]) listener(clean, character);
   }
 
+  /** The stored settings changed outside this page (the account's copy came in): every listener reads them again. */
+  changedElsewhere() {
+    const settings = this.read();
+    for (const listener of [...this.#listeners]) listener(settings, '');
+  }
+
   /**
    * @param {(settings: ChatSettings, character: string) => void} listener
    * @returns {() => void} removes it

@@ -2,6 +2,7 @@ import { parseJsonText } from '../wire/json-text.js';
 import { withoutType, hasFlag as has } from '../wire/message-fields.js';
 import { Refused } from './session-errors.js';
 import { isRefusal, refusalText } from './refusal.js';
+import { prefsJson } from '../world/synced-prefs.js';
 
 /**
  * The requests of the menu screens (characters, loadouts, looks, boards, quests, the chronicle,
@@ -477,10 +478,15 @@ export const requestOperations = {
     this.conn.send({ type: 'tipAction', action, ids: ids.slice(0, MOST_TIP_IDS).map((id) => ({ id })) });
   },
 
-  /** @param {unknown} settings */
-  savePrefs(settings) {
-    if (!this.prefsKnown || !this.conn.open) return;
-    this.conn.send({ type: 'prefsSave', flags: 0, json: JSON.stringify(settings) });
+  /**
+   * Sends the synced settings once the server's copy is known and the connection is open.
+   * @param {{ keys: Record<string, string> }} snapshot
+   * @returns {boolean} whether it went out
+   */
+  savePrefs(snapshot) {
+    if (!this.prefs || !this.conn.open) return false;
+    this.conn.send({ type: 'prefsSave', flags: 0, json: prefsJson(snapshot) });
+    return true;
   },
 
   /** @param {boolean} on */

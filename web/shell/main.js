@@ -9,9 +9,12 @@ import {
   desktopSignIn,
   editionLabel,
   installDesktopHooks,
+  installFullscreenKeys,
   isDesktopApp,
   isMacDesktop,
   noticeServerBuild,
+  pollDesktopUpdate,
+  quitButton,
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
@@ -22,6 +25,7 @@ import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
 import { buildReport, installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
+import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
@@ -35,6 +39,7 @@ import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
 import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
+import { prefsSync } from './sync/index.js';
 import { applySavedTheme } from './theme.js';
 
 const BUILD_POLL_MS = 300000;
@@ -74,6 +79,16 @@ const reporter = new InterfaceReporter(
 const lateness = new LatenessMonitor(systemClock);
 
 const backdrop = new StartBackdrop();
+
+// The player's activity for the server's inactivity watch, and the server's announcements:
+// in the arena screen while it shows, over the page otherwise.
+const idleWatch = new IdleWatch();
+const announcements = new AnnouncementList();
+/** @param {{ text: string, at: number }} notice */
+function showAnnouncement(notice) {
+  if (page.place === 'arena' && page.arena?.announce) page.arena.announce(notice.text);
+  else announcements.show(notice.text, notice.at);
+}
 
 /** @type {SignInFlow} */
 let flow;
@@ -134,7 +149,9 @@ flow = new SignInFlow({
   desktop,
   desktopNote: DESKTOP_SIGN_IN_NOTE,
   smoke: new URL(location.href).searchParams.has('smoke'),
-  announce: (text) => showNotice(text, 8000),
+  announce: showAnnouncement,
+  idleWatch,
+  prefsSync,
   desktopSignIn: () => desktopSignIn(),
 });
 
@@ -164,6 +181,10 @@ setEntryPlaces({
 
 // The desktop program: sign-in through the system browser, links to the system browser.
 installDesktopHooks(() => flow.desktopSignInFlow());
+if (desktop) {
+  installFullscreenKeys(isPlaying);
+  pollDesktopUpdate(isPlaying);
+}
 
 // Screens and the interface modes.
 findAppRoot();
@@ -182,9 +203,10 @@ onInterfaceModeChange(() => {
   lookBefore = look;
 });
 
-// The guide and what's new on the sign-in screen.
+// The guide, what's new and the quit button on the sign-in screen.
 loginExtras.openGuide = () => openGuide({ classic: document.body.classList.contains('classic-ui') });
 loginExtras.whatsNewButton = () => whatsNewButton();
+loginExtras.quitButton = () => quitButton();
 
 applySavedTheme();
 flow.goToSignIn('', false);
@@ -203,5 +225,6 @@ Object.defineProperty(globalThis, 'cvApp', {
     get reconnecting() {
       return reconnection.state;
     },
+    idleWatch,
   }),
 });

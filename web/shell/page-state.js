@@ -6,6 +6,7 @@
  * @property {() => boolean} playing a match is being played
  * @property {() => void} suspend
  * @property {(message: string) => void} end
+ * @property {(text: string) => void} [announce] shows a server announcement in the arena
  */
 
 export const page = {

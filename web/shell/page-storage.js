@@ -72,4 +72,6 @@ export const pageKeyStore = Object.freeze({
   getItem: (key) => readKey(pageStorage, key),
   /** @param {string} key @param {string} value */
   setItem: (key, value) => writeKey(pageStorage, key, value),
+  /** @param {string} key */
+  removeItem: (key) => removeKey(pageStorage, key),
 });

@@ -10,6 +10,8 @@ import { prefStore } from './pref-store.js';
  * @typedef {() => Promise<Credentials>} TicketFunction
  * @typedef {import('../session/game-client.js').GameClient} GameClient
  *
+ * @typedef {{ bind(client: GameClient): void, unbind(): void }} SessionCompanion
+ *
  * @typedef {object} SignInScreens
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} discord
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} local
@@ -27,7 +29,9 @@ import { prefStore } from './pref-store.js';
  * @property {string} desktopNote the desktop's waiting text, dropped once a user is signed in
  * @property {boolean} smoke
  * @property {typeof fetch} [request]
- * @property {(text: string) => void} [announce]
+ * @property {(notice: { text: string, at: number }) => void} [announce] shows a server announcement
+ * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
+ * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
  */
 
@@ -63,8 +67,10 @@ export class SignInFlow {
    * @param {boolean} [isError]
    */
   async goToSignIn(message = '', isError = true) {
-    const { session, screens, reconnection, desktop, desktopNote, smoke } = this.options;
+    const { session, screens, reconnection, desktop, desktopNote, smoke, idleWatch, prefsSync } = this.options;
     reconnection.cancel();
+    idleWatch?.unbind();
+    prefsSync?.unbind();
     this.ticketFunction = null;
     const client = page.client;
     page.client = null;
@@ -181,9 +187,11 @@ export class SignInFlow {
    * @param {TicketFunction} ticketFunction
    */
   bind(client, ticketFunction) {
-    const { reconnection, onServerBuild, closeText, announce } = this.options;
+    const { reconnection, onServerBuild, closeText, announce, idleWatch, prefsSync } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
+    prefsSync?.bind(client);
+    idleWatch?.bind(client);
     client.botFill = prefStore.get('botFill') !== '0';
     client.events.closed = (reason) => {
       if (page.client !== client) return;
@@ -191,7 +199,7 @@ export class SignInFlow {
     };
     client.onLost = (reason, code) => reconnection.lost(client, reason, code);
     client.onServerBuild = onServerBuild;
-    if (announce) client.onAnnouncement = (notice) => announce(notice.text);
+    if (announce) client.onAnnouncement = announce;
     if (client.serverBuild) onServerBuild(client.serverBuild);
   }
 }

@@ -2,6 +2,7 @@ import { keepLast } from './chat-lines.js';
 import { parseJsonText } from '../wire/json-text.js';
 import { withoutType, hasFlag as has } from '../wire/message-fields.js';
 import { NONE } from './raised.js';
+import { acceptPrefs } from './synced-prefs.js';
 
 /**
  * Account, progress and community state. Each message replaces its part of the mirror and
@@ -82,10 +83,10 @@ export const accountHandlers = {
     return [['Tips', mirror.tips]];
   },
   prefsState(mirror, message, now) {
-    if (!has(message.flags, 1)) return NONE;
-    mirror.prefs = has(message.flags, 2) ? null : parseJsonText(message.json);
-    mirror.prefsKnown = true;
-    return [['Prefs', mirror.prefs]];
+    const accepted = acceptPrefs(message.json, message.flags);
+    if (!accepted) return NONE;
+    mirror.prefs = accepted;
+    return [['Prefs', accepted]];
   },
   voiceState(mirror, message, now) {
     const state = parseJsonText(message.json) ?? {};

@@ -191,8 +191,8 @@ export function freshSessionState() {
     recentRewards: [],
     titles: new Map(),
     tips: null,
+    /** @type {import('./synced-prefs.js').AccountPrefs | null} the server's copy of the synced settings */
     prefs: null,
-    prefsKnown: false,
     voicePresence: null,
     voiceOn: false,
     share: null,

@@ -3,7 +3,7 @@
 // page gets its socket address from "/__desktop/ws-url", signs in to the game with a game
 // ticket, lists its characters and enters the tavern and an arena.
 //
-// The test drives the session itself: it serves the session, wire, world and desktop bridge
+// The test drives the session itself: it serves the session, wire, world and page shell
 // modules from web/ into the page under a path of the page's own origin (Playwright routing)
 // and imports them there: they run with the page's origin, its content-security policy and
 // its requests through the real shell.
@@ -17,7 +17,8 @@ import { startFakeGameServer, testCharacter } from '../../fakes/fake-game-server
 import { cvServe, followSignInLink, root, startShell } from './serve.js';
 
 const webFolder = join(root, 'web');
-const SERVED = ['wire/', 'world/', 'session/', 'shell/desktop/'];
+// The desktop bridge stands on the page's element builders and settings (and so the chat settings).
+const SERVED = ['wire/', 'world/', 'session/', 'shell/', 'hud/'];
 const MODULES = '/__session-under-test/';
 
 let server;

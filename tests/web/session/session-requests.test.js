@@ -210,13 +210,17 @@ describe('loadouts and settings', () => {
     await assert.rejects(made.client.loadoutAction(0, 1, 1, 'x'.repeat(25)), { name: 'Refused' });
   });
 
-  test('settings are saved only once the account settings are known', async () => {
+  test('settings are saved only once the account settings are known and while connected, and say so', async () => {
     const { client, ws } = await signedInClient();
-    client.savePrefs({ volume: 3 });
+    const snapshot = { keys: { 'cv.chat.to': 'Élan~' } };
+    assert.equal(client.savePrefs(snapshot), false);
     assert.equal(ws.sentMessages('prefsSave').length, 0);
-    ws.receive({ type: 'prefsState', flags: 1, json: '{}' });
-    client.savePrefs({ volume: 3 });
-    assert.deepEqual(ws.sentMessages('prefsSave').map((m) => m.json), ['{"volume":3}']);
+    ws.receive({ type: 'prefsState', flags: 1, json: '{"keys":{}}' });
+    assert.equal(client.savePrefs(snapshot), true);
+    assert.deepEqual(ws.sentMessages('prefsSave').map((m) => [m.flags, m.json]), [[0, '{"keys":{"cv.chat.to":"\\u00c9lan~"}}']]);
+    ws.finish(1006);
+    assert.equal(client.savePrefs(snapshot), false);
+    assert.equal(ws.sentMessages('prefsSave').length, 1);
   });
 
   test('watching the tavern is sent only on a change, and turning it on empties the chat', async () => {

@@ -317,10 +317,10 @@ describe('account and session messages', () => {
     assert.deepEqual([client.username, client.account.level], ['Ayla2', 3]);
     feed(client, { type: 'banners', json: '<b>not json' });
     assert.equal(client.banners, null);
-    feed(client, { type: 'prefsState', flags: 0, json: '{"a":1}' });
-    assert.equal(client.prefsKnown, false);
+    feed(client, { type: 'prefsState', flags: 0, json: '{"keys":{"cv.chat":"a"}}' });
+    assert.equal(client.prefs, null);
     feed(client, { type: 'prefsState', flags: 1 | 2, json: '' });
-    assert.deepEqual([client.prefsKnown, client.prefs], [true, null]);
+    assert.deepEqual(client.prefs, { state: { keys: {}, chars: [] }, none: true });
     feed(client, { type: 'voiceState', flags: 4, json: '{"on":true}' });
     assert.equal(client.voiceOn, true);
   });

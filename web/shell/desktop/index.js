@@ -20,3 +20,7 @@ export {
   noticeServerBuild,
   showDesktopStaleNotice,
 } from './desktop-bridge.js';
+export { desktopPost } from './desktop-post.js';
+export { pollDesktopUpdate, showUpdateBanner } from './update-banner.js';
+export { quitButton, showQuitDialog } from './quit-dialog.js';
+export { installFullscreenKeys } from './fullscreen-keys.js';
