@@ -439,6 +439,19 @@ export class FakeGameServer {
     connection.send({ type: 'respecDone', slot: message.slot, cleared: 0, refunded: picks, picks: character.spellPicks, note: `Research reset: ${picks} picks back.` });
   }
 
+  /** The looks a character may wear: two to choose from and a season reward still locked. */
+  on_appearanceAction(connection, message) {
+    const character = connection.user?.characters[message.slot];
+    if (!character) return;
+    if (message.action === 1) character.lookId = message.id;
+    const worn = character.lookId ?? 'mel';
+    const looks = [['mel', 'Mel', 0, 1], ['gran', 'Gran', 1, 1], ['crown', 'Crowned', 2, 64]];
+    connection.send({
+      type: 'appearances', slot: message.slot, flags: 0, current: worn, note: message.action === 1 ? `${character.name} now wears ${message.id}.` : '',
+      rows: looks.map(([id, name, model, flags]) => ({ id, name, model, wire: model, flags: flags | (id === worn ? 2 : 0), rank: flags === 64 ? 5 : 0 })),
+    });
+  }
+
   /** The server's chat commands the menus use; anything else is said to the others. */
   command(connection, text) {
     const sync = /^\/sync (\d+|off)(?: (\d))?$/.exec(text);

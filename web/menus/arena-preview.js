@@ -60,6 +60,6 @@ export function arenaPreview(grid) {
   const canvas = /** @type {HTMLCanvasElement} */ (makeElement('canvas.arena-map', { width: SIZE, height: SIZE, 'aria-hidden': 'true', 'data-grid': grid }));
   picture(grid).then((image) => {
     if (image) paint(canvas, image);
-  });
+  }).catch(() => {});
   return canvas;
 }

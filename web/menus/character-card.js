@@ -53,18 +53,18 @@ export function spendNotes(character) {
 }
 
 /**
- * A character's figure: its look's walk sprite from the game's art, facing the viewer; its
- * initial stands in until the sprite is drawn, or when it cannot be.
+ * A character's figure: its look's walk sprite from the game's art, seen from an angle (0
+ * faces the viewer); its initial stands in until the sprite is drawn, or when it cannot be.
  * @param {Character} character
  * @param {{ look: ReturnType<typeof lookOf>, figureTitle: string }} [facts]
- * @param {number} [scale]
+ * @param {{ scale?: number, angle?: number }} [options]
  */
-export function figure(character, facts = { look: lookOf(character.model, character.class), figureTitle: character.name }, scale = 1) {
+export function figure(character, facts = { look: lookOf(character.model, character.class), figureTitle: character.name }, { scale = 1, angle = 0 } = {}) {
   const initial = makeElement('span.figure-initial', isArchMagus(character.class) ? '✦' : facts.look.name[0]);
   const holder = makeElement('div.figure', { title: facts.figureTitle, 'data-sprite': facts.look.walk, 'data-look': facts.look.id }, initial);
   const canvas = /** @type {HTMLCanvasElement} */ (makeElement('canvas.figure-sprite', { role: 'img', 'aria-label': facts.figureTitle }));
-  paintFigure(canvas, facts.look.walk, scale).then((drawn) => {
+  paintFigure(canvas, facts.look.walk, scale, angle).then((drawn) => {
     if (drawn) initial.replaceWith(canvas);
-  });
+  }, () => {});
   return holder;
 }

@@ -1,7 +1,7 @@
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
 import { prefStore } from '../shell/pref-store.js';
-import { mountScreen } from '../shell/screens.js';
+import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { BARD_TRIAL_NOTE, DRUID_TRIAL_NOTE } from '../spells/index.js';
 import { figure } from './character-card.js';
@@ -18,6 +18,8 @@ import { accountFlags, showStudy } from './study-screen.js';
  * The creation form for one slot: name, class, look; Create sends it and shows the study.
  */
 
+const TURN = 4096;
+const TURN_MS = 420;
 const TRIAL_NOTE_KEYS = { [DRUID]: 'druidTrialNote', [BARD]: 'bardTrialNote' };
 const TRIAL_NOTES = { [DRUID]: DRUID_TRIAL_NOTE, [BARD]: BARD_TRIAL_NOTE };
 
@@ -48,6 +50,9 @@ function listsLine(id, lists) {
   if (!lists) return 'Spell lists: …';
   return `Spell lists: ${lists.classLists(id).map((list) => lists.listName(list)).join(', ')}`;
 }
+
+/** A touch screen: the figure turns on a tap. */
+const touchScreen = () => globalThis.matchMedia?.('(hover: none)').matches ?? false;
 
 /** The large figure is twice the size in a window at least 1000 pixels tall and 700 wide. */
 const bigFigure = () => globalThis.innerHeight >= 1000 && globalThis.innerWidth >= 700;
@@ -105,11 +110,38 @@ export function showCreateCharacter(slot) {
     event.preventDefault();
   });
 
+  // The large figure turns round while the pointer is on it, or after a tap until the next.
+  let angle = 0;
+  /** @type {ReturnType<typeof setInterval> | null} */
+  let turning = null;
+  const drawPreview = () => {
+    const shown = lookOf(look, chosen);
+    preview.replaceChildren(figure({ class: chosen, model: look, name: '' }, { look: shown, figureTitle: shown.name }, { scale: bigFigure() ? 4 : 2, angle }));
+  };
+  const stopTurning = () => {
+    if (turning !== null) clearInterval(turning);
+    turning = null;
+  };
+  const startTurning = () => {
+    if (turning !== null) return;
+    turning = setInterval(() => {
+      angle = (angle + TURN / 12) % TURN;
+      drawPreview();
+    }, TURN_MS);
+  };
+  preview.addEventListener('pointerenter', (event) => {
+    if (/** @type {PointerEvent} */ (event).pointerType === 'mouse') startTurning();
+  });
+  preview.addEventListener('pointerleave', (event) => {
+    if (/** @type {PointerEvent} */ (event).pointerType === 'mouse') stopTurning();
+  });
+  preview.addEventListener('click', () => (turning === null ? startTurning() : stopTurning()));
+
   const drawLooks = () => {
     looks.replaceChildren(...looksFor(account.isAdmin).map((entry) => makeElement('button.look-choice', {
       type: 'button', role: 'radio', 'aria-checked': String(entry.id === look), onclick: () => { look = entry.id; drawLooks(); },
     }, figure({ class: chosen, model: entry.id, name: entry.name }), entry.name)));
-    preview.replaceChildren(figure({ class: chosen, model: look, name: '' }, { look: lookOf(look, chosen), figureTitle: lookOf(look, chosen).name }, bigFigure() ? 4 : 2));
+    drawPreview();
   };
   /** @param {number} id @param {boolean} [focus] */
   function choose(id, focus = false) {
@@ -163,9 +195,10 @@ export function showCreateCharacter(slot) {
       lists,
       hint,
       makeElement('h3', 'Appearance'),
-      makeElement('p.create-look-hint', 'How others see you in the arena. Hover the figure to turn it round.'),
+      makeElement('p.create-look-hint', `How others see you in the arena. ${touchScreen() ? 'Tap' : 'Hover'} the figure to turn it round.`),
       makeElement('div.create-looks', looks, preview),
       makeElement('div.create-actions', create, makeElement('button', { type: 'button', onclick: () => showStudy() }, 'Cancel'))));
+  screenCleanups.push(stopTurning);
   choose(chosen);
   name.focus();
   spellBook().then((loaded) => {

@@ -63,15 +63,16 @@ function palette(kit, table) {
 }
 
 /**
- * The figure of a sprite facing the viewer, or null when the game's files do not give one.
- * @param {number} sprite
+ * The figure of a sprite seen from an angle (0 faces the viewer; 4096 a turn), or null when
+ * the game's files do not give one.
+ * @param {number} sprite @param {number} [angle]
  * @returns {Promise<FigurePixels | null>}
  */
-export async function spriteFigure(sprite) {
+export async function spriteFigure(sprite, angle = FRONT) {
   try {
     const kit = await art();
     await kit.sprites.preload(sprite);
-    const look = kit.sprites.look(sprite, FRONT, 0, false);
+    const look = kit.sprites.look(sprite, angle, 0, false);
     if (!look || look.rgba) return null;
     const colours = await palette(kit, look.colorTable);
     return colours ? figurePixels(look, colours) : null;
@@ -82,11 +83,11 @@ export async function spriteFigure(sprite) {
 
 /**
  * Paints a sprite's figure into a canvas at a scale, once it is read.
- * @param {HTMLCanvasElement} canvas @param {number} sprite @param {number} scale
+ * @param {HTMLCanvasElement} canvas @param {number} sprite @param {number} scale @param {number} [angle]
  * @returns {Promise<boolean>} whether it was drawn
  */
-export async function paintFigure(canvas, sprite, scale) {
-  const figure = await spriteFigure(sprite);
+export async function paintFigure(canvas, sprite, scale, angle = FRONT) {
+  const figure = await spriteFigure(sprite, angle);
   const context = canvas.getContext('2d');
   if (!figure || !context) return false;
   const source = document.createElement('canvas');

@@ -12,6 +12,7 @@ import { spellBook } from './spell-book-data.js';
 import { COMPANION_SPELL, companionControl, levelSyncControl } from './character-controls.js';
 import { loadoutsBox } from './loadouts-box.js';
 import { researchResetBox, statResetBox } from './spellbook-resets.js';
+import { wardrobeTab } from './wardrobe-tab.js';
 import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookState } from './spellbook-state.js';
 import {
   ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
@@ -102,7 +103,19 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     if (open === 'lists') body.replaceChildren(...listsTab());
     else if (open === 'ready') body.replaceChildren(...readyTab());
     else if (open === 'stats') body.replaceChildren(...statsTab());
-    else body.replaceChildren(makeElement('p.book-note', open === 'look' ? 'Appearance' : 'Spell skin', ': ', character.name, '.'));
+    else body.replaceChildren(wardrobe(open === 'look' ? 'look' : 'skin'));
+  }
+
+  /** The Appearance and Spell skin tabs, each made once for the page. @type {Map<string, HTMLElement>} */
+  const wardrobes = new Map();
+  /** @param {'look' | 'skin'} kind */
+  function wardrobe(kind) {
+    let tab = wardrobes.get(kind);
+    if (!tab) {
+      tab = wardrobeTab({ client, character, slot, kind });
+      wardrobes.set(kind, tab);
+    }
+    return tab;
   }
 
   function listsTab() {
@@ -169,13 +182,19 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     }));
     parts.push(slots);
     const spells = book ? book.known(asLearned()) : [];
-    /** @type {Map<number, any[]>} */
-    const byList = new Map();
-    for (const entry of spells) byList.set(entry.list, [...(byList.get(entry.list) ?? []), entry]);
+    /** @type {Map<string, { heading: string, entries: any[] }>} */
+    const groups = new Map();
+    const gmCount = book && isArchMagus(character.class) ? book.gmLists().length : 0;
+    for (const entry of spells) {
+      const { key, heading } = spellGroup(entry.list, gmCount);
+      const group = groups.get(key) ?? { heading, entries: [] };
+      group.entries.push(entry);
+      groups.set(key, group);
+    }
     parts.push(spells.length === 0
       ? makeElement('p.book-note', book ? 'No spells known yet.' : 'Loading the spell lists…')
-      : makeElement('div.known-spells', ...[...byList].map(([list, entries]) => makeElement('div.known-list', { 'data-list': list },
-        makeElement('h4.known-list-name', book.listName(list)),
+      : makeElement('div.known-spells', ...[...groups].map(([key, { heading, entries }]) => makeElement('div.known-list', { 'data-group': key },
+        makeElement('h4.known-list-name', heading),
         ...entries.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
           type: 'button',
           draggable: 'true',
@@ -189,6 +208,20 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
       state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
     if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
     return parts;
+  }
+
+  /**
+   * Where a known spell is shown: under its list, or, for an Arch Magus, under its list's class
+   * with the game-master lists last.
+   * @param {number} list @param {number} gmCount
+   */
+  function spellGroup(list, gmCount) {
+    if (!isArchMagus(character.class)) return { key: `list-${list}`, heading: book.listName(list) };
+    if (book.isGmList(list)) {
+      return { key: 'gm', heading: `GM lists - ${gmCount} lists no class has (Godly Gifts, the [Debug], [Premium] and [Beta] copies...), for testing` };
+    }
+    const owner = book.listClass(list);
+    return { key: `class-${owner}`, heading: className(owner) };
   }
 
   /** @param {number} at @param {number} spell */

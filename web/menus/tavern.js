@@ -5,7 +5,7 @@ import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
 import { enterArena, mapPrefetch } from './entry/index.js';
-import { arenaCard } from './arena-card.js';
+import { arenaCard, matchLine, rotationLine } from './arena-card.js';
 import { arenaPreview } from './arena-preview.js';
 import { companionControl, levelSyncControl } from './character-controls.js';
 import { friends } from './friends-store.js';
@@ -131,18 +131,22 @@ export async function showTavern(message = '') {
     const rotation = listing.flags.rotation ? client.rotations?.get(listing.id) : null;
     return rotation?.currentGrid > 0 ? rotation.currentGrid : listing.grid;
   };
+  /** The card drawn for each arena, with the signature of what it shows. @type {Map<number, { signature: string, card: HTMLElement }>} */
+  const drawn = new Map();
   const drawList = () => {
     const summaries = client.arenaSummaries ?? new Map();
     const friendList = friends.list();
     const now = client.clock?.now?.() ?? Date.now();
     const focused = /** @type {HTMLElement | null} */ (document.activeElement)?.closest?.('.arena-card')?.getAttribute('data-arena');
-    list.replaceChildren(...listings.map((listing) => {
+    const cards = listings.map((listing) => {
       const players = playersIn(client, listing.id);
-      return arenaCard(listing, {
+      const summary = summaries.get(listing.id);
+      const rotation = client.rotations?.get(listing.id);
+      const options = {
         character,
         cap,
-        summary: summaries.get(listing.id),
-        rotation: client.rotations?.get(listing.id),
+        summary,
+        rotation,
         selected: listing === selected,
         players,
         now,
@@ -152,8 +156,20 @@ export async function showTavern(message = '') {
         preview: previewOf(mapOf(listing), listing.id),
         onPick: () => pick(listing),
         onPoint: () => mapPrefetch.point(mapOf(listing)),
-      });
-    }));
+      };
+      const signature = JSON.stringify([
+        listing.name, listing.mode, listing.players, listing.maxPlayers, listing.botsOff, listing.teams, mapOf(listing),
+        options.selected, options.expFactor, options.refusal, options.starred, matchLine(summary, now), rotationLine(rotation, now),
+        (summary?.teams ?? []).map((/** @type {any} */ team) => team.bots), players.map((player) => [player.name, player.team, player.level, player.bot]),
+      ]);
+      const kept = drawn.get(listing.id);
+      if (kept && kept.signature === signature) return kept.card;
+      const card = arenaCard(listing, options);
+      drawn.set(listing.id, { signature, card });
+      return card;
+    });
+    if (cards.every((card, i) => list.children[i] === card) && list.children.length === cards.length) return;
+    list.replaceChildren(...cards);
     if (focused) /** @type {HTMLElement | null} */ (list.querySelector(`[data-arena="${focused}"]`))?.focus();
   };
   const drawTeams = () => {

@@ -85,6 +85,7 @@ export class Raycaster {
     this.skyPainter.r = this;
     this.billboards = new BillboardPainter();
     this.billboards.r = this;
+    this.billboards.decals.r = this;
     this.spellWallPainter = new SpellWallPainter();
     this.spellWallPainter.r = this;
     this.aimRow = 0;
@@ -348,7 +349,8 @@ export class Raycaster {
 
   /** The depth of the surface under the screen's centre, infinite on open sky. */
   wallDistanceAhead() {
-    const { width, height, surfaceDepth } = this.buffers;
+    // The screen's last finished frame (while a steep frame is cast, the panorama is being drawn).
+    const { width, height, surfaceDepth } = this.screen;
     if (!width || !this.prepared) return Infinity;
     return surfaceDepth[(width >> 1) * height + this.aimRow];
   }

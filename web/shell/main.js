@@ -11,7 +11,7 @@ import {
   installDesktopHooks,
   installFullscreenKeys,
   isDesktopApp,
-  isMacDesktop,
+  desktopSystem,
   noticeServerBuild,
   pollDesktopUpdate,
   quitButton,
@@ -71,7 +71,7 @@ function serverBuildHeard(serverBuild) {
 }
 
 const socketUrl = `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`;
-const session = new SessionQuery();
+const session = new SessionQuery({ desktop });
 const reporter = new InterfaceReporter(
   () => ({ mode: interfaceMode(), place: page.place, touch: document.documentElement.classList.contains('touch-ui') }),
   () => page.client,
@@ -127,8 +127,8 @@ const screenContext = {
   session,
   desktop,
   desktopTexts: {
-    label: () => editionLabel(desktopInfo, isMacDesktop()),
-    hint: () => aboutLine(desktopInfo, isMacDesktop()),
+    label: () => editionLabel(desktopInfo, desktopSystem()),
+    hint: () => aboutLine(desktopInfo, desktopSystem()),
   },
 };
 flow = new SignInFlow({

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
+import { FAKE_ARENAS, testCharacter } from '../../fakes/fake-game-server.js';
 import { makeArena } from '../../fixtures/gamefiles/arena.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
@@ -155,6 +155,15 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   await page.locator('.chat-input').fill('Anyone for Caldera?');
   await page.locator('.chat-input').press('Enter');
   await said;
+
+  // The live refresh: a player count changes within the 4 s of the status requests.
+  const hollow = FAKE_ARENAS.find((arena) => arena.gameName === 'Glass Hollow');
+  hollow.bots.push({ playerId: 23, name: 'Bot Cedar', team: 1 });
+  try {
+    await page.locator('.arena-card[data-arena="2"] .arena-line.count', { hasText: 'Hollow · 1 / 8 players' }).waitFor({ timeout: 15000 });
+  } finally {
+    hollow.bots.pop();
+  }
   await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
 
   // Enter through the loading panel, then leave back to the tavern with the leaving message.
@@ -244,6 +253,20 @@ test('the spellbook resets stats and research through their dialogs and asks for
   await page.locator('.book-message.ok', { hasText: 'Research reset: 1 picks back.' }).waitFor();
   assert.match(await page.locator('.book-list[data-list="1"] .list-name').textContent(), /list level 1$/);
   await page.screenshot({ path: join(output, 'menus-spellbook-reset-1280x800.png') });
+
+  // Appearance: the listed looks with their tags; wearing one takes the server's note.
+  await page.locator('.book-tab[data-tab="look"]').click();
+  await page.locator('.wardrobe-item[data-id="crown"]').waitFor();
+  const named = (items) => items.map((item) => [item.querySelector('.wardrobe-name').textContent, item.querySelector('.wardrobe-tag')?.textContent ?? '']);
+  assert.deepEqual(await page.locator('.wardrobe-item').evaluateAll(named), [['Mel', 'Wearing'], ['Gran', ''], ['Crowned', 'Next season']]);
+  await page.locator('.wardrobe-item[data-id="crown"]').click();
+  assert.equal(await page.locator('.wardrobe-wear').isHidden(), true, 'a locked look cannot be worn');
+  await page.locator('.wardrobe-item[data-id="gran"]').click();
+  const worn = server.nextMessage('appearanceAction', (action) => action.action === 1);
+  await page.locator('.wardrobe-wear').click();
+  assert.equal((await worn).id, 'gran');
+  await page.locator('.wardrobe-status', { hasText: 'Sage now wears gran.' }).waitFor();
+  assert.equal(await page.locator('.wardrobe-item[data-id="gran"] .wardrobe-tag').textContent(), 'Wearing');
 
   // Play as a lower level: the server's "[Level sync]" answer shows; an error puts it back.
   const sync = page.locator('select.level-sync');

@@ -35,3 +35,4 @@ export {
 export { runningExpEvents, expFactorFor, expTagText, expBannerText } from './exp-event.js';
 export { studyNoteText } from './study-note.js';
 export { STAT_EFFECTS, statsWithEffect, statTip } from './stat-effects.js';
+export { WARDROBE_FLAG, wardrobeTag, mayWear, inPlay, wardrobeStatus, wardrobeFailure } from './wardrobe.js';
