@@ -18,8 +18,7 @@ import {
 } from './desktop/index.js';
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
-import { enterArena, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
-import { communityPanels } from '../community/community-panels.js';
+import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
@@ -32,6 +31,8 @@ import { setPlaceArt } from './login-art.js';
 import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
+import { communityPanels } from '../community/community-panels.js';
+import { enterArena } from '../menus/entry/index.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
