@@ -74,8 +74,9 @@ AppResponse sign_in_request(DesktopState& state)
     if (!token)
         return json_error(400, token.error().message);
 
-    if (auto kept = state.session_store.save_session(*token); !kept)
-        log_line("token not kept: " + kept.error().message);
+    // Kept in the credential store in the background: the system may first ask the user to
+    // create or unlock a keyring, and the sign-in must not wait for that.
+    state.session_store.save_session_in_background(*token, [](std::string reason) { log_line("token not kept: " + reason); });
     std::string name = token->name;
     {
         std::unique_lock lock(state.session_lock);

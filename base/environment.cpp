@@ -14,4 +14,12 @@ std::optional<std::string> environment_setting(const char* name)
     return std::string(value);
 }
 
+std::optional<std::string> environment_bytes(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
 } // namespace cv

@@ -11,14 +11,19 @@ LiveServerOrigin server_origin()
     return server_origin_from(environment_setting("CV_DESKTOP_SERVER"));
 }
 
-LiveServerOrigin server_origin_from(std::optional<std::string_view> env_value)
+std::optional<LiveServerOrigin> usable_server_origin(std::string_view env_value)
 {
-    std::string_view text = trimmed_setting(env_value.value_or("")).value_or("");
+    std::string_view text = trimmed_setting(env_value).value_or("");
     while (text.ends_with('/'))
         text.remove_suffix(1);
     if (text.starts_with("https://") || text.starts_with("http://"))
         return LiveServerOrigin(text);
-    return LiveServerOrigin(builtin_server_origin);
+    return std::nullopt;
+}
+
+LiveServerOrigin server_origin_from(std::optional<std::string_view> env_value)
+{
+    return usable_server_origin(env_value.value_or("")).value_or(LiveServerOrigin(builtin_server_origin));
 }
 
 std::string websocket_origin(std::string_view origin)

@@ -16,9 +16,12 @@ inline constexpr std::string_view builtin_server_origin = "https://play.corvanti
 // The origin from CV_DESKTOP_SERVER, or the built-in one.
 LiveServerOrigin server_origin();
 
-// The origin for a value of CV_DESKTOP_SERVER (nothing when unset): the value trimmed of
-// white space and trailing "/", when it is valid UTF-8 and begins with "https://" or
-// "http://"; otherwise the built-in origin.
+// The origin a value of CV_DESKTOP_SERVER names: the value trimmed of white space and
+// trailing "/", when it is valid UTF-8 and begins with "https://" or "http://".
+std::optional<LiveServerOrigin> usable_server_origin(std::string_view env_value);
+
+// The origin for a value of CV_DESKTOP_SERVER (nothing when unset): the usable origin it
+// names, otherwise the built-in origin.
 LiveServerOrigin server_origin_from(std::optional<std::string_view> env_value);
 
 // The origin with "https://" turned into "wss://" and "http://" into "ws://".

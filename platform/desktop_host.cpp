@@ -2,7 +2,10 @@
 
 #include "base/log.h"
 
+#include <array>
 #include <atomic>
+#include <csignal>
+#include <vector>
 // Before any other header that may bring in GL declarations.
 #include <epoxy/gl.h>
 #include <glib-unix.h>
@@ -87,6 +90,56 @@ void finish_scheme_request(WebKitURISchemeRequest* request, AppResponse& answer)
     g_object_unref(response);
 }
 
+// The view's own menu offers Back, Forward, Stop and Reload, which have no place in the game:
+// only the editing items stay (in text fields, and Copy for a selection), and without them
+// no menu shows.
+bool is_editing_action(WebKitContextMenuAction action)
+{
+    switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+    case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+    case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
+    case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer)
+{
+    std::vector<WebKitContextMenuItem*> kept;
+    for (GList* entry = webkit_context_menu_get_items(menu); entry; entry = entry->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(entry->data);
+        bool separator = webkit_context_menu_item_is_separator(item);
+        // A separator only between two kept items.
+        if (separator ? !kept.empty() && !webkit_context_menu_item_is_separator(kept.back())
+                      : is_editing_action(webkit_context_menu_item_get_stock_action(item)))
+            kept.push_back(WEBKIT_CONTEXT_MENU_ITEM(g_object_ref(item)));
+    }
+    while (!kept.empty() && webkit_context_menu_item_is_separator(kept.back())) {
+        g_object_unref(kept.back());
+        kept.pop_back();
+    }
+    webkit_context_menu_remove_all(menu);
+    for (auto* item : kept) {
+        webkit_context_menu_append(menu, item);
+        g_object_unref(item);
+    }
+    // TRUE: no menu at all.
+    return kept.empty();
+}
+
 // Inside its fullscreen, WebKitGTK (2.50) takes Escape and F (either case) for itself: the view
 // leaves fullscreen on the press before the page sees it, and neither the page nor a
 // leave-fullscreen handler can stop that. So while the view is in fullscreen the window keeps
@@ -162,6 +215,7 @@ struct DesktopHost::Impl {
     std::function<void(HandOver)> on_hand_over;
     const SingleInstance* instance = nullptr;
     guint hand_over_source = 0;
+    std::array<guint, 3> signal_sources{};
     GtkWidget* view = nullptr;
     bool view_fullscreen = false;
     // The keys of presses kept from the view that are still down: a press of one is a repeat.
@@ -193,6 +247,26 @@ struct DesktopHost::Impl {
         if (starts_with(target, "https://") || starts_with(target, "http://"))
             impl->settings.open_outside_link(target);
         return TRUE;
+    }
+
+    static gboolean on_end_signal(gpointer data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        // The source that runs goes with the FALSE below; glib gives each signal back its
+        // default action once no source watches it.
+        guint running = g_source_get_id(g_main_current_source());
+        for (guint& source : impl->signal_sources) {
+            if (source && source != running)
+                g_source_remove(source);
+            source = 0;
+        }
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        if (impl->window)
+            gtk_window_close(GTK_WINDOW(impl->window));
+        else if (impl->running)
+            gtk_main_quit();
+        return G_SOURCE_REMOVE;
     }
 
     static gboolean on_enter_fullscreen(WebKitWebView*, gpointer data)
@@ -253,6 +327,10 @@ DesktopHost::~DesktopHost()
 {
     if (impl_->hand_over_source)
         g_source_remove(impl_->hand_over_source);
+    for (guint source : impl_->signal_sources) {
+        if (source)
+            g_source_remove(source);
+    }
     if (impl_->window)
         gtk_widget_destroy(impl_->window);
     if (impl_->context)
@@ -261,13 +339,21 @@ DesktopHost::~DesktopHost()
 
 Result<std::unique_ptr<DesktopHost>> DesktopHost::create(HostSettings settings)
 {
-    g_set_prgname("corvantis");
+    // Both halves of WM_CLASS are the id, as the entry's StartupWMClass says: docks match by it.
+    if (!settings.application_id.empty())
+        g_set_prgname(settings.application_id.c_str());
+    if (!settings.application_name.empty())
+        g_set_application_name(settings.application_name.c_str());
     if (!gtk_init_check(nullptr, nullptr))
         return fail("the display cannot be opened");
+    // After the start of GTK, which sets the class from the program name with a capital.
+    if (!settings.application_id.empty())
+        gdk_set_program_class(settings.application_id.c_str());
     auto impl = std::make_unique<Impl>();
     impl->settings = std::move(settings);
     auto data_folder = impl->settings.web_data_folder / "webview";
-    auto cache_folder = impl->settings.web_data_folder / "webview-cache";
+    auto cache_folder = impl->settings.web_cache_folder.empty() ? impl->settings.web_data_folder / "webview-cache"
+                                                                : impl->settings.web_cache_folder / "webview-cache";
     WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
         "base-data-directory", data_folder.c_str(), "base-cache-directory", cache_folder.c_str(), nullptr);
     impl->context = webkit_web_context_new_with_website_data_manager(data_manager);
@@ -342,6 +428,7 @@ Result<void> DesktopHost::open_main_window(const WindowSpec& spec)
     if (!impl_->settings.icon_file.empty())
         gtk_window_set_icon_from_file(GTK_WINDOW(window), impl_->settings.icon_file.c_str(), nullptr);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&Impl::on_decide_policy), impl_.get());
+    g_signal_connect(view, "context-menu", G_CALLBACK(&on_context_menu), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(&Impl::on_window_destroyed), impl_.get());
     g_signal_connect(view, "enter-fullscreen", G_CALLBACK(&Impl::on_enter_fullscreen), impl_.get());
     g_signal_connect(view, "leave-fullscreen", G_CALLBACK(&Impl::on_leave_fullscreen), impl_.get());
@@ -407,6 +494,15 @@ void DesktopHost::request_exit(int code)
     impl_->exit_code = code;
     if (impl_->running)
         gtk_main_quit();
+}
+
+void DesktopHost::end_on_signals()
+{
+    const std::array<int, 3> signals{SIGTERM, SIGINT, SIGHUP};
+    for (size_t i = 0; i < signals.size(); ++i) {
+        if (!impl_->signal_sources[i])
+            impl_->signal_sources[i] = g_unix_signal_add(signals[i], &Impl::on_end_signal, impl_.get());
+    }
 }
 
 void DesktopHost::post(std::function<void()> closure)

@@ -28,10 +28,15 @@ struct WindowSpec {
 using SchemeHandler = std::function<void(AppRequest, Responder)>;
 
 struct HostSettings {
+    // The program name and WM class of the window, which the desktop entry names too.
+    std::string application_id;
+    std::string application_name;
     std::string scheme;
     // Navigation of the main frame is kept to URLs that begin with this text.
     std::string app_origin;
+    // The web view keeps its storage in the first and its cache in the second.
     std::filesystem::path web_data_folder;
+    std::filesystem::path web_cache_folder;
     std::filesystem::path icon_file;
     SchemeHandler scheme_handler;
     // Links the page tries to navigate to outside the app origin go here.
@@ -65,6 +70,10 @@ public:
     // closed or `request_exit` was called. Answers the exit code.
     int run(std::function<Result<void>()> setup, std::function<void(Error)> on_setup_failure);
     void request_exit(int code);
+    // From now on SIGTERM, SIGINT and SIGHUP end the program as closing its window does (or
+    // end the loop when no window is open). The first of them gives all three their default
+    // action back, so that a second one ends the process at once.
+    void end_on_signals();
 
     // Runs the closure on the main thread; callable from any thread.
     static void post(std::function<void()> closure);

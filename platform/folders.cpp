@@ -19,13 +19,30 @@ std::optional<std::filesystem::path> absolute_variable(const char* name)
 
 } // namespace
 
-Result<std::filesystem::path> local_data_folder()
+Result<std::filesystem::path> user_data_home()
 {
     if (auto data_home = absolute_variable("XDG_DATA_HOME"))
-        return *data_home / app_identifier;
+        return *data_home;
     if (auto home = absolute_variable("HOME"))
-        return *home / ".local" / "share" / app_identifier;
-    return fail("the local application-data folder cannot be found: neither XDG_DATA_HOME nor HOME is an absolute path");
+        return *home / ".local" / "share";
+    return fail("neither XDG_DATA_HOME nor HOME is an absolute path");
+}
+
+Result<std::filesystem::path> local_data_folder()
+{
+    auto data_home = user_data_home();
+    if (!data_home)
+        return fail("the local application-data folder cannot be found: " + data_home.error().message);
+    return *data_home / app_identifier;
+}
+
+std::filesystem::path local_cache_folder(const std::filesystem::path& data_folder)
+{
+    if (auto cache_home = absolute_variable("XDG_CACHE_HOME"))
+        return *cache_home / app_identifier;
+    if (auto home = absolute_variable("HOME"))
+        return *home / ".cache" / app_identifier;
+    return data_folder / "cache";
 }
 
 std::filesystem::path temporary_folder()

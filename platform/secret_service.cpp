@@ -7,7 +7,9 @@ namespace cv {
 
 namespace {
 
-// How long one call may take; a store waiting for an unlock prompt would hold it for ever.
+// How long a lookup or a removal may take; a store waiting for an unlock prompt would hold
+// them for ever. A store has no deadline: it waits while the user answers the system's
+// prompt to create or unlock a keyring.
 constexpr guint call_deadline_ms = 5000;
 
 // Items written by other tools under other schema names are still found.
@@ -43,25 +45,30 @@ gboolean on_deadline(gpointer data)
 }
 
 // The finished result of one asynchronous call, run on a main context of this thread's own:
-// request threads have no main loop, and the deadline must cancel the call. The caller owns
+// request threads have no main loop, and a deadline must cancel the call. The caller owns
 // the result.
-GAsyncResult* run_call(const StartCall& start, bool& timed_out)
+GAsyncResult* run_call(const StartCall& start, bool& timed_out, bool with_deadline = true)
 {
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     PendingCall call;
     call.cancellable = g_cancellable_new();
-    GSource* deadline = g_timeout_source_new(call_deadline_ms);
-    g_source_set_callback(deadline, on_deadline, &call, nullptr);
-    g_source_attach(deadline, context);
+    GSource* deadline = nullptr;
+    if (with_deadline) {
+        deadline = g_timeout_source_new(call_deadline_ms);
+        g_source_set_callback(deadline, on_deadline, &call, nullptr);
+        g_source_attach(deadline, context);
+    }
 
     start(call.cancellable, on_finished, &call);
     // A cancelled call still finishes, with a cancellation error.
     while (!call.result)
         g_main_context_iteration(context, TRUE);
 
-    g_source_destroy(deadline);
-    g_source_unref(deadline);
+    if (deadline) {
+        g_source_destroy(deadline);
+        g_source_unref(deadline);
+    }
     g_object_unref(call.cancellable);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
@@ -108,7 +115,7 @@ public:
         GAsyncResult* result = run_call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer data) {
             secret_password_store(&item_schema, SECRET_COLLECTION_DEFAULT, label_.c_str(), password.c_str(), cancellable, done, data,
                 "service", service_.c_str(), "account", account_.c_str(), nullptr);
-        }, timed_out);
+        }, timed_out, false);
         GError* error = nullptr;
         gboolean stored = secret_password_store_finish(result, &error);
         g_object_unref(result);

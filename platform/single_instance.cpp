@@ -167,10 +167,18 @@ SingleInstance::SingleInstance(Role role, FileDescriptor lock_fd, FileDescriptor
 
 SingleInstance::~SingleInstance()
 {
+    release();
+}
+
+void SingleInstance::release()
+{
+    // The socket file goes while the lock is still held: a start that takes the lock next
+    // makes a socket file of its own there.
     if (listen_fd_.is_open()) {
-        listen_fd_.close();
         ::unlink(socket_path_.c_str());
+        listen_fd_.close();
     }
+    lock_fd_.close();
 }
 
 Result<std::unique_ptr<SingleInstance>> SingleInstance::claim(const std::filesystem::path& folder, const HandOver& hand_over)

@@ -34,6 +34,8 @@ public:
     int listen_fd() const { return listen_fd_.get(); }
     // Accepts one pending hand-over, reading it within a short deadline.
     std::optional<HandOver> accept_hand_over() const;
+    // Gives the role up now, as the destructor does: the socket file goes, then the lock.
+    void release();
 
 private:
     SingleInstance(Role role, FileDescriptor lock_fd, FileDescriptor listen_fd, std::filesystem::path socket_path);

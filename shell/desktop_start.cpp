@@ -1,6 +1,7 @@
 #include "shell/desktop_start.h"
 
 #include "appserver/update_hook.h"
+#include "base/environment.h"
 #include "base/log.h"
 #include "platform/folders.h"
 #include "shell/background_reports.h"
@@ -59,8 +60,8 @@ std::shared_ptr<UpdateState> start_updates(std::shared_ptr<ProgramHandle> progra
 
 } // namespace
 
-StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, const AppContext& context,
-    std::shared_ptr<ProgramHandle> program)
+StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder,
+    const AppContext& context, std::shared_ptr<ProgramHandle> program)
 {
     std::string version(context.config.version);
     if (auto marker = read_installing_marker(data_folder, version, unix_seconds_now()))
@@ -68,7 +69,13 @@ StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, con
     install_crash_hook(data_folder, version);
     start_installer_cleanup(std::string(context.config.product_name));
 
-    auto settings = settle_desktop_settings(data_folder, version);
+    for (const auto& line : ignored_setting_lines(&environment_bytes))
+        log_line(line);
+    if (auto moved = move_earlier_cache(data_folder, cache_folder))
+        log_line(*moved);
+    for (const auto& line : storage_problem_lines(data_folder, cache_folder))
+        log_line(line);
+    auto settings = settle_desktop_settings(data_folder, cache_folder, version);
     start_crash_reports(data_folder, settings.origin);
     auto state = new_desktop_state(std::move(settings), embedded_lookup(context.assets), &open_web_link, session_secret_service());
     state->app = program;

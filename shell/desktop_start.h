@@ -21,7 +21,9 @@ struct StartedDesktop {
 // A start made while an installer replaces the program ends here, with exit code 0. Then crash
 // capture, the threads that clean up old installers and report earlier crashes, the desktop
 // state with its workers, and self-update when it is enabled, its hook handed to the state.
-StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, const AppContext& context,
-    std::shared_ptr<ProgramHandle> program);
+// The response cache and the art store's own folder go to the cache folder, the rest to the
+// data folder.
+StartedDesktop build_desktop_state(const std::filesystem::path& data_folder, const std::filesystem::path& cache_folder,
+    const AppContext& context, std::shared_ptr<ProgramHandle> program);
 
 } // namespace cv

@@ -7,13 +7,16 @@
 #include "platform/memory_arenas.h"
 #include "platform/single_instance.h"
 #include "shell/app_context.h"
+#include "shell/command_line.h"
 #include "shell/setup.h"
 #include "signin/link_opener.h"
 #include "updates/crash_capture.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 using namespace cv;
 
@@ -52,6 +55,12 @@ void on_second_instance(DesktopHost& host, const HandOver& hand_over)
 
 int main(int argc, char** argv)
 {
+    // Answered before anything else: no display, no running instance needed.
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (auto reply = command_line_reply(arguments)) {
+        std::fputs(reply->c_str(), stdout);
+        return 0;
+    }
     bound_memory_arenas();
     std::optional<AppContext> context;
     auto context_thread = run_on_thread_with_stack("context", 8 * 1024 * 1024, [&] {
@@ -78,10 +87,13 @@ int main(int argc, char** argv)
     // Built by set-up on the main thread, where the scheme's requests also come in.
     StartedDesktop desktop;
     auto host = DesktopHost::create(HostSettings{
+        .application_id = std::string(context->config.identifier),
+        .application_name = std::string(context->config.product_name),
         .scheme = "cvapp",
         .app_origin = "cvapp://localhost/",
         // Without a data folder set-up ends the program before the web view stores anything.
         .web_data_folder = data_folder.value_or(*instance_folder),
+        .web_cache_folder = local_cache_folder(data_folder.value_or(*instance_folder)),
         .icon_file = resource_folder().value_or("") / "icons" / "icon.png",
         .scheme_handler = [&desktop](AppRequest request, Responder responder) {
             app_protocol(desktop.state, std::move(request), std::move(responder));
@@ -91,12 +103,15 @@ int main(int argc, char** argv)
     if (!host)
         stop("Corvantis could not start: " + host.error().message);
     (*host)->watch_hand_overs(**instance, [&](HandOver hand_over) { on_second_instance(**host, hand_over); });
+    (*host)->end_on_signals();
 
     int code = (*host)->run([&] { return setup_app(**host, *context, desktop); },
         [](Error error) {
             record_fatal_stop("Failed to setup app: " + error.message);
             stop("Failed to setup app: " + error.message);
         });
+    // A start from here on runs on its own; one during an install ends by the install's marker.
+    (*instance)->release();
     // The exit hook: an update that is ready installs as the program ends.
     if (desktop.updates)
         desktop.updates->install_on_close();

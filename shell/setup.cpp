@@ -16,7 +16,7 @@ namespace cv {
 Result<void> setup_app(DesktopHost& host, const AppContext& context, StartedDesktop& desktop)
 {
     auto data_folder = CV_TRY(local_data_folder());
-    desktop = build_desktop_state(data_folder, context, std::make_shared<HostAppHandle>(host));
+    desktop = build_desktop_state(data_folder, local_cache_folder(data_folder), context, std::make_shared<HostAppHandle>(host));
 
     auto acceleration = choose_acceleration(environment_setting("CV_DESKTOP_GL"), [&] { return host.gl_renderer(); });
     log_line("web view acceleration: " + std::string(acceleration_name(acceleration)));

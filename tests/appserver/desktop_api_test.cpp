@@ -54,9 +54,12 @@ struct Desktop {
             secrets);
     }
 
+    // The answer, once the credential store has what the request stored.
     AppResponse ask(std::string method, std::string name, std::string body = {})
     {
-        return handle_request(state, request(std::move(method), "/__desktop/" + name, std::move(body)));
+        auto answer = handle_request(state, request(std::move(method), "/__desktop/" + name, std::move(body)));
+        EXPECT_TRUE(state->session_store.wait_for_saves(std::chrono::seconds(10)));
+        return answer;
     }
     std::vector<std::string> links()
     {

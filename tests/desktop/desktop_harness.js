@@ -76,8 +76,8 @@ export function withTimeout(promise, ms, what) {
 }
 
 // A live server that notes what the shell sent it: the page's forwarded requests and the
-// shell's own crash reports.
-export function fakeLiveServer() {
+// shell's own crash reports. `files` answers paths with 200 and their { type, body }.
+export function fakeLiveServer(files = {}) {
   const seen = [];
   const server = createServer((request, response) => {
     let body = '';
@@ -87,6 +87,12 @@ export function fakeLiveServer() {
       if (request.url === '/api/build') {
         response.writeHead(200, { 'content-type': 'application/json' });
         response.end(JSON.stringify({ build: 'fake-live-1' }));
+        return;
+      }
+      const file = files[request.url];
+      if (file) {
+        response.writeHead(200, { 'content-type': file.type, 'cache-control': 'public, max-age=3600' });
+        response.end(file.body);
         return;
       }
       if (request.url === '/api/client-error' && request.method === 'POST') {

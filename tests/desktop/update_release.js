@@ -67,8 +67,9 @@ export async function makeRelease(program, version, url, out) {
   return { installer: join(out, `Corvantis-${version}-installer.run`), manifest: readFileSync(join(out, 'latest.json')) };
 }
 
-export async function install(installer, folder) {
-  await run(installer, [`/D=${folder}`]);
+// The installer writes the menu entry and icons into the data home of `env`.
+export async function install(installer, folder, env) {
+  await run(installer, [`/D=${folder}`], { env });
 }
 
 // An update server on 127.0.0.1 over TLS, answering the files it is given.

@@ -23,7 +23,7 @@ async function updateScene() {
   updates.files.set('/downloads/latest.json', next.manifest);
   updates.files.set('/downloads/Corvantis-0.2.27-installer.run', readFileSync(next.installer));
   const installed = join(home, 'opt', 'corvantis');
-  await install(old.installer, installed);
+  await install(old.installer, installed, env);
   mkdirSync(join(home, 'tmp'));
   Object.assign(env, {
     CV_DESKTOP_SERVER: live.origin,
@@ -170,4 +170,18 @@ test('the page\'s "Restart now" installs the ready update and the new version st
   await waitFor('the new version\'s window', programWindows);
   assert.ok(scene.installedIsNew());
   await scene.logSays('checking (this is 0.2.27)');
+}));
+
+test('SIGTERM with an update ready installs it as a close does, ends with 0 and leaves no socket', inScene(async (scene) => {
+  const first = scene.start(join(scene.installed, 'corvantis'));
+  await waitFor('the window', programWindows);
+  await scene.logSays('0.2.27 downloaded and its signature verified; ready to install');
+  const socket = join(scene.env.XDG_RUNTIME_DIR, 'org.tindermoss.corvantis.sock');
+  assert.ok(existsSync(socket));
+  first.kill('SIGTERM');
+  const end = await withTimeout(first.ended, 20000, 'the program to end on SIGTERM');
+  assert.deepEqual(end, { code: 0, signal: null }, first.output);
+  assert.equal(existsSync(socket), false, 'the socket file went with the program');
+  assert.ok(scene.log().includes('installing 0.2.27 as the app closes (/P /UPDATE): no relaunch'), scene.log().join('\n'));
+  await waitFor('the installer to put the new version in place', () => scene.installedIsNew());
 }));

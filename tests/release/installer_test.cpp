@@ -1,5 +1,6 @@
 #include "tests/fakes/temp_folder.h"
 #include "tests/fakes/text_files.h"
+#include "tests/release/png_header.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,28 @@ std::string quoted(const std::filesystem::path& path)
     return "'" + path.string() + "'";
 }
 
-// Releases of a stand-in program: a script that notes how it was started.
+// Releases of a stand-in program: a script that notes how it was started. The menu entries
+// and icons go to a data home of the test's own.
 class Installer : public testing::Test {
 protected:
+    Installer() { ::setenv("XDG_DATA_HOME", data_home().c_str(), 1); }
+    ~Installer() override { ::unsetenv("XDG_DATA_HOME"); }
+
+    std::filesystem::path data_home() const { return folder_.path() / "data-home"; }
+    std::filesystem::path menu_entry() const { return data_home() / "applications" / "org.tindermoss.corvantis.desktop"; }
+    std::filesystem::path icon(const std::string& size) const
+    {
+        return data_home() / "icons" / "hicolor" / size / "apps" / "org.tindermoss.corvantis.png";
+    }
+
     std::filesystem::path release(const std::string& version)
     {
         auto build = folder_.path() / ("build-" + version);
         write_text(build / "corvantis", "#!/bin/sh\necho \"" + version + " $*\" > \"$(dirname \"$0\")/../started\"\n");
         std::filesystem::permissions(build / "corvantis", std::filesystem::perms::owner_all);
         write_text(build / "icons" / "icon.png", "icon of " + version);
+        write_text(build / "icons" / "icon-48.png", png_header(48, 48) + version);
+        write_text(build / "icons" / "wide.png", png_header(64, 32) + version);
         auto out = folder_.path() / ("release-" + version);
         EXPECT_EQ(run(std::string(CV_RELEASE_TOOL) + " --program " + quoted(build / "corvantis") + " --version " + version
                       + " --secret-key " + quoted(std::filesystem::path(CV_TEST_KEY_DIR) / "key.sec") + " --url https://127.0.0.1/x.run --out "
@@ -62,8 +76,36 @@ TEST_F(Installer, InstallsIntoAFolderOfTheUsersWithTheUninstallMarker)
     EXPECT_EQ(std::filesystem::status(install_folder() / "corvantis").permissions() & std::filesystem::perms::owner_exec,
         std::filesystem::perms::owner_exec);
 
-    EXPECT_EQ(run("sh " + quoted(install_folder() / "uninstall")), 0);
+    EXPECT_EQ(read_text(icon("48x48")), png_header(48, 48) + "0.2.26") << "square PNGs go to the theme at their size";
+    EXPECT_FALSE(std::filesystem::exists(icon("64x32")));
+    auto entry = read_text(menu_entry());
+    EXPECT_NE(entry.find("\nExec=\"" + (install_folder() / "corvantis").string() + "\"\n"), std::string::npos) << entry;
+
+    write_text(data_home() / "org.tindermoss.corvantis" / "update.log", "kept");
+    EXPECT_EQ(run(quoted(install_folder() / "uninstall")), 0);
     EXPECT_FALSE(std::filesystem::exists(install_folder()));
+    EXPECT_FALSE(std::filesystem::exists(menu_entry()));
+    EXPECT_FALSE(std::filesystem::exists(icon("48x48")));
+    EXPECT_EQ(read_text(data_home() / "org.tindermoss.corvantis" / "update.log"), "kept") << "the user's data stays";
+    EXPECT_EQ(run(quoted(installer) + " /D=" + quoted(install_folder())), 0) << "and it installs again";
+}
+
+TEST_F(Installer, TheUninstallerOfOneInstallLeavesTheMenuEntryOfAnother)
+{
+    auto installer = release("0.2.26");
+    auto other = folder_.path() / "elsewhere" / "corvantis";
+    ASSERT_EQ(run(quoted(installer) + " /D=" + quoted(install_folder())), 0);
+    ASSERT_EQ(run(quoted(installer) + " /D=" + quoted(other)), 0);
+    EXPECT_EQ(run(quoted(install_folder() / "uninstall")), 0);
+    EXPECT_FALSE(std::filesystem::exists(install_folder()));
+    EXPECT_NE(read_text(menu_entry()).find(other.string()), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(icon("48x48")));
+
+    EXPECT_EQ(run(quoted(other / "uninstall") + " now"), 2) << "it takes no arguments";
+    EXPECT_TRUE(std::filesystem::exists(other));
+    std::filesystem::remove(other / "corvantis");
+    EXPECT_EQ(run(quoted(other / "uninstall")), 1) << "a folder without the program is no install";
+    EXPECT_TRUE(std::filesystem::exists(other / "uninstall"));
 }
 
 TEST_F(Installer, RefusesToReplaceWhatIsNotAnInstall)
@@ -96,6 +138,7 @@ TEST_F(Installer, AnUpdateWaitsForTheProgramReplacesItAndStartsIt)
 
     EXPECT_TRUE(installed_program().starts_with("#!/bin/sh\necho \"0.2.27"));
     EXPECT_EQ(read_text(install_folder() / "icons" / "icon.png"), "icon of 0.2.27");
+    EXPECT_EQ(read_text(icon("48x48")), png_header(48, 48) + "0.2.27") << "an update brings its icons to the theme";
     // The started program writes its line a moment later.
     for (int i = 0; i < 100 && !read_text(folder_.path() / "opt" / "started").ends_with('\n'); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

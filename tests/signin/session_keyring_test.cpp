@@ -46,11 +46,19 @@ struct Start {
         if (browser.joinable())
             browser.join();
     }
-    AppResponse ask(std::string method, std::string name)
+    // The answer, once the sign-in's browser is done; the session is then still being stored.
+    AppResponse answer_to(std::string method, std::string name)
     {
         auto answer = handle_request(state, AppRequest{.method = std::move(method), .path = "/__desktop/" + name});
         if (browser.joinable())
             browser.join();
+        return answer;
+    }
+    // The answer, once the credential store has what the request stored.
+    AppResponse ask(std::string method, std::string name)
+    {
+        auto answer = answer_to(std::move(method), std::move(name));
+        EXPECT_TRUE(state->session_store.wait_for_saves(60s));
         return answer;
     }
 
@@ -93,6 +101,21 @@ protected:
         if (!set("CV_TEST_PRIVATE_KEYRING"))
             GTEST_SKIP() << "needs the private keyring of with_keyring.sh";
         KeyringTest::SetUp();
+    }
+};
+
+class PromptingKeyring : public KeyringTest {
+protected:
+    void SetUp() override
+    {
+        if (!set("CV_TEST_PROMPTING_KEYRING"))
+            GTEST_SKIP() << "needs the prompting fake keyring of with_keyring.sh --prompting";
+        KeyringTest::SetUp();
+    }
+    std::string stored() const
+    {
+        std::ifstream in(std::getenv("CV_TEST_STORED_FILE"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 };
 
@@ -197,6 +220,26 @@ TEST_F(KeyringStore, ARefusedTicketForgetsTheStoredSession)
     }
     EXPECT_EQ(stored_under_attributes(), std::nullopt);
     EXPECT_EQ(session_token(*Start(live.origin(), data_dir).state), std::nullopt);
+}
+
+TEST_F(PromptingKeyring, TheSignInAnswersAtOnceAndTheSessionIsStoredWhenTheUserAnswersThePrompt)
+{
+    {
+        Start first(live.origin(), data_dir);
+        testing::internal::CaptureStderr();
+        auto answer = first.answer_to("POST", "sign-in");
+        EXPECT_EQ(stored(), "") << "the sign-in answered while the prompt was still open";
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        EXPECT_EQ(answer.body, R"({"name":"Tester"})");
+        EXPECT_EQ(session_token(*first.state), "session-1");
+        EXPECT_EQ(first.answer_to("POST", "ws-url").status, 200) << "the session works meanwhile";
+
+        EXPECT_TRUE(first.state->session_store.wait_for_saves(60s));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no deadline cut the store short";
+    }
+    auto token = Token{.token = "session-1", .expires_at = sign_in.expires_at, .name = "Tester", .server = live.origin()};
+    EXPECT_EQ(stored(), write_token(token) + "\n");
+    EXPECT_EQ(session_token(*Start(live.origin(), data_dir).state), "session-1") << "the next start is signed in";
 }
 
 TEST_F(NoKeyring, TheSessionLastsForTheRunOnly)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace cv {
 namespace {
@@ -102,6 +105,114 @@ TEST_F(SessionStoreFiles, WithoutAUsableStoreNothingIsKept)
     EXPECT_EQ(unsaved.error().message, "no credential store");
     EXPECT_EQ(none.load_session(origin), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_empty(data_dir));
+}
+
+// A store whose writes wait until the test lets them through, as a store does while the
+// system's keyring prompt is open; a write whose answer is "declined" fails.
+class PromptedStore final : public SecretStore {
+public:
+    Result<std::optional<std::string>> read_secret() override { return inner.read_secret(); }
+    Result<void> write_secret(std::string_view secret) override
+    {
+        std::unique_lock lock(mutex);
+        ++writes_waiting;
+        changed.notify_all();
+        changed.wait(lock, [&] { return answers > 0; });
+        --answers;
+        --writes_waiting;
+        if (declined)
+            return fail("the prompt was dismissed");
+        return inner.write_secret(secret);
+    }
+    Result<void> delete_secret() override { return inner.delete_secret(); }
+
+    void answer_prompt(int writes = 1)
+    {
+        std::lock_guard lock(mutex);
+        answers += writes;
+        changed.notify_all();
+    }
+    void wait_for_a_waiting_write()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writes_waiting > 0; });
+    }
+
+    FakeSecretStore inner;
+    bool declined = false;
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int answers = 0;
+    int writes_waiting = 0;
+};
+
+struct Failures {
+    void add(std::string reason)
+    {
+        std::lock_guard lock(mutex);
+        reasons.push_back(std::move(reason));
+    }
+    std::vector<std::string> all()
+    {
+        std::lock_guard lock(mutex);
+        return reasons;
+    }
+    std::mutex mutex;
+    std::vector<std::string> reasons;
+};
+
+TEST_F(SessionStoreFiles, ABackgroundSaveWaitsForThePromptWithoutHoldingTheCallerUp)
+{
+    auto prompted = std::make_shared<PromptedStore>();
+    SessionStore store(prompted, data_dir);
+    Failures failures;
+    auto token = token_for(origin, now_ms() + 60'000);
+    store.save_session_in_background(token, [&](std::string reason) { failures.add(std::move(reason)); });
+    prompted->wait_for_a_waiting_write();
+    EXPECT_EQ(prompted->inner.secret(), std::nullopt);
+    EXPECT_FALSE(store.wait_for_saves(std::chrono::milliseconds(50)));
+
+    prompted->answer_prompt();
+    EXPECT_TRUE(store.wait_for_saves(std::chrono::seconds(10)));
+    EXPECT_EQ(prompted->inner.secret(), write_token(token));
+    EXPECT_EQ(store.load_session(origin), token);
+    EXPECT_TRUE(failures.all().empty());
+
+    prompted->declined = true;
+    store.save_session_in_background(token, [&](std::string reason) { failures.add(std::move(reason)); });
+    prompted->answer_prompt();
+    EXPECT_TRUE(store.wait_for_saves(std::chrono::seconds(10)));
+    EXPECT_EQ(failures.all(), std::vector<std::string>{"the prompt was dismissed"});
+}
+
+TEST_F(SessionStoreFiles, AForgetWhileASaveWaitsLeavesNothingStoredAndALaterSaveWins)
+{
+    auto prompted = std::make_shared<PromptedStore>();
+    SessionStore store(prompted, data_dir);
+    auto ignore = [](std::string) {};
+
+    store.save_session_in_background(token_for(origin, now_ms() + 60'000), ignore);
+    prompted->wait_for_a_waiting_write();
+    store.forget_session();
+    prompted->answer_prompt();
+    EXPECT_TRUE(store.wait_for_saves(std::chrono::seconds(10)));
+    EXPECT_EQ(prompted->inner.secret(), std::nullopt) << "the save that ended after the sign-out was taken back";
+
+    auto first = token_for(origin, now_ms() + 60'000);
+    auto second = first;
+    second.token = "tok-2";
+    store.save_session_in_background(first, ignore);
+    prompted->wait_for_a_waiting_write();
+    store.save_session_in_background(second, ignore);
+    prompted->answer_prompt(2);
+    EXPECT_TRUE(store.wait_for_saves(std::chrono::seconds(10)));
+    EXPECT_EQ(prompted->inner.secret(), write_token(second));
+
+    Failures failures;
+    SessionStore().save_session_in_background(first, [&](std::string reason) { failures.add(std::move(reason)); });
+    EXPECT_EQ(failures.all(), std::vector<std::string>{"no credential store"});
 }
 
 } // namespace

@@ -88,7 +88,9 @@ int main(int argc, char** argv)
     }
 
     auto app = std::make_shared<ServeAppHandle>();
-    auto desktop = build_desktop_state(*data_folder, *context, app);
+    // With a data folder of its own, everything of the run stays in it.
+    auto cache_folder = options->data_dir ? *data_folder / "cache" : local_cache_folder(*data_folder);
+    auto desktop = build_desktop_state(*data_folder, cache_folder, *context, app);
     app->install_on_exit(desktop.updates);
 
     auto server = HttpServer::listen(options->port);

@@ -5,11 +5,17 @@
 //                           replaces the install named by CV_INSTALL_DIR once the process
 //                           CV_INSTALL_WAIT_PID has ended, then with /R starts it again
 //                           with the argument "/R"
+//   uninstall               this program without a payload, as the file "uninstall" of an
+//                           install: removes the install, its menu entry and its icons
 //
 // The new version is unpacked beside the install and takes its place in one rename, so a
-// failure at any point leaves the old version as it was.
+// failure at any point leaves the old version as it was. Both then write the menu entry and
+// the icons for the install.
 
 #include "base/log.h"
+#include "base/version.h"
+#include "platform/folders.h"
+#include "tools/release/desktop_files.h"
 #include "tools/release/install_folder.h"
 #include "tools/release/payload.h"
 
@@ -116,10 +122,44 @@ bool start_program(const std::filesystem::path& folder)
     return error == 0;
 }
 
+void write_menu_entry(const std::filesystem::path& folder, const Payload& payload)
+{
+    auto data_home = user_data_home();
+    auto written = data_home ? write_desktop_files(*data_home, folder, payload) : Result<int>(std::unexpected(data_home.error()));
+    if (!written)
+        say("the menu entry was not written: " + written.error().message);
+}
+
+int uninstall(const std::filesystem::path& folder, int argc)
+{
+    if (argc > 1) {
+        std::fputs("usage: uninstall\n", stderr);
+        return 2;
+    }
+    std::error_code error;
+    if (!is_install_folder(folder) || !std::filesystem::is_regular_file(folder / program_name, error))
+        give_up("no Corvantis install in " + folder.string());
+    if (auto data_home = user_data_home()) {
+        if (auto removed = remove_desktop_files(*data_home, folder); !removed)
+            say("the menu entry stays: " + removed.error().message);
+    }
+    std::filesystem::remove_all(folder, error);
+    if (error)
+        give_up("cannot remove " + folder.string() + ": " + error.message());
+    auto data = user_data_home();
+    say("Corvantis removed from " + folder.string()
+        + (data ? "; its data stays in " + (*data / app_identifier).string() : std::string()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::error_code unknown;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    if (self.filename() == std::filesystem::path(uninstall_marker))
+        return uninstall(self.parent_path(), argc);
     auto options = parse_options(argc, argv);
     if (!options) {
         std::fputs("usage: installer [/D=FOLDER] | installer /P /UPDATE [/R]\n", stderr);
@@ -160,6 +200,7 @@ int main(int argc, char** argv)
         give_up("not installed: " + placed.error().message);
     }
     say("Corvantis " + payload->version + " installed in " + target.string());
+    write_menu_entry(target, *payload);
     bool started = !options->relaunch || start_program(target);
     // After an exchange the old version lies where the new one was unpacked.
     std::error_code ignored;

@@ -3,7 +3,8 @@
 //   cv-release --program FILE --version VERSION --secret-key KEY --url URL --out FOLDER [--notes TEXT]
 //
 // FOLDER receives the installer ("Corvantis-VERSION-installer.run": the installer program
-// with FILE as "corvantis", the "icons" folder beside FILE and the uninstall marker),
+// with FILE as "corvantis", the "icons" folder beside FILE and the installer program again as
+// "uninstall", the uninstaller and the marker of an install),
 // its minisign signature, made with KEY and the trusted comment "version:VERSION", and
 // "latest.json", the update manifest that offers it at URL.
 
@@ -34,13 +35,6 @@ extern char** environ;
 using namespace cv;
 
 namespace {
-
-constexpr std::string_view uninstall_script = R"script(#!/bin/sh
-# Removes this install of Corvantis: the folder this file stands in.
-folder=$(dirname "$(readlink -f "$0")")
-[ -f "$folder/corvantis" ] || { echo "no Corvantis install in $folder" >&2; exit 1; }
-rm -rf -- "$folder"
-)script";
 
 std::optional<std::map<std::string, std::string>> parse_options(int argc, char** argv)
 {
@@ -86,7 +80,7 @@ void write_or_give_up(const std::filesystem::path& path, std::string_view bytes,
         give_up("cannot write " + path.string());
 }
 
-Payload program_payload(const std::filesystem::path& program, const std::string& version)
+Payload program_payload(const std::filesystem::path& program, const std::string& version, const std::string& installer_program)
 {
     Payload payload{version, {}};
     payload.entries.push_back({PayloadEntry::Kind::file, 0755, "corvantis", read_or_give_up(program)});
@@ -102,7 +96,7 @@ Payload program_payload(const std::filesystem::path& program, const std::string&
                 payload.entries.push_back({PayloadEntry::Kind::file, 0644, path, read_or_give_up(entry.path())});
         }
     }
-    payload.entries.push_back({PayloadEntry::Kind::file, 0755, std::string(uninstall_marker), std::string(uninstall_script)});
+    payload.entries.push_back({PayloadEntry::Kind::file, 0755, std::string(uninstall_marker), installer_program});
     return payload;
 }
 
@@ -150,7 +144,8 @@ int main(int argc, char** argv)
     if (!is_https_address((*options)["url"]))
         give_up("the download address must be an https URL");
     auto stub = resource_folder().value_or(".") / "cv-installer";
-    auto installer = write_installer_file(read_or_give_up(stub), program_payload((*options)["program"], version));
+    auto installer_program = read_or_give_up(stub);
+    auto installer = write_installer_file(installer_program, program_payload((*options)["program"], version, installer_program));
 
     std::filesystem::path out = (*options)["out"];
     std::filesystem::create_directories(out);

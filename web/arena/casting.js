@@ -10,6 +10,7 @@ import { boltRay } from './spell-flight.js';
 import { MOST_DISTANCE, clamp, spellDistance } from './spell-numbers.js';
 import { boxPick, conePick, linePick, screenPick } from './spell-picks.js';
 import { runePlacementCheck, runeShape, wallPlacement } from './spell-placement.js';
+import { spellKind } from './spell-scope.js';
 
 /**
  * A press of the cast control turned into one cast message, after the client's own checks in
@@ -90,7 +91,6 @@ const ARCH_MAGUS = 4;
 const MENTALIST = 2;
 const HEALING_EFFECT = 15;
 const AIM_ASSIST_BOLT = { rh: 8, rv: 15 };
-const KINDS = { 1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune' };
 const DEFAULT_VIEW = { halfWidthDeg: 45, halfHeightDeg: 30, project: null };
 
 /** A 16-bit coordinate for the wire. @param {number} value */
@@ -181,7 +181,7 @@ export class Casting {
       if (!auto) this.refuse(code, text);
       return false;
     };
-    if (!auto && spell) this.autocast.start(spell.id, KINDS[spell.type] ?? 'other', Boolean(f.pointerLocked));
+    if (!auto && spell) this.autocast.start(spell.id, spellKind(spell.type), Boolean(f.pointerLocked));
     if (!spell) return refuse('empty');
     if (f.dead) return refuse(3);
     if (f.frozen) return refuse(19);

@@ -28,7 +28,7 @@ export { ArenaMechanics } from './arena-mechanics.js';
 export { quantiseReport } from './quantise-report.js';
 export { MoveSender, SEND_SPACING_MS, MOST_BUFFERED } from './move-sender.js';
 export { FrameSampler } from './frame-sampler.js';
-export { OwnMovement, LADDER_NOTICE } from './own-movement.js';
+export { OwnMovement, LADDER_NOTICE, lookLimit } from './own-movement.js';
 export { seededRandom } from './seeded-random.js';
 export {
   MOST_MISSILES, MOST_SPEED, MOST_DISTANCE, MISSILE_SPEED_FACTOR, DEFAULT_LIFE_MS, spellField, missileCount, launchSpeed, boltSpeed,
@@ -56,7 +56,30 @@ export { shrineBiasStep, poolBiasStep, amountKind, biasOf } from './bias-steps.j
 export { biasPace, paceHint } from './bias-pace.js';
 export { shrineGap, shrineCells, nearestShrine, SHRINE_REACH } from './shrine-gap.js';
 export { poolSites, poolIdAt, poolUnder, nearestPoolCell } from './pool-sites.js';
-export { shrineMeter, poolMeter, METER_MARGIN } from './site-meters.js';
+export { shrineMeter, poolMeter, siteMeter, METER_MARGIN } from './site-meters.js';
 export { fieldOfView, crispCanvas } from './view-fit.js';
 export { frameSeconds, MOST_FRAME_S } from './frame-step.js';
 export { castBlock } from './cast-block.js';
+export { KillMemory } from './kill-memory.js';
+export { WORLD_ID, playerRef, plainName, spellWord, lineText } from './line-words.js';
+export { killLine, deathNews, raiseNews, calledLine, joinedLine, leftLine } from './kill-lines.js';
+export { HealLines, HEAL_KINDS } from './heal-lines.js';
+export {
+  playerPose, playerStep, poseImage, poseHeight, playerGlow, floatLift, standInTint, RemoteWalk, FORM_SCALES, DYING_MS, DEATH_STEP_MS,
+  WALK_STEP_MS,
+} from './player-looks.js';
+export { VIEW_COLOUR_PROPERTIES, DEFAULT_VIEW_COLOURS, COLOUR_READ_MS, viewColours, teamColour } from './view-colours.js';
+export { nameplateOf, guildPlate, markOf, titleLine, teamMarks } from './nameplates.js';
+export { BillboardPool } from './billboard-pool.js';
+export { PlayerBoards } from './player-boards.js';
+export {
+  MarkMasks, buildMask, maskedAt, markRadius, maskHeight, MASK_SIZE, MOST_MARK_RADIUS, MOST_MARKS, MARK_PAST_MS,
+} from './event-marks.js';
+export { MarkBoards, WARNING_ART, PULSE_ART, RING_FX } from './mark-billboards.js';
+export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
+export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
+export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
+export { spellKind, spellScope } from './spell-scope.js';
+export { EffectNews, spellObjectLine } from './effect-lines.js';
+export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
+export { CarriedLight, easeToward } from './carried-light.js';

@@ -35,6 +35,15 @@ const LEVITATE_PUSH = 125;
 const SWAY = (4 * Math.PI) / 180;
 const STEEP_LOOK_DEG = 65;
 const LOOK_DEG = 30;
+/**
+ * How far the view may look up or down, in radians: the arena's limit (30 degrees when not
+ * set), never beyond 30 degrees, or 65 with steep look.
+ * @param {number | null | undefined} lookPitchDeg @param {boolean} steepLook
+ */
+export function lookLimit(lookPitchDeg, steepLook) {
+  return (Math.min(finiteOr(lookPitchDeg, LOOK_DEG) || LOOK_DEG, steepLook ? STEEP_LOOK_DEG : LOOK_DEG) * Math.PI) / 180;
+}
+
 export const LADDER_NOTICE = 'On Ladder: Space climbs, C climbs down, E (or Forward away from it) lets go';
 const NO_KEYS = Object.freeze({});
 
@@ -139,7 +148,7 @@ export class OwnMovement {
     this.yaw += swayNow.yaw - this.swayed.yaw;
     this.pitch += swayNow.pitch - this.swayed.pitch;
     this.swayed = swayNow;
-    const limit = (Math.min(finiteOr(rules.lookPitchDeg, LOOK_DEG) || LOOK_DEG, facts.steepLook ? STEEP_LOOK_DEG : LOOK_DEG) * Math.PI) / 180;
+    const limit = lookLimit(rules.lookPitchDeg, Boolean(facts.steepLook));
     this.pitch = Math.max(-limit, Math.min(limit, this.pitch + finiteOr(keys.lookTurn, 0)));
 
     if (this.body.ladder !== null && alive) {

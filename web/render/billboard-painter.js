@@ -1,5 +1,8 @@
 import { mixAbgr } from './abgr.js';
+import { billboardLook } from './billboard-look.js';
+import { DecalPainter } from './decal-painter.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
+import { skinTurn } from './skin-turn.js';
 import { CELL_SIZE } from './render-constants.js';
 
 /**
@@ -29,6 +32,13 @@ export class BillboardPainter {
     this.sortKeys = (a, b) => this.keys[b] - this.keys[a];
     this.area = { x0: 0, x1: 0, y0: 0, y1: 0, limit: 0, seeTable: -1, fade: 1, waterCut: -Infinity };
     this.at = { column: 0, distance: 0 };
+    this.decals = new DecalPainter();
+    /** the full-colour billboard being drawn */
+    this.rgba = { frame: /** @type {any} */ (null), red: 1, green: 1, blue: 1, f: 0, dither: false };
+    /** how a travelling skin follows its travel */
+    this.turn = { angle: 0, scale: 1, mirrored: false };
+    this.right = new Float64Array(3);
+    this.up = Float64Array.of(0, 0, 1);
   }
 
   /** @param {Billboard[]} billboards */
@@ -47,7 +57,8 @@ export class BillboardPainter {
     for (let i = 0; i < n; i++) {
       const b = billboards[i];
       if (!b || !Number.isFinite(b.x) || !Number.isFinite(b.y) || !Number.isFinite(b.z)) continue;
-      if (!(proj.place(b.x - ex, b.y - ey, this.at).distance > NEAREST)) continue;
+      // Decals lie on the floor: they are drawn however near.
+      if (!b.decal && !(proj.place(b.x - ex, b.y - ey, this.at).distance > NEAREST)) continue;
       this.order[count] = i;
       this.keys[i] = (b.x - ex) ** 2 + (b.y - ey) ** 2;
       count++;
@@ -73,6 +84,10 @@ export class BillboardPainter {
   /** @param {Billboard} b */
   #one(b) {
     const r = this.r;
+    if (b.decal) {
+      if (this.decals.paint(b)) this.drawn++;
+      return;
+    }
     const proj = r.projection;
     const { W, H, P } = proj;
     const ex = r.eye.x;
@@ -84,7 +99,7 @@ export class BillboardPainter {
     const sprites = r.sprites;
     const toViewer = Math.atan2(-ry, -rx);
     const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
-    const look = !b.labelOnly && sprites && b.image !== undefined ? sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
+    const look = billboardLook(sprites, b, angle);
     const squash = b.squash ?? 1;
     const lookH = look ? look.worldH || (look.rgba ? /** @type {any} */ (look.frame).h : look.frame.height) : 0;
     const height = (typeof b.height === 'number' && b.height > 0 ? b.height : lookH || 56) * squash;
@@ -95,7 +110,11 @@ export class BillboardPainter {
       if (look?.rgba) {
         const table = r.textures?.colById(look.colorTable);
         const span = lookH > 0 ? ((look.worldW || look.frame.w) * height) / lookH : look.worldW || look.frame.w;
-        if (table) this.#rgbaSprite(b, look, r.shadeTables.gains(table, r.mood), level, f, centre, (span * P) / f, top, feet);
+        this.right[0] = -proj.sin;
+        this.right[1] = proj.cos;
+        // The column renderer keeps the world's up as the screen's; the steep view does not.
+        const turn = !r.steepOn && skinTurn(b, this.right, this.up, this.turn) ? this.turn : null;
+        if (table) this.#rgbaSprite(b, look, r.shadeTables.gains(table, r.mood), level, f, centre, (span * P) / f, top, feet, turn);
       } else if (look && look.frame.width > 0 && look.frame.height > 0) {
         const lookW = look.worldW || look.frame.width;
         const width = lookH > 0 ? (lookW * height) / lookH : lookW;
@@ -193,62 +212,126 @@ export class BillboardPainter {
    * @param {number} span columns wide
    * @param {number} top row @param {number} feet row
    */
-  #rgbaSprite(b, look, gains, level, f, centre, span, top, feet) {
+  #rgbaSprite(b, look, gains, level, f, centre, span, top, feet, turn) {
     const r = this.r;
     const proj = r.projection;
     const { H } = proj;
     const rows = feet - top;
+    let mirrored = look.mirrored;
+    let across = span;
+    if (turn) {
+      across = span * turn.scale;
+      if (turn.mirrored) mirrored = !mirrored;
+    }
     /** @type {import('../art/rgba-frame.js').RgbaFrame} */
     let frame = /** @type {any} */ (look.frame);
     const smaller = frame.levels;
-    for (let k = 0; smaller && k < smaller.length && !(frame.w < 2 * span && frame.h < 2 * rows); k++) frame = smaller[k];
-    const left = centre - span / 2;
-    if (!this.#area(b, f, centre, span, top, feet)) return;
-    const { x0, x1, y0, y1, limit, seeTable, fade, waterCut } = this.area;
-    const { w, h, ox, oy, cw, ch, rgba, inten, emit } = frame;
+    for (let k = 0; smaller && k < smaller.length && !(frame.w < 2 * across && frame.h < 2 * rows); k++) frame = smaller[k];
+    const state = this.rgba;
     const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
-    const gr = gains[level * 3] * bright;
-    const gg = gains[level * 3 + 1] * bright;
-    const gb = gains[level * 3 + 2] * bright;
-    const { cols, surfaceDepth: depth, transCol: trans } = r.buffers;
+    state.frame = frame;
+    state.red = gains[level * 3] * bright;
+    state.green = gains[level * 3 + 1] * bright;
+    state.blue = gains[level * 3 + 2] * bright;
+    state.f = f;
+    state.dither = b.dither === true;
+    if (turn && turn.angle !== 0) {
+      this.#turnedRgba(b, frame, mirrored, centre, across, top, feet, turn.angle);
+      return;
+    }
+    const left = centre - across / 2;
+    if (!this.#area(b, f, centre, across, top, feet)) return;
+    const { x0, x1, y0, y1 } = this.area;
+    const { w, h, ox, oy, cw } = frame;
     const rowsPerTexel = h / rows;
-    const translucency = r.translucency;
-    const slope = proj.slope;
     for (let x = x0; x <= x1; x++) {
-      const u = pictureColumn(x, left, span, w, look.mirrored) - ox;
+      const u = pictureColumn(x, left, across, w, mirrored) - ox;
       if (u < 0 || u >= cw) continue;
       const first = frame.top[u];
       if (first < 0) continue;
       const last = frame.bottom[u];
-      const base = x * H;
-      const behindPane = trans[x * TRANS_FIELDS] < f;
+      const behindPane = r.buffers.transCol[x * TRANS_FIELDS] < f;
       for (let y = y0; y <= y1; y++) {
-        if (b.dither && ((x + y) & 1) === 1) continue;
         const v = Math.floor((y - top) * rowsPerTexel) - oy;
-        if (v < first || v > last) continue;
-        const i = base + y;
-        if (depth[i] < limit) continue;
-        if (waterCut > -Infinity && r.eye.z + slope[y] * f < waterCut) continue;
-        const t = u * ch + v;
-        const texel = rgba[t];
-        const alpha = texel >>> 24;
-        if (alpha === 0) continue;
-        const glow = emit ? emit[t] / 255 : 0;
-        const red = lit(texel & 255, gr, glow);
-        const green = lit((texel >>> 8) & 255, gg, glow);
-        const blue = lit((texel >>> 16) & 255, gb, glow);
-        let colour;
-        if (seeTable >= 0 && translucency) {
-          const strength = Math.round(inten[t] * fade);
-          const under = strength > 0 ? translucency.blend(strength, cols[i], seeTable) : cols[i];
-          colour = mixAbgr(under, red, green, blue, glow * (alpha / 255));
-        } else {
-          colour = alpha === 255 ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0 : mixAbgr(cols[i], red, green, blue, alpha / 255);
-          depth[i] = f;
-        }
-        cols[i] = behindPane ? this.#throughPane(x, y, colour) : colour;
+        if (v >= first && v <= last) this.#rgbaTexel(x, y, x * H + y, u, v, behindPane);
       }
     }
+  }
+
+  /**
+   * Full-colour art turned on the screen about its centre by an angle (counter-clockwise):
+   * every pixel of the turned box takes the texel under it.
+   * @param {Billboard} b @param {import('../art/rgba-frame.js').RgbaFrame} frame @param {boolean} mirrored
+   * @param {number} centre @param {number} across columns wide @param {number} top @param {number} feet @param {number} angle
+   */
+  #turnedRgba(b, frame, mirrored, centre, across, top, feet, angle) {
+    const r = this.r;
+    const { H } = r.projection;
+    const cos = Math.cos(angle);
+    const sin = Math.sin(angle);
+    const halfW = across / 2;
+    const halfH = (feet - top) / 2;
+    const middle = (top + feet) / 2;
+    const reachX = Math.abs(cos) * halfW + Math.abs(sin) * halfH;
+    const reachY = Math.abs(sin) * halfW + Math.abs(cos) * halfH;
+    if (!this.#area(b, this.rgba.f, centre, 2 * reachX, middle - reachY, middle + reachY)) return;
+    const { x0, x1, y0, y1 } = this.area;
+    const { w, h, ox, oy, cw, ch } = frame;
+    for (let x = x0; x <= x1; x++) {
+      const dx = x - centre;
+      const behindPane = r.buffers.transCol[x * TRANS_FIELDS] < this.rgba.f;
+      for (let y = y0; y <= y1; y++) {
+        const dy = y - middle;
+        // Along the picture's width, and down it (the screen's rows run downwards).
+        const along = dx * cos - dy * sin;
+        const down = dx * sin + dy * cos;
+        let column = Math.floor(((along + halfW) / across) * w);
+        const row = Math.floor(((down + halfH) / (2 * halfH)) * h);
+        if (column < 0 || column >= w || row < 0 || row >= h) continue;
+        if (mirrored) column = w - 1 - column;
+        const u = column - ox;
+        const v = row - oy;
+        if (u < 0 || u >= cw || v < 0 || v >= ch) continue;
+        if (frame.top[u] < 0 || v < frame.top[u] || v > frame.bottom[u]) continue;
+        this.#rgbaTexel(x, y, x * H + y, u, v, behindPane);
+      }
+    }
+  }
+
+  /**
+   * One pixel of full-colour art: the texel lit by the gains and lifted by its glow, mixed by
+   * alpha; see-through through its table by its intensity, its colour over that by glow and
+   * alpha.
+   * @param {number} x @param {number} y @param {number} i @param {number} u @param {number} v @param {boolean} behindPane
+   */
+  #rgbaTexel(x, y, i, u, v, behindPane) {
+    const r = this.r;
+    const state = this.rgba;
+    const { frame, f } = state;
+    const { cols, surfaceDepth: depth } = r.buffers;
+    const { limit, seeTable, fade, waterCut } = this.area;
+    if (state.dither && ((x + y) & 1) === 1) return;
+    if (depth[i] < limit) return;
+    if (waterCut > -Infinity && r.eye.z + r.projection.slope[y] * f < waterCut) return;
+    const t = u * frame.ch + v;
+    const texel = frame.rgba[t];
+    const alpha = texel >>> 24;
+    if (alpha === 0) return;
+    const glow = frame.emit ? frame.emit[t] / 255 : 0;
+    const red = lit(texel & 255, state.red, glow);
+    const green = lit((texel >>> 8) & 255, state.green, glow);
+    const blue = lit((texel >>> 16) & 255, state.blue, glow);
+    const translucency = r.translucency;
+    let colour;
+    if (seeTable >= 0 && translucency) {
+      const strength = Math.round(frame.inten[t] * fade);
+      const under = strength > 0 ? translucency.blend(strength, cols[i], seeTable) : cols[i];
+      colour = mixAbgr(under, red, green, blue, glow * (alpha / 255));
+    } else {
+      colour = alpha === 255 ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0 : mixAbgr(cols[i], red, green, blue, alpha / 255);
+      depth[i] = f;
+    }
+    cols[i] = behindPane ? this.#throughPane(x, y, colour) : colour;
   }
 
   /**

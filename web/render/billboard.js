@@ -10,6 +10,9 @@
  * @property {number} [step] animation step
  * @property {boolean} [dying]
  * @property {unknown} [look] a look for the richer art
+ * @property {{ key: string, part: string, steps?: number }} [skin] a spell skin's part to show, when the bank has it
+ * @property {{ x: number, y: number, z: number }} [travel] the direction a travelling skin moves in
+ * @property {import('./decal-painter.js').Decal} [decal] a frame of skin art lying flat at the billboard's height
  * @property {number} [height] world units (else the look's; 56 for aiming)
  * @property {number} [squash] times the height
  * @property {number} [glow] light levels added

@@ -1,7 +1,9 @@
+import { billboardLook } from './billboard-look.js';
 import { GPU_TINT_NUMBERS } from './body-tints.js';
 import { cellSteps } from './cell-sample.js';
 import { clampCamera, makeCamera } from './camera.js';
 import { CHUNK, ChunkBuilder, checkPackedRange } from './chunk-mesh.js';
+import { decalShade } from './decal-painter.js';
 import { glContextAttributes } from './gl-attempt.js';
 import { makeProgram } from './gl-programs.js';
 import { SKY_FRAGMENT, SKY_VERTEX, SPRITE_FRAGMENT, SPRITE_VERTEX, WALL_FRAGMENT, WALL_VERTEX, WORLD_FRAGMENT, WORLD_VERTEX } from './gl-shaders.js';
@@ -12,6 +14,7 @@ import { LabelPainter } from './label-painter.js';
 import { gradedAbgr, moodGrade, moodKey } from './mood-grade.js';
 import { CELL_SIZE, FOV, FULL_LIGHT, OPEN_SKY, RESOLUTION_SCALE, SKY_COLOUR, distanceLevel } from './render-constants.js';
 import { ShadeTables } from './shade-tables.js';
+import { skinTurn } from './skin-turn.js';
 import { hitscanBillboards, projectPoint } from './view-queries.js';
 import { WorldLooks } from './world-looks.js';
 
@@ -27,6 +30,8 @@ import { WorldLooks } from './world-looks.js';
  * @typedef {{ vertices: Uint16Array, count: number, box: Float64Array, buffer: WebGLBuffer | null, vao: WebGLVertexArrayObject | null, stale: boolean }} Chunk
  */
 
+/** Skins turn in their upright plane, as in the CPU renderer. */
+const WORLD_UP = Float64Array.of(0, 0, 1);
 const NEAR = 1;
 const FAR = 20000;
 const NEAREST_SPRITE = 24;
@@ -736,8 +741,14 @@ export class GlRenderer {
     opaque.length = 0;
     const colour = this.#colourSprites;
     colour.length = 0;
+    const decals = this.#decals;
+    decals.length = 0;
     for (const b of billboards) {
       if (!b || !Number.isFinite(b.x) || !Number.isFinite(b.y) || !Number.isFinite(b.z)) continue;
+      if (b.decal) {
+        this.#collectDecal(b, drawDistance, decals);
+        continue;
+      }
       const rx = b.x - e.x;
       const ry = b.y - e.y;
       const ahead = rx * Math.cos(e.yaw) + ry * Math.sin(e.yaw);
@@ -746,7 +757,7 @@ export class GlRenderer {
       if (drawDistance > 0 && distance > drawDistance) continue;
       const toViewer = Math.atan2(-ry, -rx);
       const angle = ((((b.facing ?? 0) - (toViewer * TURN) / (2 * Math.PI)) % TURN) + TURN) % TURN;
-      const look = !b.labelOnly && this.sprites && b.image !== undefined ? this.sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look) : undefined;
+      const look = billboardLook(this.sprites, b, angle);
       const squash = b.squash ?? 1;
       const art = /** @type {any} */ (look?.frame);
       const lookH = look ? look.worldH || (look.rgba ? art.h : art.height) : 0;
@@ -772,14 +783,17 @@ export class GlRenderer {
       sprite.gains = gains;
       sprite.ahead = ahead;
       sprite.distance = distance;
+      sprite.turn ??= { angle: 0, scale: 1, mirrored: false };
+      sprite.turned = look?.rgba === true && skinTurn(b, this.view.right, WORLD_UP, sprite.turn);
       const seeBlock = b.table !== undefined ? this.tables.seeBlocks.get(b.table) : undefined;
       if (seeBlock !== undefined && !profile.stipple) seeThrough.push(this.#seeItem('sprite', sprite, seeBlock, distance));
       else if (look?.rgba) colour.push(sprite);
       else opaque.push(sprite);
     }
-    if (opaque.length === 0 && colour.length === 0) return 0;
+    if (opaque.length === 0 && colour.length === 0 && decals.length === 0) return 0;
     this.tables.sync(this.mood);
     this.#useWorldProgram(program, profile, drawDistance);
+    if (decals.length) this.#drawDecals(program, decals);
     for (const sprite of opaque) this.#drawSprite(program, sprite, -1);
     if (colour.length) {
       // Full-colour art mixes by alpha over what is behind it: far to near.
@@ -790,7 +804,69 @@ export class GlRenderer {
       for (const sprite of colour) this.#drawSprite(program, sprite, -1);
       this.state.setBlend(false);
     }
-    return opaque.length + colour.length;
+    return opaque.length + colour.length + decals.length;
+  }
+
+  /** @type {any[]} */
+  #decals = [];
+
+  /**
+   * A floor decal of the frame, when its plane is more than 1 unit below the eye and its
+   * art is there (a missing art is asked for and skipped this frame).
+   * @param {import('./billboard.js').Billboard} b @param {number} drawDistance @param {any[]} decals
+   */
+  #collectDecal(b, drawDistance, decals) {
+    const decal = /** @type {import('./decal-painter.js').Decal} */ (b.decal);
+    if (!(decal.size > 0) || !(this.eye.z - b.z > 1) || !this.sprites) return;
+    const distance = Math.hypot(b.x - this.eye.x, b.y - this.eye.y);
+    if (drawDistance > 0 && distance - decal.size > drawDistance) return;
+    const look = this.sprites.skinLook(decal.key, decal.part, b.image ?? 0, decal.step ?? 0);
+    const frame = /** @type {any} */ (look?.frame);
+    if (!look?.rgba || !(frame.cw > 0 && frame.ch > 0)) return;
+    const reach = Math.max(16, distance);
+    const level = Math.max(0, Math.min(FULL_LIGHT, Math.round(this.lighting ? this.lighting.level(b.x, b.y, 0) : distanceLevel(reach))));
+    const item = this.#record();
+    item.b = b;
+    item.decal = decal;
+    item.frame = frame;
+    item.shade = decalShade(level);
+    decals.push(item);
+  }
+
+  /** Decals over the world, mixed by alpha, writing no depth. @param {any} program @param {any[]} decals */
+  #drawDecals(program, decals) {
+    const gl = this.gl;
+    const state = this.state;
+    gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+    state.setBlend(true);
+    state.setDepthMask(false);
+    state.uniform1i(program.at('uDecal'), 1);
+    // Every sampler on a unit of its own kind, also those a decal does not read.
+    state.uniform1i(program.at('uFrame'), 8);
+    state.uniform1i(program.at('uColours'), 9);
+    state.uniform1i(program.at('uPlanes'), 10);
+    state.uniform1i(program.at('uMask'), 11);
+    for (const { b, decal, frame, shade } of decals) {
+      const textures = this.tables.rgbaTextures(frame);
+      state.bindTexture(9, gl.TEXTURE_2D, textures.colours);
+      state.bindTexture(10, gl.TEXTURE_2D, textures.planes);
+      const mask = decal.mask && decal.mask.n > 0 ? decal.mask : null;
+      if (mask) state.bindTexture(11, gl.TEXTURE_2D, this.tables.maskTexture(mask));
+      state.uniform1i(program.at('uMaskN'), mask ? mask.n : 0);
+      gl.uniform3f(program.at('uFeet'), b.x, b.y, b.z);
+      gl.uniform2f(program.at('uSize'), decal.size, decal.size);
+      gl.uniform2i(program.at('uFrameSize'), frame.w, frame.h);
+      gl.uniform4i(program.at('uCrop'), frame.ox, frame.oy, frame.cw, frame.ch);
+      state.uniform1f(program.at('uDecalShade'), shade);
+      state.uniform1f(program.at('uDecalBright'), typeof decal.bright === 'number' && decal.bright > 0 ? decal.bright : 1);
+      state.uniform1f(program.at('uDecalAlpha'), Math.max(0, Math.min(1, decal.alpha ?? 1)));
+      gl.bindVertexArray(this.emptyVao);
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      state.countDraw();
+    }
+    state.uniform1i(program.at('uDecal'), 0);
+    state.setBlend(false);
+    state.setDepthMask(true);
   }
 
   /** @type {any[]} */
@@ -808,13 +884,17 @@ export class GlRenderer {
     gl.uniform3f(program.at('uFeet'), b.x, b.y, b.z);
     gl.uniform3f(program.at('uRight'), right[0], right[1], right[2]);
     gl.uniform2f(program.at('uSize'), width, height);
+    const turn = sprite.turned ? sprite.turn : null;
+    gl.uniform2f(program.at('uTurn'), turn ? Math.cos(turn.angle) : 1, turn ? Math.sin(turn.angle) : 0);
+    gl.uniform1f(program.at('uAcross'), turn ? turn.scale : 1);
     state.uniform1i(program.at('uBox'), look ? 0 : 1);
     state.uniform1i(program.at('uFrame'), 8);
     state.uniform1i(program.at('uColours'), 9);
     state.uniform1i(program.at('uPlanes'), 10);
+    state.uniform1i(program.at('uMask'), 11);
     state.uniform1i(program.at('uRgba'), look?.rgba ? 1 : 0);
     if (look?.rgba) {
-      const frame = this.#rgbaLevel(look.frame, (width * this.view.P) / sprite.ahead, (height * this.view.P) / sprite.ahead);
+      const frame = this.#rgbaLevel(look.frame, (width * (turn ? turn.scale : 1) * this.view.P) / sprite.ahead, (height * this.view.P) / sprite.ahead);
       const textures = this.tables.rgbaTextures(frame);
       state.bindTexture(9, gl.TEXTURE_2D, textures.colours);
       state.bindTexture(10, gl.TEXTURE_2D, textures.planes);
@@ -823,7 +903,7 @@ export class GlRenderer {
       const bright = typeof b.bright === 'number' && b.bright > 0 ? b.bright : 1;
       const g = sprite.gains;
       gl.uniform3f(program.at('uGain'), g[level * 3] * bright, g[level * 3 + 1] * bright, g[level * 3 + 2] * bright);
-      state.uniform1i(program.at('uMirror'), look.mirrored ? 1 : 0);
+      state.uniform1i(program.at('uMirror'), look.mirrored !== (turn !== null && turn.mirrored) ? 1 : 0);
     } else if (look) {
       state.bindTexture(8, gl.TEXTURE_2D, this.tables.spriteTexture(look.frame));
       gl.uniform2i(program.at('uFrameSize'), look.frame.width, look.frame.height);

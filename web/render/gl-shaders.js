@@ -221,12 +221,24 @@ uniform mat4 uViewProj;
 uniform vec3 uFeet;
 uniform vec3 uRight;
 uniform vec2 uSize;
+uniform vec2 uTurn;
+uniform float uAcross;
+uniform bool uDecal;
 out vec2 vQuad;
 out vec3 vPos;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   vQuad = corner;
-  vPos = uFeet + uRight * (corner.x - 0.5) * uSize.x + vec3(0.0, 0.0, corner.y * uSize.y);
+  if (uDecal) {
+    // Flat on the floor, a little above it, across x and y.
+    vPos = uFeet + vec3((corner - 0.5) * uSize, 0.1);
+    gl_Position = uViewProj * vec4(vPos, 1.0);
+    return;
+  }
+  // Turned about its middle and scaled across, in its upright plane.
+  vec2 local = (corner - 0.5) * uSize * vec2(uAcross, 1.0);
+  vec2 turned = vec2(local.x * uTurn.x - local.y * uTurn.y, local.x * uTurn.y + local.y * uTurn.x);
+  vPos = uFeet + uRight * turned.x + vec3(0.0, 0.0, turned.y + 0.5 * uSize.y);
   gl_Position = uViewProj * vec4(vPos, 1.0);
 }`;
 
@@ -251,6 +263,12 @@ uniform highp usampler2D uColours;
 uniform highp usampler2D uPlanes;
 uniform ivec4 uCrop;
 uniform vec3 uGain;
+uniform bool uDecal;
+uniform highp usampler2D uMask;
+uniform int uMaskN;
+uniform float uDecalShade;
+uniform float uDecalBright;
+uniform float uDecalAlpha;
 
 vec3 bodyTint(vec3 c) {
   float l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -274,6 +292,19 @@ vec3 bodyTint(vec3 c) {
 
 void main() {
   farCut(vPos);
+  if (uDecal) {
+    // u along x, v along y, as the CPU renderer lays it.
+    ivec2 cell = ivec2(floor(vQuad * float(uMaskN)));
+    if (uMaskN > 0 && texelFetch(uMask, ivec2(cell.x, cell.y), 0).r == 0u) discard;
+    ivec2 at = ivec2(int(floor(vQuad.y * float(uFrameSize.y))) - uCrop.y, int(floor(vQuad.x * float(uFrameSize.x))) - uCrop.x);
+    if (at.x < 0 || at.y < 0 || at.x >= uCrop.w || at.y >= uCrop.z) discard;
+    uvec4 texel = texelFetch(uColours, at, 0);
+    if (texel.a == 0u) discard;
+    float glow = float(texelFetch(uPlanes, at, 0).r) / 255.0;
+    vec3 lit = min(vec3(texel.rgb) * ((glow + (1.0 - glow) * uDecalShade) * uDecalBright), 255.0) / 255.0;
+    outColour = vec4(viewTint(lit), float(texel.a) / 255.0 * uDecalAlpha);
+    return;
+  }
   if (uDither && ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 1) discard;
   if (vPos.z < uWaterCut) discard;
   if (uRgba) {

@@ -53,6 +53,8 @@ export class GlWorldTables {
     this.spriteTextures = new WeakMap();
     /** @type {WeakMap<object, { colours: WebGLTexture, planes: WebGLTexture }>} */
     this.rgbaFrames = new WeakMap();
+    /** @type {WeakMap<object, WebGLTexture>} decal masks by their cells */
+    this.masks = new WeakMap();
     /** @type {WebGLTexture[]} */
     this.spriteList = [];
     this.bytes = 0;
@@ -75,6 +77,7 @@ export class GlWorldTables {
     this.textures = { array: null, ids: null, shades: null, light: null, tra: null, see: null, sky: null };
     this.spriteTextures = new WeakMap();
     this.rgbaFrames = new WeakMap();
+    this.masks = new WeakMap();
     this.spriteList = [];
     this.idsDirty = true;
     this.mood = -1;
@@ -360,6 +363,24 @@ export class GlWorldTables {
       this.spriteList.push(textures.colours, textures.planes);
     }
     return textures;
+  }
+
+  /**
+   * A decal's mask of n × n cells (cell x, y at x, y), kept while its cells are.
+   * @param {{ n: number, cells: ArrayLike<number> }} mask
+   */
+  maskTexture(mask) {
+    let texture = this.masks.get(/** @type {object} */ (mask.cells));
+    if (!texture) {
+      const gl = /** @type {WebGL2RenderingContext} */ (this.gl);
+      const n = mask.n;
+      const data = new Uint8Array(n * n);
+      for (let i = 0; i < n * n; i++) data[i] = mask.cells[i] ? 1 : 0;
+      texture = /** @type {WebGLTexture} */ (this.#texture(n, n, gl.R8UI, gl.UNSIGNED_BYTE, gl.RED_INTEGER, data, 1));
+      this.masks.set(/** @type {object} */ (mask.cells), texture);
+      this.spriteList.push(texture);
+    }
+    return texture;
   }
 
   release() {

@@ -85,6 +85,7 @@ export class Raycaster {
     this.skyPainter.r = this;
     this.billboards = new BillboardPainter();
     this.billboards.r = this;
+    this.billboards.decals.r = this;
     this.spellWallPainter = new SpellWallPainter();
     this.spellWallPainter.r = this;
     this.aimRow = 0;
@@ -181,7 +182,7 @@ export class Raycaster {
     const fov = Number.isFinite(this.fov) ? Math.max(0.2, Math.min(3, this.fov)) : FOV;
     const P = width / 2 / Math.tan(fov / 2);
     const budget = Number.isFinite(this.steepBudget) ? Math.max(0.1, Math.min(1, this.steepBudget)) : 0.8;
-    this.steepOn = this.steepView && this.perspective && this.steep.layout(width, height, P, this.eye.pitch, budget);
+    this.steepOn = this.steepView && this.perspective && this.steep.layout(width, height, P, this.eye.pitch, budget, this.steepSmooth === true);
     if (this.steepOn) {
       this.panorama.size(this.steep.width, this.steep.height);
       this.buffers = this.panorama;
@@ -348,7 +349,8 @@ export class Raycaster {
 
   /** The depth of the surface under the screen's centre, infinite on open sky. */
   wallDistanceAhead() {
-    const { width, height, surfaceDepth } = this.buffers;
+    // The screen's last finished frame (while a steep frame is cast, the panorama is being drawn).
+    const { width, height, surfaceDepth } = this.screen;
     if (!width || !this.prepared) return Infinity;
     return surfaceDepth[(width >> 1) * height + this.aimRow];
   }

@@ -11,7 +11,7 @@ import {
   installDesktopHooks,
   installFullscreenKeys,
   isDesktopApp,
-  isMacDesktop,
+  desktopSystem,
   noticeServerBuild,
   pollDesktopUpdate,
   quitButton,
@@ -19,6 +19,7 @@ import {
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { ArenaScreen } from '../arena-screen/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
@@ -70,7 +71,7 @@ function serverBuildHeard(serverBuild) {
 }
 
 const socketUrl = `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`;
-const session = new SessionQuery();
+const session = new SessionQuery({ desktop });
 const reporter = new InterfaceReporter(
   () => ({ mode: interfaceMode(), place: page.place, touch: document.documentElement.classList.contains('touch-ui') }),
   () => page.client,
@@ -126,8 +127,8 @@ const screenContext = {
   session,
   desktop,
   desktopTexts: {
-    label: () => editionLabel(desktopInfo, isMacDesktop()),
-    hint: () => aboutLine(desktopInfo, isMacDesktop()),
+    label: () => editionLabel(desktopInfo, desktopSystem()),
+    hint: () => aboutLine(desktopInfo, desktopSystem()),
   },
 };
 flow = new SignInFlow({
@@ -165,6 +166,7 @@ setEntryPlaces({
   },
   goToSignIn: (message) => flow.goToSignIn(message),
 });
+provideArenaScreen((context) => new ArenaScreen(context));
 
 // The desktop program: sign-in through the system browser, links to the system browser.
 installDesktopHooks(() => flow.desktopSignInFlow());

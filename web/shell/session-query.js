@@ -2,9 +2,12 @@
  * What the live server knows of the player: the web session (a cookie in a browser, the
  * shell's token in the desktop program) and the one-time game tickets that sign the socket in.
  *
- * @typedef {{ enabled: boolean, user?: { name: string } & Record<string, unknown> }} SessionAnswer
+ * @typedef {{ enabled: boolean, unreachable?: boolean, user?: { name: string } & Record<string, unknown> }} SessionAnswer
  * @typedef {{ username: string, password: string }} Credentials
  */
+
+/** The status line of the desktop program's sign-in screen while the live server is away. */
+export const SERVER_UNREACHABLE = 'The game server cannot be reached. Check your connection, then try again.';
 
 /** A sign-in error that ends a reconnection at once and sends the player back to sign in. */
 export class FatalSignInError extends Error {
@@ -31,11 +34,15 @@ const textOr = (text, fallback) => (typeof text === 'string' && text ? text : fa
 
 export class SessionQuery {
   /**
-   * @param {{ request?: typeof fetch, onFilesAllowed?: (allowed: boolean) => void }} [options]
+   * In the desktop program a session that cannot be asked for reads as a Discord sign-in
+   * with the live server away: the shell signs in through the browser only, so a local form
+   * could never work there.
+   * @param {{ request?: typeof fetch, onFilesAllowed?: (allowed: boolean) => void, desktop?: boolean }} [options]
    */
-  constructor({ request = (...args) => globalThis.fetch(...args), onFilesAllowed = () => {} } = {}) {
+  constructor({ request = (...args) => globalThis.fetch(...args), onFilesAllowed = () => {}, desktop = false } = {}) {
     this.request = request;
     this.onFilesAllowed = onFilesAllowed;
+    this.desktop = desktop;
     /** Game files are read only while the server needs no sign-in or a user is signed in. */
     this.filesAllowed = false;
     /** @type {Promise<SessionAnswer>} */
@@ -47,10 +54,14 @@ export class SessionQuery {
     return this.current;
   }
 
-  /** @returns {Promise<SessionAnswer>} never fails: any failure reads as no sign-in needed */
+  /**
+   * @returns {Promise<SessionAnswer>} never fails: any failure reads as no sign-in needed, or
+   * in the desktop program as the server away
+   */
   async fetchSession() {
     /** @type {SessionAnswer} */
-    let answer = { enabled: false };
+    const failed = this.desktop ? { enabled: true, unreachable: true } : { enabled: false };
+    let answer = failed;
     try {
       const response = await this.request('/auth/session', { cache: 'no-store', credentials: 'same-origin' });
       if (response.ok && (response.headers.get('content-type') ?? '').includes('json')) {
@@ -59,7 +70,7 @@ export class SessionQuery {
         answer = { enabled: body.enabled === true, ...(user ? { user } : {}) };
       }
     } catch {
-      answer = { enabled: false };
+      answer = failed;
     }
     const allowed = !answer.enabled || Boolean(answer.user);
     if (allowed !== this.filesAllowed) {

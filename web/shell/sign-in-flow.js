@@ -1,5 +1,6 @@
 import { page } from './page-state.js';
 import { prefStore } from './pref-store.js';
+import { SERVER_UNREACHABLE } from './session-query.js';
 
 /**
  * From signed out to a signed-in `GameClient` on the study screen, and back. `goToSignIn` is
@@ -89,9 +90,14 @@ export class SignInFlow {
     const call = ++this.calls;
     const answer = await session.current;
     if (call !== this.calls) return;
-    const shown = desktop && answer.user && message === desktopNote ? '' : message;
+    let shown = desktop && answer.user && message === desktopNote ? '' : message;
+    let shownAsError = isError;
+    if (answer.unreachable && !shown) {
+      shown = SERVER_UNREACHABLE;
+      shownAsError = true;
+    }
     this.shown = this.screenFor(answer);
-    screens[this.shown](answer, shown, isError);
+    screens[this.shown](answer, shown, shownAsError);
   }
 
   /** @param {import('./session-query.js').SessionAnswer} answer */

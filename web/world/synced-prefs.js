@@ -31,10 +31,11 @@ const isRecord = (value) => value !== null && typeof value === 'object' && !Arra
 
 /**
  * The server's copy from a "prefsState" message, or null when it is not to be taken: not
- * pushed, not an object, `keys` not an object, or the kept keys over 16384 characters of JSON.
+ * pushed, not an object, `keys` not an object (missing is allowed only with "none"), or the
+ * kept keys over 16384 characters of JSON.
  * Entries out of bounds are dropped one by one: a value that is not a text of at most 2048
  * characters, a key that is neither fixed nor the chat key of a character in `chars`, and
- * per-character keys past the 16th. An empty text is an empty copy.
+ * per-character keys past the 16th. An empty text with "none" is an empty copy.
  * @param {string} json
  * @param {number} flags
  * @returns {AccountPrefs | null}
@@ -43,7 +44,9 @@ export function acceptPrefs(json, flags) {
   if (!hasFlag(flags, PUSHED)) return null;
   const parsed = json === '' ? {} : parseJsonText(json);
   if (!isRecord(parsed)) return null;
-  const keys = parsed.keys ?? {};
+  const none = hasFlag(flags, NONE_YET);
+  // Only a server that holds nothing may leave `keys` out: taken as empty, it would clear this device.
+  const keys = parsed.keys === undefined && none ? {} : parsed.keys;
   if (!isRecord(keys)) return null;
   const chars = Array.isArray(parsed.chars)
     ? parsed.chars.filter((name) => typeof name === 'string').map((name) => name.toLowerCase())
@@ -64,7 +67,7 @@ export function acceptPrefs(json, flags) {
     kept[key] = value;
   }
   if (JSON.stringify(kept).length > MOST_JSON) return null;
-  return { state: { keys: kept, chars }, none: hasFlag(flags, NONE_YET) };
+  return { state: { keys: kept, chars }, none };
 }
 
 /**

@@ -105,4 +105,58 @@ describe('full-colour art in the CPU renderer', () => {
     assert.deepEqual(channels(pixel(r, columnAt(1), y)), [200, 100, 50], 'full glow and alpha: its own colour over it');
     assert.notEqual(depthAt(r, columnAt(0), y), f, 'see-through art leaves the depth');
   });
+
+  test('a billboard naming a spell skin shows the skin\'s frame while the bank has it, else the game\'s sprite', () => {
+    const colour = [30, 200, 90];
+    const frame = cutFrame(atlas(4, 4, () => [...colour, 255]), 0, 0, 4, 4, 4, 4, 0, 0, 1, 1, atlas(4, 4, () => [255, 0, 0, 255]));
+    arena.sprites.providers = [];
+    const wanted = [];
+    arena.sprites.skins = { count: (key, part) => (key === 'ember' && part === 'flight' ? 1 : 0), want: (key) => wanted.push(key), frame: () => frame };
+    const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    const billboard = (key) => ({ x: EYE.x + 40, y: EYE.y, z: 0, image: 1, height: 32, skin: { key, part: 'flight' } });
+    r.render(EYE, [billboard('ember')], 0);
+    assert.deepEqual(channels(pixel(r, 32, 30)), colour);
+    r.render(EYE, [billboard('frost')], 0);
+    const native = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    native.render(EYE, [{ ...billboard('frost'), skin: undefined }], 0);
+    assert.equal(pixel(r, 32, 30), pixel(native, 32, 30), 'the game\'s sprite while the skin is not there');
+    assert.deepEqual(wanted, ['frost']);
+    arena.sprites.skins = undefined;
+  });
+
+  test('travelling skins follow their travel: upright ones scaled across and mirrored, turning ones turned', () => {
+    const [A, B] = [[250, 40, 40], [40, 40, 250]];
+    // The left half of the picture in one colour, the right half in another; full glow shows them as they are.
+    const frame = cutFrame(atlas(4, 4, (x) => [...(x < 2 ? A : B), 255]), 0, 0, 4, 4, 4, 4, 0, 0, 1, 1, atlas(4, 4, () => [255, 0, 0, 255]));
+    arena.sprites.providers = [];
+    arena.sprites.skins = { count: () => 1, want: () => {}, frame: () => frame };
+    const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    const f = 40;
+    const draw = (key, travel) => {
+      r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 16, image: 1, height: 32, skin: { key, part: 'flight' }, travel }], 0);
+      return (x, y) => {
+        const c = channels(pixel(r, x, y));
+        return c.join() === A.join() ? 'A' : c.join() === B.join() ? 'B' : '-';
+      };
+    };
+    const middle = Math.round(H / 2);
+    const row = (at) => Array.from({ length: W }, (_, x) => at(x, middle)).join('').replace(/-+$/, '').replace(/^-+/, '');
+    const plain = row(draw('druid-stampede', { x: 0, y: 1, z: 0 }));
+    assert.match(plain, /^A+B+$/, 'across the screen to the right: as it is');
+    const slanted = row(draw('druid-stampede', { x: 1, y: 1, z: 0 }));
+    assert.ok(Math.abs(slanted.length / plain.length - Math.SQRT1_2) < 0.1, `half across: ${slanted.length} of ${plain.length} columns`);
+    assert.match(row(draw('druid-stampede', { x: 1, y: -1, z: 0 })), /^B+A+$/, 'to the left: mirrored');
+    const ahead = row(draw('druid-stampede', { x: 1, y: 0, z: 0 }));
+    assert.ok(Math.abs(ahead.length / plain.length - 0.38) < 0.1, `straight ahead: the least scale, ${ahead.length} of ${plain.length}`);
+    // A turning skin going up the screen has its width along the travel: its right half on top.
+    const up = draw('druid-thorn-shot', { x: 0, y: 0, z: 1 });
+    const centre = W / 2;
+    assert.equal(up(centre, middle - 6), 'B');
+    assert.equal(up(centre, middle + 6), 'A');
+    const level = draw('druid-thorn-shot', { x: 0, y: 1, z: 0 });
+    assert.equal(level(centre - 6, middle), 'A');
+    assert.equal(level(centre + 6, middle), 'B');
+    assert.equal(row(draw('fireball', { x: 0, y: 0, z: 1 })), plain, 'other skins are drawn as they are');
+    arena.sprites.skins = undefined;
+  });
 });

@@ -24,7 +24,7 @@ const closeText = (reason) => (/^inactive 1 min$/.test(reason) ? 'Signed out aft
 function shell(routes, { clients = [], smoke = false, desktop = false, desktopSignIn } = {}) {
   const { request, calls } = fakeFetch(routes);
   globalThis.fetch = request;
-  const session = new SessionQuery({ request });
+  const session = new SessionQuery({ request, desktop });
   const made = [];
   const reconnection = { lost: () => false, cancel: () => {} };
   const reporter = new InterfaceReporter(() => ({ mode: interfaceMode(), place: page.place, touch: false }), () => page.client);
@@ -410,6 +410,25 @@ describe('sign-in screens', () => {
       assert.equal(client.botFill, fill, `stored ${stored}`);
     }
     localStorage.removeItem('cv.botFill');
+  });
+
+  test('in the desktop program an unreachable session gives the Discord panel with the server away, never the local form', async () => {
+    const away = { '/auth/session': () => { throw new TypeError('Failed to fetch'); } };
+    const notJson = { '/auth/session': () => new Response('<!doctype html>', { status: 502, headers: { 'content-type': 'text/html' } }) };
+    for (const routes of [away, notJson]) {
+      const { flow, session } = shell(routes, { desktop: true });
+      await flow.goToSignIn();
+      assert.equal(text('.status'), 'The game server cannot be reached. Check your connection, then try again.');
+      assert.ok(app().querySelector('.status.error'));
+      assert.equal(app().querySelector('a[href="/auth/discord"]')?.textContent, 'Sign in with Discord');
+      assert.equal(app().querySelector('input[name="username"]'), null);
+      assert.equal(session.filesAllowed, false, 'no game files while signed out');
+      await flow.goToSignIn('A sign-in is already open in your browser.', true);
+      assert.equal(text('.status'), 'A sign-in is already open in your browser.', 'a message of its own wins');
+    }
+    const { flow } = shell(away);
+    await flow.goToSignIn();
+    assert.ok(app().querySelector('input[name="username"]'), 'a browser keeps the local form of a development server');
   });
 
   test('in the desktop program the waiting text goes once a user is signed in', async () => {

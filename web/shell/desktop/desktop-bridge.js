@@ -27,35 +27,50 @@ export function isDesktopApp(location = globalThis.location) {
   return Boolean(location) && (location.hostname === DESKTOP_HOST || location.protocol === DESKTOP_SCHEME);
 }
 
-/** @param {View} [view] */
-export function isMacDesktop(view = globalThis) {
-  return isDesktopApp(view.location) && /Macintosh|Mac OS X/.test(view.navigator?.userAgent ?? '');
+/**
+ * The system the desktop program runs on, from the user agent as the web view gives it: the
+ * wording says "Mac" or "Linux" there, and "Windows" everywhere else.
+ * @typedef {'windows' | 'mac' | 'linux'} DesktopSystem
+ * @param {View} [view]
+ * @returns {DesktopSystem}
+ */
+export function desktopSystem(view = globalThis) {
+  const agent = view.navigator?.userAgent ?? '';
+  if (!isDesktopApp(view.location)) return 'windows';
+  if (/Macintosh|Mac OS X/.test(agent)) return 'mac';
+  if (/Linux|X11/.test(agent)) return 'linux';
+  return 'windows';
 }
 
-/** @param {DesktopInfo} info @param {boolean} mac */
-export function editionLabel(info, mac) {
+/** @type {Record<DesktopSystem, string>} */
+const SYSTEM_NAME = { windows: 'Windows', mac: 'Mac', linux: 'Linux' };
+/** @type {Record<DesktopSystem, string>} */
+const COMPUTER = { windows: 'PC', mac: 'Mac', linux: 'PC' };
+
+/** @param {DesktopInfo} info @param {DesktopSystem} system */
+export function editionLabel(info, system) {
   const experimental = info.experimental ? ' - experimental build' : '';
   const version = info.version ? ` ${info.version}` : '';
-  return `${mac ? 'Mac app' : 'Windows app'}${experimental}${version}`;
+  return `${SYSTEM_NAME[system]} app${experimental}${version}`;
 }
 
-/** @param {DesktopInfo} info @param {boolean} mac */
-export function aboutLine(info, mac) {
-  const computer = mac ? 'Mac' : 'PC';
+/** @param {{ experimental: boolean }} info @param {DesktopSystem} system */
+export function aboutLine(info, system) {
+  const computer = COMPUTER[system];
   if (info.experimental) {
-    return `This is an experimental ${mac ? 'Mac' : 'Windows'} build. Sign-in opens in your web browser; the game's art is kept on this ${computer}.`;
+    return `This is an experimental ${SYSTEM_NAME[system]} build. Sign-in opens in your web browser; the game's art is kept on this ${computer}.`;
   }
   return `Sign-in opens in your web browser. The game's art is kept on this ${computer}, so screens and arenas load from disk.`;
 }
 
 export const DESKTOP_SIGN_IN_NOTE = 'Finish signing in with Discord in your browser, then come back here.';
 
-/** @param {DesktopInfo} info @param {boolean} mac */
-export function newerServerText(info, mac) {
+/** @param {{ experimental: boolean }} info @param {DesktopSystem} system */
+export function newerServerText(info, system) {
   if (info.experimental) {
     return 'The game has been updated since this experimental app was built. If something looks wrong, get the newest build or play in your browser.';
   }
-  if (mac) {
+  if (system === 'mac') {
     return 'The game has been updated since this version of the app was built. If something looks wrong, get the newest Mac app or play in your browser.';
   }
   return 'The game has been updated since this version of the app was built. The app updates itself when a new version is out; if something looks wrong meanwhile, play in your browser.';
@@ -240,12 +255,12 @@ export function installDesktopHooks(signIn, view = globalThis) {
 
 /** @param {View} [view] */
 export function refreshDesktopTexts(view = globalThis) {
-  const mac = isMacDesktop(view);
+  const system = desktopSystem(view);
   for (const element of view.document.querySelectorAll('.desktop-edition')) {
-    element.textContent = editionLabel(desktopInfo, mac);
+    element.textContent = editionLabel(desktopInfo, system);
   }
   for (const element of view.document.querySelectorAll('.desktop-hint')) {
-    element.textContent = aboutLine(desktopInfo, mac);
+    element.textContent = aboutLine(desktopInfo, system);
   }
 }
 
@@ -286,7 +301,7 @@ export function showDesktopStaleNotice(isPlaying, view = globalThis) {
     zIndex: '2147482001',
   });
   const text = document.createElement('span');
-  text.textContent = newerServerText(desktopInfo, isMacDesktop(view));
+  text.textContent = newerServerText(desktopInfo, desktopSystem(view));
   const ok = document.createElement('button');
   ok.type = 'button';
   ok.textContent = 'OK';

@@ -2,7 +2,7 @@ export { shellBody, shellRequest } from './shell-request.js';
 export { buildStamp, serverBuildIsNewer } from './server-build.js';
 export {
   isDesktopApp,
-  isMacDesktop,
+  desktopSystem,
   desktopInfo,
   editionLabel,
   aboutLine,

@@ -80,7 +80,12 @@ window.harness = {
       return Array.from(renderer.buffers.cols);
     }
     if (!renderer.render(camera, billboards, now)) return null;
-    if (renderer instanceof GlRenderer) return Array.from(glPixels(renderer.gl, size.width, size.height));
+    if (renderer instanceof GlRenderer) {
+      // A call the GL refused draws nothing and says nothing: ask.
+      const error = renderer.gl.getError();
+      if (error !== renderer.gl.NO_ERROR && !renderer.isLost()) throw new Error(`GL error ${error}`);
+      return Array.from(glPixels(renderer.gl, size.width, size.height));
+    }
     return Array.from(renderer.buffers.cols);
   },
   /**
@@ -111,11 +116,13 @@ window.harness = {
   },
   /**
    * Full-colour art for image 1 (a 16 × 32 frame with its halvings: a colour ramp, a glowing
-   * band, a half-transparent band and a hole), or the game's sprite again.
+   * band, a half-transparent band and a hole), also as every spell skin's frame, or the game's
+   * sprite again.
    * @param {boolean} on
    */
   colourArt(on) {
     arena.sprites.providers = [];
+    arena.sprites.skins = undefined;
     if (!on) return;
     const w = 16;
     const h = 32;
@@ -132,6 +139,8 @@ window.harness = {
     frame.levels = frameLevels(frame, 4).slice(1);
     const look = { frame, mirrored: false, colorTable: 0, worldW: 24, worldH: 40, rgba: /** @type {true} */ (true) };
     arena.sprites.providers = [{ look: (/** @type {number} */ n) => (n === 1 ? look : undefined) }];
+    // The same frame as every spell skin's.
+    arena.sprites.skins = /** @type {any} */ ({ count: () => 1, want: () => {}, frame: () => frame });
   },
   /** The world changing on the page: a door, a cell's height, a light square and the mood. */
   change() {

@@ -7,11 +7,13 @@ import {
   desktopCall,
   desktopInfo,
   desktopSocketUrl,
+  desktopSystem,
   editionLabel,
   externalTarget,
   installDesktopHooks,
   isDesktopApp,
   linkDestination,
+  newerServerText,
   serverBuildIsNewer,
   shellBody,
   showDesktopStaleNotice,
@@ -45,10 +47,27 @@ describe('desktop detection and texts', () => {
   });
 
   test('edition label and about line by build kind and computer', () => {
-    assert.equal(editionLabel({ version: '', experimental: true }, false), 'Windows app - experimental build');
-    assert.equal(editionLabel({ version: '0.2.26', experimental: false }, true), 'Mac app 0.2.26');
-    assert.equal(aboutLine({ experimental: true }, true), "This is an experimental Mac build. Sign-in opens in your web browser; the game's art is kept on this Mac.");
-    assert.equal(aboutLine({ experimental: false }, false), "Sign-in opens in your web browser. The game's art is kept on this PC, so screens and arenas load from disk.");
+    assert.equal(editionLabel({ version: '', experimental: true }, 'windows'), 'Windows app - experimental build');
+    assert.equal(editionLabel({ version: '0.2.26', experimental: false }, 'mac'), 'Mac app 0.2.26');
+    assert.equal(editionLabel({ version: '0.2.26', experimental: true }, 'linux'), 'Linux app - experimental build 0.2.26');
+    assert.equal(aboutLine({ experimental: true }, 'mac'), "This is an experimental Mac build. Sign-in opens in your web browser; the game's art is kept on this Mac.");
+    assert.equal(aboutLine({ experimental: true }, 'linux'), "This is an experimental Linux build. Sign-in opens in your web browser; the game's art is kept on this PC.");
+    assert.equal(aboutLine({ experimental: false }, 'windows'), "Sign-in opens in your web browser. The game's art is kept on this PC, so screens and arenas load from disk.");
+    assert.match(newerServerText({ experimental: false }, 'linux'), /The app updates itself when a new version is out/);
+  });
+
+  test('the system comes from the user agent, in the desktop program only', () => {
+    const desktop = { hostname: 'cvapp.localhost', protocol: 'http:' };
+    const cases = [
+      ['Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15', desktop, 'linux'],
+      ['Mozilla/5.0 (X11; Ubuntu; Linux aarch64) HeadlessChrome/120.0.0.0 Safari/537.36', desktop, 'linux'],
+      ['Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15', desktop, 'mac'],
+      ['Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Edg/120.0', desktop, 'windows'],
+      ['Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36', { hostname: '127.0.0.1', protocol: 'http:' }, 'windows'],
+    ];
+    for (const [userAgent, location, system] of cases) {
+      assert.equal(desktopSystem({ location, navigator: { userAgent } }), system, userAgent);
+    }
   });
 
   test('a newer server build needs stamps on both sides', () => {
@@ -177,7 +196,8 @@ describe('the desktop hooks in a page', () => {
     view.document.body.dispatchEvent(print);
     assert.equal(print.defaultPrevented, true);
     await infoSeen;
-    assert.equal(view.document.querySelector('.desktop-edition').textContent, 'Windows app 0.2.26');
+    assert.match(view.navigator.userAgent, /Linux/);
+    assert.equal(view.document.querySelector('.desktop-edition').textContent, 'Linux app 0.2.26');
     await view.happyDOM.close();
   });
 

@@ -15,6 +15,9 @@ describe('the server\'s copy of the synced settings', () => {
     ['not JSON', '{"keys":', PUSHED, null],
     ['not an object', '[1]', PUSHED, null],
     ['empty text with "none"', '', PUSHED | NONE_YET, { state: { keys: {}, chars: [] }, none: true }],
+    ['no keys with "none"', JSON.stringify({ chars: ['Ember'] }), PUSHED | NONE_YET, { state: { keys: {}, chars: ['ember'] }, none: true }],
+    ['no keys without "none" (taken as empty it would clear the device)', JSON.stringify({ chars: ['Ember'] }), PUSHED, null],
+    ['empty text without "none"', '', PUSHED, null],
     [
       'fixed keys kept, other keys, long and non-text values dropped',
       JSON.stringify({ keys: { 'cv.chat': 'a', 'cv.friends': 'x'.repeat(2048), 'cv.ui': 'classic', 'cv.chat.to': 'y'.repeat(2049), 'cv.hud.spreeNews': 1 } }),

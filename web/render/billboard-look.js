@@ -1,0 +1,18 @@
+/**
+ * What a billboard shows, as both renderers choose it: nothing for a label alone; a spell
+ * skin's frame when it names a skin and the bank has the skin's part; else the bank's look by
+ * image, facing relative to the viewer, step and dying.
+ * @param {import('../art/art-store.js').ArtStore | null} sprites
+ * @param {import('./billboard.js').Billboard} b
+ * @param {number} angle the facing relative to the viewer, 0 to 4095
+ * @returns {import('../art/art-store.js').Look | undefined}
+ */
+export function billboardLook(sprites, b, angle) {
+  if (b.labelOnly || !sprites || b.image === undefined) return undefined;
+  const skin = b.skin;
+  if (skin && typeof skin.key === 'string' && typeof skin.part === 'string') {
+    const look = sprites.skinLook(skin.key, skin.part, b.image, b.step ?? 0, skin.steps);
+    if (look) return look;
+  }
+  return sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look);
+}
