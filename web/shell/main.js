@@ -36,7 +36,6 @@ import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
 import { communityPanels } from '../community/community-panels.js';
-import { enterArena } from '../menus/entry/index.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
