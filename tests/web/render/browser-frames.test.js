@@ -127,7 +127,7 @@ describe('the renderers in headless Chromium', () => {
     // Beside the door, which the GPU's wall distance does not see.
     const targets = [
       { x: 500, y: 290, z: 0, height: 56 },
-      { x: 420, y: 288, z: 0, height: 56, untargetable: true },
+      { x: 420, y: 288, z: 0, height: 56, noTarget: true },
       { x: 620, y: 298, z: 0, height: 56 },
     ];
     const look = { x: 352, y: 290, z: 40, yaw: 0, pitch: 0 };
@@ -166,7 +166,7 @@ describe('the renderers in headless Chromium', () => {
   test('WebGL2 on bad input: cameras outside the grid or NaN, a thousand billboards, none', async () => {
     const { page } = harness;
     await make(page, 'gpu');
-    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, image: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
+    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, imagenum: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
     const cameras = [
       { x: -500, y: 300, z: 40, yaw: 0.1, pitch: -0.3 },
       { x: 5000, y: 5000, z: 40, yaw: 4, pitch: 0 },
@@ -175,7 +175,7 @@ describe('the renderers in headless Chromium', () => {
     ];
     for (const camera of cameras) assert.ok(await frame(page, camera, 1000, []), JSON.stringify(camera));
     assert.ok(await frame(page, CAMERAS[0], 1000, many));
-    assert.ok(await frame(page, CAMERAS[0], 1000, [null, { x: 'a' }, { x: 400, y: 352, z: 0, image: 999 }]));
+    assert.ok(await frame(page, CAMERAS[0], 1000, [null, { x: 'a' }, { x: 400, y: 352, z: 0, imagenum: 999 }]));
   });
 
   test('looking steeply up, the GPU sky fades to the average of the picture\'s top row', async () => {

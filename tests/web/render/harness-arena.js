@@ -25,8 +25,8 @@ export const HARNESS_GRID = 7;
 
 /** The billboards of the compared frames. */
 export const HARNESS_BILLBOARDS = [
-  { x: 560, y: 400, z: 0, image: 1, height: 40, nameplate: { text: 'Aldric', color: '#fff' } },
-  { x: 420, y: 250, z: 0, image: 1, height: 40, untargetable: true },
+  { x: 560, y: 400, z: 0, imagenum: 1, height: 40, nameplate: { text: 'Aldric', color: '#fff' } },
+  { x: 420, y: 250, z: 0, imagenum: 1, height: 40, noTarget: true },
 ];
 
 export const harnessFiles = () => renderArenaFiles(HARNESS_PLAN);
