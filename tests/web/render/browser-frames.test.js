@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { BillboardPool, DEFAULT_VIEW_COLOURS, PlayerBoards, RemoteWalk } from '../../../web/arena/index.js';
 import { openRenderHarness, shareOff } from './browser-harness.js';
 import { HARNESS_BILLBOARDS, HARNESS_PLAN } from './harness-arena.js';
 import { arenaRaycaster, loadRenderArena } from './render-arena.js';
@@ -146,6 +147,21 @@ describe('the renderers in headless Chromium', () => {
     assert.deepEqual(results.gpu.picks, results.cpu.picks);
     assert.equal(results.cpu.picks[0], 0, 'the nearest targetable one, past an untargetable one');
     results.cpu.walls.forEach((wall, i) => assert.ok(Math.abs(wall - results.gpu.walls[i]) <= 4, `wall ${i}: ${wall} and ${results.gpu.walls[i]}`));
+  });
+
+  test("another player's billboard from PlayerBoards is drawn and aimed at by both renderers", async () => {
+    const { page } = harness;
+    const viewer = { characterClass: 0, team: 2, alive: true, freeForAll: false, teamMarks: true, allyBars: false, guildDisplay: 'tag', translucency: true };
+    const shown = { id: 7, name: 'Brannoc', team: 1, characterClass: 0, dead: false, status: 0, x: 500, y: 290, z: 0, direction: 0, speed: 0, diedAt: null };
+    const boards = [];
+    new PlayerBoards(new RemoteWalk()).build(boards, new BillboardPool(), [shown], viewer, DEFAULT_VIEW_COLOURS, 1000);
+    const camera = { x: 352, y: 290, z: 40, yaw: 0, pitch: 0 };
+    for (const kind of ['cpu', 'gpu']) {
+      await make(page, kind);
+      const without = await frame(page, camera, 1000, []);
+      assert.ok(shareOff(await frame(page, camera, 1000, boards), without) > 0.01, `${kind}: the player is drawn`);
+      assert.equal(await page.evaluate(([b, c]) => window.harness.hitscan(b, c), [boards, camera]), 0, `${kind}: aimed at`);
+    }
   });
 
   test('a lost context stops the GPU renderer, the CPU draws meanwhile, and it comes back on restore', async () => {
