@@ -7,6 +7,7 @@ import { createHash, randomBytes } from 'node:crypto';
 import { createServer } from 'node:http';
 import { FakeArtFiles } from './art-files.js';
 import { FakeGameFiles } from './game-files.js';
+import { makeArena } from '../fixtures/gamefiles/arena.js';
 import { WebSocketServer } from 'ws';
 import {
   ClientFrameParser,
@@ -611,6 +612,29 @@ export class FakeGameServer {
   /** Sends messages to every signed-in connection. */
   broadcast(...messages) {
     for (const connection of this.connections) if (connection.user) connection.send(...messages);
+  }
+
+  /**
+   * Serves a generated arena's game files for an offered arena (its grid is the number in
+   * the arena's grid name), large enough to hold the place the fake yanks a player to.
+   * @returns the generated arena (its files, grid and size)
+   */
+  serveArena(arenaId = FAKE_ARENAS[0].arenaId) {
+    const offered = FAKE_ARENAS.find((arena) => arena.arenaId === arenaId);
+    if (!offered) throw new Error(`the fake offers no arena ${arenaId}`);
+    const arena = makeArena({ grid: Number(/\d+/.exec(offered.gridName)[0]), width: 24, height: 20 });
+    for (const [path, content] of Object.entries(arena.files)) this.gameFiles.put(path, content);
+    return arena;
+  }
+
+  /** The connections whose player is in an arena (the one of that id, when given). */
+  inArena(arenaId = 0) {
+    return [...this.connections].filter((connection) => connection.arena && (arenaId === 0 || connection.arena.arenaId === arenaId));
+  }
+
+  /** Sends the arena's messages to every player in an arena: the test's commands. */
+  sendToArena(...messages) {
+    for (const connection of this.inArena()) connection.send(...messages);
   }
 
   /** Drops every connection without a close frame (code 1006 on the page). */

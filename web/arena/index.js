@@ -56,7 +56,7 @@ export { shrineBiasStep, poolBiasStep, amountKind, biasOf } from './bias-steps.j
 export { biasPace, paceHint } from './bias-pace.js';
 export { shrineGap, shrineCells, nearestShrine, SHRINE_REACH } from './shrine-gap.js';
 export { poolSites, poolIdAt, poolUnder, nearestPoolCell } from './pool-sites.js';
-export { shrineMeter, poolMeter, METER_MARGIN } from './site-meters.js';
+export { shrineMeter, poolMeter, siteMeter, METER_MARGIN } from './site-meters.js';
 export { fieldOfView, crispCanvas } from './view-fit.js';
 export { frameSeconds, MOST_FRAME_S } from './frame-step.js';
 export { castBlock } from './cast-block.js';

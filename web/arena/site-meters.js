@@ -82,3 +82,17 @@ export function poolMeter({ pool, id, inert, inside, myTeam, biasingFlag = false
   if (cannot) meter.cannot = cannot;
   return withPace(meter, pace);
 }
+
+/**
+ * The one meter shown: the pool stood in, else a shrine whose reach the player is inside,
+ * else the decoration pool stood in, else the nearest pool, else the shrine nearby.
+ * @param {SiteMeter | null} standing the meter of the pool stood in (inert for decoration)
+ * @param {SiteMeter | null} shrine
+ * @param {SiteMeter | null} near the meter of the nearest pool cell
+ * @returns {SiteMeter | null}
+ */
+export function siteMeter(standing, shrine, near) {
+  if (standing && !standing.inert) return standing;
+  if (shrine?.inside) return shrine;
+  return standing ?? near ?? shrine ?? null;
+}

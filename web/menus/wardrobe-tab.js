@@ -1,6 +1,6 @@
 import { makeElement } from '../shell/dom.js';
 import { figure } from './character-card.js';
-import { lookOf, mayWear, wardrobeFailure, wardrobeStatus, wardrobeTag } from './rules/index.js';
+import { WARDROBE_FLAG, inPlay, lookOf, mayWear, wardrobeFailure, wardrobeStatus, wardrobeTag } from './rules/index.js';
 
 /**
  * The spellbook's Appearance and Spell skin tabs: the looks (or skins) the server lists for the
@@ -34,16 +34,17 @@ export function wardrobeTab({ client, character, slot, kind }) {
     /** @type {WardrobeRow[]} */
     const listed = answer?.rows ?? [];
     if (kind === 'look') return listed;
-    return [{ ...NONE, flags: answer?.current ? 1 : 3 }, ...listed];
+    return [{ ...NONE, flags: answer?.current ? WARDROBE_FLAG.wearable : WARDROBE_FLAG.wearable | WARDROBE_FLAG.worn }, ...listed];
   };
   const draw = () => {
     grid.replaceChildren(...rows().map((row) => {
       const tag = wardrobeTag(row, kind);
+      const worn = (row.flags & WARDROBE_FLAG.worn) !== 0;
       return makeElement('button.wardrobe-item', {
         type: 'button',
         role: 'option',
         'aria-selected': String(row.id === selected),
-        class: [mayWear(row) || (row.flags & 2) ? '' : 'locked', (row.flags & 2) ? 'worn' : ''].filter(Boolean).join(' ') || undefined,
+        class: worn ? 'worn' : mayWear(row) ? undefined : 'locked',
         'data-id': row.id,
         title: tag ? `${row.name}: ${tag}` : row.name,
         onclick: () => {
@@ -56,7 +57,7 @@ export function wardrobeTab({ client, character, slot, kind }) {
       tag && makeElement('span.wardrobe-tag', tag));
     }));
     const chosen = rows().find((row) => row.id === selected);
-    const possible = Boolean(chosen && answer && mayWear(chosen) && !(answer.flags & 2) && !pending);
+    const possible = Boolean(chosen && answer && mayWear(chosen) && !inPlay(answer) && !pending);
     wear.hidden = !possible;
     wear.textContent = kind === 'look' ? 'Wear' : chosen?.id === '' ? 'Take off' : 'Equip';
   };
@@ -74,7 +75,7 @@ export function wardrobeTab({ client, character, slot, kind }) {
   };
   wear.addEventListener('click', () => {
     const chosen = rows().find((row) => row.id === selected);
-    if (!chosen || pending || !mayWear(chosen) || !answer || (answer.flags & 2)) return;
+    if (!chosen || pending || !mayWear(chosen) || !answer || inPlay(answer)) return;
     say('Saving...', true);
     take(request(chosen.id), 'Saved.');
   });

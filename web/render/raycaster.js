@@ -182,7 +182,7 @@ export class Raycaster {
     const fov = Number.isFinite(this.fov) ? Math.max(0.2, Math.min(3, this.fov)) : FOV;
     const P = width / 2 / Math.tan(fov / 2);
     const budget = Number.isFinite(this.steepBudget) ? Math.max(0.1, Math.min(1, this.steepBudget)) : 0.8;
-    this.steepOn = this.steepView && this.perspective && this.steep.layout(width, height, P, this.eye.pitch, budget);
+    this.steepOn = this.steepView && this.perspective && this.steep.layout(width, height, P, this.eye.pitch, budget, this.steepSmooth === true);
     if (this.steepOn) {
       this.panorama.size(this.steep.width, this.steep.height);
       this.buffers = this.panorama;

@@ -34,7 +34,9 @@ export class SteepView {
     /** per screen pixel (column-major) the panorama pixel it shows */
     this.map = new Int32Array(0);
     /** what the layout was made for */
-    this.made = { W: 0, H: 0, P: 0, pitch: NaN, budget: NaN };
+    this.made = { W: 0, H: 0, P: 0, pitch: NaN, budget: NaN, smooth: false };
+    /** with the smooth lookup: per screen pixel the shares of the next column and row, 0 to 255 each */
+    this.weights = /** @type {Uint16Array | null} */ (null);
     this.grid = new Float64Array(0);
     this.exact = new Uint8Array(0);
     this.out = new Float64Array(2);
@@ -61,14 +63,16 @@ export class SteepView {
 
   /**
    * Lays the panorama out for a screen of W × H at a pitch; false when the pitch is not steep.
-   * @param {number} W @param {number} H @param {number} P @param {number} pitch @param {number} budget
+   * With `smooth` the screen mixes the four panorama pixels around its direction.
+   * @param {number} W @param {number} H @param {number} P @param {number} pitch @param {number} budget @param {boolean} smooth
    */
-  layout(W, H, P, pitch, budget) {
+  layout(W, H, P, pitch, budget, smooth) {
     const s = steepBlend(pitch);
     this.blend = s;
     if (s === 0) return false;
     const made = this.made;
-    if (made.W === W && made.H === H && made.P === P && made.pitch === pitch && made.budget === budget) return true;
+    if (made.W === W && made.H === H && made.P === P && made.pitch === pitch && made.budget === budget && made.smooth === smooth) return true;
+    made.smooth = smooth;
     made.W = W;
     made.H = H;
     made.P = P;
@@ -121,6 +125,9 @@ export class SteepView {
   /** @param {number} W @param {number} H @param {number} P @param {number} pitch @param {number} s */
   #buildMap(W, H, P, pitch, s) {
     if (this.map.length !== W * H) this.map = new Int32Array(W * H);
+    const smooth = this.made.smooth;
+    if (smooth && this.weights?.length !== W * H) this.weights = new Uint16Array(W * H);
+    const weights = smooth ? this.weights : null;
     const gw = Math.ceil(W / GRID) + 1;
     const gh = Math.ceil(H / GRID) + 1;
     if (this.grid.length !== gw * gh * 2) this.grid = new Float64Array(gw * gh * 2);
@@ -163,7 +170,7 @@ export class SteepView {
           for (let y = yStart; y < yEnd; y++) {
             SteepView.direction(x, y, W, H, P, pitch, s, out);
             this.#place(out);
-            map[x * H + y] = placeIndex(out[0], out[1], width, height, round);
+            map[x * H + y] = placeIndex(out[0], out[1], width, height, round, weights, x * H + y);
           }
           continue;
         }
@@ -174,8 +181,44 @@ export class SteepView {
         const topR = grid[a + 1] + (grid[b + 1] - grid[a + 1]) * fx;
         const stepC = (grid[a + 2] + (grid[b + 2] - grid[a + 2]) * fx - topC) / GRID;
         const stepR = (grid[a + 3] + (grid[b + 3] - grid[a + 3]) * fx - topR) / GRID;
-        fillRun(map, x * H, yStart, yEnd, topC, stepC, topR, stepR, width, height, round);
+        fillRun(map, weights, x * H, yStart, yEnd, topC, stepC, topR, stepR, width, height, round);
       }
+    }
+  }
+
+  /**
+   * Each screen pixel mixed from the four panorama pixels around its direction (the depth is
+   * the nearest one's).
+   * @param {import('./frame-buffers.js').FrameBuffers} panorama
+   * @param {import('./frame-buffers.js').FrameBuffers} screen
+   * @param {Uint16Array} weights
+   */
+  #smoothRemap(panorama, screen, weights) {
+    const map = this.map;
+    const { cols, surfaceDepth } = screen;
+    const from = panorama.cols;
+    const fromDepth = panorama.surfaceDepth;
+    const Hp = this.height;
+    const total = this.width * Hp;
+    const round = this.aMin <= -Math.PI;
+    for (let i = 0; i < map.length; i++) {
+      const p = map[i];
+      const next = p + Hp < total ? p + Hp : round ? p + Hp - total : p;
+      const down = (p % Hp) + 1 < Hp ? 1 : 0;
+      const wc = (weights[i] >>> 8) / 255;
+      const wr = (weights[i] & 255) / 255;
+      const a = from[p];
+      const b = from[next];
+      const c = from[p + down];
+      const d = from[next + down];
+      let colour = 0xff000000;
+      for (let shift = 0; shift < 24; shift += 8) {
+        const top = ((a >>> shift) & 255) * (1 - wc) + ((b >>> shift) & 255) * wc;
+        const bottom = ((c >>> shift) & 255) * (1 - wc) + ((d >>> shift) & 255) * wc;
+        colour |= Math.round(top * (1 - wr) + bottom * wr) << shift;
+      }
+      cols[i] = colour >>> 0;
+      surfaceDepth[i] = fromDepth[(wc < 0.5 ? p : next) + (wr < 0.5 ? 0 : down)];
     }
   }
 
@@ -190,9 +233,14 @@ export class SteepView {
     const { cols, surfaceDepth } = screen;
     const from = panorama.cols;
     const fromDepth = panorama.surfaceDepth;
-    for (let i = 0; i < map.length; i++) {
-      cols[i] = from[map[i]];
-      surfaceDepth[i] = fromDepth[map[i]];
+    const weights = this.made.smooth ? this.weights : null;
+    if (weights) {
+      this.#smoothRemap(panorama, screen, weights);
+    } else {
+      for (let i = 0; i < map.length; i++) {
+        cols[i] = from[map[i]];
+        surfaceDepth[i] = fromDepth[map[i]];
+      }
     }
     const H = screen.height;
     for (let x = 0; x < screen.width; x++) screen.depth[x] = surfaceDepth[x * H + aimRow];
@@ -200,17 +248,20 @@ export class SteepView {
 }
 
 /**
- * The panorama pixel nearest a fractional column and row; columns wrap when the panorama goes
- * all round, else they are clamped.
+ * The panorama pixel nearest a fractional column and row, or with `weights` the one before
+ * both (their shares of the next column and row go to weights[at]); columns wrap when the
+ * panorama goes all round, else they are clamped.
  * @param {number} column @param {number} row @param {number} width @param {number} height @param {boolean} round
+ * @param {Uint16Array | null} weights @param {number} at
  */
-function placeIndex(column, row, width, height, round) {
-  let pc = Math.round(column);
+function placeIndex(column, row, width, height, round, weights, at) {
+  let pc = weights ? Math.floor(column) : Math.round(column);
+  let pr = weights ? Math.floor(row) : Math.round(row);
+  if (weights) weights[at] = (Math.round((column - pc) * 255) << 8) | Math.round((row - pr) * 255);
   if (pc < 0) pc = round ? pc + width : 0;
   if (pc >= width) pc = round ? pc - width : width - 1;
   if (pc < 0) pc = 0;
   if (pc >= width) pc = width - 1;
-  let pr = Math.round(row);
   if (pr < 0) pr = 0;
   if (pr >= height) pr = height - 1;
   return pc * height + pr;
@@ -219,13 +270,13 @@ function placeIndex(column, row, width, height, round) {
 /**
  * A run of a screen column down a grid cell, from the column and row at its start and their
  * steps per pixel.
- * @param {Int32Array} map @param {number} base @param {number} yStart @param {number} yEnd
+ * @param {Int32Array} map @param {Uint16Array | null} weights @param {number} base @param {number} yStart @param {number} yEnd
  * @param {number} column @param {number} stepC @param {number} row @param {number} stepR
  * @param {number} width @param {number} height @param {boolean} round
  */
-function fillRun(map, base, yStart, yEnd, column, stepC, row, stepR, width, height, round) {
+function fillRun(map, weights, base, yStart, yEnd, column, stepC, row, stepR, width, height, round) {
   for (let y = yStart; y < yEnd; y++) {
     const k = y - yStart;
-    map[base + y] = placeIndex(column + stepC * k, row + stepR * k, width, height, round);
+    map[base + y] = placeIndex(column + stepC * k, row + stepR * k, width, height, round, weights, base + y);
   }
 }

@@ -19,6 +19,7 @@ import {
 import { openGuide, whatsNewButton } from '../pages/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
+import { ArenaScreen } from '../arena-screen/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
@@ -165,6 +166,7 @@ setEntryPlaces({
   },
   goToSignIn: (message) => flow.goToSignIn(message),
 });
+provideArenaScreen((context) => new ArenaScreen(context));
 
 // The desktop program: sign-in through the system browser, links to the system browser.
 installDesktopHooks(() => flow.desktopSignInFlow());

@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
   GridMap, amountKind, biasPace, makeArena, nearestPoolCell, nearestShrine, paceHint, poolBiasStep, poolMeter, poolSites, poolUnder,
-  shrineBiasStep, shrineCells, shrineGap, shrineMeter,
+  shrineBiasStep, shrineCells, shrineGap, shrineMeter, siteMeter,
 } from '../../../web/arena/index.js';
 import { encodeGridMap } from '../../fixtures/gamefiles/grid.js';
 
@@ -206,5 +206,19 @@ describe('pools and meters', () => {
     const inert = poolMeter({ ...base, pool: null, id: 5, inert: true });
     assert.deepEqual([inert.inert, inert.biasing, inert.cannot, inert.pace], [true, false, undefined, undefined]);
     assert.equal(poolMeter({ ...base, pool: { ...pool, team: 6 } }).team, 0);
+  });
+
+  test('which meter shows', () => {
+    const pool = poolMeter({ pool: { id: 1, team: 1, bias: 10, power: 1 }, id: 1, inert: false, inside: true, myTeam: 1 });
+    const inert = poolMeter({ pool: null, id: 5, inert: true, inside: true, myTeam: 1 });
+    const near = poolMeter({ pool: null, id: 2, inert: false, inside: false, myTeam: 1 });
+    const inside = shrineMeter({ shrine: { id: 0, team: 1, bias: 50, power: 1 }, gap: 0, reach: 56, myTeam: 1 });
+    const nearby = shrineMeter({ shrine: { id: 0, team: 1, bias: 50, power: 1 }, gap: 100, reach: 56, myTeam: 1 });
+    assert.equal(siteMeter(pool, inside, near), pool);
+    assert.equal(siteMeter(inert, inside, near), inside);
+    assert.equal(siteMeter(inert, nearby, near), inert);
+    assert.equal(siteMeter(null, nearby, near), near);
+    assert.equal(siteMeter(null, nearby, null), nearby);
+    assert.equal(siteMeter(null, null, null), null);
   });
 });

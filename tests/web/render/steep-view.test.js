@@ -66,6 +66,23 @@ describe('the steep view', () => {
     assert.ok(Math.abs(steep.wallDistanceAhead() - floorDistance(W / 2, H / 2, pitch)) < 2);
   });
 
+  test('with steepSmooth the screen mixes the panorama pixels around each direction', () => {
+    const camera = { ...EYE, pitch: -1.1 };
+    const nearest = arenaRaycaster(room, { width: W, height: H });
+    nearest.render(camera, [], 0);
+    const smooth = arenaRaycaster(room, { width: W, height: H });
+    smooth.steepSmooth = true;
+    smooth.render(camera, [], 0);
+    const distinct = (cols) => new Set(cols).size;
+    assert.ok(distinct(smooth.buffers.cols) > distinct(nearest.buffers.cols) * 1.5, `${distinct(smooth.buffers.cols)} colours mixed, ${distinct(nearest.buffers.cols)} picked`);
+    let depthsOff = 0;
+    for (let i = 0; i < W * H; i++) if (smooth.buffers.surfaceDepth[i] !== nearest.buffers.surfaceDepth[i]) depthsOff++;
+    assert.ok(depthsOff <= 0.02 * W * H, `the depth is the nearest pixel's: ${depthsOff} differ`);
+    smooth.render({ ...camera, pitch: -0.4 }, [], 0);
+    nearest.render({ ...camera, pitch: -0.4 }, [], 0);
+    assert.deepEqual(smooth.buffers.cols, nearest.buffers.cols, 'out of the steep view nothing is mixed');
+  });
+
   test('near the zenith the sky picture fades to its top row\'s average', () => {
     const r = arenaRaycaster(sky, { width: W, height: H });
     r.render({ ...EYE, pitch: 1.52 }, [], 0);

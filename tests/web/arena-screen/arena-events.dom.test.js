@@ -1,0 +1,83 @@
+// The arena screen's handling of the session's events on happy-dom, with the screen around it
+// faked: each event writes its line once, and names and texts from the server reach the page
+// only as text, whatever they hold; unknown players and teams above 3 are told plainly.
+import assert from 'node:assert/strict';
+import { before, test } from 'node:test';
+import { installPage } from '../shell/dom-env.js';
+
+let ArenaEvents;
+let ArenaLines;
+let SessionRouting;
+
+before(async () => {
+  installPage();
+  ({ ArenaEvents } = await import('../../../web/arena-screen/arena-events.js'));
+  ({ ArenaLines } = await import('../../../web/arena-screen/arena-lines.js'));
+  ({ SessionRouting } = await import('../../../web/arena-screen/session-routing.js'));
+});
+
+/** A screen with the session's players, the lines into a box that keeps what it is given. */
+function fakeScreen() {
+  const added = [];
+  const toasts = [];
+  const players = new Map([
+    [7, { id: 7, name: '<b>Rex</b>', team: 2, class: 0, placed: true }],
+    [8, { id: 8, name: '$& %s', team: 9, class: 3, placed: true }],
+  ]);
+  const session = { arenaPlayerId: 1, players, vitals: { dead: false, maxHp: 100 }, events: {}, now: () => 5000 };
+  const hud = { hurt() {}, hitMarker() {}, healNote() {}, toast: (text, kind) => toasts.push([text, kind]) };
+  const lines = new ArenaLines({ add: (category, node) => added.push({ category, node }) }, hud);
+  const screen = {
+    session, hud, lines, output: lines.output(), team: 1, running: true, character: { name: 'Ember', class: 0 }, spellBook: null,
+    movement: { yanked() {} }, scene: { moved() {}, forget() {} }, refreshHud() {}, stop() {}, casting: null, mechanics: null,
+  };
+  const events = new ArenaEvents(screen);
+  return { screen, events, added, toasts, session };
+}
+
+test('a doubled kill and a doubled death write one line and one toast', () => {
+  const { events, added, toasts } = fakeScreen();
+  const kill = { type: 'kill', victimId: 7, killerId: 1, spellId: 0, cause: 0, creditedId: 1 };
+  const death = { type: 'death', victimId: 1, killerId: 7 };
+  for (const event of [kill, kill, death, death]) events.combat(event);
+  assert.deepEqual(added.map(({ node }) => node.textContent), ['You killed <b>Rex</b>!']);
+  assert.deepEqual(toasts, [['<b>Rex</b> killed you', 'bad']]);
+  assert.equal(added[0].node.querySelector('b'), null, 'the name is text, not markup');
+  assert.equal(added[0].category, 'kills');
+});
+
+test('a raise by a player makes the next kill of that victim say " again"', () => {
+  const { events, added } = fakeScreen();
+  events.combat({ type: 'kill', victimId: 7, killerId: 1, spellId: 0, cause: 0 });
+  events.combat({ type: 'raised', targetId: 7, sourceId: 8, flag: 0 });
+  events.combat({ type: 'kill', victimId: 7, killerId: 1, spellId: 0, cause: 0 });
+  assert.deepEqual(added.map(({ node }) => node.textContent), ['You killed <b>Rex</b>!', '$& %s raises <b>Rex</b>.', 'You killed <b>Rex</b> again!']);
+});
+
+test('unknown players, teams above 3 and odd texts are told as they are', () => {
+  const { events, added } = fakeScreen();
+  events.combat({ type: 'kill', victimId: 99, killerId: 98, spellId: 31000, cause: 0 });
+  events.chat({ from: 8, name: '$& %s', chatType: 0, text: '<img src=x onerror=alert(1)> %s $&' });
+  events.chat({ from: 0, chatType: 3, text: '[System] <script>x</script>' });
+  events.joined({ id: 8, name: '$& %s', team: 9, class: 3 });
+  const texts = added.map(({ node }) => node.textContent);
+  assert.deepEqual(texts, [
+    '#98 killed #99.',
+    '$& %s: <img src=x onerror=alert(1)> %s $&',
+    '<script>x</script>',
+    '$& %s (Neutral Cleric) entered the arena.',
+  ]);
+  for (const { node } of added) assert.equal(node.querySelector('img, script, b'), null);
+  assert.equal(added[1].node.querySelector('.pname').className, 'pname t0', 'team 9 counts as team 0');
+});
+
+test('an event that breaks its handler does not stop the next one', () => {
+  const { events, added, session } = fakeScreen();
+  const reports = [];
+  const routing = new SessionRouting(session, (name) => reports.push(name));
+  routing.install(events.handlers());
+  session.events.combat({ type: 'kill', victimId: 7, killerId: 1, get cause() { throw new Error('a broken field'); } });
+  session.events.combat({ type: 'kill', victimId: 8, killerId: 1, spellId: 0, cause: 0 });
+  assert.deepEqual(reports, ['combat']);
+  assert.deepEqual(added.map(({ node }) => node.textContent), ['You killed $& %s!']);
+});

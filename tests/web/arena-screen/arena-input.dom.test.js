@@ -1,0 +1,152 @@
+// The arena's keys and buttons on happy-dom, with the screen's side faked: held movement keys,
+// the chat line taking the keyboard, auto-repeats, the fixed keys, the light's toggle gap and
+// the slot keys.
+import assert from 'node:assert/strict';
+import { before, beforeEach, test } from 'node:test';
+import { installPage } from '../shell/dom-env.js';
+
+let ArenaInput;
+let window;
+
+before(async () => {
+  window = installPage();
+  globalThis.performance ??= { now: () => Date.now() };
+  ({ ArenaInput } = await import('../../../web/arena-screen/arena-input.js'));
+});
+
+let now;
+beforeEach(() => {
+  now = 10000;
+  localStorage.clear();
+});
+
+/** An input over a fake screen; `typing` stands for the chat line holding the focus. */
+function rig({ slots = [1, 2, 0, 4] } = {}) {
+  const view = document.createElement('canvas');
+  const root = document.createElement('div');
+  root.append(view);
+  document.body.append(root);
+  const calls = [];
+  const state = { typing: false, yaw: 0, pitch: 0 };
+  const controls = {
+    view, root,
+    frozen: () => false,
+    slots: () => slots,
+    facing: () => ({ yaw: state.yaw, pitch: state.pitch }),
+    turnBy: (yaw) => { state.yaw += yaw; },
+    setPitch: (pitch) => { state.pitch = Math.max(-0.5, Math.min(0.5, pitch)); },
+    lookLimit: () => 0.5,
+    refreshHud: (force) => calls.push(['refresh', force]),
+    notice: (text) => calls.push(['notice', text]),
+    act: (action) => calls.push(['act', action]),
+    openChat: () => { state.typing = true; calls.push(['chat']); },
+    cycleChat: () => 'Combat',
+    chatTyping: () => state.typing,
+    toggleOptions: () => calls.push(['options']),
+    toggleSheet: () => calls.push(['sheet']),
+    sheetShown: () => false,
+    closePanels: () => calls.push(['close']),
+    menuOpen: () => false,
+    toggleHelp: () => calls.push(['help']),
+    leaveKey: () => calls.push(['leave']),
+    toggleMute: () => calls.push(['mute']),
+    togglePerspective: () => calls.push(['perspective']),
+    unlockSounds: () => {},
+  };
+  const input = new ArenaInput(controls, { now: () => now });
+  const key = (type, code, extra = {}) => window.dispatchEvent(new window.KeyboardEvent(type, { code, bubbles: true, cancelable: true, ...extra }));
+  return { input, calls, state, key, view, root };
+}
+
+test('a held W moves forward until it is let go; R turns always-run on and off', () => {
+  const { input, key, calls } = rig();
+  key('keydown', 'KeyW');
+  assert.deepEqual(input.input(), { forward: true, back: false, left: false, right: false, fast: false, crouch: false });
+  key('keyup', 'KeyW');
+  assert.equal(input.input().forward, false);
+  key('keydown', 'KeyR');
+  assert.equal(input.input().fast, true);
+  key('keydown', 'ShiftLeft');
+  assert.equal(input.input().fast, false, 'run held with always-run on walks');
+  assert.deepEqual(calls.filter(([kind]) => kind === 'notice'), [['notice', 'Always run']]);
+  input.dispose();
+});
+
+test('opening the chat empties the held keys, and keys typed in the chat line move nobody', () => {
+  const { input, key, calls, state } = rig();
+  key('keydown', 'KeyW');
+  key('keydown', 'Enter');
+  assert.deepEqual(calls.filter(([kind]) => kind === 'chat'), [['chat']]);
+  assert.deepEqual([...input.keys], []);
+  assert.equal(input.input().forward, false);
+  key('keydown', 'KeyW');
+  key('keydown', 'KeyR');
+  assert.equal(input.input().forward, false);
+  assert.equal(input.autoRun, false, 'R typed in the chat line leaves always-run as it is');
+  state.typing = false;
+  input.dispose();
+});
+
+test('an auto-repeat of a held movement key puts its code back; other repeats do nothing', () => {
+  const { input, key, calls } = rig();
+  key('keydown', 'KeyW');
+  input.releaseAll();
+  key('keydown', 'KeyW', { repeat: true });
+  assert.equal(input.held('forward'), true);
+  key('keydown', 'KeyE', { repeat: true });
+  assert.deepEqual(calls.filter(([kind]) => kind === 'act'), []);
+  key('keydown', 'KeyE');
+  assert.deepEqual(calls.filter(([kind]) => kind === 'act'), [['act', 'use']]);
+  input.dispose();
+});
+
+test('T twice within a second toggles the light once', () => {
+  const { input, key, calls } = rig();
+  key('keydown', 'KeyT');
+  key('keyup', 'KeyT');
+  now += 600;
+  key('keydown', 'KeyT');
+  key('keyup', 'KeyT');
+  assert.equal(input.torch, true);
+  now += 500;
+  key('keydown', 'KeyT');
+  assert.equal(input.torch, false);
+  assert.deepEqual(calls.filter(([kind]) => kind === 'notice').map(([, text]) => text), ['You carry a light', 'Light put away']);
+  input.dispose();
+});
+
+test('slot keys ready usable slots only; stepping skips empty slots and wraps', () => {
+  const { input, key, calls } = rig({ slots: [1, 2, 0, 4] });
+  key('keydown', 'Digit4');
+  assert.equal(input.selected, 3);
+  assert.deepEqual(calls.filter(([kind]) => kind === 'refresh'), [['refresh', true]]);
+  key('keydown', 'Digit6');
+  assert.equal(input.selected, 3, 'slot 6 is beyond the usable slots');
+  input.stepSlot(1);
+  assert.equal(input.selected, 0);
+  input.stepSlot(-1);
+  assert.equal(input.selected, 3);
+  input.stepSlot(-1);
+  assert.equal(input.selected, 1, 'the empty slot is skipped');
+  input.dispose();
+});
+
+test('F1 goes to the options and no further; the fixed keys K, H, L, M, V and Escape act', () => {
+  const { input, key, calls } = rig();
+  let reached = false;
+  const later = () => { reached = true; };
+  window.addEventListener('keydown', later);
+  key('keydown', 'F1');
+  assert.equal(reached, false);
+  window.removeEventListener('keydown', later);
+  for (const code of ['KeyK', 'KeyH', 'KeyL', 'KeyM', 'KeyV', 'Escape']) key('keydown', code);
+  assert.deepEqual(calls.filter(([kind]) => kind !== 'refresh').map(([kind]) => kind), ['options', 'sheet', 'help', 'leave', 'mute', 'perspective', 'close']);
+  input.dispose();
+});
+
+test('after dispose the input hears nothing', () => {
+  const { input, key } = rig();
+  input.dispose();
+  key('keydown', 'KeyW');
+  assert.equal(input.held('forward'), false);
+});

@@ -1,0 +1,328 @@
+// The arena screen in headless Chromium against cv-serve and the fake live and game server:
+// the page signs in, enters Fort Caldera from the tavern (a generated arena that the fake
+// serves) and plays. The page records every socket send with the animation frame's time, so
+// the own moves' spacing is read where they leave. Screenshots are kept in
+// test-output/arena-screen/.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join, normalize } from 'node:path';
+import { after, before, test } from 'node:test';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
+
+const output = join(root, 'test-output', 'arena-screen');
+const VIEWPORT = { width: 1024, height: 640 };
+const BOT_BIRCH = 22;
+let harness;
+
+/** Two Magician lists of a few spells, as the live server derives them. */
+function spellData() {
+  const file = new SpellFileBuilder(4, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT)
+    .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
+    .classTable('magician', [1])
+    .build();
+  return { ...file, lists: file.lists.map(({ nameField, ...list }) => list) };
+}
+
+before(async () => {
+  mkdirSync(output, { recursive: true });
+  harness = await startBrowserHarness('arena-screen');
+  const { server } = harness;
+  server.signInRequired = false;
+  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
+  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
+  server.addUser('Ayla', { characters: [ember] });
+  server.gameFiles.putDerived('spells', spellData());
+  server.serveArena(1);
+});
+
+after(async () => {
+  await harness?.close();
+});
+
+/**
+ * The page's watches, set before its own scripts: no render workers, the pointer-lock
+ * requests, and (when asked) a graphics context that the GPU canvas cannot get.
+ * @param {{ breakGpu: boolean }} options
+ */
+function pageWatches({ breakGpu }) {
+  localStorage.setItem('cv.view.threads', '1');
+  window.__lockRequests = 0;
+  const lock = HTMLCanvasElement.prototype.requestPointerLock;
+  HTMLCanvasElement.prototype.requestPointerLock = function watchedLock(...args) {
+    window.__lockRequests += 1;
+    return lock.apply(this, args);
+  };
+  if (breakGpu) {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function brokenGpu(kind, ...rest) {
+      if (this.id === 'glview' && kind === 'webgl2') return null;
+      return getContext.call(this, kind, ...rest);
+    };
+  }
+}
+
+/**
+ * Every socket send from now on, with the time of the animation frame it left in. The socket
+ * class is the one the test's socket routing put in the page, so it is watched in place.
+ */
+function watchSends() {
+  const sent = [];
+  Object.defineProperty(window, '__sent', { value: sent });
+  const send = WebSocket.prototype.send;
+  WebSocket.prototype.send = function watchedSend(data) {
+    const bytes = data instanceof ArrayBuffer ? new Uint8Array(data) : ArrayBuffer.isView(data) ? new Uint8Array(data.buffer, data.byteOffset, data.byteLength) : null;
+    if (bytes) sent.push({ at: document.timeline.currentTime, bytes: Array.from(bytes) });
+    return send.call(this, data);
+  };
+}
+
+/** The page's sends so far, decoded, each with its frame time. @param {import('playwright-core').Page} page */
+async function sentMessages(page) {
+  const sent = await page.evaluate(() => window.__sent.slice());
+  const parser = new ClientFrameParser();
+  const messages = [];
+  for (const { at, bytes } of sent) {
+    for (const frame of parser.push(Uint8Array.from(bytes))) messages.push({ at, message: decodeClientMessage(frame) });
+  }
+  return messages;
+}
+
+/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
+async function until(page, check, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let state;
+  while (Date.now() < deadline) {
+    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
+    if (state && check(state)) return state;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
+}
+
+/**
+ * A fresh page that signs in, plays Ember and enters Fort Caldera as Chaos.
+ * @param {{ breakGpu?: boolean }} [options]
+ */
+async function enterArena({ breakGpu = false } = {}) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, { viewport: VIEWPORT });
+  const { page } = watched;
+  await page.addInitScript(pageWatches, { breakGpu });
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/?diag=1`);
+  await page.locator('input[name="username"]').fill('Ayla');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
+  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
+  await page.locator('.team-button[data-team="1"]').click();
+  await page.evaluate(() => {
+    window.__ownChat = () => {};
+    globalThis.cvApp.client.events.chat = window.__ownChat;
+    window.__eventNames = Object.keys(globalThis.cvApp.client.events).sort();
+  });
+  await page.evaluate(watchSends);
+  await page.locator('.enter-arena').click();
+  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
+  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  await until(page, (state) => state.frames > 2, 'frames are drawn');
+  return watched;
+}
+
+test('the page signs in, enters the arena with its entry line, and draws frames on the CPU renderer', async () => {
+  const { context, page, problems } = await enterArena();
+  const entry = await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).textContent();
+  assert.equal(entry, 'Entered Fort Caldera as Chaos. H: keys, N: minimap.');
+  const before = await until(page, (state) => state.frames > 10, 'ten frames');
+  assert.equal(before.renderer, 'cpu');
+  assert.deepEqual(before.body, { x: 640, y: 960, z: 0 }, 'the screen starts where the server placed the player');
+  const picture = await page.evaluate(() => {
+    const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4 * 7) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { width: canvas.width, height: canvas.height, colours: colours.size };
+  });
+  assert.ok(picture.width >= 64 && picture.height >= 48, `a buffer of ${picture.width} x ${picture.height}`);
+  assert.ok(picture.colours > 8, `the view shows the arena (${picture.colours} colours)`);
+  const later = await until(page, (state) => state.frames > before.frames + 10, 'more frames');
+  assert.match(later.info, /^Fort Caldera {2}Chaos {2}#1\nx 640 y 960 z 0 {2}cell 10,15\n\d+ fps {2}\d+\.\d ms {2}\d+x\d+ /);
+  await page.screenshot({ path: join(output, 'entered-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('holding W sends moves at least 33 ms apart, and they stop when W is released', async () => {
+  const { context, page, problems } = await enterArena();
+  const start = (await sentMessages(page)).length;
+  await page.keyboard.down('KeyW');
+  await until(page, (state) => state.body.y !== 960 || state.body.x !== 640, 'the body moves');
+  await page.waitForTimeout(600);
+  await page.keyboard.up('KeyW');
+  const held = (await sentMessages(page)).slice(start).filter((entry) => entry.message.type === 'moveState');
+  assert.ok(held.length >= 5, `${held.length} moves while W was held`);
+  for (let i = 1; i < held.length; i++) {
+    assert.ok(held[i].at - held[i - 1].at >= 33, `moves ${i - 1} and ${i} left ${held[i].at - held[i - 1].at} ms apart`);
+  }
+  // The body slides to a stop; then nothing more is sent.
+  let quiet = false;
+  for (let tries = 0; tries < 40 && !quiet; tries++) {
+    const count = (await sentMessages(page)).filter((entry) => entry.message.type === 'moveState').length;
+    await page.waitForTimeout(400);
+    quiet = (await sentMessages(page)).filter((entry) => entry.message.type === 'moveState').length === count;
+  }
+  assert.ok(quiet, 'the moves stop after W is released');
+  const server = harness.server.messagesOf('moveState');
+  assert.ok(server.length >= held.length, 'the fake game server logged the moves');
+  await page.screenshot({ path: join(output, 'walked-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the first click on the view only asks for pointer lock', async () => {
+  const { context, page, problems } = await enterArena();
+  await page.mouse.click(VIEWPORT.width / 2, VIEWPORT.height / 2);
+  const state = await page.evaluate(() => ({ requests: window.__lockRequests, state: globalThis.cvArena.state() }));
+  assert.equal(state.requests, 1);
+  assert.deepEqual(state.state.keys, [], 'the click pressed nothing');
+  await page.screenshot({ path: join(output, 'first-click-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a kill event that comes twice writes one line', async () => {
+  const { context, page, problems } = await enterArena();
+  const kill = { type: 'kill', victimId: BOT_BIRCH, killerId: 1, spellId: 0, cause: 0, spree: 0, credit: null };
+  harness.server.sendToArena({ type: 'playerDeath', victimId: BOT_BIRCH, killerId: 1 }, kill, { type: 'playerDeath', victimId: BOT_BIRCH, killerId: 1 }, kill);
+  await page.locator('.arena-screen .arena-line', { hasText: 'You killed Bot Birch!' }).waitFor();
+  harness.server.sendToArena({ type: 'chat', from: 0, target: 0, chatType: 3, text: '[System] after the kills' });
+  await page.locator('.arena-screen .arena-line', { hasText: 'after the kills' }).waitFor();
+  const lines = (await page.evaluate(() => globalThis.cvArena.state().lines)).filter((line) => line.includes('Bot Birch'));
+  assert.deepEqual(lines, ['You killed Bot Birch!']);
+  await page.screenshot({ path: join(output, 'kill-line-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('thousands of huge event marks, gone mechanics and unknown players leave the frames going', async () => {
+  const { context, page, problems } = await enterArena();
+  const marks = Array.from({ length: 3000 }, (_, i) => ({ kind: i % 3, targetId: 0, radius: 65535, x: 600 + (i % 40), y: 900 + (i % 70), z: 0, msLeft: 5000 }));
+  harness.server.sendToArena(
+    { type: 'eventMarks', marks },
+    { type: 'mechanics', triggers: [{ id: 250, flags: 0, height: 0, position: 0, hold: 0 }] },
+    { type: 'playerDeath', victimId: 99, killerId: 98 },
+    { type: 'kill', victimId: 99, killerId: 98, spellId: -7, cause: 9, spree: 0, credit: null },
+  );
+  await page.locator('.arena-screen .arena-line', { hasText: '#98 killed #99.' }).waitFor();
+  const before = await page.evaluate(() => globalThis.cvArena.state());
+  const after = await until(page, (state) => state.frames > before.frames + 20, 'frames go on');
+  const props = 7;
+  assert.ok(after.billboards <= props + 64 * 16, `${after.billboards} billboards: at most 64 marks are drawn`);
+  await page.screenshot({ path: join(output, 'marks-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a GPU renderer that cannot start leaves the CPU renderer drawing, with the warn line', async () => {
+  const { context, page, problems } = await enterArena({ breakGpu: true });
+  await page.locator('.arena-gear').click();
+  await page.locator('.audio-menu').click();
+  await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
+  await page.locator('.arena-screen .arena-line.warn', { hasText: 'GPU renderer unavailable (' }).waitFor();
+  const warn = await page.locator('.arena-screen .arena-line.warn', { hasText: 'GPU renderer unavailable (' }).textContent();
+  assert.equal(warn, 'GPU renderer unavailable (WebGL2 unavailable): the CPU renderer draws.');
+  const before = await page.evaluate(() => globalThis.cvArena.state());
+  const after = await until(page, (state) => state.frames > before.frames + 5, 'frames after the failure');
+  assert.equal(after.renderer, 'cpu');
+  assert.equal(after.decision.code, 'failed');
+  assert.equal(await page.locator('#glview').count(), 0, 'the GPU canvas is removed again');
+  const reports = harness.server.messagesOf('rendererReport');
+  assert.deepEqual(reports.at(-1), { type: 'rendererReport', renderer: 0, why: 4 }, 'the server hears "cpu" with "failed"');
+  await page.screenshot({ path: join(output, 'gpu-failed-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('choosing the GPU renderer mid-match draws with it; choosing the CPU stops it with its line', async () => {
+  const { context, page, problems } = await enterArena();
+  await page.locator('.arena-gear').click();
+  await page.locator('.audio-menu').click();
+  const renderer = page.locator('.audio-panel select[title="Which renderer draws the arena"]');
+  await renderer.selectOption('gpu');
+  await page.locator('.arena-screen .arena-line', { hasText: 'Renderer: GPU (' }).waitFor();
+  const drawing = await until(page, (state) => state.renderer === 'gpu' && state.gpuDrew, 'the GPU renderer draws');
+  assert.equal(drawing.decision.code, 'chosen');
+  assert.equal(await page.locator('#glview.view-gl.on').count(), 1);
+  await page.screenshot({ path: join(output, 'gpu-1024x640.png') });
+  await renderer.selectOption('cpu');
+  await page.locator('.arena-screen .arena-line', { hasText: 'Renderer: CPU (' }).waitFor();
+  assert.equal(await page.locator('.arena-screen .arena-line', { hasText: 'Renderer: CPU (' }).textContent(), 'Renderer: CPU (CPU: chosen in the settings).');
+  const back = await until(page, (state) => state.renderer === 'cpu', 'the CPU renderer draws again');
+  assert.equal(back.gpuDrew, false);
+  assert.equal(await page.locator('#glview').count(), 0);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('leaving the arena stops the screen and gives the session its handlers back', async () => {
+  const { context, page, problems } = await enterArena();
+  const during = await page.evaluate(() => globalThis.cvApp.client.events.chat === window.__ownChat);
+  assert.equal(during, false, 'the screen takes the chat over while it runs');
+  await page.locator('.arena-gear').click();
+  await page.locator('.menu-leave').click();
+  await harness.server.waitFor('exitWorld');
+  const back = await page.evaluate(() => ({
+    chat: globalThis.cvApp.client.events.chat === window.__ownChat,
+    names: Object.keys(globalThis.cvApp.client.events).sort(),
+    before: window.__eventNames,
+    playing: document.body.classList.contains('playing'),
+    handle: 'cvArena' in globalThis,
+  }));
+  assert.deepEqual(back, { chat: true, names: back.before, before: back.before, playing: false, handle: false });
+  await page.locator('.enter-arena').waitFor();
+  await page.screenshot({ path: join(output, 'left-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the short entry joins through the session, loads the arena and starts the screen where the server placed the player', async () => {
+  const { server, browser, browserOrigin } = harness;
+  const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
+  await page.addInitScript(pageWatches, { breakGpu: false });
+  await carryGameSocket(page, server.wsOrigin);
+  // The page's own modules, served under its origin, run beside the built page.
+  const modules = '/__arena-under-test/';
+  await page.route(`${browserOrigin}${modules}**`, (route) => {
+    const name = normalize(new URL(route.request().url()).pathname.slice(modules.length));
+    if (name.startsWith('..') || !name.endsWith('.js')) return route.fulfill({ status: 404, body: '' });
+    return route.fulfill({ status: 200, contentType: 'text/javascript', body: readFileSync(join(root, 'web', name)) });
+  });
+  await page.goto(`${browserOrigin}/?diag=1`);
+  await page.locator('input[name="username"]').waitFor();
+  const entered = await page.evaluate(async (base) => {
+    const { GameClient } = await import(`${base}session/index.js`);
+    const { enterArena } = await import(`${base}arena-screen/index.js`);
+    const client = new GameClient(`ws://${location.host}/ws`);
+    await client.login('Ayla', 'throwaway');
+    const left = [];
+    const screen = await enterArena(client, 1, { leave: (message) => left.push(message) });
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const state = screen.state();
+    screen.leave('bye');
+    return { state, left, playing: screen.playing() };
+  }, modules);
+  assert.deepEqual(entered.state.body, { x: 640, y: 960, z: 0 });
+  assert.equal(entered.state.lines[0], 'Entered Fort Caldera as Chaos. H: keys, N: minimap.');
+  assert.ok(entered.state.frames >= 1);
+  assert.deepEqual(entered.left, ['bye']);
+  assert.equal(entered.playing, false);
+  const joined = server.messagesOf('enterWorld').at(-1);
+  assert.deepEqual([joined.worldId, joined.team, joined.name], [1, 1, 'Ember']);
+  await server.waitFor('exitWorld');
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -1,0 +1,130 @@
+import { makeElement } from '../shell/dom.js';
+import { RENDERER_CHOICES, rendererSetting, setRendererSetting } from '../shell/renderer-setting.js';
+import { VIEW_SCALE_MODES, viewScaleMode } from '../shell/view-size.js';
+import { prefStore } from '../shell/pref-store.js';
+
+/**
+ * The arena menu behind the ⚙ button: the settings entry with its panel (the arena's view
+ * rows), fullscreen where the page can go fullscreen, and leaving the arena.
+ *
+ * @typedef {object} MenuScreen what the menu asks of the arena screen
+ * @property {{ releaseAll: () => void }} input
+ * @property {(message: string) => void} leave
+ * @property {{ fit: () => void }} view
+ */
+
+const SCALE_KEY = 'view.scale';
+
+/** @param {string} label @param {string} title @param {{ value: string, label: string }[]} choices @param {string} chosen @param {(value: string) => void} changed */
+function selectRow(label, title, choices, chosen, changed) {
+  const select = /** @type {HTMLSelectElement} */ (makeElement('select', { title }, ...choices.map((choice) => makeElement('option', { value: choice.value }, choice.label))));
+  select.value = chosen;
+  select.addEventListener('change', () => changed(select.value));
+  return makeElement('label.menu-row', makeElement('span', label), select);
+}
+
+export class ArenaMenu {
+  /** @type {(() => void)[]} */
+  #cleanups = [];
+
+  /** @param {MenuScreen} screen */
+  constructor(screen) {
+    this.screen = screen;
+    this.gear = makeElement('button.arena-gear', {
+      type: 'button', title: 'Menu: Config, Fullscreen, Leave arena (F1 Config, L leave)', 'aria-label': 'Menu', 'aria-haspopup': 'menu',
+      onclick: () => this.toggle(),
+    }, '⚙');
+    this.panel = makeElement('div.audio-panel', { hidden: true },
+      selectRow('Render scale', 'How big the 3D view is drawn before it is scaled to the window', VIEW_SCALE_MODES,
+        viewScaleMode(prefStore.get(SCALE_KEY)), (value) => {
+          prefStore.set(SCALE_KEY, value);
+          screen.view.fit();
+        }),
+      selectRow('Renderer', 'Which renderer draws the arena', RENDERER_CHOICES, rendererSetting(),
+        (value) => setRendererSetting(/** @type {any} */ (value))));
+    this.settings = makeElement('button.audio-menu', { type: 'button', role: 'menuitem', onclick: () => this.toggleSettings() }, 'Config');
+    const entries = [this.settings];
+    if (document.fullscreenEnabled) {
+      this.fullscreen = makeElement('button.menu-fullscreen', {
+        type: 'button', role: 'menuitem', title: 'Fill the screen (Esc leaves)',
+        onclick: () => {
+          this.close();
+          if (document.fullscreenElement) document.exitFullscreen?.().catch(() => {});
+          else document.documentElement.requestFullscreen?.().catch(() => {});
+        },
+      }, document.fullscreenElement ? 'Exit fullscreen' : 'Fullscreen');
+      entries.push(this.fullscreen);
+    }
+    entries.push(makeElement('button.menu-leave', { type: 'button', role: 'menuitem', onclick: () => screen.leave('') }, 'Leave arena'));
+    this.entries = entries;
+    this.list = makeElement('div.arena-menu', { role: 'menu', 'aria-label': 'Arena menu', hidden: true }, ...entries, this.panel);
+    this.element = makeElement('div.arena-buttons', this.gear, this.list);
+    this.list.addEventListener('keydown', (event) => this.#key(event));
+    const outside = (/** @type {MouseEvent} */ event) => {
+      if (this.isOpen() && !this.element.contains(/** @type {Node} */ (event.target))) this.close();
+    };
+    document.addEventListener('mousedown', outside, true);
+    this.#cleanups.push(() => document.removeEventListener('mousedown', outside, true));
+  }
+
+  isOpen() {
+    return !this.list.hidden;
+  }
+
+  toggle() {
+    if (this.isOpen()) {
+      this.close();
+      return;
+    }
+    this.list.hidden = false;
+    this.element.classList.add('open');
+    if (document.pointerLockElement) document.exitPointerLock?.();
+    this.screen.input.releaseAll();
+    if (this.fullscreen) this.fullscreen.textContent = document.fullscreenElement ? 'Exit fullscreen' : 'Fullscreen';
+    this.entries[0].focus();
+  }
+
+  toggleSettings() {
+    this.panel.hidden = !this.panel.hidden;
+    this.element.classList.toggle('cfg-open', !this.panel.hidden);
+    if (!this.panel.hidden) /** @type {HTMLElement | null} */ (this.panel.querySelector('select, input, button'))?.focus();
+  }
+
+  /** F1: the settings panel opens or closes. */
+  toggleOptions() {
+    if (document.pointerLockElement) document.exitPointerLock?.();
+    this.screen.input.releaseAll();
+    if (!this.isOpen()) {
+      this.list.hidden = false;
+      this.element.classList.add('open');
+    }
+    this.toggleSettings();
+    if (this.panel.hidden) this.close();
+  }
+
+  /** Closes the menu and its settings panel. */
+  close() {
+    this.list.hidden = true;
+    this.panel.hidden = true;
+    this.element.classList.remove('open', 'cfg-open');
+  }
+
+  /** @param {KeyboardEvent} event */
+  #key(event) {
+    if (!this.panel.hidden) return;
+    const at = this.entries.indexOf(/** @type {HTMLElement} */ (document.activeElement));
+    if (event.code === 'Escape') {
+      event.preventDefault();
+      this.close();
+      this.gear.focus();
+    } else if (event.code === 'ArrowDown' || event.code === 'ArrowUp') {
+      event.preventDefault();
+      const step = event.code === 'ArrowDown' ? 1 : -1;
+      this.entries[(at + step + this.entries.length) % this.entries.length].focus();
+    }
+  }
+
+  dispose() {
+    for (const cleanup of this.#cleanups.splice(0)) cleanup();
+  }
+}

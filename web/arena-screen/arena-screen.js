@@ -1,0 +1,784 @@
+import {
+  Casting, FrameSampler, LeaveKey, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+} from '../arena/index.js';
+import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
+import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
+import { readiedSlots, statsOf } from '../menus/rules/index.js';
+import { moveLink } from '../session/index.js';
+import { byId, makeElement } from '../shell/dom.js';
+import { prefStore } from '../shell/pref-store.js';
+import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
+import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
+import { ArenaEvents } from './arena-events.js';
+import { ArenaInput } from './arena-input.js';
+import { ArenaLines } from './arena-lines.js';
+import { ArenaMenu } from './arena-menu.js';
+import { ArenaView } from './arena-view.js';
+import { CharacterSheet } from './character-sheet.js';
+import { ChatLine } from './chat-line.js';
+import { setDiagnosticHandle } from './diagnostic-handle.js';
+import { HudFeed } from './hud-feed.js';
+import { ResumeView } from './resume-view.js';
+import { SceneBoards } from './scene-boards.js';
+import { SiteWatch } from './site-watch.js';
+import { keyHelpText } from './key-help.js';
+import { SessionRouting } from './session-routing.js';
+
+/**
+ * The screen that runs a match: built from what the arena entry hands over, it draws every
+ * animation frame, moves the own body from the held keys, reports it, turns the session's
+ * events into lines and notices and feeds the heads-up display, until `stop`.
+ *
+ * @typedef {object} ArenaScreenContext what the entry gives
+ * @property {HTMLElement} root the screen's element, already in the page
+ * @property {any} session the game client
+ * @property {any} character
+ * @property {number} slot
+ * @property {any} listing the arena listing
+ * @property {number} team
+ * @property {{ arena: any, mechanics?: any }} arena the loaded files
+ * @property {any} [spellBook]
+ * @property {any} [sounds] the sound engine, when one is given
+ * @property {any} [classicKit]
+ * @property {{ x: number, y: number, z: number }} spawn
+ * @property {number} [rotationId]
+ * @property {() => void} [firstFrame]
+ * @property {(message: string, after?: { wrapUp?: any }) => void} [leave]
+ */
+
+const EYE_STANDING = 54;
+const EYE_CROUCHING = 28;
+const FPS_EVERY_MS = 500;
+const TORCH_LEVEL = 24;
+const LIGHT_LEVEL = 40;
+const FLICKER_MS = 100;
+const LOOK_DEG = 30;
+const STEEP_LOOK_DEG = 65;
+const FREE_FOR_ALL_RULE = 32;
+const SCALE_KEY = 'view.scale';
+const HELP_KEY = 'hud.help';
+const HELP_FADE_MS = 20000;
+const LIGHT_EFFECT = 2;
+const BARD = 6;
+const PERSPECTIVE_KEY = 'view.perspective';
+const CONFIG_EVERY_MS = 120000;
+const RISE_AGAIN_MS = 500;
+const STATUS_EVERY_MS = 250;
+
+export class ArenaScreen {
+  running = true;
+  /** @type {number | null} */
+  lastFrame = null;
+  frames = 0;
+  fps = 0;
+  frameMs = 0;
+  fpsAt = 0;
+  fpsFrames = 0;
+  firstDrawn = false;
+  torchFlicker = 0;
+  riseAskedAt = -Infinity;
+  torchFlickerAt = -Infinity;
+  /** @type {number | null} */
+  frameRequest = null;
+  /** @type {(() => void)[]} */
+  cleanups = [];
+  /** @type {any} the aim target: a billboard under the crosshair */
+  aimed = null;
+
+  /** @param {ArenaScreenContext} context */
+  constructor(context) {
+    this.context = context;
+    const { root, session, character, listing, team, arena: loaded, spawn } = context;
+    this.root = root;
+    this.session = session;
+    this.character = character;
+    this.record = loaded.arena;
+    this.mechanics = loaded.mechanics ?? null;
+    this.team = team;
+    this.listing = listing;
+    this.spellBook = context.spellBook ?? null;
+    this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
+    this.startedAt = performance.now();
+
+    // The own body, its reports and the spell bar.
+    this.sender = new MoveSender(moveLink(session));
+    const start = teamStart(this.record, WORLD_TEAMS[team] ?? 'noteam');
+    this.world = makeArena({ grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null });
+    this.movement = new OwnMovement({
+      arena: this.world,
+      sender: this.sender,
+      spawn,
+      yaw: start?.yaw ?? 0,
+      facts: () => this.movementFacts(),
+      mechanics: this.mechanics,
+      notice: (text) => this.lines.toast(text),
+    });
+    this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
+    this.sampler = new FrameSampler(performance.now());
+
+    this.casting = this.spellBook ? new Casting({
+      spells: this.spellBook,
+      arena: this.world,
+      movement: this.movement,
+      send: (name, fields) => session.conn.send({ type: name, ...fields }),
+      facts: () => this.castFacts(),
+      output: { ...this.outputParts(), rumble: () => {} },
+    }) : null;
+
+    // The view and the renderers.
+    const canvas = /** @type {HTMLCanvasElement} */ (byId('view') ?? document.body.appendChild(makeElement('canvas#view')));
+    this.view = new ArenaView({
+      record: this.record,
+      session,
+      line: (text, cls, category) => this.lines.line(text, cls, /** @type {any} */ (category ?? 'system')),
+      scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
+      frameMs: () => this.frameMs,
+    }, canvas);
+
+    // The heads-up display, the chat box and the arena's lines.
+    this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
+    this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
+    this.lines = new ArenaLines(this.chatBox, this.hud);
+    this.output = this.lines.output();
+    this.feed = new HudFeed(this.hud, {
+      session,
+      spellBook: this.spellBook,
+      slots: () => this.usableSlots(),
+      selected: () => this.input.selected,
+      select: (index) => {
+        this.input.selected = index;
+      },
+      lastCastAt: () => this.casting?.lastCastAt ?? -Infinity,
+      target: () => this.aimTarget(),
+      castBlock: () => this.castBlockLine(),
+      quickness: () => character?.quickness ?? 80,
+      siteMeter: () => this.sites.meter(),
+    });
+    this.sites = new SiteWatch({
+      record: this.record,
+      world: this.world,
+      session,
+      body: () => this.eyedBody(),
+      team: () => this.team,
+      characterClass: () => character?.class ?? 0,
+      write: (line) => this.lines.write(line),
+    });
+    this.chatLine = new ChatLine({
+      send: (text) => this.sendChat(text),
+      typingEnded: () => {},
+    });
+    this.info = makeElement('div.arena-info', { 'aria-live': 'off' });
+    this.featToasts = new FeatToasts({ serverTiming: () => session.featTiming });
+    this.questToasts = new QuestToasts();
+    this.sheet = new CharacterSheet(this);
+    this.menu = new ArenaMenu(this);
+    this.help = makeElement('div.key-help', this.helpText());
+    root.classList.add('arena-screen');
+    root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
+      this.featToasts.element, this.questToasts.element);
+    this.hud.sheet.append(this.sheet.element);
+
+    // Input and the session's events.
+    this.input = new ArenaInput({
+      view: canvas,
+      root,
+      frozen: () => this.frozen(),
+      slots: () => this.usableSlots(),
+      facing: () => ({ yaw: this.movement.yaw, pitch: this.movement.pitch }),
+      turnBy: (yaw) => {
+        this.movement.yaw += yaw;
+      },
+      setPitch: (pitch) => {
+        const limit = this.lookLimit();
+        this.movement.pitch = Math.max(-limit, Math.min(limit, pitch));
+      },
+      lookLimit: () => this.lookLimit(),
+      refreshHud: (force) => this.refreshHud(performance.now(), force),
+      notice: (text) => this.lines.toast(text),
+      act: (action) => this.act(action),
+      openChat: () => this.chatLine.open(),
+      cycleChat: (direction) => {
+        this.chatBox.cycle(direction);
+        return this.chatBox.tabNames().find((tab) => tab.id === this.chatBox.model.active)?.name ?? null;
+      },
+      chatTyping: () => this.chatLine.typing(),
+      toggleOptions: () => this.menu.toggleOptions(),
+      toggleSheet: () => this.sheet.toggle(),
+      sheetShown: () => this.sheet.shown(),
+      closePanels: () => {
+        this.menu.close();
+        this.sheet.hide();
+      },
+      menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
+      toggleHelp: () => this.toggleHelp(),
+      leaveKey: () => this.leaveKey(),
+      toggleMute: () => {},
+      togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
+      unlockSounds: () => context.sounds?.unlock?.(),
+    });
+    this.resume = new ResumeView({
+      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => context.sounds?.unlock?.(),
+    });
+    root.append(this.resume.element);
+    this.routing = new SessionRouting(session);
+    this.events = new ArenaEvents(this);
+    this.scene = new SceneBoards({
+      record: this.record,
+      world: this.world,
+      session,
+      viewer: () => this.viewerFacts(),
+      diedAt: (id) => this.events.deathTimes.get(id) ?? null,
+      eye: () => this.movement.body,
+      spellBook: this.spellBook,
+    });
+    this.routing.install(this.events.handlers());
+    this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
+    this.cleanups.push(onBindingsChange(() => {
+      this.help.textContent = this.helpText();
+    }));
+    for (const [kind, listener] of /** @type {[string, (value: any) => void][]} */ ([
+      ['FeatEarned', (feat) => this.featToasts.feat(feat)],
+      ['QuestDone', (done) => this.questToasts.done(done)],
+    ])) {
+      const remove = session.listen?.(kind, listener);
+      if (remove) this.cleanups.push(remove);
+    }
+    const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
+    if (characterChanges) this.cleanups.push(characterChanges);
+    this.fitNow = () => this.view.fit();
+    window.addEventListener('resize', this.fitNow);
+    this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
+
+    // The renderer, the client configuration, the entry lines, the first frame.
+    this.setPerspective(prefStore.get(PERSPECTIVE_KEY) !== '0', false);
+    this.view.applyRenderer(false);
+    this.takeClientConfig(true);
+    const configTimer = setInterval(() => this.takeClientConfig(false), CONFIG_EVERY_MS);
+    this.cleanups.push(() => clearInterval(configTimer));
+    const hidden = () => this.sampler.visibilityChanged();
+    document.addEventListener('visibilitychange', hidden);
+    this.cleanups.push(() => document.removeEventListener('visibilitychange', hidden));
+    for (const line of session.takeEarlyChat?.() ?? []) this.events.chat(line);
+    this.entryLines();
+    this.fadeHelp();
+    document.body.classList.add('playing');
+    this.view.fit();
+    this.refreshHud(performance.now(), true);
+    this.frameRequest = requestAnimationFrame(this.tick);
+    setDiagnosticHandle(this);
+  }
+
+  /** The facts the movement update reads each frame. */
+  movementFacts() {
+    const session = this.session;
+    const vitals = session.vitals;
+    return {
+      rules: session.rules,
+      spells: null,
+      effects: (session.effects ?? []).map((/** @type {any} */ effect) => effect.spellId),
+      dead: Boolean(vitals?.dead),
+      strength: this.character?.strength,
+      agility: this.character?.agility,
+      fatigue: vitals ? vitals.fatigue : null,
+      frozen: this.frozen(),
+      steepLook: false,
+    };
+  }
+
+  /** The match is frozen at its start. */
+  frozen() {
+    return this.session.match?.frozen === true;
+  }
+
+  lookLimit() {
+    const set = Number(this.session.rules?.lookPitchDeg) || LOOK_DEG;
+    return (Math.min(set, LOOK_DEG, STEEP_LOOK_DEG) * Math.PI) / 180;
+  }
+
+  /** The usable slots' spell ids (0 for an empty one). */
+  usableSlots() {
+    const count = readiedSlots(statsOf(this.character ?? {}), this.session.statRules ?? null, this.character?.class ?? 0);
+    return Array.from({ length: count }, (_, i) => this.spellKeys[i] ?? 0);
+  }
+
+  /** The own character changed on the server: its spell keys are taken again. @param {any} update */
+  characterUpdated(update) {
+    if (!update || update.slot !== this.context.slot || !update.character) return;
+    Object.assign(this.character, update.character);
+    this.spellKeys = (update.character.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
+    if (this.sheet.shown()) this.sheet.render();
+    this.refreshHud(performance.now(), true);
+  }
+
+  /** @param {number} slot */
+  selectSlot(slot) {
+    if (slot < 0 || slot >= this.usableSlots().length) return;
+    this.input.selected = slot;
+    this.refreshHud(performance.now(), true);
+  }
+
+  freeForAll() {
+    return ((this.session.rules?.ruleBits ?? 0) & FREE_FOR_ALL_RULE) !== 0 || (this.listing?.rules & FREE_FOR_ALL_RULE) !== 0;
+  }
+
+  /** The nearest player under the crosshair, as the renderer that drew found it. */
+  aimTarget() {
+    const id = this.aimed?.id;
+    if (!id) return null;
+    const player = this.session.players?.get(id);
+    if (!player) return null;
+    return { id, dead: Boolean(player.dead), team: player.team, name: player.name, class: player.class, level: player.level };
+  }
+
+  /**
+   * Fetches the client configuration: the smoothing of other players follows it, and the
+   * first answer takes the renderer decision again.
+   * @param {boolean} decide
+   */
+  takeClientConfig(decide) {
+    fetchClientConfig().then(() => {
+      if (!this.running) return;
+      const smoothing = remoteSmoothing();
+      this.session.mirror?.motion?.configure?.(smoothing.enabled, smoothing.minDelayMs, smoothing.maxDelayMs);
+      if (decide) this.view.applyRenderer(false);
+    });
+  }
+
+  /**
+   * The look projection of the CPU renderer, stored; announced with its notice.
+   * @param {boolean} on the retail projection (else the horizon shift)
+   * @param {boolean} announce
+   */
+  setPerspective(on, announce) {
+    this.view.cpu.perspective = on;
+    prefStore.set(PERSPECTIVE_KEY, on ? '1' : '0');
+    if (!announce) return;
+    const look = on ? 'retail projection' : 'horizon shift';
+    this.lines.toast(this.view.gpuDrew ? `GPU renderer: always a true perspective (the CPU renderer's look: ${look})` : `Look up/down: ${look} (V)`);
+  }
+
+  /** Why the readied spell cannot be cast now, or nothing. */
+  castBlockLine() {
+    const vitals = this.session.vitals;
+    const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
+    const left = spell ? this.feed.delay() - (performance.now() - (this.casting?.lastCastAt ?? -Infinity)) : 0;
+    const block = castBlock({
+      dead: Boolean(vitals?.dead),
+      flying: this.movement.flyingNow,
+      forward: this.movement.gait.forward,
+      physics: this.session.rules?.physics ?? null,
+      ownSpeed: this.movement.ownSpeed,
+      autoRun: this.input.autoRun,
+      crouching: this.movement.crouching,
+      cooldownLeftMs: left,
+      spellName: spell?.name ?? '',
+      god: Boolean(vitals?.god),
+      castWarnings: prefStore.get('hud.castWarnings') !== '0',
+    });
+    return block;
+  }
+
+  /** @param {number} now @param {boolean} [force] */
+  refreshHud(now, force = false) {
+    this.feed.refresh(now, force);
+  }
+
+  /** The arena's output, written when the lines exist. */
+  outputParts() {
+    return {
+      toast: (/** @type {string} */ text, /** @type {string} */ kind) => this.output.toast(text, kind),
+      chatLine: (/** @type {string} */ text, /** @type {string} */ cls, /** @type {string} */ category) => this.output.chatLine(text, cls, category),
+      songNote: (/** @type {string} */ text) => this.output.songNote(text),
+    };
+  }
+
+  /** What a cast attempt reads of the session and the screen. */
+  castFacts() {
+    const session = this.session;
+    const vitals = session.vitals;
+    const progress = session.progress;
+    const level = progress?.level ?? this.character?.level ?? 1;
+    return {
+      now: performance.now(),
+      readied: this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0) ?? null,
+      selfId: session.arenaPlayerId,
+      team: this.team,
+      characterClass: this.character?.class ?? 0,
+      level,
+      dead: Boolean(vitals?.dead),
+      god: Boolean(vitals?.god),
+      frozen: this.frozen(),
+      spellPoints: vitals?.mana ?? 0,
+      fatigue: vitals?.fatigue ?? 0,
+      maxSpellPoints: vitals?.maxMana ?? 0,
+      maxFatigue: vitals?.maxFatigue ?? 0,
+      castDelayMs: session.castDelayMs ?? 500,
+      statRules: session.statRules ?? null,
+      quickness: this.character?.quickness ?? 80,
+      spellLevel: () => progress?.spellLevel ?? level,
+      costFactor: (/** @type {any} */ spell) => session.spellCosts?.get?.(spell.id) ?? 1,
+      rules: session.rules ?? {},
+      settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
+      bodies: [],
+      pointerLocked: this.input.locked(),
+      held: this.input.held('cast'),
+      chatOpen: this.chatLine.typing(),
+      menuOpen: this.menu.isOpen() || this.sheet.shown(),
+    };
+  }
+
+  /** @param {string} action the bound action pressed */
+  act(action) {
+    if (action === 'use') this.use(performance.now());
+    else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
+    else if (action === 'cast') this.casting?.cast();
+  }
+
+  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
+  use(now) {
+    if (this.movement.body.ladder !== null) {
+      this.movement.ladderUse = true;
+      return;
+    }
+    if (this.session.vitals?.dead) {
+      if (now - this.riseAskedAt < RISE_AGAIN_MS) return;
+      this.riseAskedAt = now;
+      this.lines.system('You attempt to resurrect...');
+      this.session.conn.send({ type: 'tappedAtShrine' });
+      return;
+    }
+    const { x, y } = this.movement.body;
+    this.record.doors?.use?.(x, y, now);
+  }
+
+  /** @param {string} text */
+  sendChat(text) {
+    const line = text.trim();
+    if (line === '') return;
+    if (/^\/leave$/i.test(line)) {
+      this.leave('');
+      return;
+    }
+    const gpu = /^\/gpu(?:\s+(status|stats|on|off|auto))?$/i.exec(line);
+    if (gpu && this.session.isAdmin) {
+      const word = (gpu[1] ?? 'status').toLowerCase();
+      if (word === 'status' || word === 'stats') this.lines.line(this.gpuStatus(), 'sys', 'system');
+      else setRendererSetting(word === 'on' ? 'gpu' : word === 'off' ? 'cpu' : 'auto');
+      return;
+    }
+    this.session.chat(line);
+  }
+
+  gpuStatus() {
+    return this.view.gpuStatus({ fps: this.fps, frameMs: this.frameMs, offer: gpuOffer() });
+  }
+
+  /** The lines written when the match is entered. */
+  entryLines() {
+    const minimap = bindings().minimap?.[0];
+    const lines = entryLines({
+      title: String(this.listing?.name ?? this.listing?.title ?? `Arena ${this.listing?.id ?? ''}`),
+      team: this.team,
+      freeForAll: this.freeForAll(),
+      minimapKey: minimap ? keyName(minimap) : '-',
+      conquest: (this.listing?.mode ?? 0) === 0,
+      touch: false,
+    });
+    for (const line of lines) this.lines.system(line);
+  }
+
+  helpText() {
+    return keyHelpText(bindings(), { slots: this.usableSlots().length, bard: this.character?.class === BARD });
+  }
+
+  toggleHelp() {
+    const hidden = !this.help.classList.contains('faded');
+    this.help.classList.toggle('faded', hidden);
+    prefStore.set(HELP_KEY, hidden ? '0' : '1');
+  }
+
+  fadeHelp() {
+    const stored = prefStore.get(HELP_KEY);
+    if (stored === '0') {
+      this.help.classList.add('faded');
+      return;
+    }
+    if (stored === null || stored === undefined) {
+      const timer = setTimeout(() => this.help.classList.add('faded'), HELP_FADE_MS);
+      this.cleanups.push(() => clearTimeout(timer));
+    }
+  }
+
+  /** The leave key: at once, or on a second press within 3 s while a match runs. */
+  leaveKey() {
+    const { leave, notice } = this.leaveKeys.press(performance.now(), {
+      confirm: prefStore.get('leaveConfirm') !== '0',
+      matchRunning: this.session.matchResult === null && this.session.match?.state !== 1,
+      key: keyName('KeyL'),
+    });
+    if (leave) this.leave('');
+    else if (notice) this.lines.toast(notice);
+  }
+
+  leaveKeys = new LeaveKey();
+
+  /** @param {number} t */
+  loop(t) {
+    this.frameRequest = null;
+    if (!this.running) return;
+    try {
+      this.frame(t);
+    } finally {
+      if (this.running) this.frameRequest = requestAnimationFrame(this.tick);
+    }
+  }
+
+  /**
+   * One frame at the timestamp e (milliseconds).
+   * @param {number} e
+   */
+  frame(e) {
+    if (!this.running || !Number.isFinite(e)) return;
+    const work = performance.now();
+    const previous = this.lastFrame;
+    const dt = previous === null ? 0 : frameSeconds(previous, e);
+    if (previous === null || e > previous) this.lastFrame = e;
+    if (previous !== null && e > previous) this.sampler.record(e - previous);
+    this.reportFrames(e);
+    this.input.poll(e);
+    this.resume.update();
+
+    this.view.autoStep(dt * 1000, e);
+    this.sender.flush(e);
+    this.movement.update(dt, e, this.input.movementKeys(e));
+    this.casting?.update();
+    this.record.doors?.update?.(e);
+    this.carriedLight(e);
+    this.record.lighting?.update?.(e, this.random);
+
+    const body = this.movement.body;
+    const camera = this.camera;
+    camera.x = body.x;
+    camera.y = body.y;
+    camera.z = body.z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING);
+    camera.yaw = this.movement.yaw;
+    camera.pitch = this.movement.pitch;
+    this.frameTime = e;
+    this.frameDt = dt;
+    const drew = this.view.draw(camera, this.buildBoards, e);
+    this.lastBillboards = this.scene.list;
+    this.aimed = drew.hitscan?.(this.lastBillboards, camera) ?? null;
+
+    this.frames += 1;
+    this.fpsFrames += 1;
+    if (e - this.fpsAt >= FPS_EVERY_MS) {
+      this.fps = e > this.fpsAt && this.fpsAt > 0 ? (this.fpsFrames * 1000) / (e - this.fpsAt) : this.fps;
+      this.fpsAt = e;
+      this.fpsFrames = 0;
+      this.info.textContent = this.hudText();
+    }
+    this.refreshHud(e);
+    this.statusTick(e);
+    this.frameMs = performance.now() - work;
+    if (!this.firstDrawn) {
+      this.firstDrawn = true;
+      this.context.firstFrame?.();
+    }
+  }
+
+  /** Sends the frame statistics when they are due. @param {number} now */
+  reportFrames(now) {
+    const stats = this.sampler.take(now);
+    if (!stats) return;
+    const scale = this.view.autoScale.scale;
+    this.session.reportFrames?.({
+      ...stats,
+      renderer: this.view.gpuDrew ? 1 : 0,
+      scale: Math.max(0, Math.min(255, Math.round(scale * 100))),
+      width: this.view.buffer.width,
+      height: this.view.buffer.height,
+      cores: Math.min(255, navigator.hardwareConcurrency || 1),
+      threads: this.view.parallel && !this.view.gpuDrew ? this.view.parallel.workers + 1 : 1,
+      dpr: Math.round((globalThis.devicePixelRatio || 1) * 100),
+    });
+  }
+
+  /**
+   * Every 250 ms: the notices of the administrator's arena effects (flight, paused spells and
+   * the arena's light) as they start and end.
+   * @param {number} now
+   */
+  statusTick(now) {
+    if (now - this.statusAt < STATUS_EVERY_MS && now >= this.statusAt) return;
+    this.statusAt = now;
+    const fx = this.session.arenaFx;
+    const clock = this.session.now?.() ?? Date.now();
+    const flying = Boolean(fx && clock < fx.flyUntil);
+    const paused = Boolean(fx && clock < fx.pauseUntil);
+    const light = fx && fx.light && clock < fx.lightUntil ? { mood: fx.light, until: fx.lightUntil, halloweenEvent: Boolean(fx.lightEvent) } : null;
+    const seen = this.fxSeen;
+    if (seen) {
+      if (flying !== seen.flying) this.lines.toast(flying ? 'Everyone can fly! Jump rises, Crouch sinks' : 'Flight is over', flying ? 'good' : 'warn');
+      if (paused !== seen.paused) this.lines.toast(paused ? 'Spells are paused by an admin' : 'Spells may be cast again', paused ? 'warn' : 'good');
+      const notice = lightNotice(seen.light, light);
+      if (notice) this.lines.toast(notice.text, notice.kind);
+    }
+    this.fxSeen = { flying, paused, light };
+  }
+
+  statusAt = -Infinity;
+  /** @type {{ flying: boolean, paused: boolean, light: any } | null} */
+  fxSeen = null;
+
+  camera = { x: 0, y: 0, z: 0, yaw: 0, pitch: 0 };
+  frameTime = 0;
+  frameDt = 0;
+  /** The billboards of this frame, built only for the renderer that draws. */
+  buildBoards = () => this.scene.build(this.frameTime, this.session.now?.() ?? Date.now(), this.frameDt);
+  /** @param {number} t */
+  tick = (t) => this.loop(t);
+  /** @type {any[]} */
+  lastBillboards = [];
+
+  /** The carried light of this frame: a Light effect, the torch, or none. @param {number} now */
+  carriedLight(now) {
+    const lighting = this.record.lighting;
+    if (!lighting?.setCarried) return;
+    const body = this.movement.body;
+    const lit = (this.session.effects ?? []).some((/** @type {any} */ effect) => this.spellBook?.get?.(effect.spellId)?.effect === LIGHT_EFFECT);
+    if (lit) {
+      lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: LIGHT_LEVEL, flicker: 0 });
+    } else if (this.input.torch) {
+      if (now - this.torchFlickerAt >= FLICKER_MS) {
+        this.torchFlickerAt = now;
+        this.torchFlicker = this.random() < 0.5 ? 0 : 1;
+      }
+      lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: TORCH_LEVEL, flicker: this.torchFlicker });
+    } else {
+      lighting.setCarried(null);
+    }
+  }
+
+  /** The body with its eye height, in a record the next call reuses. */
+  eyedBody() {
+    const body = this.movement.body;
+    const eyed = this.#eyed;
+    eyed.x = body.x;
+    eyed.y = body.y;
+    eyed.z = body.z;
+    eyed.eyeHeight = this.movement.crouching ? EYE_CROUCHING : EYE_STANDING;
+    return eyed;
+  }
+
+  #eyed = { x: 0, y: 0, z: 0, eyeHeight: EYE_STANDING };
+
+  /** The viewer as the billboards see it. */
+  viewerFacts() {
+    const facts = this.viewer;
+    facts.characterClass = this.character?.class ?? 0;
+    facts.team = this.team;
+    facts.alive = !this.session.vitals?.dead;
+    facts.freeForAll = this.freeForAll();
+    return facts;
+  }
+
+  viewer = { characterClass: 0, team: 0, alive: true, freeForAll: false };
+
+  /** The top information line. */
+  hudText() {
+    return `${String(this.listing?.name ?? '')}  ${teamName(this.team)}  #${this.session.arenaPlayerId}\n`
+      + `x ${Math.round(this.movement.body.x)} y ${Math.round(this.movement.body.y)} z ${Math.round(this.movement.body.z)}  `
+      + `cell ${Math.floor(this.movement.body.x / 64)},${Math.floor(this.movement.body.y / 64)}\n`
+      + `${Math.round(this.fps)} fps  ${this.view.gpuDrew ? 'GPU ' : ''}${this.frameMs.toFixed(1)} ms  ${this.view.buffer.width}x${this.view.buffer.height} ${this.view.scaleText()}`
+      + `${this.view.parallel ? `  ${this.view.parallel.workers} threads` : ''}${this.movement.corrections > 0 ? `  ${this.movement.corrections} corrections` : ''}`;
+  }
+
+  /** Whether a match is being played (the reconnection asks). */
+  playing() {
+    return this.running;
+  }
+
+  /** The connection dropped: the held keys let go until it is back. */
+  suspend() {
+    this.input.releaseAll();
+    this.input.touchKeys.clear();
+  }
+
+  /** Ends the match and leaves with the message. @param {string} message */
+  end(message) {
+    this.leave(message);
+  }
+
+  /** Gives the screen up without leaving the arena (a rotation's next map). */
+  handOff() {
+    this.stop(true);
+  }
+
+  /** Leaves the arena: the session is told first, then the screen stops. @param {string} message */
+  leave(message) {
+    if (!this.running) return;
+    this.events.leaving = true;
+    try {
+      this.session.leaveArena?.();
+    } finally {
+      this.stop(false, message);
+    }
+  }
+
+  /**
+   * Ends the frame loop, disposes of the renderers and every clean-up, and gives the session's
+   * handlers back; unless handing over, the entry's leave callback runs.
+   * @param {boolean} [handingOver]
+   * @param {string} [message]
+   */
+  stop(handingOver = false, message = '') {
+    if (!this.running) return;
+    this.running = false;
+    if (this.frameRequest !== null) cancelAnimationFrame(this.frameRequest);
+    this.frameRequest = null;
+    this.routing.restore();
+    for (const cleanup of this.cleanups.splice(0)) {
+      try {
+        cleanup();
+      } catch (error) {
+        console.error('arena clean-up:', error);
+      }
+    }
+    this.input.dispose();
+    this.view.dispose();
+    this.menu.dispose();
+    this.featToasts.dispose();
+    this.questToasts.dispose();
+    this.hud.dispose();
+    this.chatBox.dispose();
+    document.body.classList.remove('playing', 'ghost');
+    setDiagnosticHandle(null);
+    if (!handingOver) this.context.leave?.(message);
+  }
+
+  /** What the diagnostic handle shows. */
+  state() {
+    const body = this.movement.body;
+    return {
+      running: this.running,
+      frames: this.frames,
+      fps: this.fps,
+      renderer: this.view.drewWith,
+      gpuDrew: this.view.gpuDrew,
+      decision: { ...this.view.decision },
+      buffer: { ...this.view.buffer },
+      body: { x: body.x, y: body.y, z: body.z },
+      yaw: this.movement.yaw,
+      pitch: this.movement.pitch,
+      keys: [...this.input.keys],
+      selected: this.input.selected,
+      locked: this.input.locked(),
+      everLocked: this.input.everLocked,
+      sent: this.sender.sent,
+      corrections: this.movement.corrections,
+      lines: [...this.lines.recent],
+      billboards: this.scene.list.length,
+      info: this.info.textContent,
+    };
+  }
+}

@@ -1,0 +1,112 @@
+import { ascensionMark, ascensionOf, className, clearSlot, grouped } from '../menus/rules/index.js';
+import { clearChildren, makeElement } from '../shell/dom.js';
+
+/**
+ * The character sheet (key K): the character, its vitals and the readied spells, whose slots
+ * can be readied or cleared without leaving the arena. `assign` shows a new bar at once and
+ * saves it; a failed save puts the old bar back only while the bar still holds that assign's
+ * keys, so a later assign is never undone.
+ *
+ * @typedef {object} SheetScreen what the sheet reads and asks of the arena screen
+ * @property {any} session
+ * @property {any} character
+ * @property {{ slot: number }} context
+ * @property {any} spellBook
+ * @property {number[]} spellKeys the bar
+ * @property {{ selected: number, releaseAll: () => void }} input
+ * @property {() => number[]} usableSlots
+ * @property {(now: number, force?: boolean) => void} refreshHud
+ * @property {{ toast: (text: string, kind?: string) => void }} lines
+ */
+
+export class CharacterSheet {
+  /** @param {SheetScreen} screen */
+  constructor(screen) {
+    this.screen = screen;
+    this.element = makeElement('div.character-sheet', { hidden: true });
+  }
+
+  shown() {
+    return !this.element.hidden;
+  }
+
+  toggle() {
+    if (this.shown()) {
+      this.hide();
+      return;
+    }
+    if (document.pointerLockElement) document.exitPointerLock?.();
+    this.render();
+    this.element.hidden = false;
+    this.element.parentElement?.removeAttribute('hidden');
+  }
+
+  hide() {
+    this.element.hidden = true;
+    this.element.parentElement?.setAttribute('hidden', '');
+  }
+
+  /** Rebuilds the sheet. */
+  render() {
+    const { session, character, spellBook } = this.screen;
+    const progress = session.progress;
+    const level = progress?.level ?? character?.level ?? 1;
+    const ascension = ascensionOf({ ...character, level, experience: progress?.experience ?? character?.experience ?? 0 }, session.maxLevel || 30);
+    const vitals = session.vitals;
+    const close = makeElement('button.sheet-close', { type: 'button', onclick: () => this.hide() }, 'Close');
+    const slots = this.screen.usableSlots().map((id, slot) => {
+      const name = id > 0 ? spellBook?.get?.(id)?.name ?? `#${id}` : 'empty';
+      const clear = makeElement('button.slot-clear', { type: 'button', disabled: id === 0, onclick: () => this.assign(clearSlot(this.screen.spellKeys, slot)) }, 'Clear');
+      const pick = makeElement('button.slot-pick', {
+        type: 'button',
+        onclick: () => {
+          this.screen.input.selected = slot;
+          this.screen.refreshHud(performance.now(), true);
+          this.render();
+        },
+      }, `${slot + 1}: ${name}`);
+      return makeElement(`div.sheet-slot${slot === this.screen.input.selected ? '.selected' : ''}`, pick, clear);
+    });
+    clearChildren(this.element);
+    this.element.append(
+      makeElement('div.sheet-head', makeElement('h2', String(character?.name ?? '')),
+        makeElement('span', `Level ${level}${ascensionMark(ascension)} ${className(character?.class ?? 0)}`), close),
+      makeElement('p', `${grouped(progress?.experience ?? character?.experience ?? 0)} experience`),
+      makeElement('h3', 'Vitals'),
+      makeElement('p', vitals ? `Health ${vitals.hp} / ${vitals.maxHp}` : 'Health -'),
+      makeElement('p', vitals ? `Spell points ${(vitals.mana / 100).toFixed(1)} / ${Math.round(vitals.maxMana / 100)}` : 'Spell points -'),
+      makeElement('p', vitals ? `Fatigue ${Math.floor(vitals.fatigue / 100)}%` : 'Fatigue -'),
+      makeElement('h3', 'Readied spells'),
+      ...slots);
+  }
+
+  /**
+   * Readies a new bar: shown at once, then saved with only the character's spell keys.
+   * @param {number[]} keys
+   * @returns {Promise<boolean>} whether the save went through
+   */
+  async assign(keys) {
+    const screen = this.screen;
+    const before = screen.spellKeys;
+    const bar = keys.slice();
+    screen.spellKeys = bar;
+    this.#shown();
+    try {
+      await screen.session.saveCharacter(screen.character, screen.context.slot, { spellKeys: bar });
+      if (screen.character) screen.character.spellKeys = bar.map((spell) => ({ spell }));
+      return true;
+    } catch (error) {
+      if (screen.spellKeys === bar) {
+        screen.spellKeys = before;
+        this.#shown();
+      }
+      screen.lines.toast(error instanceof Error ? error.message : String(error), 'bad');
+      return false;
+    }
+  }
+
+  #shown() {
+    if (this.shown()) this.render();
+    this.screen.refreshHud(performance.now(), true);
+  }
+}

@@ -1,0 +1,150 @@
+import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
+import { hudSettings, wallCounterView } from '../hud/index.js';
+
+/**
+ * What the arena screen pushes into the heads-up display: every value and text it shows is
+ * computed here from the session and the screen, and handed to the `HudSink`. The feed runs
+ * at most every 100 milliseconds unless forced.
+ *
+ * @typedef {object} HudSink the heads-up display's calls (the Modern display's names)
+ * @property {(view: object) => void} vitals
+ * @property {(level: number, exp: number, start: number, next: number, max: boolean, real?: number | null, ascension?: object | null) => void} progress
+ * @property {(match: { combat: number, objective: number, bonus: number } | null) => void} matchExp
+ * @property {(slots: (object | null)[], selected: number, left: number, length: number) => void} spellBar
+ * @property {(wild: boolean, flash: boolean) => void} spellBarWild
+ * @property {(rows: object[]) => void} effectList
+ * @property {(text: string | null, teamClass: string) => void} targetName
+ * @property {(ally: boolean) => void} crosshairAlly
+ * @property {(text: string | null, soft: boolean) => void} castBlock
+ * @property {(dead: boolean, text: string) => void} ghostView
+ * @property {(text: string | null) => void} valhallaView
+ * @property {(on: boolean, god: boolean) => void} invulnerable
+ * @property {(view: object | null) => void} poolMeter
+ * @property {(view: object | null, replacedAt: number) => void} wallCount
+ * @property {(text: string, className: string, ms?: number) => void} healNote
+ * @property {(text: string, className: string) => void} toast
+ * @property {(damage: number, maxHp: number, attacker: number, me: number) => void} hurt
+ * @property {(kind: string) => void} hitMarker
+ *
+ * @typedef {object} FeedFacts what the feed reads of the screen
+ * @property {any} session
+ * @property {any} spellBook
+ * @property {() => number[]} slots the usable slots' spell ids
+ * @property {() => number} selected
+ * @property {(index: number) => void} select
+ * @property {() => number} lastCastAt
+ * @property {() => { id: number, dead: boolean, team: number, name: string, class: number, level: number } | null} target
+ * @property {() => { text: string, soft: boolean } | null} castBlock
+ * @property {() => number} quickness the character's quickness
+ * @property {() => object | null} siteMeter the shrine or pool meter
+ */
+
+const FEED_MS = 100;
+const WILD_FLASH_MS = 1600;
+const SPELL_KINDS = /** @type {Record<number, string>} */ ({
+  1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune',
+});
+
+
+export class HudFeed {
+  lastAt = -Infinity;
+  rerolledAt = -Infinity;
+
+  /** @param {HudSink} sink @param {FeedFacts} facts */
+  constructor(sink, facts) {
+    this.sink = sink;
+    this.facts = facts;
+  }
+
+  /** The cast delay in milliseconds. */
+  delay() {
+    const { session } = this.facts;
+    return castDelay(session.castDelayMs, session.statRules, this.facts.quickness());
+  }
+
+  /** The spell bar's entries: one per usable slot, nothing for an empty one. @param {number} now */
+  slotsView(now) {
+    const { session, spellBook } = this.facts;
+    const vitals = session.vitals;
+    const dead = Boolean(vitals?.dead);
+    const level = session.progress?.spellLevel ?? session.progress?.level ?? 1;
+    return this.facts.slots().map((id) => {
+      const spell = id > 0 ? spellBook?.get?.(id) : undefined;
+      if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
+      const costs = castCosts(spell, { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 });
+      const ready = now - this.facts.lastCastAt() >= this.delay();
+      const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
+      return {
+        spellId: id,
+        name: spell.name,
+        sp: costs.sp,
+        fatigue: costs.fatigue,
+        kind: SPELL_KINDS[spell.type] ?? 'effect',
+        usable: !dead && (Boolean(vitals?.god) || (enough && ready)),
+      };
+    });
+  }
+
+  /**
+   * The player's active effects, with their time left.
+   * @param {number} now
+   */
+  effectRows(now) {
+    const { session, spellBook } = this.facts;
+    const rows = [];
+    const clock = session.now?.() ?? now;
+    for (const effect of session.effects ?? []) {
+      const spell = spellBook?.get?.(effect.spellId);
+      const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
+      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
+    }
+    return rows;
+  }
+
+  /**
+   * Pushes the whole feed.
+   * @param {number} now
+   * @param {boolean} [force]
+   */
+  refresh(now, force = false) {
+    if (!force && now - this.lastAt < FEED_MS) return;
+    this.lastAt = now;
+    const { sink } = this;
+    const { session } = this.facts;
+    const vitals = session.vitals;
+    if (vitals) {
+      sink.vitals({
+        hp: vitals.hp, maxHp: vitals.maxHp, sp: vitals.mana, maxSp: vitals.maxMana, fatigue: vitals.fatigue, maxFatigue: vitals.maxFatigue,
+        running: Boolean(vitals.running), inPool: Boolean(vitals.inPool), ley: vitals.ley ?? 0,
+        songManaPct: vitals.songRates?.mana ?? 0, songFatiguePct: vitals.songRates?.fatigue ?? 0,
+      });
+    }
+    const progress = session.progress;
+    if (progress) {
+      const cap = session.maxLevel > 0 && progress.level >= session.maxLevel;
+      sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, null, null);
+    }
+    sink.matchExp(session.arenaExp ?? null);
+    const slots = this.slotsView(now);
+    if (this.facts.selected() >= slots.length) this.facts.select(0);
+    const selected = this.facts.selected();
+    const spell = this.facts.spellBook?.get?.(slots[selected]?.spellId ?? 0);
+    const length = Math.max(1, this.delay());
+    const left = spell ? Math.max(0, 1 - (now - this.facts.lastCastAt()) / length) : 0;
+    sink.spellBar(slots, selected, left, length);
+    sink.spellBarWild(Boolean(session.wildHotbar), now - this.rerolledAt < WILD_FLASH_MS);
+    sink.effectList(this.effectRows(now));
+    const clock = session.now?.() ?? Date.now();
+    sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
+    const target = this.facts.target();
+    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
+    sink.targetName(named?.text ?? null, named?.cls ?? 't0');
+    const dead = Boolean(vitals?.dead);
+    const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
+    sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
+    sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
+    sink.poolMeter(this.facts.siteMeter());
+    const block = dead ? null : this.facts.castBlock();
+    sink.castBlock(block?.text ?? null, block?.soft ?? false);
+  }
+}

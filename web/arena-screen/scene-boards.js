@@ -1,0 +1,143 @@
+import {
+  BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
+  poolSites, spellField, viewColours,
+} from '../arena/index.js';
+
+/**
+ * The billboards of each frame besides the walls: the arena's props, the placed players at
+ * their smoothed (or eased) places with their poses and nameplates, the marks of arena events
+ * on the floor and the labels of distant pools. Records are pooled; the list is reused.
+ *
+ * @typedef {object} SceneParts
+ * @property {any} record the loaded arena
+ * @property {import('../arena/arena-world.js').Arena} world
+ * @property {any} session
+ * @property {() => { characterClass: number, team: number, alive: boolean, freeForAll: boolean }} viewer
+ * @property {(id: number) => number | null} diedAt the session time a player died, while known
+ * @property {() => { x: number, y: number }} eye
+ * @property {any} [spellBook]
+ */
+
+const EASE_RATE = 14;
+const CLERIC = 3;
+const JUMP_DISTANCE = 256;
+const METEOR = 159;
+
+export class SceneBoards {
+  /** @type {any[]} */
+  list = [];
+  /** @type {Map<number, any>} the shown players, by id */
+  shown = new Map();
+  coloursAt = -Infinity;
+  colours = DEFAULT_VIEW_COLOURS;
+  /** @type {Map<number, { team: number, bias: number }>} */
+  poolStates = new Map();
+  boardViewer = { characterClass: 0, team: 0, alive: true, freeForAll: false, teamMarks: true, allyBars: false, guildDisplay: /** @type {'tag'} */ ('tag'), translucency: false };
+  labelView = { x: 0, y: 0, standingId: -1, overridden: false };
+
+  /** @param {SceneParts} parts */
+  constructor(parts) {
+    this.parts = parts;
+    this.pool = new BillboardPool();
+    this.walk = new RemoteWalk();
+    this.players = new PlayerBoards(this.walk);
+    this.masks = new MarkMasks({ arena: parts.world });
+    const meteor = parts.spellBook?.get?.(METEOR);
+    const ringImage = meteor ? spellField(meteor, 'imagenum') : 0;
+    this.marks = new MarkBoards({ ready: () => false, want() {}, hasPart: () => false, ringImage });
+    this.labels = new PoolLabels();
+    this.sites = poolSites(parts.record.grid, parts.record.world ?? { pools: [] });
+  }
+
+  /** A movement report of a player arrived. @param {number} id @param {number} now session time */
+  moved(id, now) {
+    this.walk.note(id, now);
+  }
+
+  /** @param {number} id */
+  forget(id) {
+    this.walk.forget(id);
+    this.players.forget(id);
+    this.shown.delete(id);
+  }
+
+  /**
+   * The players at their places of this frame.
+   * @param {number} now session time
+   * @param {number} dt seconds
+   */
+  #placePlayers(now, dt) {
+    const { session } = this.parts;
+    const motion = session.mirror?.motion;
+    motion?.frame(now);
+    const ease = Math.min(1, dt * EASE_RATE);
+    for (const player of session.players?.values() ?? []) {
+      if (!player.placed) continue;
+      let shown = this.shown.get(player.id);
+      if (!shown) {
+        shown = { id: player.id, x: player.x, y: player.y, z: player.z };
+        this.shown.set(player.id, shown);
+      }
+      const sample = motion?.sample(player.id, now, null);
+      if (sample) {
+        shown.x = sample.x;
+        shown.y = sample.y;
+        shown.z = sample.z ?? player.z;
+      } else if (Math.hypot(player.x - shown.x, player.y - shown.y) > JUMP_DISTANCE) {
+        shown.x = player.x;
+        shown.y = player.y;
+        shown.z = player.z;
+      } else {
+        shown.x += (player.x - shown.x) * ease;
+        shown.y += (player.y - shown.y) * ease;
+        shown.z += (player.z - shown.z) * ease;
+      }
+      shown.name = player.name;
+      shown.team = player.team;
+      shown.characterClass = player.class;
+      shown.dead = player.dead;
+      shown.status = player.status;
+      shown.direction = player.direction;
+      shown.speed = player.speed;
+      shown.diedAt = player.dead ? this.parts.diedAt(player.id) : null;
+      shown.health = session.teamHealth?.get(player.id) ?? null;
+    }
+    for (const id of this.shown.keys()) if (!session.players?.get(id)?.placed) this.shown.delete(id);
+  }
+
+  /**
+   * @param {number} frameTime the animation frame's time (props animate by it)
+   * @param {number} now session time
+   * @param {number} dt seconds
+   */
+  build(frameTime, now, dt) {
+    const { session, record } = this.parts;
+    const list = this.list;
+    list.length = 0;
+    this.pool.reset();
+    if (now - this.coloursAt >= COLOUR_READ_MS || now < this.coloursAt) {
+      this.coloursAt = now;
+      const style = getComputedStyle(document.documentElement);
+      this.colours = viewColours((property) => style.getPropertyValue(property));
+    }
+    for (const prop of arenaProps(record, frameTime)) list.push(prop);
+    this.#placePlayers(now, dt);
+    const viewer = this.parts.viewer();
+    const board = this.boardViewer;
+    board.characterClass = viewer.characterClass;
+    board.team = viewer.team;
+    board.alive = viewer.alive;
+    board.freeForAll = viewer.freeForAll;
+    board.allyBars = viewer.characterClass === CLERIC;
+    board.translucency = Boolean(record.translucency);
+    this.players.build(list, this.pool, this.shown.values(), board, this.colours, now);
+    this.marks.build(list, this.pool, this.masks.frame(now, session.eventMarks ?? []), now);
+    const eye = this.parts.eye();
+    this.poolStates.clear();
+    for (const pool of session.pools ?? []) this.poolStates.set(pool.id, pool);
+    this.labelView.x = eye.x;
+    this.labelView.y = eye.y;
+    this.labels.build(list, this.pool, this.sites, this.poolStates, this.labelView, this.colours);
+    return list;
+  }
+}
