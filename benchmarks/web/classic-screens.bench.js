@@ -6,6 +6,7 @@
 // Run (after scripts/build): node benchmarks/web/classic-screens.bench.js
 import { classicArtFolder, serveClassicArt } from '../../tests/fakes/classic-art-files.js';
 import { testCharacter } from '../../tests/fakes/fake-game-server.js';
+import { pressRegion as press, stageRegion as region } from '../../tests/web/browser/classic-stage-clicks.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../../tests/web/browser/serve.js';
 
 const LAYOUTS = [
@@ -19,22 +20,6 @@ const { server } = harness;
 server.signInRequired = false;
 serveClassicArt(server, classicArtFolder(root));
 for (const layout of LAYOUTS) server.addUser(layout.user, { characters: [testCharacter(`${layout.user}Mage`, 0, 3)] });
-
-/** @param {import('playwright-core').Page} page @param {string} id */
-async function region(page, id) {
-  await page.waitForFunction((wanted) => globalThis.cvClassicStage?.regions.some((r) => r.id === wanted), id, { timeout: 30000 });
-}
-
-/** @param {import('playwright-core').Page} page @param {string} id */
-async function press(page, id) {
-  await region(page, id);
-  const box = await page.evaluate(async (wanted) => {
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-    const stage = globalThis.cvClassicStage;
-    return stage.toClient(stage.regions.find((r) => r.id === wanted).rect);
-  }, id);
-  await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
-}
 
 /** Repaints the showing screen frame by frame with the recorder on and off. @param {import('playwright-core').Page} page @param {boolean} changing */
 function measure(page, changing) {

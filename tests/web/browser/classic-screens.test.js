@@ -10,6 +10,7 @@ import { after, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
+import { pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-screens');
@@ -57,22 +58,6 @@ async function openIn(mode) {
   await carryGameSocket(watched.page, server.wsOrigin);
   await watched.page.goto(`${browserOrigin}/`);
   return watched;
-}
-
-/** Waits for a region of the stage by id. */
-async function region(page, id) {
-  await page.waitForFunction((wanted) => globalThis.cvClassicStage?.regions.some((r) => r.id === wanted), id, { timeout: 15000 });
-}
-
-/** Clicks the middle of a region of the stage, as placed by the latest repaint. */
-async function press(page, id) {
-  await region(page, id);
-  const box = await page.evaluate(async (wanted) => {
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-    const stage = globalThis.cvClassicStage;
-    return stage.toClient(stage.regions.find((r) => r.id === wanted).rect);
-  }, id);
-  await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
 }
 
 /** Lets the stage settle and keeps a screenshot. */
@@ -129,6 +114,16 @@ for (const run of RUNS) {
     assert.equal(await page.evaluate(() => document.body.classList.contains('classic-ui')), true);
     const menu = await page.evaluate(() => globalThis.cvClassicStage.regions.filter((r) => r.id.startsWith('study-') && r.label).map((r) => r.label));
     for (const label of ['Credits', 'Exit', 'Tavern', 'High Scores', 'Settings', 'Character']) assert.ok(menu.includes(label), label);
+
+    // F, Q and C open the feats, quests and Chronicle panels over the study; Escape closes them.
+    for (const [key, modal] of [['f', 'feats-modal'], ['q', 'quests-modal'], ['c', 'chronicle-modal']]) {
+      await page.keyboard.press(key);
+      await region(page, modal);
+      if (key === 'f') await shot(page, `${run.mode}-feats`);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((id) => !globalThis.cvClassicStage.regions.some((r) => r.id === id), modal);
+    }
+    await region(page, 'statue-0');
 
     await press(page, 'study-settings');
     await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.length > 0);

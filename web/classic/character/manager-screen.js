@@ -12,6 +12,7 @@ import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
 import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
 import { ClassicLooksPanel, ClassicSkinsPanel } from '../panels/wardrobe-panel.js';
+import { StagePanels } from '../screens/stage-panels.js';
 import { ClassicPlayAsPanel } from './play-as-panel.js';
 import {
   changed, levelLine, openingTab, picksLeft, picksLine, pointsLeft, spellbookState, spendQuestion, statPointsLine,
@@ -68,6 +69,8 @@ export class ClassicManagerScreen {
     this.skins = null;
     /** @type {ClassicPlayAsPanel | null} */
     this.playAs = null;
+    /** @type {StagePanels | null} */
+    this.panels = null;
     this.stop = this.client.onCharacterUpdate?.((/** @type {any} */ update) => this.#changedOnServer(update)) ?? null;
     this.live = true;
   }
@@ -97,6 +100,7 @@ export class ClassicManagerScreen {
     this.looks = new ClassicLooksPanel(this.kit, stage, parts);
     this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
     this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
+    this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store);
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -267,11 +271,12 @@ export class ClassicManagerScreen {
     this.looks?.draw(ctx);
     this.skins?.draw(ctx);
     this.playAs?.draw(ctx);
+    this.panels?.draw(ctx);
   }
 
   /** @param {number} dy */
   onWheel(dy) {
-    if (!this.looks?.wheel(dy)) this.skins?.wheel(dy);
+    if (!this.looks?.wheel(dy) && !this.skins?.wheel(dy)) this.panels?.wheel(dy);
   }
 
   /** @param {ClassicPaint} paint */
@@ -335,9 +340,8 @@ export class ClassicManagerScreen {
   #buttons(paint, stage) {
     drawOwnControl(paint.ctx, stage, this.kit, 'cm-skin', { onClick: () => this.skins?.show() });
     drawOwnControl(paint.ctx, stage, this.kit, 'cm-look', { onClick: () => this.looks?.show() });
-    const panels = this.screens.panels();
-    if (panels.quests) drawOwnControl(paint.ctx, stage, this.kit, 'cm-quests', { onClick: () => panels.quests?.() });
-    if (panels.feats) drawOwnControl(paint.ctx, stage, this.kit, 'cm-feats', { onClick: () => panels.feats?.(this.character, this.slot) });
+    drawOwnControl(paint.ctx, stage, this.kit, 'cm-quests', { onClick: () => this.panels?.quests.show() });
+    drawOwnControl(paint.ctx, stage, this.kit, 'cm-feats', { onClick: () => this.panels?.feats.show(this.slot) });
     paint.button({ id: 'cm-delete', sheet: TEXTURES.charBtns, row: 1, rect: L.delete, label: 'Delete', onClick: () => { this.dialog = 'delete'; stage.invalidate(); } });
     paint.button({ id: 'cm-save', sheet: TEXTURES.charBtns, row: 0, rect: L.save, label: 'Save', disabled: !changed(this.state) || this.busy, onClick: () => this.save() });
     paint.button({ id: 'cm-exit', sheet: TEXTURES.charBtns, row: 4, rect: L.exit, label: 'Exit', onClick: () => this.exit() });
@@ -473,7 +477,7 @@ export class ClassicManagerScreen {
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target instanceof HTMLInputElement || event.ctrlKey || event.metaKey || event.altKey) return;
-    if (this.looks?.key(event) || this.skins?.key(event) || this.loadouts?.key(event) || this.playAs?.key(event)) {
+    if (this.panels?.key(event) || this.looks?.key(event) || this.skins?.key(event) || this.loadouts?.key(event) || this.playAs?.key(event)) {
       event.preventDefault();
       return;
     }
@@ -494,8 +498,8 @@ export class ClassicManagerScreen {
     else if (key === 'v' && this.playAs) this.playAs.show();
     else if (key === 't' && !isArchMagus(this.character.class)
       && statResetRefusal(this.character.class, this.state.stored.stats, resetsLeft(this.character.statResets)) === null) this.dialog = 'stats-reset';
-    else if (key === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
-    else if (key === 'q' && this.screens.panels().quests) this.screens.panels().quests?.();
+    else if (key === 'f') this.panels?.feats.show(this.slot);
+    else if (key === 'q') this.panels?.quests.show();
     else return;
     event.preventDefault();
     stage.invalidate();
@@ -508,5 +512,6 @@ export class ClassicManagerScreen {
     this.looks?.dispose();
     this.skins?.dispose();
     this.playAs?.dispose();
+    this.panels?.dispose();
   }
 }

@@ -48,7 +48,7 @@ import { ClassicTavernScreen } from './tavern-screen.js';
  * @property {(name: string) => void} [music]
  */
 
-const STUDY_TEXTURES = [TEXTURES.study, TEXTURES.click, TEXTURES.statueL, TEXTURES.statueM, TEXTURES.statueS, TEXTURES.arrows];
+const STUDY_TEXTURES = [TEXTURES.study, TEXTURES.click, TEXTURES.statueL, TEXTURES.statueM, TEXTURES.statueS, TEXTURES.arrows, TEXTURES.blank];
 const TAVERN_TEXTURES = [
   TEXTURES.chat, TEXTURES.chatBtns, TEXTURES.chatTabs, TEXTURES.chatTeams, TEXTURES.arrows, TEXTURES.teamSymbols, TEXTURES.blank,
 ];

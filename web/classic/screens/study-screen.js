@@ -5,6 +5,7 @@ import {
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from './classic-paint.js';
 import { STUDY_LAYOUT as L } from './screen-layouts.js';
+import { StagePanels } from './stage-panels.js';
 
 /**
  * The study: the menu's hot areas of the click picture, three statues a page, the selected
@@ -70,6 +71,7 @@ export class ClassicStudyScreen {
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
+    this.panels = new StagePanels(this.kit, stage, this.host.client(), this.host.store);
   }
 
   character() {
@@ -140,6 +142,7 @@ export class ClassicStudyScreen {
     this.#info(paint);
     this.#links(paint);
     if (this.message) paint.plate(this.message, 320, 410, 560, INK.white);
+    this.panels?.draw(ctx);
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -186,27 +189,36 @@ export class ClassicStudyScreen {
 
   /** @param {ClassicPaint} paint */
   #links(paint) {
-    const { host, screens } = this;
+    const { host } = this;
     paint.link({ id: 'study-account', text: `Account: ${host.client()?.username ?? ''}`, x: 8, y: 4, outlined: true, ink: '#e8e0c8', onClick: () => {} });
     if (host.guide) paint.link({ id: 'study-how-to-play', text: 'How to Play', x: 632, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => host.guide?.() });
     const character = this.character();
-    if (!character) return;
-    const panels = screens.panels();
+    if (!character || !this.panels) return;
+    const { feats, quests, chronicle } = this.panels;
     let x = 8;
     const at = (text, id, run) => {
       x += paint.link({ id, text, x, y: 22, outlined: true, ink: '#e8e0c8', onClick: run }).w + 12;
     };
-    if (panels.feats) at('Feats (F)', 'study-feats', () => panels.feats?.(character, this.selected));
-    if (panels.quests) at('Quests (Q)', 'study-quests', () => panels.quests?.());
-    if (panels.chronicle && !isArchMagus(character.class)) at('Chronicle (C)', 'study-chronicle', () => panels.chronicle?.(character, this.selected));
+    at('Feats (F)', 'study-feats', () => feats.show(this.selected));
+    at('Quests (Q)', 'study-quests', () => quests.show());
+    if (!isArchMagus(character.class)) at('Chronicle (C)', 'study-chronicle', () => chronicle.show(this.selected));
+  }
+
+  /** @param {number} dy */
+  onWheel(dy) {
+    this.panels?.wheel(dy);
+  }
+
+  dispose() {
+    this.panels?.dispose();
   }
 
   /** @param {KeyboardEvent} event */
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target instanceof HTMLInputElement || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (this.panels?.key(event)) return;
     const character = this.character();
-    const panels = this.screens.panels();
     const key = event.key.toLowerCase();
     if (event.key === 'Escape') this.host.signOut('Logged out.');
     else if (event.key === 'Tab') {
@@ -216,9 +228,9 @@ export class ClassicStudyScreen {
       stage.focusRegion(next?.id ?? null);
     } else if (event.key === 'Enter' || event.key === ' ') {
       if (!stage.activateFocused()) return;
-    } else if (key === 'f' && character && panels.feats) panels.feats(character, this.selected);
-    else if (key === 'q' && panels.quests) panels.quests();
-    else if (key === 'c' && character && panels.chronicle && !isArchMagus(character.class)) panels.chronicle(character, this.selected);
+    } else if (key === 'f' && character) this.panels?.feats.show(this.selected);
+    else if (key === 'q' && character) this.panels?.quests.show();
+    else if (key === 'c' && character && !isArchMagus(character.class)) this.panels?.chronicle.show(this.selected);
     else if (key === 'g' && this.host.guide) this.host.guide();
     else return;
     event.preventDefault();

@@ -6,6 +6,7 @@ import { applyTeamContext } from '../team-colours.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { centreOffset } from '../stage/classic-layout.js';
 import { ClassicPaint } from './classic-paint.js';
+import { StagePanels } from './stage-panels.js';
 import { classicListPaging } from './list-paging.js';
 import { TAVERN_LAYOUT as L } from './screen-layouts.js';
 import { nextFocus, tavernFocusOrder } from './tavern-focus.js';
@@ -69,11 +70,14 @@ export class ClassicTavernScreen {
     this.playAs = null;
     /** @type {ReturnType<typeof setInterval> | null} */
     this.timer = null;
+    /** @type {StagePanels | null} */
+    this.panels = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
+    this.panels = new StagePanels(this.kit, stage, this.client, this.host.store);
     if (maySync(this.character)) this.playAs = new ClassicPlayAsPanel(this.kit, stage, { client: this.client, character: this.character });
     const dx = centreOffset(stage.layout.w);
     this.input = stage.input({ ...L.input, x: L.input.x + dx }, { maxlength: 200, 'aria-label': 'Chat', autocomplete: 'off', class: 'classic-input classic-chat-input' });
@@ -183,6 +187,7 @@ export class ClassicTavernScreen {
     this.#who(paint);
     this.#chat(paint, stage);
     this.playAs?.draw(paint.ctx);
+    this.panels?.draw(paint.ctx);
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -315,6 +320,7 @@ export class ClassicTavernScreen {
 
   /** @param {number} dy @param {number} x @param {number} y */
   onWheel(dy, x, y) {
+    if (this.panels?.wheel(dy)) return;
     const steps = Math.sign(dy);
     if (y >= L.chat.top) this.chatBack = Math.max(0, this.chatBack - steps * WHEEL_CHAT);
     else if (!this.chosen) this.pick(this.selected + steps);
@@ -324,7 +330,7 @@ export class ClassicTavernScreen {
   onKey(event) {
     const stage = this.stage;
     if (!stage || event.target === this.input || event.ctrlKey || event.metaKey || event.altKey) return;
-    if (this.playAs?.key(event)) {
+    if (this.panels?.key(event) || this.playAs?.key(event)) {
       event.preventDefault();
       return;
     }
@@ -342,8 +348,8 @@ export class ClassicTavernScreen {
     else if (key === 'PageUp') this.chatBack += CHAT_PAGE;
     else if (key === 'PageDown') this.chatBack = Math.max(0, this.chatBack - CHAT_PAGE);
     else if (key.toLowerCase() === 'v' && this.playAs) this.playAs.show();
-    else if (key.toLowerCase() === 'f' && this.screens.panels().feats) this.screens.panels().feats?.(this.character, this.slot);
-    else if (key.toLowerCase() === 'q' && this.screens.panels().quests) this.screens.panels().quests?.();
+    else if (key.toLowerCase() === 'f') this.panels?.feats.show(this.slot);
+    else if (key.toLowerCase() === 'q') this.panels?.quests.show();
     else return;
     event.preventDefault();
     stage.invalidate();
@@ -352,6 +358,7 @@ export class ClassicTavernScreen {
   dispose() {
     for (const stop of this.stops.splice(0)) stop();
     this.playAs?.dispose();
+    this.panels?.dispose();
     if (this.timer !== null) clearInterval(this.timer);
     this.timer = null;
     if (this.client.conn?.open) this.client.watchArenas?.(false);
