@@ -166,6 +166,14 @@ export class ArenaEvents {
       case 'lightningFork':
         screen.fx?.fork(event, now);
         break;
+      case 'bolt': {
+        const eye = screen.placeOf(id(event.id));
+        if (eye) screen.fx?.bolt(event, now, eye);
+        break;
+      }
+      case 'targeted':
+        screen.fx?.targeted(event, now, { target: () => screen.placeOf(id(event.targetId)), caster: () => screen.placeOf(id(event.id)) });
+        break;
       case 'castFailed':
         screen.casting?.castFailed(event);
         break;

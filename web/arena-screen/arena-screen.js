@@ -670,6 +670,17 @@ export class ArenaScreen {
     }
   }
 
+  /**
+   * Where a player stands now: the own body, or another player where it is shown.
+   * @param {number} id
+   * @returns {{ x: number, y: number, z: number } | null}
+   */
+  placeOf(id) {
+    if (id === this.session.arenaPlayerId) return { x: this.movement.body.x, y: this.movement.body.y, z: this.movement.body.z };
+    const shown = this.scene.shown.get(id);
+    return shown ? { x: shown.x, y: shown.y, z: shown.z } : null;
+  }
+
   /** The own body as the spell effects see it, in a record the next call reuses. */
   selfBody() {
     const body = this.movement.body;
