@@ -80,6 +80,10 @@ export class ArenaEvents {
       playerMoved: (/** @type {any} */ player) => screen.scene.moved(player?.id, screen.session.now()),
       combat: (/** @type {any} */ event) => this.combat(event),
       mechanics: (/** @type {any} */ states) => screen.mechanics?.reconcileMechanics?.(states),
+      spellObjects: (/** @type {any[]} */ rows) => {
+        const now = performance.now();
+        for (const burst of screen.objects?.apply(Array.isArray(rows) ? rows : [], now, 0) ?? []) screen.fx?.objectBurst(burst, now);
+      },
     };
   }
 

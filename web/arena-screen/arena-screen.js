@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, SpellFx, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
@@ -104,7 +104,10 @@ export class ArenaScreen {
     // The own body, its reports and the spell bar.
     this.sender = new MoveSender(moveLink(session));
     const start = teamStart(this.record, WORLD_TEAMS[team] ?? 'noteam');
-    this.world = makeArena({ grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null });
+    this.world = makeArena({
+      grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null,
+      spellWalls: new SpellWallSet({ now: () => performance.now() }),
+    });
     this.movement = new OwnMovement({
       arena: this.world,
       sender: this.sender,
@@ -124,6 +127,8 @@ export class ArenaScreen {
       art: spriteFxArt(this.record.images),
       seed: (session.arenaPlayerId * 7919) >>> 0,
     }) : null;
+    this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
+    this.objects?.apply([...(session.spellObjects?.values() ?? [])], performance.now(), 0);
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -132,6 +137,7 @@ export class ArenaScreen {
       facts: () => this.castFacts(),
       output: { ...this.outputParts(), rumble: () => {} },
       fx: this.fx,
+      objects: this.objects,
     }) : null;
 
     // The view and the renderers.
@@ -240,6 +246,7 @@ export class ArenaScreen {
       eye: () => this.movement.body,
       spellBook: this.spellBook,
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
+      objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
     });
     this.routing.install(this.events.handlers());
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
@@ -563,6 +570,10 @@ export class ArenaScreen {
     this.movement.update(dt, e, this.input.movementKeys(e));
     this.casting?.update();
     this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
+    if (this.objects) {
+      this.objects.expire(e);
+      this.view.spellWalls(this.objects.faces(e));
+    }
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
@@ -814,6 +825,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
     };
   }
