@@ -23,7 +23,7 @@
  * @property {number | null} clipZ
  * @property {boolean} noTarget
  * @property {boolean} labelOnly
- * @property {{ size: number, art: string, part: string, frame: number, mask: Uint8Array | null } | null} decal
+ * @property {{ size: number, art: string, part: string, frame: number, mask: { n: number, cells: Uint8Array } | null } | null} decal
  * @property {{ spell: number, field: string } | null} fx
  */
 

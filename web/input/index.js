@@ -12,4 +12,16 @@ export { Rumble, STRENGTHS, VIBRATION_PATTERNS } from './rumble.js';
 export { InputRecovery } from './input-recovery.js';
 export { showResumePrompt, resumePromptLines } from './resume-prompt.js';
 export { createInputSettings } from './input-settings.js';
+export {
+  BUTTONS, PAD_ACTIONS, defaultPadBindings, padKind, padButtonName, padActionButtons, padHelpRows,
+} from './pad-actions.js';
+export { bindPadButton, unbindPadButton, padConflicts } from './pad-binding-edits.js';
+export { readStoredPadBindings, storedPadBindingsText, readStoredPadAxes, readPadInvertY } from './stored-pad.js';
+export { stickLayout, countAxes } from './stick-layout.js';
+export { PadMemory, readPad } from './read-pad.js';
+export { PadFrames, buttonCounts, menuEdges, padInput } from './pad-input.js';
+export { CALIBRATION_RESET, PadCalibration } from './pad-calibration.js';
+export {
+  PAD_RESET_DONE, PAD_RESET_QUESTION, PadCapture, padConnectedLine, padInvertNotice, padLayoutLine,
+} from './pad-capture.js';
 export * from './settings.js';

@@ -1,13 +1,15 @@
 import { DEFAULT_DEAD_ZONES, changedDeadZones, deadZonesCodec } from './dead-zones.js';
 import { KeyBindings } from './key-bindings.js';
 import { changedMouseSettings, mouseSettingsCodec } from './mouse-look.js';
+import { createPadSettings } from './pad-settings.js';
 import { changedVibrationSettings, vibrationCodec } from './rumble.js';
 import { StoredSetting } from './stored-setting.js';
 import { storedSwitch, switchText } from './stored-values.js';
 
 /**
  * Every setting of the arena's input over one settings store: the key bindings and look keys,
- * the mouse, the stick dead zones, vibration, and the autocast and wheel-spell switches.
+ * the mouse, the stick dead zones, vibration, the autocast and wheel-spell switches, and the
+ * controller's bindings, calibrations and look inversion.
  * @typedef {import('./stored-setting.js').Prefs} Prefs
  * @typedef {{ autocast: boolean, wheelSpells: boolean }} SpellSwitches
  */
@@ -47,6 +49,7 @@ export function createInputSettings(prefs) {
   const vibration = new StoredSetting(prefs, frozen(vibrationCodec));
   const switches = new StoredSetting(prefs, frozen(spellSwitchesCodec));
   return Object.freeze({
+    ...createPadSettings(prefs),
     bindings: () => keys.bindings(),
     keyPreset: () => keys.preset(),
     /** @type {KeyBindings['save']} */

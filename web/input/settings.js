@@ -21,4 +21,12 @@ export const {
   saveVibrationSettings,
   spellSwitches,
   saveSpellSwitches,
+  padBindings,
+  savePadBindings,
+  resetPadBindings,
+  onPadBindingsChange,
+  padInvertY,
+  savePadInvertY,
+  padCalibration,
+  savePadCalibration,
 } = createInputSettings(prefStore);
