@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, SpellFx, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
@@ -105,7 +105,10 @@ export class ArenaScreen {
     // The own body, its reports and the spell bar.
     this.sender = new MoveSender(moveLink(session));
     const start = teamStart(this.record, WORLD_TEAMS[team] ?? 'noteam');
-    this.world = makeArena({ grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null });
+    this.world = makeArena({
+      grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null,
+      spellWalls: new SpellWallSet({ now: () => performance.now() }),
+    });
     this.movement = new OwnMovement({
       arena: this.world,
       sender: this.sender,
@@ -125,6 +128,8 @@ export class ArenaScreen {
       art: spriteFxArt(this.record.images),
       seed: (session.arenaPlayerId * 7919) >>> 0,
     }) : null;
+    this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
+    this.objects?.apply([...(session.spellObjects?.values() ?? [])], performance.now(), 0);
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -133,6 +138,7 @@ export class ArenaScreen {
       facts: () => this.castFacts(),
       output: { ...this.outputParts(), rumble: () => {} },
       fx: this.fx,
+      objects: this.objects,
     }) : null;
 
     // The view and the renderers.
@@ -241,6 +247,7 @@ export class ArenaScreen {
       eye: () => this.movement.body,
       spellBook: this.spellBook,
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
+      objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -568,6 +575,10 @@ export class ArenaScreen {
     this.movement.update(dt, e, this.input.movementKeys(e));
     this.casting?.update();
     this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
+    if (this.objects) {
+      this.objects.expire(e);
+      this.view.spellWalls(this.objects.faces(e));
+    }
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
@@ -673,6 +684,17 @@ export class ArenaScreen {
     } else {
       lighting.setCarried(null);
     }
+  }
+
+  /**
+   * Where a player stands now: the own body, or another player where it is shown.
+   * @param {number} id
+   * @returns {{ x: number, y: number, z: number } | null}
+   */
+  placeOf(id) {
+    if (id === this.session.arenaPlayerId) return { x: this.movement.body.x, y: this.movement.body.y, z: this.movement.body.z };
+    const shown = this.scene.shown.get(id);
+    return shown ? { x: shown.x, y: shown.y, z: shown.z } : null;
   }
 
   /** The own body as the spell effects see it, in a record the next call reuses. */
@@ -809,6 +831,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
     };
   }

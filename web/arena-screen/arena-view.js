@@ -272,6 +272,12 @@ export class ArenaView {
     return changed;
   }
 
+  /** The spell walls to draw this frame, for whichever renderer draws. @param {any[]} faces */
+  spellWalls(faces) {
+    this.cpu.spellWalls = faces;
+    if (this.gpu) this.gpu.renderer.spellWalls = faces;
+  }
+
   /** The scale as the status line and the information line read it. */
   scaleText() {
     const mode = viewScaleMode(this.parts.scaleMode());
