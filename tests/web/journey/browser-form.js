@@ -1,0 +1,33 @@
+// The journey's browser form: a fresh page of headless Chromium on cv-serve, its game socket
+// carried to the fake game server, walked through the steps.
+import { join } from 'node:path';
+import { carryGameSocket, root, watchedPage } from '../browser/serve.js';
+import { runJourney } from './journey-run.js';
+import { prepareServer } from './journey-steps.js';
+import { playwrightDriver } from './playwright-driver.js';
+
+export const output = join(root, 'test-output', 'journey');
+
+/**
+ * @param {Awaited<ReturnType<typeof import('../browser/serve.js').startBrowserHarness>>} harness
+ * @param {{ face: string, steps: import('./journey-run.js').Step[], viewport: { width: number, height: number } }} options
+ * @returns {Promise<{ marks: Map<string, number>, problems: string[] }>}
+ */
+export async function walkInBrowser(harness, { face, steps, viewport }) {
+  const { server, browser, browserOrigin } = harness;
+  const { played } = prepareServer(server);
+  const { context, page, problems } = await watchedPage(browser, { viewport }, () => {
+    localStorage.setItem('cv.view.threads', '1');
+  });
+  page.on('dialog', (dialog) => dialog.accept());
+  await carryGameSocket(page, server.wsOrigin);
+  try {
+    const started = performance.now();
+    await page.goto(`${browserOrigin}/?diag=1`);
+    const { marks } = await runJourney(steps, { ui: playwrightDriver(page), server, form: 'browser', face, output, started });
+    await played;
+    return { marks, problems };
+  } finally {
+    await context.close();
+  }
+}
