@@ -3,18 +3,20 @@
 import { join } from 'node:path';
 import { carryGameSocket, root, watchedPage } from '../browser/serve.js';
 import { runJourney } from './journey-run.js';
-import { prepareServer } from './journey-steps.js';
+import { LOCAL_SIGN_IN, prepareServer } from './journey-steps.js';
 import { playwrightDriver } from './playwright-driver.js';
 
 export const output = join(root, 'test-output', 'journey');
 
 /**
  * @param {Awaited<ReturnType<typeof import('../browser/serve.js').startBrowserHarness>>} harness
- * @param {{ face: string, steps: import('./journey-run.js').Step[], viewport: { width: number, height: number } }} options
+ * @param {{ face: string, journey: (signIn: import('./journey-run.js').Step) => import('./journey-run.js').Step[], viewport: { width: number, height: number } }} options
+ *   the journey's steps around the sign-in of a development server
  * @returns {Promise<{ marks: Map<string, number>, problems: string[] }>}
  */
-export async function walkInBrowser(harness, { face, steps, viewport }) {
+export async function walkInBrowser(harness, { face, journey, viewport }) {
   const { server, browser, browserOrigin } = harness;
+  server.signInRequired = false;
   const { played } = prepareServer(server);
   const { context, page, problems } = await watchedPage(browser, { viewport }, () => {
     localStorage.setItem('cv.view.threads', '1');
@@ -24,7 +26,7 @@ export async function walkInBrowser(harness, { face, steps, viewport }) {
   try {
     const started = performance.now();
     await page.goto(`${browserOrigin}/?diag=1`);
-    const { marks } = await runJourney(steps, { ui: playwrightDriver(page), server, form: 'browser', face, output, started });
+    const { marks } = await runJourney(journey(LOCAL_SIGN_IN), { ui: playwrightDriver(page), server, form: 'browser', face, output, started });
     await played;
     return { marks, problems };
   } finally {

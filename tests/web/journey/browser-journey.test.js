@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startBrowserHarness } from '../browser/serve.js';
 import { walkInBrowser } from './browser-form.js';
-import { MODERN_STEPS } from './journey-steps.js';
+import { modernSteps } from './journey-steps.js';
 
 let harness;
 
@@ -17,6 +17,6 @@ after(async () => {
 });
 
 test('the whole game walked in the browser, in Modern', async () => {
-  const { problems } = await walkInBrowser(harness, { face: 'modern', steps: MODERN_STEPS, viewport: { width: 1280, height: 800 } });
+  const { problems } = await walkInBrowser(harness, { face: 'modern', journey: modernSteps, viewport: { width: 1280, height: 800 } });
   assert.deepEqual(problems, []);
 });

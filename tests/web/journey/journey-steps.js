@@ -22,12 +22,10 @@ function spellData() {
 }
 
 /**
- * The fake game server's world for a journey: a development sign-in, Ember with research to
- * do, the spells, Fort Caldera's files, the community answers and the short match.
+ * The fake game server's world for a journey: Ember with research to do, the spells, Fort Caldera's files, the community answers and the short match.
  * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
  */
 export function prepareServer(server) {
-  server.signInRequired = false;
   const ember = {
     ...testCharacter('Ember', 0, 3),
     empathy: 80, constitution: 80, memory: 80,
@@ -59,17 +57,43 @@ async function tavernDialog(ui, label, selector, hasText) {
 
 const EMBER = '.slot-card[data-slot="0"]';
 
-/** @type {import('./journey-run.js').Step[]} */
-export const MODERN_STEPS = [
-  {
-    name: 'sign in',
-    async run({ ui }) {
-      await ui.fill('input[name="username"]', ACCOUNT);
-      await ui.fill('input[name="password"]', 'throwaway');
-      await ui.key('Enter');
-      await ui.waitFor(EMBER, { hasText: 'Ember' });
-    },
+/**
+ * The sign-in of a development server, where any account name and password sign in.
+ * @type {import('./journey-run.js').Step}
+ */
+export const LOCAL_SIGN_IN = {
+  name: 'sign in',
+  async run({ ui }) {
+    await ui.fill('input[name="username"]', ACCOUNT);
+    await ui.fill('input[name="password"]', 'throwaway');
+    await ui.key('Enter');
+    await ui.waitFor(EMBER, { hasText: 'Ember' });
   },
+};
+
+/**
+ * The Modern journey: the interface chosen on the sign-in screen, the form's sign-in, then
+ * every screen.
+ * @param {import('./journey-run.js').Step} signIn
+ * @returns {import('./journey-run.js').Step[]}
+ */
+export function modernSteps(signIn) {
+  return [interfaceStep('modern'), signIn, ...MODERN_SCREENS];
+}
+
+/** Chooses the interface on the sign-in screen. @param {string} mode */
+function interfaceStep(mode) {
+  return {
+    name: 'interface',
+    async run({ ui }) {
+      await ui.click(`.ui-toggle button[data-mode="${mode}"]`);
+      await ui.waitFor(`.ui-toggle button.on[data-mode="${mode}"]`);
+    },
+  };
+}
+
+/** @type {import('./journey-run.js').Step[]} */
+const MODERN_SCREENS = [
   {
     name: 'study',
     async run({ ui, mark }) {
@@ -180,13 +204,14 @@ export const MODERN_STEPS = [
   },
   {
     name: 'match end',
-    async run({ ui }) {
+    async run({ ui, mark }) {
       await ui.key('Tab', 'down');
       try {
         await ui.until(() => globalThis.cvApp.client.matchResult?.match === 7, null, 'the match\'s end reaches the session');
       } finally {
         await ui.key('Tab', 'up');
       }
+      mark('match end');
     },
   },
   {
@@ -216,7 +241,7 @@ export const MODERN_STEPS = [
       await closeDialog(ui);
       await ui.click('.top-bar .menu-button');
       await ui.click('.menu-item', 'Sign out');
-      await ui.waitFor('input[name="username"]');
+      await ui.waitFor('.status[role="status"]', { hasText: 'Signed out.' });
       await server.waitFor('logoff');
     },
   },
