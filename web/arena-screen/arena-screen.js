@@ -798,7 +798,7 @@ export class ArenaScreen {
     this.classicHud?.dispose();
     this.hud.dispose();
     this.chatBox.dispose();
-    document.body.classList.remove('playing', 'ghost');
+    document.body.classList.remove('playing', 'ghost', 'classic-arena');
     setDiagnosticHandle(null);
     if (!handingOver) this.context.leave?.(message);
   }

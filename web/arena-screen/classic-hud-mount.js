@@ -4,6 +4,7 @@ import { gameFiles } from '../gamefiles/index.js';
 import { clockText, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
+import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
 import { interfaceMode } from '../shell/settings.js';
 
@@ -32,7 +33,7 @@ function wide() {
 
 /** @param {ArenaScreen} screen */
 function scoreContext(screen) {
-  const { session, listing } = screen;
+  const { session, listing, character } = screen;
   return {
     now: Date.now(),
     me: session.arenaPlayerId,
@@ -42,11 +43,36 @@ function scoreContext(screen) {
     showBots: false,
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
-      return player ? { name: player.name, cls: className(player.class) } : null;
+      if (player) return { name: player.name, cls: className(player.class) };
+      return id === session.arenaPlayerId && character ? { name: character.name ?? '', cls: className(character.class ?? 0) } : null;
     },
     markOf: () => '',
     ascensionOf: () => '',
   };
+}
+
+/** @type {WeakMap<object, { key: string, lists: import('../classic/hud/hud-tabs.js').SpellList[] }>} */
+const listsKept = new WeakMap();
+
+/**
+ * The character's spell lists with the spells it knows in each, made again only when its
+ * level or lists change.
+ * @param {ArenaScreen} screen
+ */
+function spellListsOf(screen) {
+  const { spellBook: book, character } = screen;
+  if (!book || !character) return [];
+  const key = `${character.level}|${character.class}|${Array.from(character.lists ?? []).join(',')}|${Array.from(character.listLevels ?? []).join(',')}`;
+  const kept = listsKept.get(character);
+  if (kept?.key === key) return kept.lists;
+  const known = book.known(character);
+  const lists = book.listsOf(character).map((/** @type {{ list: number, research: number }} */ { list, research }) => ({
+    name: book.listName(list),
+    level: research,
+    spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: String(entry.spell.description ?? '') })),
+  }));
+  listsKept.set(character, { key, lists });
+  return lists;
 }
 
 /**
@@ -93,8 +119,8 @@ function factsOf(screen) {
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
       return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
     },
-    status: () => ({}),
-    spellLists: () => [],
+    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
+    spellLists: () => spellListsOf(screen),
     belowRealLevel: () => false,
     slotKey: (slot) => {
       const code = bindings()[`slot${slot}`]?.[0];
@@ -115,12 +141,18 @@ export async function mountClassicHud(screen, given) {
   const hud = new ClassicArenaHud({
     kit,
     facts: factsOf(screen),
-    actions: { selectSlot: (slot) => screen.selectSlot(slot) },
+    actions: {
+      selectSlot: (slot) => screen.selectSlot(slot),
+      readySpell: (spellId, slot) => {
+        void screen.sheet.assign(readySpell(sizedKeys(screen.spellKeys, screen.usableSlots().length), slot, spellId));
+      },
+    },
     wide,
     parent: screen.root,
     chatInput: screen.chatLine.input,
   });
   screen.root.classList.add('classic-hud');
+  document.body.classList.add('classic-arena');
   screen.hud.mirror = hud;
   for (const entry of screen.chatBox.model.history) hud.log(entry.text, '', entry.cat, entry.at);
   const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => {

@@ -22,9 +22,11 @@ before(async () => {
   const { server } = harness;
   server.signInRequired = false;
   serveClassicArt(server, classicArtFolder(root));
-  const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE, { imagenum: 1 }).list(1, 'Fire Law', { 1: 1 }).classTable('magician', [1]).build();
+  const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE, { imagenum: 1 }).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
   server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  server.addUser('Ayla', { characters: [{ ...testCharacter('Ember', 0, 3), spellKeys: [{ spell: 1 }] }] });
+  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
+  server.addUser('Ayla', { characters: [{ ...ember, spellKeys: [{ spell: 1 }] }] });
   server.serveArena(1);
 });
 
@@ -84,6 +86,26 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       harness.server.sendToArena({ type: 'vitals', hp: 17, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
       await page.waitForFunction(() => globalThis.cvClassicArena.hud.vitalsNow?.hp === 17, null, { timeout: 10000 });
       await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
+
+      // The spells tab lists the known spells; a click readies one in the selected slot and saves the bar.
+      const click = async (id) => {
+        const point = await page.evaluate((wanted) => {
+          const area = globalThis.cvClassicStage.hitAreas().find((region) => region.id === wanted);
+          const box = area && globalThis.cvClassicStage.toClient(area.rect);
+          return box ? { x: box.left + 4, y: box.top + 4 } : null;
+        }, id);
+        assert.ok(point, `the region ${id} is drawn`);
+        await page.mouse.click(point.x, point.y);
+        await page.evaluate(() => globalThis.cvClassicStage.repaint());
+      };
+      await click('tab-spells');
+      await click('list-0');
+      const saved = harness.server.nextMessage('saveCharacter');
+      await click('spell-2');
+      const message = await saved;
+      assert.deepEqual(message.spellKeys[0], { spell: 2 }, 'the fake server hears the new bar');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.tab()), 'ready');
+      await page.waitForFunction(() => globalThis.cvClassicArena.slots()[0] === 'Flame Dart', null, { timeout: 10000 });
 
       await page.evaluate(() => globalThis.cvClassicArena.hud.showBoard(true));
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
