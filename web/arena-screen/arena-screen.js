@@ -16,6 +16,7 @@ import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
+import { classicArena, mountClassicHud } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { spriteFxArt } from './fx-art.js';
@@ -148,13 +149,21 @@ export class ArenaScreen {
       session,
       line: (text, cls, category) => this.lines.line(text, cls, /** @type {any} */ (category ?? 'system')),
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
+      place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
     }, canvas);
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
-    this.lines = new ArenaLines(this.chatBox, this.hud);
+    /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
+    this.classicHud = null;
+    this.lines = new ArenaLines({
+      add: (category, line, at) => {
+        this.chatBox.add(category, line, at);
+        this.classicHud?.log(typeof line === 'string' ? line : line.textContent ?? '', '', category, at ?? Date.now());
+      },
+    }, this.hud);
     this.output = this.lines.output();
     this.feed = new HudFeed(this.hud, {
       session,
@@ -193,6 +202,12 @@ export class ArenaScreen {
     root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
       this.featToasts.element, this.questToasts.element);
     this.hud.sheet.append(this.sheet.element);
+    if (classicArena()) {
+      mountClassicHud(this, context.classicKit).then((hud) => {
+        this.classicHud = hud;
+        this.view.fit();
+      }, (error) => this.lines.system(`The Classic display could not start: ${error?.message ?? error}`, 'warn'));
+    }
 
     // Input and the session's events.
     this.input = new ArenaInput({
@@ -802,9 +817,10 @@ export class ArenaScreen {
     this.menu.dispose();
     this.featToasts.dispose();
     this.questToasts.dispose();
+    this.classicHud?.dispose();
     this.hud.dispose();
     this.chatBox.dispose();
-    document.body.classList.remove('playing', 'ghost');
+    document.body.classList.remove('playing', 'ghost', 'classic-arena');
     setDiagnosticHandle(null);
     if (!handingOver) this.context.leave?.(message);
   }
