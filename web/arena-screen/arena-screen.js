@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, SpellFx, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
@@ -10,6 +10,7 @@ import { prefStore } from '../shell/pref-store.js';
 import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
 import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
 import { ArenaEvents } from './arena-events.js';
+import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
@@ -17,6 +18,7 @@ import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
+import { spriteFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
@@ -117,6 +119,13 @@ export class ArenaScreen {
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
 
+    this.fx = this.spellBook ? new SpellFx({
+      arena: this.world,
+      spells: this.spellBook,
+      self: () => this.selfBody(),
+      art: spriteFxArt(this.record.images),
+      seed: (session.arenaPlayerId * 7919) >>> 0,
+    }) : null;
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -124,6 +133,7 @@ export class ArenaScreen {
       send: (name, fields) => session.conn.send({ type: name, ...fields }),
       facts: () => this.castFacts(),
       output: { ...this.outputParts(), rumble: () => {} },
+      fx: this.fx,
     }) : null;
 
     // The view and the renderers.
@@ -231,8 +241,10 @@ export class ArenaScreen {
       diedAt: (id) => this.events.deathTimes.get(id) ?? null,
       eye: () => this.movement.body,
       spellBook: this.spellBook,
+      fx: () => this.fx?.billboards(this.frameTime) ?? null,
     });
     this.routing.install(this.events.handlers());
+    this.features = new ArenaFeatures(this);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -434,6 +446,7 @@ export class ArenaScreen {
     if (action === 'use') this.use(performance.now());
     else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
     else if (action === 'cast') this.casting?.cast();
+    else if (action === 'stopSong') this.features.stopSong();
   }
 
   /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
@@ -457,6 +470,7 @@ export class ArenaScreen {
   sendChat(text) {
     const line = text.trim();
     if (line === '') return;
+    if (this.features.chat(line)) return;
     if (/^\/leave$/i.test(line)) {
       this.leave('');
       return;
@@ -548,12 +562,14 @@ export class ArenaScreen {
     if (previous !== null && e > previous) this.sampler.record(e - previous);
     this.reportFrames(e);
     this.input.poll(e);
+    this.features.frame(dt);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
     this.sender.flush(e);
     this.movement.update(dt, e, this.input.movementKeys(e));
     this.casting?.update();
+    this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
@@ -661,6 +677,20 @@ export class ArenaScreen {
     }
   }
 
+  /** The own body as the spell effects see it, in a record the next call reuses. */
+  selfBody() {
+    const body = this.movement.body;
+    const self = this.#self;
+    self.id = this.session.arenaPlayerId;
+    self.x = body.x;
+    self.y = body.y;
+    self.z = body.z;
+    self.height = this.movement.crouching ? EYE_CROUCHING : EYE_STANDING;
+    return self;
+  }
+
+  #self = { id: 0, x: 0, y: 0, z: 0, height: EYE_STANDING };
+
   /** The body with its eye height, in a record the next call reuses. */
   eyedBody() {
     const body = this.movement.body;
@@ -746,6 +776,7 @@ export class ArenaScreen {
         console.error('arena clean-up:', error);
       }
     }
+    this.features.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

@@ -84,7 +84,9 @@ export async function showTavern(message = '') {
   const slot = page.slot;
   if (!client || !character) return;
   page.place = 'tavern';
-  page.rerender = () => showTavern(message);
+  page.rerender = () => {
+    showTavern(message).catch((error) => showStudy(error instanceof Error ? error.message : String(error)));
+  };
   pageArtPrefetch.kick().catch(() => {});
   /** @type {ArenaListing[]} */
   const listings = await client.arenas();
