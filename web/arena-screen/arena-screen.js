@@ -26,6 +26,7 @@ import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { SessionRouting } from './session-routing.js';
+import { watchMatchClock } from '../community/match-clock.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -279,6 +280,7 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
+    this.cleanups.push(watchMatchClock(session, listing.id, root));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
