@@ -10,6 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -45,13 +46,16 @@ async function enterArena(mode) {
   }, mode);
   await carryGameSocket(page, server.wsOrigin);
   await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
+  // The Classic screens: the sign-in dialog, the study (Ember selected), the tavern.
+  await page.locator('.classic-layer input[name="username"]').fill('Ayla');
+  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
+  await page.locator('.classic-layer input[name="password"]').press('Enter');
+  await pressRegion(page, 'study-tavern');
+  // A click selects an arena; a click on the selected one shows it.
+  await pressRegion(page, 'match-1');
+  if (!(await hasStageRegion(page, 'team-1'))) await pressRegion(page, 'match-1');
+  await pressRegion(page, 'team-1');
+  await pressRegion(page, 'tavern-enter');
   await page.locator('.arena-loading').waitFor({ state: 'detached', timeout: 20000 });
   await page.waitForFunction(() => globalThis.cvClassicArena?.map() && globalThis.cvClassicArena.map() !== 'loading', null, { timeout: 20000 });
   await page.waitForFunction(() => globalThis.cvArena?.state().frames > 2, null, { timeout: 20000 });
