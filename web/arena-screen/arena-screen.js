@@ -10,6 +10,7 @@ import { prefStore } from '../shell/pref-store.js';
 import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
 import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
 import { ArenaEvents } from './arena-events.js';
+import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
@@ -249,6 +250,7 @@ export class ArenaScreen {
       objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
     });
     this.routing.install(this.events.handlers());
+    this.features = new ArenaFeatures(this);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -449,6 +451,7 @@ export class ArenaScreen {
     if (action === 'use') this.use(performance.now());
     else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
     else if (action === 'cast') this.casting?.cast();
+    else if (action === 'stopSong') this.features.stopSong();
   }
 
   /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
@@ -472,6 +475,7 @@ export class ArenaScreen {
   sendChat(text) {
     const line = text.trim();
     if (line === '') return;
+    if (this.features.chat(line)) return;
     if (/^\/leave$/i.test(line)) {
       this.leave('');
       return;
@@ -563,6 +567,7 @@ export class ArenaScreen {
     if (previous !== null && e > previous) this.sampler.record(e - previous);
     this.reportFrames(e);
     this.input.poll(e);
+    this.features.frame(dt);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -791,6 +796,7 @@ export class ArenaScreen {
         console.error('arena clean-up:', error);
       }
     }
+    this.features.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();
