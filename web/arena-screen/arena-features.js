@@ -1,12 +1,15 @@
-import { SongNotices } from '../arena/index.js';
+import { SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
+import { Rumble, vibrationSettings } from '../input/index.js';
+import { prefStore } from '../shell/pref-store.js';
 import { AdminPanel } from './admin-panel.js';
 import { PadPolling } from './pad-polling.js';
 import { SongBars } from './song-bars.js';
+import { TouchControls } from './touch-controls.js';
 
 /**
- * The arena screen's optional pieces: the controller, the administrator panel and the Bard's
- * song bars. The screen calls them at a few places (each frame, a chat line typed, the stop-song
+ * The arena screen's optional pieces: the controller, the touch controls, the administrator
+ * panel, the Bard's song bars and vibration. The screen calls them at a few places (each frame, a chat line typed, the stop-song
  * key, leaving); they take over the session's chat and song events beside the screen's own.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  */
@@ -16,6 +19,10 @@ const THEME_LINE = 'Monster theme now: ';
 const THEME_HEARD_MS = 600000;
 const SEASON_THEMES = Object.freeze({ halloween: 'halloween', 'harvest-moon': 'harvest', frostfall: 'frostfall' });
 const OCTOBER = 9;
+const STANDARD = 'standard';
+
+/** The browser's controllers; none where it has no Gamepad interface. */
+const gamepads = () => (typeof navigator.getGamepads === 'function' ? navigator.getGamepads() : null);
 
 export class ArenaFeatures {
   /** @type {{ theme: string, at: number } | null} */
@@ -28,8 +35,48 @@ export class ArenaFeatures {
     const release = () => {
       if (document.pointerLockElement) document.exitPointerLock?.();
       input.releaseAll();
+      this.touch.release();
       input.touchKeys.clear();
     };
+    this.touch = new TouchControls({
+      input,
+      turnBy: (yaw) => {
+        screen.movement.yaw += yaw;
+      },
+      act: (action) => screen.act(action),
+      readySlot: (slot) => {
+        if (!screen.usableSlots()[slot]) return false;
+        screen.selectSlot(slot);
+        return true;
+      },
+      slotName: (slot) => screen.spellBook?.get?.(screen.usableSlots()[slot] ?? 0)?.name ?? null,
+      aim: () => {
+        const target = screen.aimTarget();
+        return { enemyUnder: Boolean(target && !target.dead && target.team !== screen.team), assist: Boolean(session.rules?.aimAssist) };
+      },
+      openChat: () => screen.chatLine.open(),
+      menuEntries: () => [
+        { label: 'Config', run: () => screen.menu.toggleOptions() },
+        { label: 'Leave arena', run: () => screen.leave('') },
+      ],
+      now: () => performance.now(),
+    });
+    const touchScreen = Boolean(globalThis.matchMedia?.('(pointer: coarse)')?.matches) || (navigator.maxTouchPoints ?? 0) > 0;
+    this.touch.setVisible(touchWanted(readTouchSetting(prefStore.get('touch')), {
+      touchScreen, address: location.href, classic: Boolean(screen.context.classicKit),
+    }));
+    this.relayout = () => this.touch.relayout();
+    window.addEventListener('resize', this.relayout);
+    this.padRumble = new Rumble({
+      now: () => performance.now(), getGamepads: gamepads, vibrate: undefined,
+      settings: () => ({ on: true, strength: vibrationSettings().strength }),
+    });
+    this.deviceRumble = new Rumble({
+      now: () => performance.now(), getGamepads: () => null,
+      vibrate: typeof navigator.vibrate === 'function' ? (pattern) => navigator.vibrate(pattern) : undefined,
+      settings: vibrationSettings,
+    });
+    screen.lines.extras.rumble = (kind) => this.rumble(kind);
     this.pad = new PadPolling({
       input,
       gated: () => this.admin.isOpen(),
@@ -70,7 +117,7 @@ export class ArenaFeatures {
       note: (text) => screen.output.songNote(text),
       release,
     });
-    screen.root.append(this.songs.element, this.admin.element);
+    screen.root.append(this.touch.element, this.songs.element, this.admin.element);
     screen.routing.install({
       chat: (/** @type {any} */ line) => {
         screen.events.chat(line);
@@ -83,6 +130,7 @@ export class ArenaFeatures {
   /** @param {number} seconds the frame's length */
   frame(seconds) {
     this.pad.frame(seconds);
+    this.touch.frame(seconds);
     this.songs.refresh();
   }
 
@@ -145,7 +193,21 @@ export class ArenaFeatures {
     return theme === 'halloween' || (theme === null && new Date().getMonth() === OCTOBER);
   }
 
+  /**
+   * Vibration for a game event: a standard controller in controller mode with its rumble on,
+   * else the device while the touch controls are in the hand, else nothing.
+   * @param {string} kind
+   */
+  rumble(kind) {
+    const controllerMode = prefStore.get('controllerMode') === '1' && prefStore.get('controllerBetaAllowed') !== '0';
+    const standardPad = [...(gamepads() ?? [])].some((pad) => pad?.connected !== false && pad?.mapping === STANDARD);
+    if (controllerMode && standardPad && prefStore.get('padRumble') === '1') this.padRumble.play(kind);
+    else if (this.touch.inHand) this.deviceRumble.play(kind);
+  }
+
   dispose() {
+    window.removeEventListener('resize', this.relayout);
+    this.touch.dispose();
     this.pad.dispose();
     this.admin.dispose();
     this.songs.dispose();
