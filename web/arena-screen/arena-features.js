@@ -1,4 +1,4 @@
-import { SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
+import { BardEffects, SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
 import { Rumble, vibrationSettings } from '../input/index.js';
 import { prefStore } from '../shell/pref-store.js';
@@ -9,7 +9,7 @@ import { TouchControls } from './touch-controls.js';
 
 /**
  * The arena screen's optional pieces: the controller, the touch controls, the administrator
- * panel, the Bard's song bars and vibration. The screen calls them at a few places (each frame, a chat line typed, the stop-song
+ * panel, the Bard's song bars and song rings, and vibration. The screen calls them at a few places (each frame, a chat line typed, the stop-song
  * key, leaving); they take over the session's chat and song events beside the screen's own.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  */
@@ -118,12 +118,27 @@ export class ArenaFeatures {
       release,
     });
     screen.root.append(this.touch.element, this.songs.element, this.admin.element);
+    this.bardEffects = new BardEffects();
+    this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
+    const build = screen.buildBoards;
+    screen.buildBoards = () => {
+      const list = build();
+      this.bardEffects.billboards(list, screen.scene.pool, screen.frameTime, this.placeOf);
+      return list;
+    };
     screen.routing.install({
       chat: (/** @type {any} */ line) => {
         screen.events.chat(line);
         this.chatSeen(line);
       },
-      bardSong: (/** @type {any} */ event) => this.songs.songEvent(event),
+      bardSong: (/** @type {any} */ event) => {
+        this.songs.songEvent(event);
+        this.bardEffects.bardSong(event, screen.frameTime, this.placeOf);
+      },
+      playerLeft: (/** @type {any} */ player) => {
+        screen.events.left(player);
+        if (player) this.bardEffects.forget(player.id);
+      },
     });
   }
 

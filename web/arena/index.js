@@ -96,3 +96,4 @@ export {
   songQueueChoices, songRotationOpens, songStatusLines, songToStop,
 } from './song-rules.js';
 export { DEFAULT_TOUCH_PREFS, SENSITIVITY_STEPS, readTouchPrefs, readTouchSetting, touchWanted } from './touch-prefs.js';
+export { BardEffects, NO_BARD_ART } from './bard-effects.js';
