@@ -157,6 +157,15 @@ export class ArenaEvents {
       case 'hit':
         screen.hud.hitMarker('hit');
         break;
+      case 'projectile':
+        screen.fx?.projectile(event, now);
+        break;
+      case 'impact':
+        screen.fx?.impact(event, now);
+        break;
+      case 'lightningFork':
+        screen.fx?.fork(event, now);
+        break;
       case 'castFailed':
         screen.casting?.castFailed(event);
         break;

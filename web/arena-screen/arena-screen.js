@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, SpellFx, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
@@ -18,6 +18,7 @@ import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
+import { spriteFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
@@ -117,6 +118,13 @@ export class ArenaScreen {
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
 
+    this.fx = this.spellBook ? new SpellFx({
+      arena: this.world,
+      spells: this.spellBook,
+      self: () => this.selfBody(),
+      art: spriteFxArt(this.record.images),
+      seed: (session.arenaPlayerId * 7919) >>> 0,
+    }) : null;
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -124,6 +132,7 @@ export class ArenaScreen {
       send: (name, fields) => session.conn.send({ type: name, ...fields }),
       facts: () => this.castFacts(),
       output: { ...this.outputParts(), rumble: () => {} },
+      fx: this.fx,
     }) : null;
 
     // The view and the renderers.
@@ -231,6 +240,7 @@ export class ArenaScreen {
       diedAt: (id) => this.events.deathTimes.get(id) ?? null,
       eye: () => this.movement.body,
       spellBook: this.spellBook,
+      fx: () => this.fx?.billboards(this.frameTime) ?? null,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -557,6 +567,7 @@ export class ArenaScreen {
     this.sender.flush(e);
     this.movement.update(dt, e, this.input.movementKeys(e));
     this.casting?.update();
+    this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
@@ -663,6 +674,20 @@ export class ArenaScreen {
       lighting.setCarried(null);
     }
   }
+
+  /** The own body as the spell effects see it, in a record the next call reuses. */
+  selfBody() {
+    const body = this.movement.body;
+    const self = this.#self;
+    self.id = this.session.arenaPlayerId;
+    self.x = body.x;
+    self.y = body.y;
+    self.z = body.z;
+    self.height = this.movement.crouching ? EYE_CROUCHING : EYE_STANDING;
+    return self;
+  }
+
+  #self = { id: 0, x: 0, y: 0, z: 0, height: EYE_STANDING };
 
   /** The body with its eye height, in a record the next call reuses. */
   eyedBody() {

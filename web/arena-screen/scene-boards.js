@@ -16,10 +16,15 @@ import {
  * @property {(id: number) => number | null} diedAt the session time a player died, while known
  * @property {() => { x: number, y: number }} eye
  * @property {any} [spellBook]
+ * @property {() => any[] | null} [fx] the spell effects' billboards of this frame
  */
 
 const EASE_RATE = 14;
 const CLERIC = 3;
+const BODY_HALF = 22;
+const STANDING_HEIGHT = 64;
+const CROUCHING_HEIGHT = 32;
+const CROUCH_STATUS = 16;
 const JUMP_DISTANCE = 256;
 const METEOR = 159;
 
@@ -47,6 +52,39 @@ export class SceneBoards {
     this.marks = new MarkBoards({ ready: () => false, want() {}, hasPart: () => false, ringImage });
     this.labels = new PoolLabels();
     this.sites = poolSites(parts.record.grid, parts.record.world ?? { pools: [] });
+  }
+
+  /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean }[]} */
+  #bodyRecords = [];
+  /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean }[]} */
+  #bodies = [];
+
+  /**
+   * The drawn bodies of this frame (the player himself and the placed players at their shown
+   * places), for the spell effects' hits; the records are reused.
+   * @param {{ x: number, y: number, z: number }} self @param {boolean} crouching
+   */
+  bodies(self, crouching) {
+    const list = this.#bodies;
+    list.length = 0;
+    this.#body(this.parts.session.arenaPlayerId, self, crouching, Boolean(this.parts.session.vitals?.dead));
+    for (const shown of this.shown.values()) this.#body(shown.id, shown, (shown.status & CROUCH_STATUS) !== 0 && !shown.dead, Boolean(shown.dead));
+    return list;
+  }
+
+  /**
+   * @param {number} id @param {{ x: number, y: number, z: number }} at @param {boolean} low @param {boolean} dead
+   */
+  #body(id, at, low, dead) {
+    const used = this.#bodies.length;
+    const body = this.#bodyRecords[used] ?? (this.#bodyRecords[used] = { id: 0, x: 0, y: 0, z: 0, half: BODY_HALF, height: 0, dead: false });
+    body.id = id;
+    body.x = at.x;
+    body.y = at.y;
+    body.z = at.z;
+    body.height = low ? CROUCHING_HEIGHT : STANDING_HEIGHT;
+    body.dead = dead;
+    this.#bodies.push(body);
   }
 
   /** A movement report of a player arrived. @param {number} id @param {number} now session time */
@@ -138,6 +176,8 @@ export class SceneBoards {
     this.labelView.x = eye.x;
     this.labelView.y = eye.y;
     this.labels.build(list, this.pool, this.sites, this.poolStates, this.labelView, this.colours);
+    const fx = this.parts.fx?.();
+    if (fx) for (const board of fx) list.push(board);
     return list;
   }
 }

@@ -11,10 +11,12 @@ import { lineOfSight } from './spell-sight.js';
  * frame stays bounded: radii are clamped to 2048, at most one mask is built or rebuilt in a
  * frame (a new mark is drawn once its mask exists), and at most 64 marks are drawn.
  *
- * A mask is 24 × 24 bytes, row by row from the square's low x and y corner, 1 where set.
+ * A mask is 24 × 24 bytes, row by row from the square's low x and y corner, 1 where set; a
+ * drawn mark carries it as the renderers' decal mask {n: 24, cells}.
  *
  * @typedef {{ kind: number, x: number, y: number, z: number, radius: number, endsAt: number, targetId?: number }} EventMark
- * @typedef {{ mark: EventMark, radius: number, mask: Uint8Array }} DrawnMark
+ * @typedef {{ n: number, cells: Uint8Array }} DecalMask
+ * @typedef {{ mark: EventMark, radius: number, mask: DecalMask }} DrawnMark
  */
 
 export const MASK_SIZE = 24;
@@ -93,7 +95,7 @@ export function maskedAt(drawn, px, py) {
   const cell = (2 * drawn.radius) / MASK_SIZE;
   const i = Math.floor((px - (drawn.mark.x - drawn.radius)) / cell);
   const j = Math.floor((py - (drawn.mark.y - drawn.radius)) / cell);
-  return i >= 0 && j >= 0 && i < MASK_SIZE && j < MASK_SIZE && drawn.mask[j * MASK_SIZE + i] === 1;
+  return i >= 0 && j >= 0 && i < MASK_SIZE && j < MASK_SIZE && drawn.mask.cells[j * MASK_SIZE + i] === 1;
 }
 
 export class MarkMasks {
@@ -104,7 +106,7 @@ export class MarkMasks {
   constructor({ arena, mechanics = null }) {
     this.arena = arena;
     this.mechanics = mechanics;
-    /** @type {Map<number, { mask: Uint8Array, signature: number, builtAt: number, usedIn: number }>} */
+    /** @type {Map<number, { mask: DecalMask, signature: number, builtAt: number, usedIn: number }>} */
     this.masks = new Map();
     /** @type {DrawnMark[]} the marks to draw this frame */
     this.drawn = [];
@@ -164,13 +166,13 @@ export class MarkMasks {
       if (!entry) {
         if (this.built > 0) continue;
         this.built += 1;
-        entry = { mask: buildMask(this.arena, mark), signature: this.signature(mark.x, mark.y, radius), builtAt: now, usedIn: 0 };
+        entry = { mask: { n: MASK_SIZE, cells: buildMask(this.arena, mark) }, signature: this.signature(mark.x, mark.y, radius), builtAt: now, usedIn: 0 };
         this.masks.set(key, entry);
       } else if (this.built === 0 && !(now - entry.builtAt < REBUILD_MS && now >= entry.builtAt)) {
         const signature = this.signature(mark.x, mark.y, radius);
         if (signature !== entry.signature) {
           this.built += 1;
-          buildMask(this.arena, mark, entry.mask);
+          buildMask(this.arena, mark, entry.mask.cells);
           entry.signature = signature;
           entry.builtAt = now;
         }

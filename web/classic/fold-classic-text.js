@@ -6,16 +6,25 @@ const FOLDS = new Map([
 ]);
 
 /**
+ * A folding rule: the given characters replaced, every other character outside space to "~"
+ * left out.
+ * @param {Map<string, string>} folds
+ * @returns {(text: unknown) => string}
+ */
+export function foldingWith(folds) {
+  return (text) => {
+    let out = '';
+    for (const character of String(text ?? '')) {
+      const folded = folds.get(character);
+      if (folded !== undefined) out += folded;
+      else if (character >= ' ' && character <= '~') out += character;
+    }
+    return out;
+  };
+}
+
+/**
  * A text as the Classic fonts can draw it: dashes, quotes and the ellipsis in plain ASCII,
  * every other character outside space to "~" left out.
- * @param {unknown} text
  */
-export function foldClassicText(text) {
-  let out = '';
-  for (const character of String(text ?? '')) {
-    const folded = FOLDS.get(character);
-    if (folded !== undefined) out += folded;
-    else if (character >= ' ' && character <= '~') out += character;
-  }
-  return out;
-}
+export const foldClassicText = foldingWith(FOLDS);

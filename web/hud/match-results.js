@@ -1,5 +1,6 @@
 import { MATCH_MODE, inPlayerOrder, modeName } from './match-table.js';
-import { counted, ordinal, stayDuration, thousands, twoDigits } from './number-words.js';
+import { clockText } from '../community/rules/time-texts.js';
+import { counted, ordinal, stayDuration, thousands } from './number-words.js';
 import { labelFor } from './scoreboard-model.js';
 import { teamName } from './teams.js';
 
@@ -54,11 +55,12 @@ export const MANA_RESTORED_TITLE = (/** @type {number} */ amount) => `Mana resto
 export const LEVEL_GAP_TITLE = 'Combat experience from foes far below your level is reduced';
 export const SHARE_TITLE = 'Copy a picture of these results, a link to them, or post them to Discord';
 
-const BEST_STATS = new Map([
+/** The personal-best statistics by code. */
+export const BEST_STATS = new Map([
   [1, 'Kills'], [2, 'Raises'], [3, 'Damage'], [4, 'Healing'], [5, 'Pools taken'], [6, 'Shrine bias'],
   [7, 'Orbs captured'], [8, 'Score'], [9, 'Experience'], [10, 'Fastest win'], [11, 'Most deaths (ouch)'],
 ]);
-const FASTEST_WIN = 10;
+export const FASTEST_WIN = 10;
 
 /**
  * Why the victory bonus was cut, or "".
@@ -92,20 +94,10 @@ export function levelGapNotice(percent, amount, now, touch, memory = pageNotices
   return touch ? `Less exp: foes far below your level (-${shown}%)` : `Less experience: these mages are far below your level (-${shown}%)`;
 }
 
-/**
- * @param {number} seconds
- */
-function timeOfWin(seconds) {
-  const whole = Math.max(0, Math.round(seconds));
-  const hours = Math.floor(whole / 3600);
-  const rest = `${twoDigits(Math.floor(whole / 60) % 60)}:${twoDigits(whole % 60)}`;
-  return hours ? `${hours}:${rest}` : `${Math.floor(whole / 60)}:${twoDigits(whole % 60)}`;
-}
-
 /** @param {PersonalBest} best */
 export function personalBestText(best) {
   const label = BEST_STATS.get(best.stat) ?? `Statistic ${best.stat}`;
-  const shown = (/** @type {number} */ value) => (best.stat === FASTEST_WIN ? timeOfWin(value) : thousands(value));
+  const shown = (/** @type {number} */ value) => (best.stat === FASTEST_WIN ? clockText(value) : thousands(value));
   return `${label} ${shown(best.value)} (was ${shown(best.previous)})`;
 }
 

@@ -1,8 +1,8 @@
 /**
  * What the menus need from the page around them, set once by the page: leaving for the sign-in
  * screen, signing out, the error reporter, and the community panels the menus open (quests,
- * guild, tournaments, leaderboard, a character's feats and Chronicle); a panel not given is
- * not offered.
+ * guild, tournaments, leaderboard, a character's feats and Chronicle, Create match); a panel
+ * not given is not offered.
  * @typedef {object} Panels
  * @property {() => void} [quests]
  * @property {() => void} [guild]
@@ -11,6 +11,9 @@
  * @property {(character: any, slot: number) => void} [feats]
  * @property {(character: any, slot: number) => void} [chronicle]
  * @property {(name: string) => void} [playerFeats] another player's feats, by name
+ * @property {(character: any) => void} [createMatch] hosting or joining a player-made match
+ * @property {() => { elements: HTMLElement[], dispose: () => void } | null} [tavernExtras] the
+ *   tavern's voice button and invitation cards, while the tavern shows
  */
 export const menuContext = {
   /** @type {(message: string) => void} */

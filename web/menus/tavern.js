@@ -29,7 +29,7 @@ import { tavernChat } from './tavern-chat.js';
 
 const TICK_MS = 1000;
 const STATUS_EVERY = 4;
-const PANEL_KEYS = /** @type {const} */ ({ q: 'quests', g: 'guild', t: 'tournaments' });
+const PANEL_KEYS = /** @type {const} */ ({ q: 'quests', g: 'guild', t: 'tournaments', f: 'feats', c: 'chronicle' });
 const BOT_FILL_TITLE = 'On: bots fill the teams around you. Off: an arena you enter with nobody in it has no bots this match (for small matches with friends). Players in an arena can switch with /bots on or /bots off.';
 
 /**
@@ -84,7 +84,9 @@ export async function showTavern(message = '') {
   const slot = page.slot;
   if (!client || !character) return;
   page.place = 'tavern';
-  page.rerender = () => showTavern(message);
+  page.rerender = () => {
+    showTavern(message).catch((error) => showStudy(error instanceof Error ? error.message : String(error)));
+  };
   pageArtPrefetch.kick().catch(() => {});
   /** @type {ArenaListing[]} */
   const listings = await client.arenas();
@@ -260,13 +262,18 @@ export async function showTavern(message = '') {
   search.addEventListener('input', drawRail);
 
   const panelButton = (/** @type {string} */ label, /** @type {(() => void) | undefined} */ open) => (open ? makeElement('button', { type: 'button', onclick: open }, label) : null);
+  const extras = panels.tavernExtras?.() ?? null;
   mountScreen(
     topBar({ place: 'Tavern', account: client.username ?? '', signOut: menuContext.signOut }),
     makeElement('div.tavern',
       makeElement('header.tavern-head',
         makeElement('span.tavern-who', `${character.name} · level ${character.level} ${className(character.class)}`),
+        panelButton('Leaderboard', panels.leaderboard),
+        panelButton('Quests', panels.quests),
         panelButton('Feats', panels.feats && (() => panels.feats?.(character, slot))),
         isArchMagus(character.class) ? null : panelButton('Chronicle', panels.chronicle && (() => panels.chronicle?.(character, slot))),
+        panelButton('Create match', panels.createMatch && (() => panels.createMatch?.(character))),
+        ...(extras?.elements ?? []),
         makeElement('button.change-character', {
           type: 'button',
           onclick: () => {
@@ -293,9 +300,9 @@ export async function showTavern(message = '') {
   const keys = (/** @type {KeyboardEvent} */ event) => {
     const panel = PANEL_KEYS[/** @type {keyof typeof PANEL_KEYS} */ (event.key.toLowerCase())];
     const open = panel && panels[panel];
-    if (!open || !isShortcut(event)) return;
+    if (!open || !isShortcut(event) || (panel === 'chronicle' && isArchMagus(character.class))) return;
     event.preventDefault();
-    open();
+    open(character, slot);
   };
   document.addEventListener('keydown', keys);
 
@@ -327,6 +334,7 @@ export async function showTavern(message = '') {
     client.onArenaSummaries?.(drawList),
     client.onGuildTags?.(drawRail),
     client.onTitles?.(drawRail),
+    client.onVoicePresence?.(drawRail),
     client.onGodEvent?.(() => {
       drawList();
       drawTeams();
@@ -356,6 +364,7 @@ export async function showTavern(message = '') {
     document.removeEventListener('keydown', keys);
     mapPrefetch.cancel();
     sync?.dispose();
+    extras?.dispose();
     for (const stop of stops) stop?.();
     if (client.conn?.open) client.watchArenas(false);
   });

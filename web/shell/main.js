@@ -32,6 +32,8 @@ import { setPlaceArt } from './login-art.js';
 import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
+import { communityPanels } from '../community/community-panels.js';
+import { enterArena } from '../menus/entry/index.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
@@ -155,9 +157,21 @@ flow = new SignInFlow({
   desktopSignIn: () => desktopSignIn(),
 });
 
+/** Enters a player-made or private match from its dialog or its invitation. @param {number} arenaId */
+async function enterMatch(arenaId) {
+  const listing = (await page.client?.arenas())?.find((entry) => entry.id === arenaId);
+  if (listing) await enterArena(listing, 0);
+}
+
 setMenuContext({
   signOut,
   goToSignIn: (message) => flow.goToSignIn(message),
+  panels: communityPanels({
+    client: () => page.client,
+    enter: (arenaId) => {
+      enterMatch(arenaId).catch((error) => showTavern(error instanceof Error ? error.message : String(error)).catch(() => showStudy()));
+    },
+  }),
   reportError: (message) => errorReporter.report(buildReport({ kind: 'other', message }, { build: build || 'dev', page: location.pathname, account: accountOf(page.client) })),
 });
 setEntryPlaces({

@@ -20,7 +20,7 @@ let harness;
 /** Two Magician lists of a few spells, as the live server derives them. */
 function spellData() {
   const file = new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT)
+    .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT)
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
@@ -179,6 +179,22 @@ test('holding W sends moves at least 33 ms apart, and they stop when W is releas
   const server = harness.server.messagesOf('moveState');
   assert.ok(server.length >= held.length, 'the fake game server logged the moves');
   await page.screenshot({ path: join(output, 'walked-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the cast key casts the readied spell: the server hears it and its flight is drawn', async () => {
+  const { context, page, problems } = await enterArena();
+  harness.server.sendToArena({ type: 'vitals', hp: 34, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
+  await page.locator('.bar.hp .num', { hasText: '34 / 34' }).waitFor();
+  const before = await page.evaluate(() => globalThis.cvArena.state().billboards);
+  const cast = harness.server.nextMessage('castProjectile');
+  await page.keyboard.press('KeyF');
+  const message = await cast;
+  assert.equal(message.spellId, 1);
+  const drawn = await until(page, (state) => state.billboards > before, 'the predicted flight is drawn');
+  assert.ok(drawn.billboards > before);
+  await page.screenshot({ path: join(output, 'cast-1024x640.png') });
   assert.deepEqual(problems, []);
   await context.close();
 });

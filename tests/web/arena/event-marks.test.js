@@ -43,14 +43,14 @@ describe('event mark masks', () => {
     const { arena, doors } = corridor();
     const masks = new MarkMasks({ arena });
     const [first] = masks.frame(1000, [mark({ endsAt: 5000 })]);
-    const before = setColumns(first.mask).length;
+    const before = setColumns(first.mask.cells).length;
     doors.open(0, 1000);
     doors.update(1600);
     assert.equal(doors.openness(0), 1);
     const [same] = masks.frame(1100, [mark({ endsAt: 5000 })]);
-    assert.equal(setColumns(same.mask).length, before, 'under 200 ms since it was built');
+    assert.equal(setColumns(same.mask.cells).length, before, 'under 200 ms since it was built');
     const [rebuilt] = masks.frame(1200, [mark({ endsAt: 5000 })]);
-    assert.ok(setColumns(rebuilt.mask).length > before, 'the far side is marked once the door is open');
+    assert.ok(setColumns(rebuilt.mask.cells).length > before, 'the far side is marked once the door is open');
     assert.equal(masks.built, 1);
     masks.frame(1216, [mark({ endsAt: 5000 })]);
     assert.equal(masks.built, 0, 'nothing changed: nothing built');

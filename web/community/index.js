@@ -1,0 +1,14 @@
+export { openLeaderboard, isLeaderboardOpen, LEADERBOARD_TITLE } from './leaderboard-dialog.js';
+export { openQuests, isQuestsOpen } from './quests-dialog.js';
+export { openFeats, isFeatsOpen } from './feats-dialog.js';
+export { openChronicle, isChronicleOpen } from './chronicle-dialog.js';
+export { openCreateMatch, isCreateMatchOpen } from './create-match-dialog.js';
+export { ChronicleState } from './chronicle-state.js';
+export { InvitationCard, watchInvitations } from './invitation-card.js';
+export { MatchClock } from './match-clock.js';
+export { VoiceButton } from './voice/voice-button.js';
+export { voiceMark, paintVoiceMark } from './voice/voice-marks.js';
+export { voiceSettingsRows } from './voice/voice-settings-rows.js';
+export { isVoiceHidden, setVoiceHidden, onVoiceHidden } from './voice/voice-setting.js';
+export { readPresence, voiceLink } from './voice/voice-rules.js';
+export { communityPanels } from './community-panels.js';

@@ -1,0 +1,43 @@
+import { makeElement } from '../shell/dom.js';
+import { OneTimer, pageClock } from '../hud/one-timer.js';
+import { matchClock } from './rules/private-match.js';
+
+/**
+ * The small clock of a private or player-made match, ticking each second while shown.
+ */
+export class MatchClock {
+  element = makeElement('div.match-clock', { hidden: true });
+  #ends = 0;
+  #isPublic = false;
+
+  /** @param {import('../hud/one-timer.js').TimerClock} [clock] */
+  constructor(clock = pageClock) {
+    this.clock = clock;
+    this.timer = new OneTimer(clock);
+  }
+
+  /**
+   * @param {number} endsAt Unix seconds; 0 hides the clock
+   * @param {boolean} isPublic
+   */
+  set(endsAt, isPublic) {
+    this.#ends = endsAt;
+    this.#isPublic = isPublic;
+    this.#tick();
+  }
+
+  #tick() {
+    this.timer.cancel();
+    const shown = this.#ends > 0 ? matchClock(this.#isPublic, this.#ends - this.clock.now() / 1000) : null;
+    this.element.hidden = shown === null;
+    if (this.#ends > 0) this.timer.start(1000 - (this.clock.now() % 1000), () => this.#tick());
+    if (!shown) return;
+    this.element.textContent = shown.text;
+    this.element.classList.toggle('soon', shown.soon);
+  }
+
+  dispose() {
+    this.timer.cancel();
+    this.element.remove();
+  }
+}
