@@ -1,8 +1,10 @@
 import { BardEffects, SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
 import { Rumble, vibrationSettings } from '../input/index.js';
+import { makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
 import { AdminPanel } from './admin-panel.js';
+import { PadControlsPanel } from './pad-controls-panel.js';
 import { PadPolling } from './pad-polling.js';
 import { SongBars } from './song-bars.js';
 import { TouchControls } from './touch-controls.js';
@@ -79,7 +81,7 @@ export class ArenaFeatures {
     screen.lines.extras.rumble = (kind) => this.rumble(kind);
     this.pad = new PadPolling({
       input,
-      gated: () => this.admin.isOpen(),
+      gated: () => this.admin.isOpen() || this.padPanel.isOpen(),
       turnBy: (yaw) => {
         screen.movement.yaw += yaw;
       },
@@ -117,7 +119,18 @@ export class ArenaFeatures {
       note: (text) => screen.output.songNote(text),
       release,
     });
-    screen.root.append(this.touch.element, this.songs.element, this.admin.element);
+    this.padPanel = new PadControlsPanel({ getGamepads: gamepads, now: () => performance.now() });
+    screen.root.append(this.touch.element, this.songs.element, this.admin.element, this.padPanel.element);
+    const gamepadEntry = makeElement('button.menu-gamepad', {
+      type: 'button', role: 'menuitem', title: 'Gamepad buttons, look and calibration',
+      onclick: () => {
+        screen.menu.close();
+        this.padPanel.open();
+      },
+    }, 'Gamepad');
+    const { menu } = screen;
+    menu.list.insertBefore(gamepadEntry, menu.entries.at(-1) ?? null);
+    menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, gamepadEntry);
     this.bardEffects = new BardEffects();
     this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
     const build = screen.buildBoards;
@@ -145,6 +158,7 @@ export class ArenaFeatures {
   /** @param {number} seconds the frame's length */
   frame(seconds) {
     this.pad.frame(seconds);
+    this.padPanel.frame();
     this.touch.frame(seconds);
     this.songs.refresh();
   }
@@ -223,6 +237,7 @@ export class ArenaFeatures {
   dispose() {
     window.removeEventListener('resize', this.relayout);
     this.touch.dispose();
+    this.padPanel.dispose();
     this.pad.dispose();
     this.admin.dispose();
     this.songs.dispose();
