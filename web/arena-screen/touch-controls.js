@@ -139,8 +139,8 @@ export class TouchControls {
   }
 
   /**
-   * Each animation frame: presses that waited long enough become holds, an aiming finger near
-   * the edge pans, and the touch set follows.
+   * Each animation frame: presses that waited long enough become holds (the touch set follows
+   * at once), and an aiming finger near the edge pans.
    * @param {number} seconds
    */
   frame(seconds) {
@@ -154,7 +154,6 @@ export class TouchControls {
       if (pan.yaw) this.parts.turnBy(pan.yaw);
       if (pan.pitch) this.parts.input.lookBy(pan.pitch);
     }
-    this.apply(this.parts.input.touchKeys);
   }
 
   /** The quick buttons' labels from the spell bar's entries. @param {({ name: string } | null)[]} [entries] */
@@ -507,20 +506,14 @@ export class TouchControls {
 
   /** The hold of an aim button begins. @param {{ id: string, casting: boolean }} press */
   #held(press) {
-    if (press.id === 'cast' || press.id === 'castL') {
-      press.casting = true;
-      this.#count(TOUCH_CODES.cast, 1);
-      this.parts.act('cast');
-    } else {
+    if (press.id !== 'cast' && press.id !== 'castL') {
       const slot = this.#quickSlot(press.id);
-      if (slot === null || !this.parts.readySlot(slot)) return;
-      if (this.prefs.tapCasts) {
-        press.casting = true;
-        this.#count(TOUCH_CODES.cast, 1);
-        this.parts.act('cast');
-      }
+      if (slot === null || !this.parts.readySlot(slot) || !this.prefs.tapCasts) return;
     }
+    press.casting = true;
+    this.#count(TOUCH_CODES.cast, 1);
     this.apply(this.parts.input.touchKeys);
+    this.parts.act('cast');
   }
 
   /**
