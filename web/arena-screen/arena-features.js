@@ -1,4 +1,4 @@
-import { BardEffects, SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
+import { BardEffects, SongNotes, SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
 import { Rumble, vibrationSettings } from '../input/index.js';
 import { makeElement } from '../shell/dom.js';
@@ -109,6 +109,13 @@ export class ArenaFeatures {
       now: () => performance.now(),
     });
     this.notices = new SongNotices();
+    this.notes = new SongNotes();
+    const logNote = screen.output.songNote;
+    screen.output.songNote = (/** @type {string} */ text) => {
+      const { toast, log } = this.notes.note(text, text, performance.now());
+      if (toast) screen.lines.toast(toast, 'quiet');
+      if (log) logNote(log);
+    };
     this.songs = new SongBars({
       session,
       send: (message) => session.conn.send(message),
