@@ -17,6 +17,8 @@ import { TouchControls } from './touch-controls.js';
  */
 
 const SYSTEM_PREFIX = '[System]';
+/** The session writes each slash command it sends back as a line of its own. */
+const OWN_COMMAND = '> ';
 const THEME_LINE = 'Monster theme now: ';
 const THEME_HEARD_MS = 600000;
 const SEASON_THEMES = Object.freeze({ halloween: 'halloween', 'harvest-moon': 'harvest', frostfall: 'frostfall' });
@@ -197,7 +199,7 @@ export class ArenaFeatures {
     if (text.startsWith(SYSTEM_PREFIX)) text = text.slice(SYSTEM_PREFIX.length).trim();
     const now = performance.now();
     if (text.startsWith(THEME_LINE)) this.heardTheme = { theme: text.slice(THEME_LINE.length).replace(/\.$/, '').trim().toLowerCase(), at: now };
-    this.admin.reply(text);
+    if (!text.startsWith(OWN_COMMAND)) this.admin.reply(text);
     const toast = this.notices.line(text, now);
     if (toast) this.screen.lines.toast(toast, 'quiet');
   }

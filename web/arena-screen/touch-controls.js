@@ -30,6 +30,7 @@ const KNOB_SHARE = 0.78;
 const LABELS = { cast: 'CAST', castL: 'CAST', jump: 'JUMP', duck: 'DUCK', use: 'USE', run: 'RUN', ult: 'ULT' };
 const AIM_BUTTONS = new Set(['cast', 'castL', 'q0', 'q1', 'q2', 'q3']);
 const CUT = '…';
+const RESERVES = ['--tc-reserve-l', '--tc-reserve-r', '--tc-mid-bottom', '--tc-cluster-h'];
 
 export class TouchControls {
   visible = false;
@@ -565,6 +566,7 @@ export class TouchControls {
     this.setVisible(false);
     this.element.remove();
     document.documentElement.classList.remove('touch-play');
+    for (const name of RESERVES) document.documentElement.style.removeProperty(name);
   }
 }
 
