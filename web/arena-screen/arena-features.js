@@ -24,6 +24,7 @@ const THEME_HEARD_MS = 600000;
 const SEASON_THEMES = Object.freeze({ halloween: 'halloween', 'harvest-moon': 'harvest', frostfall: 'frostfall' });
 const OCTOBER = 9;
 const STANDARD = 'standard';
+const BARD = 6;
 
 /** The browser's controllers; none where it has no Gamepad interface. */
 const gamepads = () => (typeof navigator.getGamepads === 'function' ? navigator.getGamepads() : null);
@@ -137,9 +138,21 @@ export class ArenaFeatures {
         this.padPanel.open();
       },
     }, 'Gamepad');
+    const extraEntries = [gamepadEntry];
+    if (screen.character?.class === BARD) {
+      extraEntries.push(makeElement('button.menu-song-cycle', {
+        type: 'button', role: 'menuitem', title: 'Keep one song playing and let the other rotate',
+        onclick: () => {
+          screen.menu.close();
+          this.openSongCycle();
+        },
+      }, 'Song rotation'));
+    }
     const { menu } = screen;
-    menu.list.insertBefore(gamepadEntry, menu.entries.at(-1) ?? null);
-    menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, gamepadEntry);
+    for (const entry of extraEntries) {
+      menu.list.insertBefore(entry, menu.entries.at(-1) ?? null);
+      menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, entry);
+    }
     this.bardEffects = new BardEffects();
     this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
     const build = screen.buildBoards;
@@ -184,6 +197,18 @@ export class ArenaFeatures {
     else if (word === '/mod' && (session.isCm || session.isAdmin)) this.admin.open('mod');
     else return false;
     return true;
+  }
+
+  /** The song rotation dialog, with what the character can play. */
+  openSongCycle() {
+    const screen = this.screen;
+    const { session } = screen;
+    this.songs.openSongCycle({
+      level: session.progress?.level ?? screen.character?.level ?? 1,
+      teamArena: !screen.freeForAll(),
+      rules: Number(session.rules?.ruleBits ?? screen.listing?.rules ?? 0),
+      castable: screen.usableSlots(),
+    }, screen.root);
   }
 
   /** The stop-song key. */
