@@ -71,7 +71,7 @@ function runMinute(page, cache) {
   }, { frames: FRAMES, cache });
 }
 
-/** The share of the canvas's pixels that change from frame to frame, sampled every 20 frames. */
+/** The share of the canvas's pixels that change from frame to frame, sampled every 7th frame, across the script's beats. */
 function changedShare(page) {
   return page.evaluate((frames) => {
     const { match } = globalThis.cvClassicHudDemo;
@@ -82,7 +82,7 @@ function changedShare(page) {
     let changed = 0;
     let samples = 0;
     for (let i = 0; i < frames; i++) {
-      const sampled = i % 20 === 0;
+      const sampled = i % 7 === 0;
       const before = sampled ? ctx.getImageData(0, 0, width, height).data : null;
       match.step();
       stage.repaint();

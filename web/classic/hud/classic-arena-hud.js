@@ -17,7 +17,6 @@ import { drawClock, drawMages, drawPanel } from './hud-side.js';
 import { TABS, TAB_KEY, drawMap, drawReady, drawSpells, drawTabs } from './hud-tabs.js';
 import { poolLines } from './pool-lines.js';
 import { drawViewOverlays } from './view-overlays.js';
-import './classic-hud.css';
 
 /**
  * The Classic play screen around the 3D view, on a pass-through Classic stage: the arena

@@ -78,7 +78,7 @@ function resultsContent(ctx, kit, stage, shown, page, openedAt) {
   const ordered = resultOrder(result);
   const side = freeForAll ? `${ordinal(inPlayerOrder(result.table.players).findIndex((p) => p.id === context.me) + 1)} in the free for all` : `of ${teamName(result.team)}`;
   const lines = [
-    `${name}, level ${result.level} ${cls} ${side}`,
+    `${name}, ${[`level ${result.level}`, cls, side].filter(Boolean).join(' ')}`,
     own ? `Kills: ${own.kills}   Deaths: ${own.deaths}   Raises: ${own.raises}` : '',
     experienceLines(result, '')[0].text,
     `Exp to Date: ${thousands(result.experience)}`,

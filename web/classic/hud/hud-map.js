@@ -1,6 +1,7 @@
 import { decodePcx, gridFolder, pcxToRgba, readArchive } from '../../gamefiles/index.js';
 import { CELL_PIXELS, gridPlan } from '../../hud/minimap-plan.js';
 import { loadMapPicture } from '../../hud/minimap-picture.js';
+import { rgbaCanvas, stableCanvas } from '../kit/canvas-tools.js';
 
 /**
  * The map tab's picture, in the order the arena has one: its grid's "map.pcx", the plan of
@@ -18,14 +19,6 @@ export const PLAN_BACKGROUND = 'rgb(148,128,98)';
 const GRID7_ART = '/art/classic-map-grid07-v1.png';
 const NO_MAP = /** @type {ClassicMap} */ ({ kind: 'none', canvas: null, offsetX: 0, offsetY: 0 });
 
-/** @param {number} width @param {number} height @param {Uint8ClampedArray} rgba */
-function canvasOf(width, height, rgba) {
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  canvas.getContext('2d')?.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-  return canvas;
-}
 
 /** @param {string} url @returns {Promise<HTMLImageElement | null>} */
 function loadImage(url) {
@@ -42,15 +35,13 @@ async function planOf(grid, number) {
   if (number === 7) {
     const image = await loadImage(GRID7_ART);
     if (image && image.width <= grid.width * CELL_PIXELS && image.height <= grid.height * CELL_PIXELS) {
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
+      const canvas = stableCanvas(image.width, image.height);
       canvas.getContext('2d')?.drawImage(image, 0, 0);
       return canvas;
     }
   }
   const plan = gridPlan(grid, PLAN_FLOOR, PLAN_EDGE);
-  return plan.width > 0 && plan.height > 0 ? canvasOf(plan.width, plan.height, plan.rgba) : null;
+  return plan.width > 0 && plan.height > 0 ? rgbaCanvas(plan.rgba, plan.width, plan.height) : null;
 }
 
 /** @param {MapFiles} files @param {number} grid */
@@ -62,7 +53,7 @@ async function smallMapOf(files, grid) {
   const image = decodePcx(entry.data);
   if (!(image.width > 0 && image.height > 0)) return null;
   const rgba = pcxToRgba(image);
-  return canvasOf(image.width, image.height, new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length));
+  return rgbaCanvas(rgba, image.width, image.height);
 }
 
 /**
@@ -74,7 +65,7 @@ async function smallMapOf(files, grid) {
 export async function loadClassicMap(files, grid, plan) {
   if (grid !== null) {
     const picture = await loadMapPicture(files, grid);
-    if (picture) return { kind: 'grid', canvas: canvasOf(picture.width, picture.height, picture.rgba), offsetX: picture.offsetX, offsetY: picture.offsetY };
+    if (picture) return { kind: 'grid', canvas: rgbaCanvas(picture.rgba, picture.width, picture.height), offsetX: picture.offsetX, offsetY: picture.offsetY };
   }
   if (plan && grid !== null) {
     const canvas = await planOf(plan, grid);

@@ -3,6 +3,7 @@
 // from the game.
 import '../../classic-stage.css';
 import '../../classic-fonts.css';
+import '../classic-hud.css';
 import { gameFiles } from '../../../gamefiles/index.js';
 import { ClassicArt } from '../../art/classic-art.js';
 import { ClassicKit } from '../../kit/classic-kit.js';

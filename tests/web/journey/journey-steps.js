@@ -1,0 +1,248 @@
+// The journey's steps, one script for every form: the way a player walks the whole game, each
+// step waiting on what the page shows (a text, a region, the "cv-loading" event) or on a
+// message the fake game server received.
+import assert from 'node:assert/strict';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { driveShortMatch } from '../../fakes/fake-match.js';
+import { answerCommunity } from '../../fakes/fake-community.js';
+import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+
+export const ACCOUNT = 'Ayla';
+const BOT_BIRCH = 22;
+
+/** Two Magician lists, the first spell a projectile the fake's match answers. */
+function spellData() {
+  const file = new SpellFileBuilder(5, 2)
+    .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE)
+    .record(3, 'Fire Wall', EFFECT).record(4, 'Shield', EFFECT)
+    .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 }).list(2, 'Ward Law', { 1: 4 })
+    .classTable('magician', [1, 2])
+    .build();
+  return { ...file, lists: file.lists.map(({ nameField, ...list }) => list) };
+}
+
+/**
+ * The fake game server's world for a journey: Ember with research to do, the spells, Fort Caldera's files, the community answers and the short match.
+ * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
+ */
+export function prepareServer(server) {
+  const ember = {
+    ...testCharacter('Ember', 0, 3),
+    empathy: 80, constitution: 80, memory: 80,
+    lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+    listLevels: Uint8Array.of(1, 1, 0, 0, 0, 0, 0, 0, 0, 0),
+    spellPicks: 2,
+    experience: 700,
+  };
+  server.addUser(ACCOUNT, { characters: [ember] });
+  server.gameFiles.putDerived('spells', spellData());
+  server.serveArena(1);
+  answerCommunity(server);
+  return driveShortMatch(server, { victimId: BOT_BIRCH });
+}
+
+/** Closes the community dialog that is open, if one is. @param {import('./journey-run.js').Driver} ui */
+async function closeDialog(ui) {
+  if (!await ui.evaluate(() => document.querySelector('.community-layer') !== null)) return;
+  await ui.key('Escape');
+  await ui.waitFor('.community-layer', { state: 'detached' });
+}
+
+/** Opens a dialog from the tavern's head (closing the one before) and waits on its text. @param {import('./journey-run.js').Driver} ui */
+async function tavernDialog(ui, label, selector, hasText) {
+  await closeDialog(ui);
+  await ui.click('.tavern-head button', label);
+  await ui.waitFor(selector, { hasText });
+}
+
+const EMBER = '.slot-card[data-slot="0"]';
+
+/**
+ * The sign-in of a development server, where any account name and password sign in.
+ * @type {import('./journey-run.js').Step}
+ */
+export const LOCAL_SIGN_IN = {
+  name: 'sign in',
+  async run({ ui }) {
+    await ui.fill('input[name="username"]', ACCOUNT);
+    await ui.fill('input[name="password"]', 'throwaway');
+    await ui.key('Enter');
+    await ui.waitFor(EMBER, { hasText: 'Ember' });
+  },
+};
+
+/**
+ * The Modern journey: the interface chosen on the sign-in screen, the form's sign-in, then
+ * every screen.
+ * @param {import('./journey-run.js').Step} signIn
+ * @returns {import('./journey-run.js').Step[]}
+ */
+export function modernSteps(signIn) {
+  return [interfaceStep('modern'), signIn, ...MODERN_SCREENS];
+}
+
+/** Chooses the interface on the sign-in screen. @param {string} mode */
+function interfaceStep(mode) {
+  return {
+    name: 'interface',
+    async run({ ui }) {
+      await ui.click(`.ui-toggle button[data-mode="${mode}"]`);
+      await ui.waitFor(`.ui-toggle button.on[data-mode="${mode}"]`);
+    },
+  };
+}
+
+/** @type {import('./journey-run.js').Step[]} */
+const MODERN_SCREENS = [
+  {
+    name: 'study',
+    async run({ ui, mark }) {
+      await ui.waitFor('.online h3');
+      await ui.waitFor('.top-bar-place', { hasText: 'Study' });
+      mark('study');
+    },
+  },
+  {
+    name: 'create character',
+    async run({ ui, server }) {
+      await ui.click('.slot-card.empty[data-slot="1"]');
+      await ui.fill('.create-name', 'Ab');
+      await ui.click('.create-actions button.primary');
+      await ui.waitFor('.create-message', { hasText: 'Names are 3-11 letters or digits' });
+      assert.equal(server.messagesOf('saveCharacter').length, 0, 'the refused name never reached the server');
+      const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Nova');
+      await ui.fill('.create-name', 'Nova');
+      await ui.click('.create-actions button.primary');
+      await saved;
+      await ui.waitFor('.slot-card[data-slot="1"] .slot-name', { hasText: 'Nova' });
+    },
+  },
+  {
+    name: 'spellbook',
+    async run({ ui, server }) {
+      await ui.click(`${EMBER} button`, 'Spellbook');
+      await ui.click('.book-list[data-list="1"] .research');
+      await ui.waitFor('.book-list[data-list="1"] .list-name', { hasText: /list level 3$/ });
+      await ui.click('.book-tab[data-tab="ready"]');
+      await ui.click('.known-spells .spell-chip', 'Spark');
+      await ui.waitFor('.readied-slot[data-slot="0"] .slot-spell', { hasText: 'Spark' });
+      const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Ember');
+      await ui.click('.book-save');
+      assert.equal((await saved).spellKeys[0].spell, 1);
+      await ui.waitFor('.book-message', { hasText: 'Saved.' });
+      await ui.click('.book-back');
+    },
+  },
+  {
+    name: 'tavern',
+    async run({ ui, server }) {
+      await ui.click(`${EMBER} button`, 'Play');
+      await ui.waitFor('.arena-card', { hasText: 'Fort Caldera' });
+      await server.waitFor('enterWorld', (message) => message.worldId === 255 && message.name === 'Ember');
+    },
+  },
+  {
+    name: 'arena and team',
+    async run({ ui }) {
+      await ui.click('.arena-card', 'Fort Caldera');
+      await ui.click('.team-button[data-team="1"]');
+      await ui.waitFor('.arena-choice', { hasText: 'Fort Caldera · Chaos' });
+    },
+  },
+  {
+    name: 'enter',
+    async run({ ui, server, mark }) {
+      await ui.evaluate(() => {
+        window.__loading = [];
+        addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
+      });
+      mark('enter');
+      await ui.click('.enter-arena');
+      await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
+      mark('first frame');
+      await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
+      const stages = await ui.evaluate(() => [...new Set(window.__loading.map((detail) => detail.stage))]);
+      assert.deepEqual(stages, ['map', 'textures', 'opening', 'joining']);
+      await ui.waitFor('.arena-loading', { state: 'detached' });
+      await ui.waitFor('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera as Chaos.' });
+      await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
+    },
+  },
+  {
+    name: 'move',
+    async run({ ui, server }) {
+      const moved = server.nextMessage('moveState');
+      await ui.key('KeyW', 'down');
+      try {
+        await ui.until(() => {
+          const body = globalThis.cvArena.state().body;
+          return body.y !== 960 || body.x !== 640;
+        }, null, 'the body moves');
+        await moved;
+      } finally {
+        await ui.key('KeyW', 'up');
+      }
+    },
+  },
+  {
+    name: 'cast hit and kill',
+    async run({ ui, server, mark }) {
+      await ui.waitFor('.bar.hp .num', { hasText: '34 / 34' });
+      // The hit marker shows for a moment only: the page notes it as it shows.
+      await ui.evaluate(() => {
+        const marker = document.querySelector('.hit-marker');
+        window.__hitShown = false;
+        new MutationObserver(() => { window.__hitShown ||= marker.classList.contains('hm-hit'); }).observe(marker, { attributes: true });
+      });
+      const cast = server.nextMessage('castProjectile');
+      await ui.key('KeyF');
+      assert.equal((await cast).spellId, 1);
+      await ui.until(() => window.__hitShown, null, 'the hit marker shows');
+      await ui.waitFor('.arena-screen .arena-line', { hasText: 'You killed Bot Birch with Spark!' });
+      mark('kill');
+    },
+  },
+  {
+    name: 'match end',
+    async run({ ui, mark }) {
+      await ui.key('Tab', 'down');
+      try {
+        await ui.until(() => globalThis.cvApp.client.matchResult?.match === 7, null, 'the match\'s end reaches the session');
+      } finally {
+        await ui.key('Tab', 'up');
+      }
+      mark('match end');
+    },
+  },
+  {
+    name: 'leave and wrap-up',
+    async run({ ui, server }) {
+      await ui.click('.arena-gear');
+      await ui.click('.menu-leave');
+      await server.waitFor('exitWorld');
+      await ui.waitFor('.enter-arena');
+      await ui.until(() => globalThis.cvApp.client.lastExit?.matches === 1, null, 'the stay\'s wrap-up reaches the session');
+    },
+  },
+  {
+    name: 'back in the tavern',
+    async run({ ui }) {
+      await ui.waitFor('.top-bar-place', { hasText: 'Tavern' });
+      await ui.waitFor('.arena-card', { hasText: 'Fort Caldera' });
+    },
+  },
+  { name: 'leaderboard', run: ({ ui }) => tavernDialog(ui, 'Leaderboard', '.leaderboard .community-status', 'top 3 of 40') },
+  { name: 'quests', run: ({ ui }) => tavernDialog(ui, 'Quests', '.quests .quest-head') },
+  { name: 'feats', run: ({ ui }) => tavernDialog(ui, 'Feats', '.community-layer', 'Ten Down') },
+  { name: 'chronicle', run: ({ ui }) => tavernDialog(ui, 'Chronicle', '.chronicle h3', 'Chronicle of Ember') },
+  {
+    name: 'log out',
+    async run({ ui, server }) {
+      await closeDialog(ui);
+      await ui.click('.top-bar .menu-button');
+      await ui.click('.menu-item', 'Sign out');
+      await ui.waitFor('.status[role="status"]', { hasText: 'Signed out.' });
+      await server.waitFor('logoff');
+    },
+  },
+];

@@ -1,0 +1,32 @@
+// The journey's driver on a Playwright page: locators, the keyboard, and the page's errors.
+
+/**
+ * @param {import('playwright-core').Page} page
+ * @returns {import('./journey-run.js').Driver}
+ */
+export function playwrightDriver(page) {
+  let lastError = null;
+  page.on('pageerror', (error) => { lastError = error.message; });
+  page.on('console', (message) => {
+    if (message.type() === 'error') lastError = message.text();
+  });
+  const find = (selector, hasText) => page.locator(selector, hasText === undefined ? {} : { hasText }).first();
+  return {
+    fill: (selector, text) => find(selector).fill(text),
+    click: (selector, hasText) => find(selector, hasText).click(),
+    async key(code, action = 'press') {
+      await page.keyboard[action](code);
+    },
+    waitFor: (selector, { hasText, state = 'visible' } = {}) => find(selector, hasText).waitFor({ state }),
+    evaluate: (run, arg) => page.evaluate(run, arg),
+    async until(check, arg, what) {
+      try {
+        await page.waitForFunction(check, arg, { polling: 50, timeout: 15000 });
+      } catch (error) {
+        throw new Error(`${what}: ${error.message.split('\n')[0]}`);
+      }
+    },
+    screenshot: async (path) => { await page.screenshot({ path }); },
+    lastError: () => lastError,
+  };
+}
