@@ -137,5 +137,7 @@ export function makeClassicMenus(parts) {
     },
     showStudy,
     showTavern,
+    /** The failure panel is showing. */
+    failing: () => screens.panel !== null,
   };
 }

@@ -145,6 +145,23 @@ const classic = makeClassicMenus({
  */
 const classicLogin = (answer) => classicMenus() && (!answer.enabled || Boolean(answer.user));
 
+/**
+ * A sign-in screen in the interface's look; when the Classic dialog cannot open, the Modern
+ * screen stands under the failure panel.
+ * @param {(context: typeof screenContext, answer: any, message: string, isError: boolean) => void} modern
+ */
+function classicOr(modern) {
+  return (/** @type {any} */ answer, /** @type {string} */ message, /** @type {boolean} */ isError) => {
+    if (!classicLogin(answer)) {
+      modern(screenContext, answer, message, isError);
+      return;
+    }
+    classic.login(answer, message, isError).then((shown) => {
+      if (!shown && classic.failing()) modern(screenContext, answer, message, isError);
+    }, () => modern(screenContext, answer, message, isError));
+  };
+}
+
 /** The study in the interface's screens, drawn again in the other after a switch. @param {string} [message] */
 function studyScreen(message = '') {
   if (!classicMenus()) {
@@ -180,12 +197,8 @@ flow = new SignInFlow({
   session,
   createClient: () => new GameClient(socketUrl, { storage: pageKeyStore }),
   screens: {
-    discord: (answer, message, isError) => (classicLogin(answer)
-      ? classic.login(answer, message, isError)
-      : discordSignInPanel(screenContext, answer, message, isError)),
-    local: (answer, message, isError) => (classicLogin(answer)
-      ? classic.login(answer, message, isError)
-      : localSignInForm(screenContext, answer, message, isError)),
+    discord: classicOr(discordSignInPanel),
+    local: classicOr(localSignInForm),
     study: () => {
       studyScreen();
       if (!classicMenus()) backdrop.show();

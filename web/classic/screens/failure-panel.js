@@ -11,7 +11,7 @@ export function failurePanel(model, act) {
   const buttons = model.actions.map(({ action, label }, i) => makeElement(`button${i === 0 ? '.primary' : ''}`, {
     type: 'button', 'data-action': action, onclick: () => act(action),
   }, label));
-  const panel = makeElement('div.classic-failure', { role: 'alertdialog', 'aria-modal': 'true', 'aria-labelledby': 'classic-failure-title' },
+  const panel = makeElement('div.classic-failure', { role: 'alertdialog', 'aria-labelledby': 'classic-failure-title' },
     makeElement('div.classic-failure-box',
       makeElement('h2#classic-failure-title', model.title),
       makeElement('p.classic-failure-detail', model.detail),
