@@ -42,7 +42,8 @@ import { watchMatchClock } from '../community/match-clock.js';
  * @property {number} team
  * @property {{ arena: any, mechanics?: any }} arena the loaded files
  * @property {any} [spellBook]
- * @property {any} [sounds] the sound engine, when one is given
+ * @property {any} [sounds] the sound table
+ * @property {import('../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine, when one is given
  * @property {any} [classicKit]
  * @property {{ x: number, y: number, z: number }} spawn
  * @property {number} [rotationId]
@@ -101,6 +102,7 @@ export class ArenaScreen {
     this.team = team;
     this.listing = listing;
     this.spellBook = context.spellBook ?? null;
+    this.audio = context.audio ?? null;
     this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
     this.startedAt = performance.now();
 
@@ -244,12 +246,12 @@ export class ArenaScreen {
       menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
-      toggleMute: () => {},
+      toggleMute: () => this.audio?.toggleMute(),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
-      unlockSounds: () => context.sounds?.unlock?.(),
+      unlockSounds: () => this.audio?.unlock(),
     });
     this.resume = new ResumeView({
-      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => context.sounds?.unlock?.(),
+      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => this.audio?.unlock(),
     });
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
