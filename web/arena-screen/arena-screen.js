@@ -25,6 +25,7 @@ import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
+import { MatchPanels } from './match-panels.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 
@@ -269,6 +270,8 @@ export class ArenaScreen {
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
+    this.panels = new MatchPanels(this);
+    root.append(this.panels.board, this.panels.results);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -587,6 +590,7 @@ export class ArenaScreen {
     this.reportFrames(e);
     this.input.poll(e);
     this.features.frame(dt);
+    this.panels.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -816,6 +820,7 @@ export class ArenaScreen {
       }
     }
     this.features.dispose();
+    this.panels.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();
