@@ -31,6 +31,7 @@ import { prefStore } from '../shell/pref-store.js';
  * @property {() => void} toggleHelp
  * @property {() => void} leaveKey
  * @property {() => void} toggleMute
+ * @property {() => void} cycleRoster
  * @property {() => void} togglePerspective
  * @property {() => void} unlockSounds
  */
@@ -259,6 +260,8 @@ export class ArenaInput {
         return;
       }
       case 'roster':
+        controls.cycleRoster();
+        return;
       case 'matchInfo':
         return;
       default:

@@ -26,6 +26,7 @@ import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
+import { PlayerRoster } from './player-roster.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 
@@ -248,6 +249,7 @@ export class ArenaScreen {
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
       toggleMute: () => this.audio?.toggleMute(),
+      cycleRoster: () => this.lines.toast(this.roster.cycle()),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),
     });
@@ -271,7 +273,8 @@ export class ArenaScreen {
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
     this.panels = new MatchPanels(this);
-    root.append(this.panels.board, this.panels.results);
+    this.roster = new PlayerRoster(this);
+    root.append(this.roster.element, this.panels.board, this.panels.results);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -591,6 +594,7 @@ export class ArenaScreen {
     this.input.poll(e);
     this.features.frame(dt);
     this.panels.frame(e);
+    this.roster.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -821,6 +825,7 @@ export class ArenaScreen {
     }
     this.features.dispose();
     this.panels.dispose();
+    this.roster.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

@@ -84,3 +84,26 @@ test('under the Classic display neither panel opens', () => {
   assert.equal(panels.board.hidden, true);
   assert.equal(panels.results.hidden, true);
 });
+
+test('the player list shows the player and the others as text, and its key cycles the mode', async () => {
+  const { PlayerRoster } = await import('../../../web/arena-screen/player-roster.js');
+  const { prefStore } = await import('../../../web/shell/pref-store.js');
+  prefStore.set('hud.roster', '');
+  const session = {
+    arenaPlayerId: 1, now: () => 9000, vitals: { dead: false }, progress: { level: 4 },
+    players: new Map([[7, { id: 7, name: '<b>Rex</b>', team: 2, class: 3, level: 5, dead: true }]]),
+  };
+  const screen = { session, character: { name: 'Ember', class: 0 }, team: 1, classicHud: null, freeForAll: () => false, events: { deathTimes: new Map([[7, 4000]]) } };
+  const roster = new PlayerRoster(screen);
+  roster.frame(0);
+  const names = [...roster.element.querySelectorAll('.pl-name')].map((name) => name.textContent);
+  assert.deepEqual(names, ['Ember (you)', '<b>Rex</b> (dead)']);
+  assert.equal(roster.element.querySelector('b'), null);
+  assert.equal(roster.cycle(), 'Player list: Compact');
+  roster.frame(10);
+  assert.equal(roster.element.classList.contains('compact'), true);
+  for (const expected of ['Player list: Dead only', 'Player list: Hidden']) assert.equal(roster.cycle(), expected);
+  roster.frame(20);
+  assert.equal(roster.element.hidden, true);
+  prefStore.set('hud.roster', '');
+});
