@@ -1,4 +1,6 @@
-// The journey's driver on a Playwright page: locators, the keyboard, and the page's errors.
+// The journey's driver on a Playwright page: locators, the keyboard and the mouse, and the
+// page's errors.
+import { regionMiddle, stageHas } from './journey-steps.js';
 
 /**
  * @param {import('playwright-core').Page} page
@@ -20,11 +22,27 @@ export function playwrightDriver(page) {
     waitFor: (selector, { hasText, state = 'visible' } = {}) => find(selector, hasText).waitFor({ state }),
     evaluate: (run, arg) => page.evaluate(run, arg),
     async until(check, arg, what) {
-      try {
-        await page.waitForFunction(check, arg, { polling: 50, timeout: 15000 });
-      } catch (error) {
-        throw new Error(`${what}: ${error.message.split('\n')[0]}`);
+      const deadline = Date.now() + 15000;
+      for (;;) {
+        try {
+          await page.waitForFunction(check, arg, { polling: 50, timeout: Math.max(1, deadline - Date.now()) });
+          return;
+        } catch (error) {
+          // A page that loads again ends the wait early: it starts again on the new page.
+          if (Date.now() >= deadline || !/context was destroyed|navigation/i.test(error.message)) throw new Error(`${what}: ${error.message.split('\n')[0]}`);
+        }
       }
+    },
+    region(id) {
+      return this.until(stageHas, id, `the stage's region ${id}`);
+    },
+    noRegion(id) {
+      return this.until((gone) => !globalThis.cvClassicStage?.regions.some((region) => region.id === gone), id, `the stage's region ${id} to go`);
+    },
+    async press(id) {
+      await this.region(id);
+      const { x, y } = await page.evaluate(regionMiddle, id);
+      await page.mouse.click(x, y);
     },
     screenshot: async (path) => { await page.screenshot({ path }); },
     lastError: () => lastError,
