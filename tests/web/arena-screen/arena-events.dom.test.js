@@ -90,3 +90,22 @@ test('the own kill ticks through the sound engine once; kills by others and deat
   for (const event of [kill, kill, { type: 'kill', victimId: 1, killerId: 8, spellId: 0, cause: 0 }, { type: 'death', victimId: 1, killerId: 8 }]) events.combat(event);
   assert.deepEqual(played, ['kill']);
 });
+
+test('the combat log gives the hit text, the kill banner and the death banner to the HUD', () => {
+  const { screen, events } = fakeScreen();
+  const shown = [];
+  Object.assign(screen.hud, {
+    hitMarker: (kind) => shown.push(['marker', kind]),
+    hitText: (line) => shown.push(['text', line.kind, line.amount, line.name]),
+    killBanner: (banner) => shown.push(['banner', banner.kind, banner.text]),
+  });
+  events.combat({ type: 'log', kind: 0, otherId: 7, spellId: 0, amount: 21, flags: 0, power: 0, spree: 0 });
+  events.combat({ type: 'hit', victimId: 7 });
+  events.combat({ type: 'log', kind: 4, otherId: 7, spellId: 0, amount: 1, flags: 0, power: 0, spree: 0 });
+  events.combat({ type: 'death', victimId: 1, killerId: 8 });
+  assert.deepEqual(shown, [
+    ['marker', 'hit'], ['text', 'hit', 21, '<b>Rex</b>'],
+    ['marker', 'kill'], ['banner', 'kill', 'You slew <b>Rex</b>'],
+    ['banner', 'slain', 'Slain by $& %s'],
+  ]);
+});
