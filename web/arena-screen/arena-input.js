@@ -352,12 +352,6 @@ export class ArenaInput {
     if (Number.isInteger(next)) this.selected = next;
   }
 
-  /** Whether a held key is bound to the action. @param {string} action */
-  holds(action) {
-    for (const code of this.keys) if (this.actionOf(code) === action) return true;
-    return false;
-  }
-
   /** Empties the held keys (the stuck-key guard, opening a menu, the chat). */
   releaseAll() {
     this.keys.clear();

@@ -27,7 +27,7 @@ export class MatchPanels {
 
   /** The scoreboard follows its key, redrawn a few times a second while held. @param {number} now */
   frame(now) {
-    const held = !this.screen.classicHud && this.screen.input.holds('scoreboard');
+    const held = !this.screen.classicHud && this.screen.input.held('scoreboard');
     if (!held) {
       if (this.boardShown) {
         this.boardShown = false;

@@ -154,15 +154,15 @@ test('after dispose the input hears nothing', () => {
 
 test('Tab is held for the scoreboard until let go or until the held keys are cleared; P cycles the player list', () => {
   const { input, key, calls } = rig();
-  assert.equal(input.holds('scoreboard'), false);
+  assert.equal(input.held('scoreboard'), false);
   key('keydown', 'Tab');
   key('keydown', 'Tab', { repeat: true });
-  assert.equal(input.holds('scoreboard'), true);
+  assert.equal(input.held('scoreboard'), true);
   key('keyup', 'Tab');
-  assert.equal(input.holds('scoreboard'), false);
+  assert.equal(input.held('scoreboard'), false);
   key('keydown', 'Tab');
   input.releaseAll();
-  assert.equal(input.holds('scoreboard'), false);
+  assert.equal(input.held('scoreboard'), false);
   key('keydown', 'KeyP');
   key('keydown', 'KeyP', { repeat: true });
   assert.deepEqual(calls.filter(([kind]) => kind === 'roster'), [['roster']]);

@@ -41,7 +41,7 @@ function fakeScreen({ classic = false } = {}) {
   };
   const screen = {
     session, listing: { id: 3, name: 'Ring', mode: 0 }, character: { name: 'Ember', class: 0 }, classicHud: classic ? {} : null,
-    input: { holds: (action) => held.has(action) },
+    input: { held: (action) => held.has(action) },
     end: (message) => ends.push(message),
   };
   return { panels: new MatchPanels(screen), listeners, held, ends };
