@@ -26,6 +26,7 @@ import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
+import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
@@ -275,6 +276,7 @@ export class ArenaScreen {
     this.panels = new MatchPanels(this);
     this.roster = new PlayerRoster(this);
     root.append(this.roster.element, this.panels.board, this.panels.results);
+    this.minimap = arenaMinimap(this);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -477,6 +479,7 @@ export class ArenaScreen {
     else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
     else if (action === 'cast') this.casting?.cast();
     else if (action === 'stopSong') this.features.stopSong();
+    else if (action === 'minimap') this.minimap.key(false);
   }
 
   /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
@@ -595,6 +598,8 @@ export class ArenaScreen {
     this.features.frame(dt);
     this.panels.frame(e);
     this.roster.frame(e);
+    this.minimap.place(e);
+    this.minimap.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -826,6 +831,7 @@ export class ArenaScreen {
     this.features.dispose();
     this.panels.dispose();
     this.roster.dispose();
+    this.minimap.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

@@ -107,3 +107,35 @@ test('the player list shows the player and the others as text, and its key cycle
   assert.equal(roster.element.hidden, true);
   prefStore.set('hud.roster', '');
 });
+
+test('the minimap goes into the screen, shows the teammates only, and its key turns it off with a notice', async () => {
+  const { arenaMinimap } = await import('../../../web/arena-screen/arena-minimap.js');
+  const root = document.createElement('div');
+  document.body.append(root);
+  const toasts = [];
+  const players = new Map([
+    [7, { id: 7, placed: true, team: 1, x: 640, y: 320, dead: true }],
+    [8, { id: 8, placed: true, team: 2, x: 10, y: 10 }],
+    [9, { id: 9, placed: false, team: 1, x: 0, y: 0 }],
+  ]);
+  const grid = { width: 4, height: 4, isOpen: () => true, isVoid: () => false };
+  const screen = {
+    root, listing: { grid: 999 }, record: { grid }, team: 1, classicHud: null, freeForAll: () => false,
+    session: { arenaPlayerId: 1, players }, movement: { body: { x: 100, y: 200 }, yaw: 0.5 },
+    lines: { toast: (text) => toasts.push(text) },
+  };
+  const minimap = arenaMinimap(screen);
+  try {
+    assert.equal(minimap.element.parentNode, root);
+    const scene = minimap.host.scene();
+    assert.deepEqual(scene.me, { x: 100, y: 200, yaw: 0.5, orb: 0 });
+    assert.deepEqual(scene.mates, [{ x: 640, y: 320, team: 1, ghost: true, orb: 0 }]);
+    assert.equal(minimap.host.scene(), scene, 'one scene, filled again');
+    minimap.key(false);
+    assert.equal(toasts.length, 1);
+  } finally {
+    minimap.key(false);
+    minimap.dispose();
+  }
+  assert.equal(minimap.element.parentNode, null);
+});
