@@ -1,3 +1,4 @@
+import { AnnouncerPriority, killStreakKey, spreeKey } from '../audio/index.js';
 import { HitFeedback } from '../hud/index.js';
 import {
   HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, leftLine, orbNews, raiseNews,
@@ -69,12 +70,15 @@ export class ArenaEvents {
     });
   }
 
-  /** The hit marker, hit text and kill banner of a combat event. @param {import('../hud/hit-feedback.js').HitResult} result */
-  feedback({ marker, text, banner }) {
+  /** The hit marker, hit text, kill banner and announcer line of a combat event. @param {import('../hud/hit-feedback.js').HitResult} result */
+  feedback({ marker, text, banner, announce }) {
     const hud = this.screen.hud;
     if (marker) hud.hitMarker(marker);
     if (text) hud.hitText?.(text);
     if (banner) hud.killBanner?.(banner);
+    if (!announce) return;
+    const keys = [killStreakKey(announce.multiKill), spreeKey(announce.spree)].filter((key) => key !== undefined);
+    if (keys.length > 0) this.screen.audio?.playAnnouncerLines(keys, 0, AnnouncerPriority.ownKill);
   }
 
   /** @param {number} player */

@@ -1,3 +1,4 @@
+import { AnnouncerPriority, MATCH_END_DELAY_S, matchEndKey } from '../audio/index.js';
 import { renderResults, renderScoreboard } from '../hud/index.js';
 import { makeElement } from '../shell/dom.js';
 import { scoreContext } from './classic-hud-mount.js';
@@ -44,7 +45,10 @@ export class MatchPanels {
 
   /** @param {any} result */
   showResults(result) {
-    if (this.screen.classicHud || !result?.table) return;
+    if (!result?.table) return;
+    const line = matchEndKey(result.winner, this.screen.freeForAll());
+    if (line) this.screen.audio?.playAnnouncer(line, MATCH_END_DELAY_S, AnnouncerPriority.match);
+    if (this.screen.classicHud) return;
     this.shownResults?.dispose();
     const close = () => {
       this.shownResults?.dispose();

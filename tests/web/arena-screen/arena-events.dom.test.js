@@ -109,3 +109,12 @@ test('the combat log gives the hit text, the kill banner and the death banner to
     ['banner', 'slain', 'Slain by $& %s'],
   ]);
 });
+
+test('a double kill and a spree call the announcer through the sound engine', () => {
+  const { screen, events } = fakeScreen();
+  const lines = [];
+  screen.audio = { playTick() {}, playAnnouncerLines: (keys, delay, priority) => lines.push([keys, delay, priority]) };
+  events.combat({ type: 'log', kind: 4, otherId: 7, spellId: 0, amount: 1, flags: 0, power: 0, spree: 0 });
+  events.combat({ type: 'log', kind: 4, otherId: 8, spellId: 0, amount: 2, flags: 0, power: 0, spree: 5 });
+  assert.deepEqual(lines, [[['double-kill', 'killing-spree'], 0, 1]]);
+});

@@ -43,6 +43,8 @@ function fakeScreen({ classic = false } = {}) {
     session, listing: { id: 3, name: 'Ring', mode: 0 }, character: { name: 'Ember', class: 0 }, classicHud: classic ? {} : null,
     input: { held: (action) => held.has(action) },
     end: (message) => ends.push(message),
+    freeForAll: () => false,
+    audio: { playAnnouncer: (...args) => ends.push(['announcer', ...args]) },
   };
   return { panels: new MatchPanels(screen), listeners, held, ends };
 }
@@ -69,7 +71,7 @@ test('the match end opens the results; the tavern button leaves, staying closes 
   assert.equal(panels.results.hidden, false);
   assert.match(panels.results.querySelector('.res-title').textContent, /HAS TRIUMPHED!/);
   panels.results.querySelector('button.res-tavern').click();
-  assert.deepEqual(ends, ['']);
+  assert.deepEqual(ends, [['announcer', 'chaos-wins', 0.6, 2], '']);
   panels.results.querySelector('button.res-stay').click();
   assert.equal(panels.results.hidden, true);
   panels.dispose();
