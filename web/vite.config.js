@@ -10,6 +10,8 @@ const pages = {
   main: "index.html",
   // The Classic demo stage for tests; no page of the game links it.
   classicDemo: "classic-demo.html",
+  // The Classic arena HUD over a stand-in arena, for tests and benchmarks.
+  classicHudDemo: "classic-hud-demo.html",
 };
 
 export default defineConfig({

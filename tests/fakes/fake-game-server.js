@@ -122,7 +122,7 @@ export class FakeGameServer {
     this.resumeTokens = new Map();
     this.signIns = new Map();
     this.connections = new Set();
-    /** every client message, with the connection it came on */
+    /** every client message, with the connection it came on and when it arrived */
     this.received = [];
     this.watchers = [];
     this.overrides = new Map();
@@ -287,7 +287,7 @@ export class FakeGameServer {
   }
 
   record(connection, message) {
-    this.received.push({ connection, message });
+    this.received.push({ connection, message, at: Date.now() });
     for (const watcher of [...this.watchers]) {
       if (watcher.test(message)) {
         this.watchers.splice(this.watchers.indexOf(watcher), 1);

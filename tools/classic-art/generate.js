@@ -24,7 +24,7 @@ export const FONTS = [
 ];
 
 /** The 3D view on the arena screen. */
-const VIEWPORT = { left: 16, top: 16, right: 464, bottom: 334 };
+const VIEWPORT = { left: 110, top: 10, right: 530, bottom: 323 };
 
 /** @param {Uint8Array} bytes */
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');

@@ -134,10 +134,18 @@ export function retailTextures() {
     for (let i = 0; i < 6; i++) p.fill(430, 96 + i * 56, 170, 36, () => 1 + i);
     return p;
   })());
+  // The play screen around the 3D view: the view's hole, the panel with four vials on the
+  // left, the mages list on the right, the chat and the tabbed box below.
   add('Textures/Playback.pcx', screen(R.stone, '', 31, (p) => {
-    p.fill(16, 16, 448, 318, () => ramp(R.grey, 1));
-    surface(p, 472, 16, 152, 318, R.stone, { base: 12, spread: 4, seed: 32 });
-    surface(p, 16, 342, 608, 122, R.wood, { base: 9, spread: 4, seed: 33 });
+    p.fill(110, 10, 420, 313, () => ramp(R.grey, 1));
+    p.bevel(106, 6, 428, 321, ramp(R.gold, 18), ramp(R.gold, 5), 4);
+    for (const x of [13, 37, 61, 83]) {
+      p.fill(x, 181, 16, 72, () => ramp(R.stone, 2));
+      p.bevel(x - 2, 179, 20, 76, ramp(R.gold, 16), ramp(R.gold, 4), 2);
+    }
+    surface(p, 538, 8, 94, 322, R.stone, { base: 12, spread: 4, seed: 32 });
+    surface(p, 8, 336, 420, 136, R.wood, { base: 9, spread: 4, seed: 33 });
+    surface(p, 434, 356, 198, 116, R.wood, { base: 6, spread: 3, seed: 34 });
   }));
   add('Textures/Chatback.pcx', screen(R.teal, 'Tavern', 41));
   add('Textures/Charman.pcx', screen(R.stone, 'Characters', 51, (p) => {
@@ -176,7 +184,13 @@ export function retailTextures() {
     p.fill(x + 20, y + 46, 50, 44, (i, j) => (Math.abs(i - x - 45) < 10 + (j - y - 46) / 2 ? ramp(R.wood, 6 + column * 3) : p.get(i, j)));
     p.bevel(x, y, 90, 90, ramp(R.gold, 19), ramp(R.gold, 5), 1);
   }));
-  add('Textures/Playtabs.pcx', sheet(1, 3, 208, 22, (p, column, row, x, y) => plate(p, x, y, 208, 22, [R.stone, R.gold, R.teal][row], ['spells', 'players', 'map'][row], { seed: 140 + row })));
+  // Row 0, 1 or 2: the map, spells or ready tab in front.
+  add('Textures/Playtabs.pcx', sheet(1, 3, 208, 22, (p, column, row, x, y) => {
+    surface(p, x, y, 208, 22, R.wood, { base: 5, spread: 2, seed: 140 + row });
+    [[7, 60, 'map'], [67, 58, 'spells'], [125, 59, 'ready']].forEach(([at, w, label], tab) => {
+      plate(p, x + Number(at), y, Number(w), 22, tab === row ? R.gold : R.stone, String(label), { seed: 143 + tab });
+    });
+  }));
   add('Textures/Playbtns.pcx', sheet(6, 2, 18, 17, (p, column, row, x, y) => p.fill(x, y, 18, 17, (i, j) => {
     const d = Math.abs(i - x - 8.5) / 9 + Math.abs(j - y - 8) / 8.5;
     return d < 1 ? ramp([R.red, R.blue, R.green, R.gold, R.violet, R.teal][column], (row ? 10 : 18) - d * 8) : 0;
@@ -187,9 +201,12 @@ export function retailTextures() {
     p.bevel(x, y, 60, 60, ramp(R.gold, 20), ramp(R.gold, 5), 2);
     print(p, ['', 'C', 'O', 'B'][column], x + 27, y + 26, ramp(R.grey, 23), { bold: true });
   }));
-  add('Textures/Shrine.pcx', sheet(1, 3, 128, 32, (p, column, row, x, y) => surface(p, x, y, 128, 32, [R.red, R.blue, R.green][row], { base: 12, spread: 8, seed: 160 + row, vertical: 10 })));
+  // One band of 32 rows per team: a full column, its empty one, a damaged one and its empty one.
+  add('Textures/Shrine.pcx', sheet(1, 3, 72, 32, (p, column, row, x, y) => {
+    [18, 4, 12, 4].forEach((base, i) => surface(p, x + i * 18, y, 18, 32, [R.red, R.blue, R.green][row], { base, spread: 4, seed: 160 + row * 4 + i, vertical: 6 }));
+  }));
   for (const [name, r] of [['Hbar', R.red], ['Fbar', R.blue], ['Pbar', R.green], ['Lbar', R.gold]]) {
-    add(`Textures/${name}.pcx`, sheet(1, 2, 100, 8, (p, column, row, x, y) => surface(p, x, y, 100, 8, r, { base: row ? 6 : 16, spread: 2, seed: 170 + r, vertical: 8 })));
+    add(`Textures/${name}.pcx`, sheet(1, 1, 16, 72, (p, column, row, x, y) => surface(p, x, y, 16, 72, r, { base: 15, spread: 3, seed: 170 + r, vertical: 8 })));
   }
   for (const [name, r] of [['Qmage0', R.violet], ['Qmage1', R.gold], ['Delete0', R.red], ['Delete1', R.gold]]) {
     add(`Textures/${name}.pcx`, (() => {

@@ -80,6 +80,10 @@ export class ArenaEvents {
       playerMoved: (/** @type {any} */ player) => screen.scene.moved(player?.id, screen.session.now()),
       combat: (/** @type {any} */ event) => this.combat(event),
       mechanics: (/** @type {any} */ states) => screen.mechanics?.reconcileMechanics?.(states),
+      spellObjects: (/** @type {any[]} */ rows) => {
+        const now = performance.now();
+        for (const burst of screen.objects?.apply(Array.isArray(rows) ? rows : [], now, 0) ?? []) screen.fx?.objectBurst(burst, now);
+      },
     };
   }
 
@@ -165,6 +169,14 @@ export class ArenaEvents {
         break;
       case 'lightningFork':
         screen.fx?.fork(event, now);
+        break;
+      case 'bolt': {
+        const eye = screen.placeOf(id(event.id));
+        if (eye) screen.fx?.bolt(event, now, eye);
+        break;
+      }
+      case 'targeted':
+        screen.fx?.targeted(event, now, { target: () => screen.placeOf(id(event.targetId)), caster: () => screen.placeOf(id(event.id)) });
         break;
       case 'castFailed':
         screen.casting?.castFailed(event);

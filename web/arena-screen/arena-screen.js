@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, SpellFx, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
@@ -10,11 +10,13 @@ import { prefStore } from '../shell/pref-store.js';
 import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
 import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
 import { ArenaEvents } from './arena-events.js';
+import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
+import { classicArena, mountClassicHud } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { spriteFxArt } from './fx-art.js';
@@ -24,6 +26,7 @@ import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { SessionRouting } from './session-routing.js';
+import { watchMatchClock } from '../community/match-clock.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -104,7 +107,10 @@ export class ArenaScreen {
     // The own body, its reports and the spell bar.
     this.sender = new MoveSender(moveLink(session));
     const start = teamStart(this.record, WORLD_TEAMS[team] ?? 'noteam');
-    this.world = makeArena({ grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null });
+    this.world = makeArena({
+      grid: this.record.grid, doors: this.record.doors ?? null, physics: session.rules?.physics ?? null,
+      spellWalls: new SpellWallSet({ now: () => performance.now() }),
+    });
     this.movement = new OwnMovement({
       arena: this.world,
       sender: this.sender,
@@ -124,6 +130,8 @@ export class ArenaScreen {
       art: spriteFxArt(this.record.images),
       seed: (session.arenaPlayerId * 7919) >>> 0,
     }) : null;
+    this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
+    this.objects?.apply([...(session.spellObjects?.values() ?? [])], performance.now(), 0);
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -132,6 +140,7 @@ export class ArenaScreen {
       facts: () => this.castFacts(),
       output: { ...this.outputParts(), rumble: () => {} },
       fx: this.fx,
+      objects: this.objects,
     }) : null;
 
     // The view and the renderers.
@@ -141,13 +150,21 @@ export class ArenaScreen {
       session,
       line: (text, cls, category) => this.lines.line(text, cls, /** @type {any} */ (category ?? 'system')),
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
+      place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
     }, canvas);
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
-    this.lines = new ArenaLines(this.chatBox, this.hud);
+    /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
+    this.classicHud = null;
+    this.lines = new ArenaLines({
+      add: (category, line, at) => {
+        this.chatBox.add(category, line, at);
+        this.classicHud?.log(typeof line === 'string' ? line : line.textContent ?? '', '', category, at ?? Date.now());
+      },
+    }, this.hud);
     this.output = this.lines.output();
     this.feed = new HudFeed(this.hud, {
       session,
@@ -186,6 +203,12 @@ export class ArenaScreen {
     root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
       this.featToasts.element, this.questToasts.element);
     this.hud.sheet.append(this.sheet.element);
+    if (classicArena()) {
+      mountClassicHud(this, context.classicKit).then((hud) => {
+        this.classicHud = hud;
+        this.view.fit();
+      }, (error) => this.lines.system(`The Classic display could not start: ${error?.message ?? error}`, 'warn'));
+    }
 
     // Input and the session's events.
     this.input = new ArenaInput({
@@ -240,8 +263,10 @@ export class ArenaScreen {
       eye: () => this.movement.body,
       spellBook: this.spellBook,
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
+      objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
     });
     this.routing.install(this.events.handlers());
+    this.features = new ArenaFeatures(this);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -255,6 +280,7 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
+    this.cleanups.push(watchMatchClock(session, listing.id, root));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
@@ -442,6 +468,7 @@ export class ArenaScreen {
     if (action === 'use') this.use(performance.now());
     else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
     else if (action === 'cast') this.casting?.cast();
+    else if (action === 'stopSong') this.features.stopSong();
   }
 
   /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
@@ -465,6 +492,7 @@ export class ArenaScreen {
   sendChat(text) {
     const line = text.trim();
     if (line === '') return;
+    if (this.features.chat(line)) return;
     if (/^\/leave$/i.test(line)) {
       this.leave('');
       return;
@@ -556,6 +584,7 @@ export class ArenaScreen {
     if (previous !== null && e > previous) this.sampler.record(e - previous);
     this.reportFrames(e);
     this.input.poll(e);
+    this.features.frame(dt);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -563,6 +592,10 @@ export class ArenaScreen {
     this.movement.update(dt, e, this.input.movementKeys(e));
     this.casting?.update();
     this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
+    if (this.objects) {
+      this.objects.expire(e);
+      this.view.spellWalls(this.objects.faces(e));
+    }
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
@@ -670,6 +703,17 @@ export class ArenaScreen {
     }
   }
 
+  /**
+   * Where a player stands now: the own body, or another player where it is shown.
+   * @param {number} id
+   * @returns {{ x: number, y: number, z: number } | null}
+   */
+  placeOf(id) {
+    if (id === this.session.arenaPlayerId) return { x: this.movement.body.x, y: this.movement.body.y, z: this.movement.body.z };
+    const shown = this.scene.shown.get(id);
+    return shown ? { x: shown.x, y: shown.y, z: shown.z } : null;
+  }
+
   /** The own body as the spell effects see it, in a record the next call reuses. */
   selfBody() {
     const body = this.movement.body;
@@ -769,14 +813,16 @@ export class ArenaScreen {
         console.error('arena clean-up:', error);
       }
     }
+    this.features.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();
     this.featToasts.dispose();
     this.questToasts.dispose();
+    this.classicHud?.dispose();
     this.hud.dispose();
     this.chatBox.dispose();
-    document.body.classList.remove('playing', 'ghost');
+    document.body.classList.remove('playing', 'ghost', 'classic-arena');
     setDiagnosticHandle(null);
     if (!handingOver) this.context.leave?.(message);
   }
@@ -803,6 +849,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
     };
   }

@@ -18,6 +18,8 @@ import { probeWebGl2 } from '../shell/webgl-probe.js';
  * @property {(text: string, cls: string, category?: string) => void} line a chat line
  * @property {() => string} scaleMode "cv.view.scale"
  * @property {() => number} frameMs this screen's own frame work, for the automatic scale
+ * @property {() => { left: number, top: number, width: number, height: number } | null} [place] the window box the view
+ *   fills (the Classic display's view rectangle), none for the whole window
  */
 
 const MIN_W = 320;
@@ -27,6 +29,19 @@ const MIN_H = 200;
 const reasonOf = (error) => (error instanceof Error ? error.message : String(error));
 /** @param {number} ms */
 const ms1 = (ms) => `${Number.isFinite(ms) ? ms.toFixed(1) : '?'} ms`;
+
+/**
+ * Puts a canvas over a window box, or back to its own styling for the whole window.
+ * @param {HTMLCanvasElement} canvas @param {{ left: number, top: number, width: number, height: number } | null} box
+ */
+function placeCanvas(canvas, box) {
+  const style = canvas.style;
+  if (!box) {
+    for (const name of ['left', 'top', 'width', 'height']) style.removeProperty(name);
+    return;
+  }
+  Object.assign(style, { left: `${box.left}px`, top: `${box.top}px`, width: `${box.width}px`, height: `${box.height}px` });
+}
 
 export class ArenaView {
   /** @type {{ renderer: any, canvas: HTMLCanvasElement, why: string, name: string } | null} */
@@ -69,8 +84,10 @@ export class ArenaView {
 
   /** Sizes the buffers and the name canvas to the window. */
   fit() {
-    const W = Math.max(MIN_W, Math.floor(globalThis.innerWidth || 0));
-    const H = Math.max(MIN_H, Math.floor(globalThis.innerHeight || 0));
+    const box = this.parts.place?.() ?? null;
+    const W = Math.max(MIN_W, Math.floor(box ? box.width : globalThis.innerWidth || 0));
+    const H = Math.max(MIN_H, Math.floor(box ? box.height : globalThis.innerHeight || 0));
+    for (const canvas of [this.canvas, this.names, this.gpu?.canvas]) if (canvas) placeCanvas(canvas, box);
     const ratio = globalThis.devicePixelRatio || 1;
     const kind = this.gpuUsable() ? 'gpu' : 'cpu';
     if (this.autoScale.kind !== kind) this.autoScale.setRenderer(kind);
@@ -270,6 +287,12 @@ export class ArenaView {
       this.parts.line(`Auto render scale settled at ${Math.round(this.autoScale.scale * 100)}% for smoother play - change it under Render scale in the Config menu.`, 'sys auto-scale-note');
     }
     return changed;
+  }
+
+  /** The spell walls to draw this frame, for whichever renderer draws. @param {any[]} faces */
+  spellWalls(faces) {
+    this.cpu.spellWalls = faces;
+    if (this.gpu) this.gpu.renderer.spellWalls = faces;
   }
 
   /** The scale as the status line and the information line read it. */

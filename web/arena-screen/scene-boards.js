@@ -17,6 +17,7 @@ import {
  * @property {() => { x: number, y: number }} eye
  * @property {any} [spellBook]
  * @property {() => any[] | null} [fx] the spell effects' billboards of this frame
+ * @property {() => any[] | null} [objects] the runes' and auras' billboards of this frame
  */
 
 const EASE_RATE = 14;
@@ -178,6 +179,8 @@ export class SceneBoards {
     this.labels.build(list, this.pool, this.sites, this.poolStates, this.labelView, this.colours);
     const fx = this.parts.fx?.();
     if (fx) for (const board of fx) list.push(board);
+    const objects = this.parts.objects?.();
+    if (objects) for (const board of objects) list.push(board);
     return list;
   }
 }

@@ -18,7 +18,7 @@
  * @property {boolean} dither
  * @property {number} glow 0..31
  * @property {number | null} translucencyTable
- * @property {number} seeFade
+ * @property {number} seeFade 0..1 of the translucency table's strength, 1 unless faded
  * @property {object | null} nameplate
  * @property {number | null} clipZ
  * @property {boolean} noTarget
@@ -31,7 +31,7 @@
 function blank() {
   return {
     x: 0, y: 0, z: 0, imagenum: 0, art: null, facing: 0, step: 0, dying: false, height: 0, fallbackColor: 15, id: 0, tint: null,
-    dither: false, glow: 0, translucencyTable: null, seeFade: 0, nameplate: null, clipZ: null, noTarget: false, labelOnly: false,
+    dither: false, glow: 0, translucencyTable: null, seeFade: 1, nameplate: null, clipZ: null, noTarget: false, labelOnly: false,
     decal: null, fx: null,
   };
 }
@@ -57,7 +57,7 @@ export class BillboardPool {
     } else {
       record.imagenum = 0; record.art = null; record.facing = 0; record.step = 0; record.dying = false; record.height = 0;
       record.fallbackColor = 15; record.id = 0; record.tint = null; record.dither = false; record.glow = 0;
-      record.translucencyTable = null; record.seeFade = 0; record.nameplate = null; record.clipZ = null; record.noTarget = false;
+      record.translucencyTable = null; record.seeFade = 1; record.nameplate = null; record.clipZ = null; record.noTarget = false;
       record.labelOnly = false; record.decal = null; record.fx = null;
     }
     this.used += 1;

@@ -83,3 +83,15 @@ export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';
 export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
 export { CarriedLight, easeToward } from './carried-light.js';
+export { TOUCH_CODES, edgePan, freshAim, touchAim, touchHeldCodes, touchStick } from './touch-stick.js';
+export { AimPress, HOLD_MS } from './aim-press.js';
+export {
+  DEFAULT_TOUCH_LAYOUT, TOUCH_CONTROLS, TOUCH_PRESETS, controlShown, defaultTouchLayout, readTouchLayout, touchLayoutText,
+  touchMetrics, touchPlacement,
+} from './touch-layout.js';
+export { ANNOUNCE_LIMIT, CONFIRMATIONS, MUTE_DURATIONS, adminCommand } from './admin-commands.js';
+export { SongNotices, songLine } from './song-lines.js';
+export {
+  CRESCENDO_MAX, NO_SONG_NOTE, ROTATION_CLOSED, SongNotes, echoStatus, songBar, songCycleApplies, songCycleMessage,
+  songQueueChoices, songRotationOpens, songStatusLines, songToStop,
+} from './song-rules.js';

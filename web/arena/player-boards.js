@@ -65,7 +65,7 @@ export class PlayerBoards {
       if (pose.ghost) {
         if (viewer.translucency) {
           board.translucencyTable = GHOST_TABLE;
-          board.seeFade = viewer.alive ? GHOST_FADE : 0;
+          board.seeFade = viewer.alive ? GHOST_FADE : 1;
         } else {
           board.dither = true;
         }

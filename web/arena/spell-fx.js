@@ -33,9 +33,9 @@ import { pointClass } from './spell-sight.js';
  *   travel: { x: number, y: number } | null }} Burst
  * @typedef {{ spellId: number, image: number, field: string, position: () => (Point | null), bornAt: number, until: number,
  *   frameMs: number, lift: number, glow: number, translucency: number | null, keep: (() => boolean) | null, artOnly: boolean }} Overlay
- * @typedef {{ kind: 'flight' | 'burst' | 'beam' | 'overlay', image: number, x: number, y: number, z: number, facing: number,
- *   step: number, glow: number, translucency: number | null, dying: boolean, depthBias: number, skin: string | null,
- *   spellId: number, targetable: false }} FxBillboard
+ * @typedef {{ kind: 'flight' | 'burst' | 'beam' | 'overlay', imagenum: number, x: number, y: number, z: number, facing: number,
+ *   step: number, glow: number, translucencyTable: number | null, dying: boolean, depthBias: number, skin: string | null,
+ *   spellId: number, noTarget: true }} FxBillboard
  * @typedef {{ id: number, spellId: number, x: number, y: number, z: number, direction: number, pitch: number, group: number,
  *   speed: number, crouching?: boolean }} ProjectileEvent
  * @typedef {{ casterId: number, group: number, index: number, spellId: number, x: number, y: number, z: number,
@@ -765,18 +765,18 @@ export class SpellFx {
   #billboard(count, kind, image, x, y, z, facing, step, glow, translucency, spellId) {
     let billboard = this.billboardPool[count];
     if (!billboard) {
-      billboard = { kind, image, x, y, z, facing, step, glow, translucency, dying: false, depthBias: 0, skin: null, spellId, targetable: false };
+      billboard = { kind, imagenum: image, x, y, z, facing, step, glow, translucencyTable: translucency, dying: false, depthBias: 0, skin: null, spellId, noTarget: true };
       this.billboardPool[count] = billboard;
     }
     billboard.kind = kind;
-    billboard.image = image;
+    billboard.imagenum = image;
     billboard.x = x;
     billboard.y = y;
     billboard.z = z;
     billboard.facing = facing;
     billboard.step = step;
     billboard.glow = glow;
-    billboard.translucency = translucency;
+    billboard.translucencyTable = translucency;
     billboard.dying = false;
     billboard.depthBias = 0;
     billboard.skin = null;

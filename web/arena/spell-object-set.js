@@ -20,8 +20,8 @@ import { MOST_WALL_LENGTH, sealWall, trimWall } from './wall-shape.js';
  * @typedef {{ id: number, spellId: number, owner: number, at: number, wall?: KeptWall, sign?: KeptSign }} Prediction
  * @typedef {{ x1: number, y1: number, x2: number, y2: number, z: number, top: number, art: number | null,
  *   translucency: number | null, bornAt: number, spellId: number, t0: number, t1: number }} WallFace
- * @typedef {{ image: number, x: number, y: number, z: number, step: number, glow: number, translucency: number | null,
- *   spellId: number, targetable: false }} ObjectBillboard
+ * @typedef {{ imagenum: number, x: number, y: number, z: number, step: number, glow: number, translucencyTable: number | null,
+ *   spellId: number, noTarget: true }} ObjectBillboard
  */
 
 export const ObjectKind = Object.freeze({ wall: 1, sign: 2, aura: 3 });
@@ -328,16 +328,16 @@ export class SpellObjectSet {
     if (!spell) return false;
     let billboard = this.billboardPool[count];
     if (!billboard) {
-      billboard = { image: 0, x: 0, y: 0, z: 0, step: 0, glow: 0, translucency: null, spellId: 0, targetable: false };
+      billboard = { imagenum: 0, x: 0, y: 0, z: 0, step: 0, glow: 0, translucencyTable: null, spellId: 0, noTarget: true };
       this.billboardPool[count] = billboard;
     }
-    billboard.image = field(spell.rec, 'imagenum');
+    billboard.imagenum = field(spell.rec, 'imagenum');
     billboard.x = sign.row.x;
     billboard.y = sign.row.y;
     billboard.z = sign.row.z;
     billboard.step = Math.floor(Math.max(0, now - sign.bornAt) / Math.max(30, field(spell.rec, 'image_timer_max') || 80));
     billboard.glow = Math.min(31, Math.round(field(spell.rec, 'light_glow') / 4));
-    billboard.translucency = translucencyOn ? translucencyOf(spell, sign.row.team) : null;
+    billboard.translucencyTable = translucencyOn ? translucencyOf(spell, sign.row.team) : null;
     billboard.spellId = spell.id;
     this.billboardList[count] = billboard;
     return true;

@@ -253,4 +253,20 @@ export class ArtStore {
       frame: /** @type {any} */ (frame), mirrored: false, colorTable: def.colorTable, worldW: def.wbits || def.wpixels, worldH: def.hbits || def.hpixels, rgba: true,
     }));
   }
+
+  /**
+   * Frame n of a spell skin's part, as a floor decal shows it at its own size; while the part
+   * has no frames, the skin is asked for and nothing is given.
+   * @param {string} key @param {string} part @param {number} n
+   * @returns {import('./rgba-frame.js').RgbaFrame | undefined}
+   */
+  skinFrame(key, part, n) {
+    if (!this.skins) return undefined;
+    const count = this.skins.count(key, part);
+    if (count === 0) {
+      this.skins.want(key);
+      return undefined;
+    }
+    return /** @type {any} */ (this.skins.frame(key, part, skinFrameIndex(part, count, n, count)));
+  }
 }

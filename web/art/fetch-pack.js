@@ -49,7 +49,7 @@ async function readManifestEntry(fetcher, url, label, signal) {
  * @param {number} limit
  * @param {string} label
  */
-async function readCapped(response, limit, label) {
+export async function readCapped(response, limit, label) {
   if (!response.body) throw new Error(`${label} unavailable`);
   const reader = response.body.getReader();
   /** @type {Uint8Array[]} */

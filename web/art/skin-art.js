@@ -2,7 +2,7 @@
 // a time across the page.
 import { readKeyedManifest } from './art-manifests.js';
 import { CutQueue } from './atlas-parts.js';
-import { fetchPack } from './fetch-pack.js';
+import { fetchPack, readCapped } from './fetch-pack.js';
 import { LoadStates, fetchManifest, messageOf } from './load-states.js';
 import { isKey } from './pack-fields.js';
 import { SKIN_PACK_LIMIT, readSkinPack } from './skin-pack.js';
@@ -89,7 +89,11 @@ export class SkinArt {
     return fallback;
   }
 
-  /** Downloads a skin's pack once at low priority, so a later `want` finds it in the browser's cache. @param {string} key */
+  /**
+   * Downloads a skin's pack once at low priority (stopping past the pack limit), so a later
+   * `want` finds it in the browser's cache.
+   * @param {string} key
+   */
   prefetch(key) {
     if (!isKey(key) || this.prefetched.has(key) || this.loads.busy(key)) return;
     this.prefetched.add(key);
@@ -97,7 +101,7 @@ export class SkinArt {
       const entry = list.get(key);
       if (!entry) return;
       const response = await this.fetcher(entry.url, /** @type {RequestInit} */ ({ priority: 'low' }));
-      await response.arrayBuffer();
+      if (response.ok) await readCapped(response, SKIN_PACK_LIMIT, `Spell skin (${key})`);
     }).catch(() => {});
   }
 

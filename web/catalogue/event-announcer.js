@@ -1,18 +1,23 @@
 // What the arena says about its events at each refresh of the match status: warnings and
 // starts as they change phase, the finale's call, the ends, and meteors falling on the player.
+import { announcerSoundId } from '../audio/remake-sounds.js';
 import { WARNING_PHASE, themedEvent, themedFinale } from './arena-events.js';
 
 /**
  * @typedef {import('./arena-events.js').ArenaEventsState} ArenaEventsState
  * @typedef {{ kind: 'notice', text: string, tone: 'warning' | 'good' }
- *   | { kind: 'sound', name: string, fallback?: string }
+ *   | { kind: 'sound', id: number, fallback?: number }
  *   | { kind: 'finale', text: string, notice: string }} Announcement
+ *   `sound`: a sound id of the game's table, with the one to play when it does not load
  *   `finale`: the call ("FINALE: … is coming!") and the warning or start text a notice may show
  * @typedef {{ targetId: number, endsAt: number }} EventMark
  */
 
 const SHOWN_AFTER_END_MS = 1000;
 const MOST_TOLD = 50;
+const MONSTER_RISE = 68;
+const EVIL_LAUGH = 92;
+const SANTA_LINE = /** @type {number} */ (announcerSoundId('santa-ho'));
 
 export const METEOR_ON_YOU = 'A meteor is falling on you - MOVE!';
 
@@ -50,8 +55,8 @@ export class EventAnnouncer {
       const row = themedEvent(id, state.theme);
       if (!row) continue;
       out.push({ kind: 'notice', text: entry.phase === WARNING_PHASE ? row.warning : row.start, tone: row.dangerous ? 'warning' : 'good' });
-      if (id === 'chaos-goblin') out.push(state.theme === 'frostfall' ? { kind: 'sound', name: 'santa-ho', fallback: 'evil-laugh' } : { kind: 'sound', name: 'evil-laugh' });
-      if (id === 'monsters') out.push({ kind: 'sound', name: 'monster-rise' });
+      if (id === 'chaos-goblin') out.push(state.theme === 'frostfall' ? { kind: 'sound', id: SANTA_LINE, fallback: EVIL_LAUGH } : { kind: 'sound', id: EVIL_LAUGH });
+      if (id === 'monsters') out.push({ kind: 'sound', id: MONSTER_RISE });
     }
     if (finale) {
       const phase = Math.max(0, ...[...current.values()].map((entry) => entry.phase));

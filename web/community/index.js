@@ -5,7 +5,7 @@ export { openChronicle, isChronicleOpen } from './chronicle-dialog.js';
 export { openCreateMatch, isCreateMatchOpen } from './create-match-dialog.js';
 export { ChronicleState } from './chronicle-state.js';
 export { InvitationCard, watchInvitations } from './invitation-card.js';
-export { MatchClock } from './match-clock.js';
+export { MatchClock, watchMatchClock } from './match-clock.js';
 export { VoiceButton } from './voice/voice-button.js';
 export { voiceMark, paintVoiceMark } from './voice/voice-marks.js';
 export { voiceSettingsRows } from './voice/voice-settings-rows.js';

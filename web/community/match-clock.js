@@ -1,6 +1,6 @@
 import { makeElement } from '../shell/dom.js';
 import { OneTimer, pageClock } from '../hud/one-timer.js';
-import { matchClock } from './rules/private-match.js';
+import { matchClock, privateInfo } from './rules/private-match.js';
 
 /**
  * The small clock of a private or player-made match, ticking each second while shown.
@@ -40,4 +40,28 @@ export class MatchClock {
     this.timer.cancel();
     this.element.remove();
   }
+}
+
+/**
+ * The clock of the arena's match while the player's private or player-made match is this one.
+ * @param {{ privateMatch?: any, onPrivate?: (listener: (state: any) => void) => () => void }} session
+ * @param {number} arenaId the arena shown
+ * @param {HTMLElement} parent
+ * @param {import('../hud/one-timer.js').TimerClock} [timers]
+ * @returns {() => void} removes the clock
+ */
+export function watchMatchClock(session, arenaId, parent, timers = pageClock) {
+  const clock = new MatchClock(timers);
+  parent.append(clock.element);
+  const show = (/** @type {any} */ state) => {
+    const mine = state ? privateInfo(state).mine : null;
+    if (mine && mine.arenaId === arenaId) clock.set(mine.endsAt, mine.public);
+    else clock.set(0, false);
+  };
+  show(session.privateMatch);
+  const stop = session.onPrivate?.(show);
+  return () => {
+    stop?.();
+    clock.dispose();
+  };
 }

@@ -7,8 +7,9 @@ import { FLASH_MS, IMAGES, TABLES, flashStrength, resistLook } from './resist-lo
  *
  * @typedef {import('./resist-looks.js').ResistLook} ResistLook
  * @typedef {import('./resist-looks.js').SpellRecord} SpellRecord
- * @typedef {{ x: number, y: number, z: number, image: number, step: number, height: number, facing: number, art: unknown, table: number, fade: number, translucent: boolean }} MarkSprite
- * @typedef {{ x: number, y: number, z: number, image: number, step: number, height?: number, facing: number, art?: unknown }} PlayerSprite
+ * @typedef {{ x: number, y: number, z: number, imagenum: number, step: number, height: number, facing: number, art: string | null,
+ *   translucencyTable: number, seeFade: number, noTarget: true }} MarkSprite the renderer's billboard
+ * @typedef {{ x: number, y: number, z: number, imagenum: number, step: number, height?: number, facing: number, art?: string | null }} PlayerSprite
  * @typedef {{ target: number, look: ResistLook, share: number, at: number }} Flash
  */
 
@@ -117,9 +118,9 @@ export class ResistMarks {
     if (look?.onBody) {
       const base = look.kind === 'armour' ? 0.2 + 0.1 * look.strength : 0.14 + 0.1 * look.strength;
       const fade = Math.min(0.3, Math.max(0.05, base * (0.85 + 0.15 * (0.5 + 0.5 * Math.sin(now / 700 + phase)))));
-      const tint = this.#mark(list, sprite.x + dx * 1.5, sprite.y + dy * 1.5, sprite.z, sprite.image, sprite.step, h, look.body, fade);
+      const tint = this.#mark(list, sprite.x + dx * 1.5, sprite.y + dy * 1.5, sprite.z, sprite.imagenum, sprite.step, h, look.body, fade);
       tint.facing = sprite.facing;
-      tint.art = sprite.art;
+      tint.art = sprite.art ?? null;
     }
     if (look?.kind === 'armour') {
       for (let k = 0; k < 3; k++) {
@@ -175,18 +176,18 @@ export class ResistMarks {
    */
   #mark(list, x, y, z, image, step, height, table, fade) {
     let record = this.#pool[this.#used];
-    if (!record) this.#pool.push((record = { x: 0, y: 0, z: 0, image: 0, step: 0, height: 0, facing: 0, art: null, table: 0, fade: 0, translucent: true }));
+    if (!record) this.#pool.push((record = { x: 0, y: 0, z: 0, imagenum: 0, step: 0, height: 0, facing: 0, art: null, translucencyTable: 0, seeFade: 0, noTarget: true }));
     this.#used += 1;
     record.x = x;
     record.y = y;
     record.z = z;
-    record.image = image;
+    record.imagenum = image;
     record.step = step;
     record.height = height;
     record.facing = 0;
     record.art = null;
-    record.table = table;
-    record.fade = fade;
+    record.translucencyTable = table;
+    record.seeFade = fade;
     list.push(record);
     return record;
   }

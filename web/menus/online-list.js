@@ -1,6 +1,8 @@
 import { makeElement } from '../shell/dom.js';
 import { friends } from './friends-store.js';
 import { TEAM_NAMES, className } from './rules/index.js';
+import { readPresence } from '../community/voice/voice-rules.js';
+import { voiceMark } from '../community/voice/voice-marks.js';
 
 /**
  * Who is online: players who are not bots, tavern first, then arenas and matches, then the
@@ -40,18 +42,22 @@ export function whereText(player, arenaTitle) {
  * @typedef {object} RowOptions
  * @property {string} own the player's own name
  * @property {(id: number) => string | undefined} arenaTitle
- * @property {(name: string) => { guild?: string, title?: string }} [marks] guild tag and season title by name
+ * @property {(name: string, playerId: number) => { guild?: string, title?: string, voice?: number }} [marks] guild tag and
+ *   season title by name, voice mark flags by player id
  * @property {(name: string) => void} [openFeats] a player's feats, when the page offers them
  * @property {(arenaId: number) => void} [onJoin] enters the arena a player is in
  */
 
 /**
- * A player's guild tag and season title from the session's records.
- * @param {{ guildTags?: Map<string, { tag: string }>, titles?: Map<string, { title: string }> }} client
+ * A player's guild tag, season title and voice mark from the session's records.
+ * @param {{ guildTags?: Map<string, { tag: string }>, titles?: Map<string, { title: string }>, voicePresence?: unknown }} client
  */
-export const onlineMarks = (client) => (/** @type {string} */ name) => {
-  const key = name.toLowerCase();
-  return { guild: client.guildTags?.get(key)?.tag ?? '', title: client.titles?.get(key)?.title ?? '' };
+export const onlineMarks = (client) => {
+  const presence = client.voicePresence ? readPresence(client.voicePresence) : null;
+  return (/** @type {string} */ name, /** @type {number} */ playerId) => {
+    const key = name.toLowerCase();
+    return { guild: client.guildTags?.get(key)?.tag ?? '', title: client.titles?.get(key)?.title ?? '', voice: presence?.marks.get(playerId) ?? 0 };
+  };
 };
 
 /** Whether a place is an arena a join card can enter. @param {number} where */
@@ -74,13 +80,14 @@ function playerRow(player, { own, arenaTitle, rail, friendList, marks, openFeats
       onclick: () => friends.star(player.name),
     }, '★')
     : null;
-  const { guild = '', title = '' } = marks?.(player.name) ?? {};
+  const { guild = '', title = '', voice = 0 } = marks?.(player.name, player.playerId) ?? {};
   const name = openFeats && player.level > 0
     ? makeElement('button.online-name.link', { type: 'button', title: `${player.name}'s feats`, onclick: () => openFeats(player.name) }, player.name)
     : makeElement('span.online-name', player.name);
   return makeElement('li.online-row',
     star,
     name,
+    voiceMark(voice, 'team'),
     mine ? ' (you)' : null,
     title && makeElement('span.online-title', ` ${title}`),
     guild && makeElement('span.online-guild', ` [${guild}]`),

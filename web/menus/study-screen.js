@@ -91,6 +91,7 @@ export function showStudy(message = '') {
     client.onExpEvent?.(drawBanner),
     client.onGuildTags?.(drawOnline),
     client.onTitles?.(drawOnline),
+    client.onVoicePresence?.(drawOnline),
     client.onGodEvent?.(() => {
       if (live && godEventState(client.godEvent).running !== running) showStudy(message);
     }),

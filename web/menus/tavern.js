@@ -334,6 +334,7 @@ export async function showTavern(message = '') {
     client.onArenaSummaries?.(drawList),
     client.onGuildTags?.(drawRail),
     client.onTitles?.(drawRail),
+    client.onVoicePresence?.(drawRail),
     client.onGodEvent?.(() => {
       drawList();
       drawTeams();

@@ -8,11 +8,21 @@
  * @returns {import('../art/art-store.js').Look | undefined}
  */
 export function billboardLook(sprites, b, angle) {
-  if (b.labelOnly || !sprites || b.image === undefined) return undefined;
+  if (b.labelOnly || !sprites || typeof b.imagenum !== 'number') return undefined;
   const skin = b.skin;
   if (skin && typeof skin.key === 'string' && typeof skin.part === 'string') {
-    const look = sprites.skinLook(skin.key, skin.part, b.image, b.step ?? 0, skin.steps);
+    const look = sprites.skinLook(skin.key, skin.part, b.imagenum, b.step ?? 0, skin.steps);
     if (look) return look;
   }
-  return sprites.look(b.image, angle, b.step ?? 0, b.dying === true, b.look);
+  return sprites.look(b.imagenum, angle, b.step ?? 0, b.dying === true, b.art ?? undefined);
+}
+
+/**
+ * The colour table a billboard's look is drawn with: the billboard's own when it names one (a
+ * shrine in its team's colours), else the look's.
+ * @param {import('./billboard.js').Billboard} b
+ * @param {import('../art/art-store.js').Look} look
+ */
+export function lookTable(b, look) {
+  return typeof b.colorTable === 'number' ? b.colorTable : look.colorTable;
 }

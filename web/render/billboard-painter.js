@@ -1,5 +1,5 @@
 import { mixAbgr } from './abgr.js';
-import { billboardLook } from './billboard-look.js';
+import { billboardLook, lookTable } from './billboard-look.js';
 import { DecalPainter } from './decal-painter.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
 import { skinTurn } from './skin-turn.js';
@@ -108,7 +108,7 @@ export class BillboardPainter {
     if (!b.labelOnly) {
       const level = r.spriteLevel(b.x, b.y, b.glow ?? 0, f);
       if (look?.rgba) {
-        const table = r.textures?.colById(look.colorTable);
+        const table = r.textures?.colById(lookTable(b, look));
         const span = lookH > 0 ? ((look.worldW || look.frame.w) * height) / lookH : look.worldW || look.frame.w;
         this.right[0] = -proj.sin;
         this.right[1] = proj.cos;
@@ -118,11 +118,11 @@ export class BillboardPainter {
       } else if (look && look.frame.width > 0 && look.frame.height > 0) {
         const lookW = look.worldW || look.frame.width;
         const width = lookH > 0 ? (lookW * height) / lookH : lookW;
-        const table = r.textures?.colById(look.colorTable);
+        const table = r.textures?.colById(lookTable(b, look));
         if (table) this.#sprite(b, look, r.shadeTables.tinted(table, r.mood, b.tint), level, f, centre, (width * P) / f, top, feet);
-      } else if (!look && b.fallback !== undefined) {
+      } else if (!look && typeof b.fallbackColor === 'number') {
         const table = r.textures?.defaultTable;
-        if (table) this.#box(b, r.shadeTables.shades(table, r.mood)[level * 256 + (b.fallback & 255)], f, centre, (0.6 * height * P) / f, top, feet);
+        if (table) this.#box(b, r.shadeTables.shades(table, r.mood)[level * 256 + (b.fallbackColor & 255)], f, centre, (0.6 * height * P) / f, top, feet);
       }
     }
     if (b.nameplate && !b.dying && Math.hypot(rx, ry) <= LABEL_REACH) {
@@ -350,9 +350,9 @@ export class BillboardPainter {
     if (area.x0 > area.x1 || area.y0 > area.y1 || !(feet > top)) return false;
     this.drawn++;
     area.limit = f - (b.depthBias ?? 0);
-    area.seeTable = b.table !== undefined && r.translucency?.tables.has(b.table) ? b.table : -1;
+    area.seeTable = typeof b.translucencyTable === 'number' && r.translucency?.tables.has(b.translucencyTable) ? b.translucencyTable : -1;
     area.fade = Math.max(0, Math.min(1, b.seeFade ?? 1));
-    area.waterCut = b.waterCut !== undefined && r.eye.z > b.waterCut ? b.waterCut : -Infinity;
+    area.waterCut = typeof b.clipZ === 'number' && r.eye.z > b.clipZ ? b.clipZ : -Infinity;
     return true;
   }
 

@@ -9,7 +9,7 @@ import { mixAbgr } from './abgr.js';
  * texel's alpha times the decal's.
  *
  * @typedef {import('./billboard.js').Billboard} Billboard
- * @typedef {{ key: string, part: string, step?: number, size: number, mask?: { n: number, cells: ArrayLike<number> }, alpha?: number, bright?: number }} Decal
+ * @typedef {{ size: number, art: string, part: string, frame: number, mask?: { n: number, cells: ArrayLike<number> } | null, alpha?: number, bright?: number }} Decal
  */
 
 const ABOVE = 1;
@@ -44,10 +44,8 @@ export class DecalPainter {
     const ez = r.eye.z;
     const drop = ez - b.z;
     if (!(size > 0) || !(drop > ABOVE) || !r.sprites) return false;
-    const look = r.sprites.skinLook(decal.key, decal.part, b.image ?? 0, decal.step ?? 0);
-    if (!look?.rgba) return false;
-    /** @type {import('../art/rgba-frame.js').RgbaFrame} */
-    const frame = /** @type {any} */ (look.frame);
+    const frame = r.sprites.skinFrame(decal.art, decal.part, decal.frame ?? 0);
+    if (!frame) return false;
     const proj = r.projection;
     const { W, H } = proj;
     const half = size / 2;

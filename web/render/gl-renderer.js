@@ -1,4 +1,4 @@
-import { billboardLook } from './billboard-look.js';
+import { billboardLook, lookTable } from './billboard-look.js';
 import { GPU_TINT_NUMBERS } from './body-tints.js';
 import { cellSteps } from './cell-sample.js';
 import { clampCamera, makeCamera } from './camera.js';
@@ -764,11 +764,11 @@ export class GlRenderer {
       const height = (typeof b.height === 'number' && b.height > 0 ? b.height : lookH || 56) * squash;
       if (b.nameplate && !b.dying && distance <= LABEL_REACH) this.#label(b, height, ahead);
       if (b.labelOnly || !(height > 0)) continue;
-      if (!look && b.fallback === undefined) continue;
+      if (!look && typeof b.fallbackColor !== 'number') continue;
       if (look?.rgba && !(art.cw > 0 && art.ch > 0)) continue;
       const lookW = look ? look.worldW || (look.rgba ? art.w : art.width) : 0;
       const width = look ? (lookH > 0 ? (lookW * height) / lookH : lookW) : 0.6 * height;
-      const table = look ? this.textures?.colById(look.colorTable) : this.textures?.defaultTable;
+      const table = look ? this.textures?.colById(lookTable(b, look)) : this.textures?.defaultTable;
       if (!table) continue;
       const glow = b.glow ?? 0;
       const level = Math.max(0, Math.min(FULL_LIGHT, Math.round((this.lighting ? this.lighting.level(b.x, b.y, 0) : distanceLevel(ahead)) + glow)));
@@ -785,7 +785,7 @@ export class GlRenderer {
       sprite.distance = distance;
       sprite.turn ??= { angle: 0, scale: 1, mirrored: false };
       sprite.turned = look?.rgba === true && skinTurn(b, this.view.right, WORLD_UP, sprite.turn);
-      const seeBlock = b.table !== undefined ? this.tables.seeBlocks.get(b.table) : undefined;
+      const seeBlock = typeof b.translucencyTable === 'number' ? this.tables.seeBlocks.get(b.translucencyTable) : undefined;
       if (seeBlock !== undefined && !profile.stipple) seeThrough.push(this.#seeItem('sprite', sprite, seeBlock, distance));
       else if (look?.rgba) colour.push(sprite);
       else opaque.push(sprite);
@@ -820,9 +820,8 @@ export class GlRenderer {
     if (!(decal.size > 0) || !(this.eye.z - b.z > 1) || !this.sprites) return;
     const distance = Math.hypot(b.x - this.eye.x, b.y - this.eye.y);
     if (drawDistance > 0 && distance - decal.size > drawDistance) return;
-    const look = this.sprites.skinLook(decal.key, decal.part, b.image ?? 0, decal.step ?? 0);
-    const frame = /** @type {any} */ (look?.frame);
-    if (!look?.rgba || !(frame.cw > 0 && frame.ch > 0)) return;
+    const frame = this.sprites.skinFrame(decal.art, decal.part, decal.frame ?? 0);
+    if (!frame || !(frame.cw > 0 && frame.ch > 0)) return;
     const reach = Math.max(16, distance);
     const level = Math.max(0, Math.min(FULL_LIGHT, Math.round(this.lighting ? this.lighting.level(b.x, b.y, 0) : distanceLevel(reach))));
     const item = this.#record();
@@ -909,7 +908,7 @@ export class GlRenderer {
       gl.uniform2i(program.at('uFrameSize'), look.frame.width, look.frame.height);
       state.uniform1i(program.at('uMirror'), look.mirrored ? 1 : 0);
     } else {
-      state.uniform1i(program.at('uBoxIndex'), b.fallback & 255);
+      state.uniform1i(program.at('uBoxIndex'), /** @type {number} */ (b.fallbackColor) & 255);
     }
     state.uniform1f(program.at('uLevel'), level);
     state.uniform1f(program.at('uGlow'), b.glow ?? 0);
@@ -918,7 +917,7 @@ export class GlRenderer {
     state.uniform1i(program.at('uBodyTint'), (b.tint && GPU_TINT_NUMBERS.get(b.tint)) || 0);
     state.uniform1i(program.at('uSeeBlock'), seeBlock);
     state.uniform1f(program.at('uFade'), Math.max(0, Math.min(1, b.seeFade ?? 1)));
-    state.uniform1f(program.at('uWaterCut'), b.waterCut !== undefined && this.eye.z > b.waterCut ? b.waterCut : -1e9);
+    state.uniform1f(program.at('uWaterCut'), typeof b.clipZ === 'number' && this.eye.z > b.clipZ ? b.clipZ : -1e9);
     gl.bindVertexArray(this.emptyVao);
     gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     state.countDraw();

@@ -26,7 +26,7 @@ export function hitscanBillboards(billboards, camera, wallAhead) {
   let bestEntry = Infinity;
   for (let i = 0; i < billboards.length; i++) {
     const b = billboards[i];
-    if (!b || b.untargetable) continue;
+    if (!b || b.noTarget) continue;
     const height = (typeof b.height === 'number' && b.height > 0 ? b.height : DEFAULT_HEIGHT) * (b.squash ?? 1);
     if (!(height > 0)) continue;
     const half = 0.3 * height;

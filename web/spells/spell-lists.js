@@ -145,7 +145,8 @@ export class SpellLists {
   listsOf(character) {
     if (character.class === ARCH_MAGUS) return this.allGodLists.map((list) => ({ list, research: LIST_LEVELS }));
     const lists = character.lists ?? this.classLists(character.class);
-    return lists.map((list, i) => ({ list, research: character.listLevels?.[i] ?? 0 })).filter(({ list }) => list > 0);
+    // Lists as the session decodes them are byte arrays: mapped through Array.from, not their own map.
+    return Array.from(lists, (list, i) => ({ list, research: character.listLevels?.[i] ?? 0 })).filter(({ list }) => list > 0);
   }
 
   /** Whether a character of `level` with the list researched to `research` knows the spell at `position`. */

@@ -147,7 +147,7 @@ describe('player billboards', () => {
   const shown = (extra = {}) => ({ id: 4, name: 'Bob', team: 2, characterClass: 1, dead: false, status: 0, x: 100, y: 200, z: 0, direction: 5000,
     speed: 40, diedAt: null, ...extra });
 
-  test('a ghost is translucent with a see fade while the viewer lives, dithered without translucency', () => {
+  test('a ghost is translucent, faded while the viewer lives, dithered without translucency', () => {
     const boards = new PlayerBoards(new RemoteWalk());
     const pool = new BillboardPool();
     const out = [];
@@ -158,6 +158,10 @@ describe('player billboards', () => {
     out.length = 0;
     boards.build(out, pool, [shown({ dead: true, diedAt: 0 })], { ...viewer, translucency: false, alive: false }, colours, 5000);
     assert.deepEqual([out[0].translucencyTable, out[0].dither], [null, true]);
+    pool.reset();
+    out.length = 0;
+    boards.build(out, pool, [shown({ dead: true, diedAt: 0 })], { ...viewer, alive: false }, colours, 5000);
+    assert.deepEqual([out[0].translucencyTable, out[0].seeFade], [0, 1], 'a dead viewer sees ghosts unfaded');
   });
 
   test('the plate is built again only when what it shows changed; records are reused', () => {

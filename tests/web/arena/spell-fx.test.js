@@ -294,9 +294,9 @@ describe('overlays and targeted casts', () => {
     fx.projectile({ id: 3, spellId: 1, x: 100, y: 100, z: 0, direction: EAST, pitch: 0, group: 1, speed: 400 }, 1000);
     fx.bolt({ id: 3, spellId: 2, group: 1, speed: 0, targetId: 0, distance: 0, direction: EAST, pitch: 0 }, 1000, { x: 100, y: 100, z: 54 });
     frames(fx, 6, 1000, []);
-    const kinds = fx.billboards(1100).map((billboard) => [billboard.kind, billboard.targetable]);
+    const kinds = fx.billboards(1100).map((billboard) => [billboard.kind, billboard.noTarget]);
     assert.ok(kinds.some(([kind]) => kind === 'flight'));
     assert.ok(kinds.some(([kind]) => kind === 'beam'));
-    assert.ok(kinds.every(([, targetable]) => targetable === false));
+    assert.ok(kinds.every(([, noTarget]) => noTarget === true));
   });
 });

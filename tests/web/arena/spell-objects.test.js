@@ -169,9 +169,9 @@ describe('drawing and dispelling', () => {
     const { objects } = objectsIn();
     objects.apply([signRow({ ageMs: 0 }), signRow({ id: 21, kind: 3, spellId: 4 })], 1000, 0);
     const [rune, aura] = objects.billboards(1450, true);
-    assert.deepEqual([rune.image, rune.step, rune.glow, rune.translucency, rune.targetable], [70, 4, 15, 9, false]);
-    assert.deepEqual([aura.image, aura.step, aura.translucency], [71, 6, null], 'born 100 ms before the report');
-    assert.equal(objects.billboards(1450, false)[0].translucency, null);
+    assert.deepEqual([rune.imagenum, rune.step, rune.glow, rune.translucencyTable, rune.noTarget], [70, 4, 15, 9, true]);
+    assert.deepEqual([aura.imagenum, aura.step, aura.translucencyTable], [71, 6, null], 'born 100 ms before the report');
+    assert.equal(objects.billboards(1450, false)[0].translucencyTable, null);
     assert.deepEqual(objects.signShapes(), [{ spellId: 3, x: 200, y: 300, z: 0, owner: 5, team: 2 }]);
   });
 

@@ -136,6 +136,11 @@ describe('SkinArt', () => {
     await settle();
     assert.equal(fetched.requestsOf('/art/skin-aurora-v1.cvk').length, 1);
     assert.deepEqual(prefetching.state.ready, [], 'a prefetch decodes nothing');
+    const huge = server().put('/art/skin-aurora-v1.cvk', new Uint8Array(8 << 20));
+    new SkinArt(huge.fetch, '/art/skins.json', testDecoder).prefetch('aurora');
+    await eventually(() => huge.piecesSent.get('/art/skin-aurora-v1.cvk'), 'the oversized pack fetched');
+    await settle();
+    assert.ok(huge.piecesSent.get('/art/skin-aurora-v1.cvk') <= 66, `a prefetch read ${huge.piecesSent.get('/art/skin-aurora-v1.cvk')} of 128 pieces`);
     const down = new FakeArtFiles().setStatus('/art/skins.json', 500);
     const none = new SkinArt(down.fetch, '/art/skins.json', testDecoder);
     none.want('aurora');

@@ -80,10 +80,10 @@ describe('announcements over refreshes', () => {
     const announcer = new EventAnnouncer();
     const at = (phase, until) => ({ events: [{ id: 'chaos-goblin', phase, until }] });
     assert.deepEqual(announcer.refresh(at(1, 5000), 0), [
-      { kind: 'notice', text: 'Something cackles in the dark... a Chaos Goblin is coming!', tone: 'warning' }, { kind: 'sound', name: 'evil-laugh' },
+      { kind: 'notice', text: 'Something cackles in the dark... a Chaos Goblin is coming!', tone: 'warning' }, { kind: 'sound', id: 92 },
     ]);
     assert.deepEqual(announcer.refresh(at(1, 5000), 250), [], 'the same phase again shows nothing');
-    assert.deepEqual(announcer.refresh(at(2, 60000), 5000).map((a) => a.text ?? a.name), ['A Chaos Goblin bursts into the arena! Everyone, bring it down!', 'evil-laugh']);
+    assert.deepEqual(announcer.refresh(at(2, 60000), 5000).map((a) => a.text ?? a.id), ['A Chaos Goblin bursts into the arena! Everyone, bring it down!', 92]);
     assert.deepEqual(announcer.refresh(at(2, 60000), 60900), [], 'shown for a second after its end');
     assert.deepEqual(announcer.refresh(at(2, 60000), 61001), [{ kind: 'notice', text: 'The Chaos Goblin vanishes...', tone: 'warning' }]);
     assert.deepEqual(announcer.refresh(at(2, 60000), 61250), []);
@@ -94,10 +94,10 @@ describe('announcements over refreshes', () => {
     const out = announcer.refresh({ events: [{ id: 'chaos-goblin', phase: 2, until: 9000 }, { id: 'haste', phase: 2, until: 9000 }, { id: 'monsters', phase: 2, until: 9000 }], theme: 'frostfall' }, 0);
     assert.deepEqual(out, [
       { kind: 'notice', text: 'Santa is loose in the arena! Bring him down for his sack of gifts!', tone: 'warning' },
-      { kind: 'sound', name: 'santa-ho', fallback: 'evil-laugh' },
+      { kind: 'sound', id: 1219, fallback: 92 },
       { kind: 'notice', text: 'Haste! Everyone moves faster - and can cast on the run.', tone: 'good' },
       { kind: 'notice', text: "Santa's unruly helpers are loose! Mischief elves, nutcrackers, Krampus and snowmen attack everyone in sight.", tone: 'warning' },
-      { kind: 'sound', name: 'monster-rise' },
+      { kind: 'sound', id: 68 },
     ]);
     assert.deepEqual(announcer.refresh({ events: [] }, 100).map((a) => a.text), ['Santa vanishes up the chimney...', 'The haste wears off.', 'The Frostfall monsters melt back into the snow.']);
   });

@@ -57,7 +57,7 @@ describe('resist looks', () => {
 });
 
 describe('ResistMarks', () => {
-  const PLAYER = { x: 100, y: 100, z: 0, image: 300, step: 2, height: 64, facing: 5, art: 'skin' };
+  const PLAYER = { x: 100, y: 100, z: 0, imagenum: 300, step: 2, height: 64, facing: 5, art: 'skin' };
 
   function marks(prefs = memoryPrefs()) {
     const settings = new HudSettings(prefs);
@@ -79,10 +79,11 @@ describe('ResistMarks', () => {
     const { made } = marks();
     const tint = frame(made, 1000, { protection: 1 });
     assert.equal(tint.length, 1);
-    assert.deepEqual({ x: tint[0].x, image: tint[0].image, table: tint[0].table, facing: tint[0].facing, art: tint[0].art }, { x: 101.5, image: 300, table: 2, facing: 5, art: 'skin' });
-    assert.ok(tint[0].fade >= 0.05 && tint[0].fade <= 0.3);
+    assert.deepEqual({ x: tint[0].x, imagenum: tint[0].imagenum, table: tint[0].translucencyTable, facing: tint[0].facing, art: tint[0].art, noTarget: tint[0].noTarget },
+      { x: 101.5, imagenum: 300, table: 2, facing: 5, art: 'skin', noTarget: true });
+    assert.ok(tint[0].seeFade >= 0.05 && tint[0].seeFade <= 0.3);
     const counts = new Set();
-    for (let now = 0; now < 900; now += 50) counts.add(frame(made, now, { protection: 2 }).filter((sprite) => sprite.image === 13).length);
+    for (let now = 0; now < 900; now += 50) counts.add(frame(made, now, { protection: 2 }).filter((sprite) => sprite.imagenum === 13).length);
     assert.ok(counts.has(1) || counts.has(2), `glints show: ${[...counts]}`);
     assert.ok([...counts].every((count) => count <= 3));
   });
@@ -90,23 +91,23 @@ describe('ResistMarks', () => {
   test('the target-resist ring floats over the head', () => {
     const { made } = marks();
     const [ring] = frame(made, 0, { ring: 4, id: 0 });
-    assert.deepEqual({ image: ring.image, height: ring.height, table: ring.table, z: ring.z }, { image: 8, height: 26, table: 5, z: 62 });
+    assert.deepEqual({ imagenum: ring.imagenum, height: ring.height, table: ring.translucencyTable, z: ring.z }, { imagenum: 8, height: 26, table: 5, z: 62 });
   });
 
   test('a resisted hit flashes; a second one 200 ms later keeps what remained of the first', () => {
     const { made } = marks();
     made.resisted(7, 2, 1 / 3, 0);
-    const flash = frame(made, 100, {}).filter((sprite) => sprite.image === 48);
+    const flash = frame(made, 100, {}).filter((sprite) => sprite.imagenum === 48);
     assert.equal(flash.length, 1);
-    assert.ok(Math.abs(flash[0].fade - flashStrength(1 / 3, 100)) < 1e-9);
-    assert.equal(frame(made, 100).filter((sprite) => sprite.image === 14).length, 1, 'armour adds the big glint');
+    assert.ok(Math.abs(flash[0].seeFade - flashStrength(1 / 3, 100)) < 1e-9);
+    assert.equal(frame(made, 100).filter((sprite) => sprite.imagenum === 14).length, 1, 'armour adds the big glint');
     const left = flashStrength(1 / 3, 200);
     made.resisted(7, 2, 0.1, 200);
-    const second = frame(made, 200).find((sprite) => sprite.image === 48);
-    assert.ok(Math.abs(second.fade - flashStrength(left, 0)) < 1e-9);
+    const second = frame(made, 200).find((sprite) => sprite.imagenum === 48);
+    assert.ok(Math.abs(second.seeFade - flashStrength(left, 0)) < 1e-9);
     assert.equal(frame(made, 650).length, 0, 'gone 450 ms after the last');
     made.resisted(7, 4, 1, 1000);
-    const target = frame(made, 1000).find((sprite) => sprite.image === 9);
+    const target = frame(made, 1000).find((sprite) => sprite.imagenum === 9);
     assert.deepEqual([target.z, target.height], [64 / 2 - 16, 0]);
   });
 
@@ -133,7 +134,7 @@ describe('ResistMarks', () => {
     made.resisted(7, 2, 1, 0);
     assert.equal(frame(made, 10, { protection: 2 }).length, 0);
     settings.set('hud.resistFx', '1');
-    assert.equal(frame(made, 20, { protection: 2 }).filter((sprite) => sprite.image === 48).length, 0, 'the hit while off left nothing');
+    assert.equal(frame(made, 20, { protection: 2 }).filter((sprite) => sprite.imagenum === 48).length, 0, 'the hit while off left nothing');
     made.blending = false;
     assert.equal(frame(made, 30, { protection: 2 }).length, 0);
     made.blending = true;

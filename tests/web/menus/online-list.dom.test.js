@@ -53,3 +53,12 @@ test('the rail: friends first, stars, join cards for arenas, and the search', ()
   assert.equal(onlineRailGroups(online, { ...options, search: ' qq ' })[0].textContent, 'Nobody online matches "qq".');
   assert.equal(onlineRailGroups([player('Ayla', 255)], options)[0].textContent, 'Nobody else is online right now.');
 });
+
+test('voice marks beside the names of players in a voice channel', () => {
+  const players = [player('Ayla', 255, { playerId: 11 }), player('Bram', 3, { playerId: 12 }), player('Zed', 0, { playerId: 13 })];
+  const client = { voicePresence: { s: 1, who: [[11, 1], [12, 4 | 16], [13, 8]] } };
+  const list = onlineList(players, { own: 'Ayla', arenaTitle, marks: onlineMarks(client) });
+  const marks = [...list.querySelectorAll('.online-row')].map((row) => row.querySelector('.voice-mark')?.className ?? '');
+  assert.deepEqual(marks, ['voice-mark', 'voice-mark team muted', ''], 'muted alone, in no channel, gives no mark');
+  assert.equal(list.querySelector('.voice-mark.team').title, 'In voice with your team (sound off)');
+});

@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
+import { BillboardPool, DEFAULT_VIEW_COLOURS, PlayerBoards, RemoteWalk } from '../../../web/arena/index.js';
 import { openRenderHarness, shareOff } from './browser-harness.js';
 import { HARNESS_BILLBOARDS, HARNESS_PLAN } from './harness-arena.js';
 import { arenaRaycaster, loadRenderArena } from './render-arena.js';
@@ -127,7 +128,7 @@ describe('the renderers in headless Chromium', () => {
     // Beside the door, which the GPU's wall distance does not see.
     const targets = [
       { x: 500, y: 290, z: 0, height: 56 },
-      { x: 420, y: 288, z: 0, height: 56, untargetable: true },
+      { x: 420, y: 288, z: 0, height: 56, noTarget: true },
       { x: 620, y: 298, z: 0, height: 56 },
     ];
     const look = { x: 352, y: 290, z: 40, yaw: 0, pitch: 0 };
@@ -148,6 +149,21 @@ describe('the renderers in headless Chromium', () => {
     results.cpu.walls.forEach((wall, i) => assert.ok(Math.abs(wall - results.gpu.walls[i]) <= 4, `wall ${i}: ${wall} and ${results.gpu.walls[i]}`));
   });
 
+  test("another player's billboard from PlayerBoards is drawn and aimed at by both renderers", async () => {
+    const { page } = harness;
+    const viewer = { characterClass: 0, team: 2, alive: true, freeForAll: false, teamMarks: true, allyBars: false, guildDisplay: 'tag', translucency: true };
+    const shown = { id: 7, name: 'Brannoc', team: 1, characterClass: 0, dead: false, status: 0, x: 500, y: 290, z: 0, direction: 0, speed: 0, diedAt: null };
+    const boards = [];
+    new PlayerBoards(new RemoteWalk()).build(boards, new BillboardPool(), [shown], viewer, DEFAULT_VIEW_COLOURS, 1000);
+    const camera = { x: 352, y: 290, z: 40, yaw: 0, pitch: 0 };
+    for (const kind of ['cpu', 'gpu']) {
+      await make(page, kind);
+      const without = await frame(page, camera, 1000, []);
+      assert.ok(shareOff(await frame(page, camera, 1000, boards), without) > 0.01, `${kind}: the player is drawn`);
+      assert.equal(await page.evaluate(([b, c]) => window.harness.hitscan(b, c), [boards, camera]), 0, `${kind}: aimed at`);
+    }
+  });
+
   test('a lost context stops the GPU renderer, the CPU draws meanwhile, and it comes back on restore', async () => {
     const { page } = harness;
     await make(page, 'gpu');
@@ -166,7 +182,7 @@ describe('the renderers in headless Chromium', () => {
   test('WebGL2 on bad input: cameras outside the grid or NaN, a thousand billboards, none', async () => {
     const { page } = harness;
     await make(page, 'gpu');
-    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, image: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
+    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, imagenum: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
     const cameras = [
       { x: -500, y: 300, z: 40, yaw: 0.1, pitch: -0.3 },
       { x: 5000, y: 5000, z: 40, yaw: 4, pitch: 0 },
@@ -175,7 +191,7 @@ describe('the renderers in headless Chromium', () => {
     ];
     for (const camera of cameras) assert.ok(await frame(page, camera, 1000, []), JSON.stringify(camera));
     assert.ok(await frame(page, CAMERAS[0], 1000, many));
-    assert.ok(await frame(page, CAMERAS[0], 1000, [null, { x: 'a' }, { x: 400, y: 352, z: 0, image: 999 }]));
+    assert.ok(await frame(page, CAMERAS[0], 1000, [null, { x: 'a' }, { x: 400, y: 352, z: 0, imagenum: 999 }]));
   });
 
   test('looking steeply up, the GPU sky fades to the average of the picture\'s top row', async () => {

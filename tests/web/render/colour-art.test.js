@@ -8,9 +8,9 @@ import { openRenderHarness, shareOff } from './browser-harness.js';
 const TOLERANCE = 0.04;
 const CAMERA = { x: 352, y: 352, z: 32, yaw: 0.3, pitch: 0 };
 const BILLBOARDS = [
-  { x: 430, y: 380, z: 0, image: 1, height: 40 },
-  { x: 560, y: 400, z: 0, image: 1, height: 40, bright: 1.5 },
-  { x: 700, y: 470, z: 0, image: 1, height: 40 },
+  { x: 430, y: 380, z: 0, imagenum: 1, height: 40 },
+  { x: 560, y: 400, z: 0, imagenum: 1, height: 40, bright: 1.5 },
+  { x: 700, y: 470, z: 0, imagenum: 1, height: 40 },
 ];
 
 let harness;
@@ -30,7 +30,7 @@ async function frameOf(kind, colour, billboards) {
 }
 
 test('full-colour art: both renderers draw it within the tolerance, in place of the game\'s sprite', async () => {
-  const seeThrough = BILLBOARDS.map((b) => ({ ...b, table: 0 }));
+  const seeThrough = BILLBOARDS.map((b) => ({ ...b, translucencyTable: 0 }));
   for (const [name, billboards] of [['opaque', BILLBOARDS], ['see-through', seeThrough]]) {
     const plain = await frameOf('cpu', false, billboards);
     const cpu = await frameOf('cpu', true, billboards);
@@ -40,9 +40,9 @@ test('full-colour art: both renderers draw it within the tolerance, in place of 
   }
   // Travelling skins: one turned a little, one a quarter turn, one scaled across and mirrored.
   const travelling = [
-    { x: 430, y: 380, z: 0, image: 1, height: 40, skin: { key: 'druid-thorn-shot', part: 'flight' }, travel: { x: -0.3, y: 1, z: 0.4 } },
-    { x: 560, y: 400, z: 0, image: 1, height: 40, skin: { key: 'druid-vine-lash', part: 'impact' }, travel: { x: 0, y: 0, z: 1 } },
-    { x: 700, y: 470, z: 0, image: 1, height: 40, skin: { key: 'druid-stampede', part: 'flight' }, travel: { x: 1, y: -1, z: 0 } },
+    { x: 430, y: 380, z: 0, imagenum: 1, height: 40, skin: { key: 'druid-thorn-shot', part: 'flight' }, travel: { x: -0.3, y: 1, z: 0.4 } },
+    { x: 560, y: 400, z: 0, imagenum: 1, height: 40, skin: { key: 'druid-vine-lash', part: 'impact' }, travel: { x: 0, y: 0, z: 1 } },
+    { x: 700, y: 470, z: 0, imagenum: 1, height: 40, skin: { key: 'druid-stampede', part: 'flight' }, travel: { x: 1, y: -1, z: 0 } },
   ];
   const plain = await frameOf('cpu', true, travelling.map((b) => ({ ...b, travel: undefined })));
   const cpu = await frameOf('cpu', true, travelling);
@@ -54,8 +54,8 @@ test('full-colour art: both renderers draw it within the tolerance, in place of 
 
 test('floor decals: both renderers lay them on the floor within the tolerance', async () => {
   const decals = [
-    { x: 420, y: 380, z: 0, image: 1, decal: { key: 'scorch', part: 'decal', size: 48, mask: { n: 2, cells: [1, 0, 1, 1] } } },
-    { x: 520, y: 330, z: 0, image: 1, decal: { key: 'scorch', part: 'decal', size: 64, alpha: 0.6, bright: 1.3 } },
+    { x: 420, y: 380, z: 0, imagenum: 1, decal: { art: 'scorch', part: 'decal', frame: 0, size: 48, mask: { n: 2, cells: [1, 0, 1, 1] } } },
+    { x: 520, y: 330, z: 0, imagenum: 1, decal: { art: 'scorch', part: 'decal', frame: 0, size: 64, alpha: 0.6, bright: 1.3 } },
   ];
   const plain = await frameOf('cpu', false, decals);
   const cpu = await frameOf('cpu', true, decals);

@@ -36,7 +36,7 @@ describe('floor decals', () => {
   const withSkin = (frame) => {
     arena.sprites.skins = { count: () => 1, want: () => {}, frame: () => frame };
   };
-  const decalAt = (x, y, decal, z = 0) => ({ x, y, z, image: 1, decal: { key: 'scorch', part: 'decal', size: 32, ...decal } });
+  const decalAt = (x, y, decal, z = 0) => ({ x, y, z, imagenum: 1, decal: { art: 'scorch', part: 'decal', frame: 0, size: 32, ...decal } });
 
   test('the shade: full light shows the art as it is, a fortieth darker a level, a quarter at least', () => {
     assert.deepEqual([32, 12, 0].map(decalShade), [1, 0.5, 0.25]);

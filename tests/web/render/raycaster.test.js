@@ -132,9 +132,9 @@ describe('the CPU renderer against hand-computed pixels', () => {
     });
     await arena.sprites.preload(1);
     const r = cpu(arena);
-    r.render(EYE, [{ x: EYE.x + 24, y: EYE.y, z: 0, image: 1, height: 32 }], 0);
+    r.render(EYE, [{ x: EYE.x + 24, y: EYE.y, z: 0, imagenum: 1, height: 32 }], 0);
     assert.equal(r.stats().billboards, 0);
-    r.render(EYE, [{ x: EYE.x + 25, y: EYE.y, z: 0, image: 1, height: 32 }], 0);
+    r.render(EYE, [{ x: EYE.x + 25, y: EYE.y, z: 0, imagenum: 1, height: 32 }], 0);
     assert.equal(r.stats().billboards, 1);
     assert.equal(pixel(r, 32, 30), shaded(arena, TEX.stone, 77, 25));
     assert.equal(depthAt(r, 32, 30), 25);
@@ -198,10 +198,10 @@ describe('the CPU renderer on bad input', () => {
 
   test('no billboards, a thousand, and billboards with nonsense fields', () => {
     const r = cpu(arena, { lighting: true });
-    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, image: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
+    const many = Array.from({ length: 1000 }, (_, i) => ({ x: 100 + (i % 40) * 17, y: 100 + Math.floor(i / 40) * 13, z: 0, imagenum: 1, facing: i * 37, nameplate: { text: `m${i}`, color: '#fff' } }));
     assert.equal(r.render(EYE, many, 0), true);
     assert.ok(r.stats().billboards > 0);
-    const odd = [{ x: NaN, y: 0, z: 0, image: 1 }, { x: 400, y: 352, z: 0, image: 999 }, { x: 400, y: 352, z: 0, height: -5, fallback: 3 }, null];
+    const odd = [{ x: NaN, y: 0, z: 0, imagenum: 1 }, { x: 400, y: 352, z: 0, imagenum: 999 }, { x: 400, y: 352, z: 0, height: -5, fallbackColor: 3 }, null];
     assert.equal(r.render(EYE, odd, 0), true);
     assert.equal(r.render(EYE, null, 0), true);
   });

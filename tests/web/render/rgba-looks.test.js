@@ -44,7 +44,7 @@ describe('full-colour art in the CPU renderer', () => {
     r.render(EYE, [], 0);
     const under = r.buffers.cols.slice();
     const f = 40;
-    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, image: 1, height: 32 }], 0);
+    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, imagenum: 1, height: 32 }], 0);
     assert.equal(r.stats().billboards, 1);
     // The gain of level L: the table's channel sums over entries 1 to 255 at L over those at 32.
     const level = DISTANCE_LIGHT[distanceEntry(f)];
@@ -62,10 +62,10 @@ describe('full-colour art in the CPU renderer', () => {
     assert.equal(pixel(r, columnAt(3), y), under[columnAt(3) * H + y], 'alpha 0 leaves the frame');
     assert.equal(depthAt(r, columnAt(0), y), f);
     assert.notEqual(depthAt(r, columnAt(3), y), f);
-    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, image: 1, height: 32, bright: 2 }], 0);
+    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, imagenum: 1, height: 32, bright: 2 }], 0);
     assert.deepEqual(channels(pixel(r, columnAt(0), y)), lit.map((c, k) => Math.min(255, Math.round((colour[k] * 2 * sum(level, k)) / sum(32, k)))), 'twice as bright');
     arena.sprites.providers = [provider(cutFrame(art, 0, 0, 4, 4, 4, 4, 0, 0, 1, 1, mask), true)];
-    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, image: 1, height: 32 }], 0);
+    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, imagenum: 1, height: 32 }], 0);
     assert.equal(pixel(r, columnAt(0), y), under[columnAt(0) * H + y], 'mirrored, the hole is on the left');
     assert.deepEqual(channels(pixel(r, columnAt(3), y)), lit, 'and the lit column on the right');
   });
@@ -79,7 +79,7 @@ describe('full-colour art in the CPU renderer', () => {
     arena.sprites.providers = [provider(frame)];
     const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
     for (const [f, expected] of [[25, 0], [40, 1], [100, 2]]) {
-      r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, image: 1, height: 32 }], 0);
+      r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, imagenum: 1, height: 32 }], 0);
       assert.deepEqual(channels(pixel(r, 32, 25)), shades[expected], `at ${f} units, ${(32 * P) / f} columns wide`);
     }
   });
@@ -95,7 +95,7 @@ describe('full-colour art in the CPU renderer', () => {
     r.render(EYE, [], 0);
     const under = r.buffers.cols.slice();
     const f = 40;
-    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, image: 1, height: 32, table }], 0);
+    r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 0, imagenum: 1, height: 32, translucencyTable: table }], 0);
     const span = (32 * P) / f;
     const left = W / 2 - span / 2;
     const columnAt = (u) => Math.ceil(left + (u + 0.5) * (span / 4) - 0.5);
@@ -113,7 +113,7 @@ describe('full-colour art in the CPU renderer', () => {
     const wanted = [];
     arena.sprites.skins = { count: (key, part) => (key === 'ember' && part === 'flight' ? 1 : 0), want: (key) => wanted.push(key), frame: () => frame };
     const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
-    const billboard = (key) => ({ x: EYE.x + 40, y: EYE.y, z: 0, image: 1, height: 32, skin: { key, part: 'flight' } });
+    const billboard = (key) => ({ x: EYE.x + 40, y: EYE.y, z: 0, imagenum: 1, height: 32, skin: { key, part: 'flight' } });
     r.render(EYE, [billboard('ember')], 0);
     assert.deepEqual(channels(pixel(r, 32, 30)), colour);
     r.render(EYE, [billboard('frost')], 0);
@@ -133,7 +133,7 @@ describe('full-colour art in the CPU renderer', () => {
     const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
     const f = 40;
     const draw = (key, travel) => {
-      r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 16, image: 1, height: 32, skin: { key, part: 'flight' }, travel }], 0);
+      r.render(EYE, [{ x: EYE.x + f, y: EYE.y, z: 16, imagenum: 1, height: 32, skin: { key, part: 'flight' }, travel }], 0);
       return (x, y) => {
         const c = channels(pixel(r, x, y));
         return c.join() === A.join() ? 'A' : c.join() === B.join() ? 'B' : '-';

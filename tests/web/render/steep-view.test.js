@@ -101,7 +101,7 @@ describe('the steep view', () => {
       r.prepare({ ...EYE, pitch }, 0);
       const cast = r.buffers;
       r.columns(0, cast.width);
-      r.finish([{ x: EYE.x + 60, y: EYE.y, z: 0, fallback: 40, height: 40 }]);
+      r.finish([{ x: EYE.x + 60, y: EYE.y, z: 0, fallbackColor: 40, height: 40 }]);
       assert.equal(r.buffers.cols.length, W * H);
       assert.ok(r.buffers.cols.every((c) => c >>> 24 === 255), `pitch ${pitch}: every pixel opaque`);
       if (Math.abs(pitch) >= 1.2) assert.notEqual(cast, r.buffers, `pitch ${pitch}: a panorama was cast`);

@@ -57,6 +57,14 @@ describe('canCast, known and spellLevel', () => {
     assert.equal(lists.canCast(9999, character), false, 'an unknown spell');
   });
 
+  test('lists and research levels as byte arrays, as the session decodes them', () => {
+    const lists = new SpellLists(gameSpellFile());
+    const character = { ...magician(10, 5), lists: Uint8Array.of(1, 0, 0), listLevels: Uint8Array.of(5, 0, 0) };
+    assert.deepEqual(lists.listsOf(character), [{ list: 1, research: 5 }]);
+    assert.equal(lists.canCast(104, character), true);
+    assert.equal(lists.known(character).length, 5);
+  });
+
   test('the Arch Magus casts every spell of every class list and the game-master lists at level 49', () => {
     const lists = new SpellLists(gameSpellFile());
     const archMagus = { class: ARCH_MAGUS, level: 49 };

@@ -96,7 +96,7 @@ function resistRun() {
   const marks = new ResistMarks({ spellOf: (id) => spells[id], settings: new HudSettings(memoryPrefs()) });
   marks.blending = true;
   marks.ready = true;
-  const players = Array.from({ length: 32 }, (_, i) => ({ x: (i % 8) * 200, y: Math.floor(i / 8) * 200, z: 0, image: 300, step: 1, height: 64, facing: 0, art: null }));
+  const players = Array.from({ length: 32 }, (_, i) => ({ x: (i % 8) * 200, y: Math.floor(i / 8) * 200, z: 0, imagenum: 300, step: 1, height: 64, facing: 0, art: null }));
   const viewer = { x: 700, y: 350 };
   const sprites = [];
   const frame = (now) => {

@@ -10,6 +10,6 @@ export function benchCamera(i) {
 export function benchBillboards(i) {
   return Array.from({ length: 32 }, (_, k) => {
     const a = k * 0.196 + i * 0.004;
-    return { x: 24 * 64 + Math.cos(a) * (300 + (k % 4) * 90), y: 24 * 64 + Math.sin(a) * (300 + (k % 4) * 90), z: 0, image: 1, height: 56, facing: k * 128, nameplate: { text: `Mage ${k}`, color: '#fff', bar: (k % 10) / 10 } };
+    return { x: 24 * 64 + Math.cos(a) * (300 + (k % 4) * 90), y: 24 * 64 + Math.sin(a) * (300 + (k % 4) * 90), z: 0, imagenum: 1, height: 56, facing: k * 128, nameplate: { text: `Mage ${k}`, color: '#fff', bar: (k % 10) / 10 } };
   });
 }

@@ -27,7 +27,8 @@ function glPixels(gl, W, H) {
 
 async function load() {
   arena = await loadArena(new GameFileStore({ base: '/game', listing: 'manifest' }), 7);
-  await arena.sprites.preload(1);
+  // Image 10 is the walk of class 0's default model, which the players' billboards show.
+  await Promise.all([arena.sprites.preload(1), arena.sprites.preload(10)]);
 }
 
 function setWorld(r) {

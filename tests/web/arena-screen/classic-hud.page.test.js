@@ -1,0 +1,132 @@
+// The arena screen in the Classic modes, in headless Chromium against cv-serve and the fake
+// servers with the generated Classic art: the page enters Fort Caldera and the Classic HUD
+// surrounds the 3D view, which is fitted under its view rectangle; the scoreboard and the
+// results at the match's end. Classic and Classic Wide at 1920 by 1080; screenshots go to
+// test-output/arena-screen/.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+
+const output = join(root, 'test-output', 'arena-screen');
+const VIEWPORT = { width: 1920, height: 1080 };
+let harness;
+
+before(async () => {
+  mkdirSync(output, { recursive: true });
+  harness = await startBrowserHarness('arena-classic-hud');
+  const { server } = harness;
+  server.signInRequired = false;
+  serveClassicArt(server, classicArtFolder(root));
+  const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE, { imagenum: 1 }).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
+  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
+  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
+  server.addUser('Ayla', { characters: [{ ...ember, spellKeys: [{ spell: 1 }] }] });
+  server.serveArena(1);
+});
+
+after(async () => {
+  await harness?.close();
+});
+
+/** A fresh page in an interface mode that signs in, plays Ember and enters Fort Caldera. @param {string} mode */
+async function enterArena(mode) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, { viewport: VIEWPORT });
+  const { page } = watched;
+  await page.addInitScript((ui) => {
+    localStorage.setItem('cv.view.threads', '1');
+    localStorage.setItem('cv.ui', ui);
+  }, mode);
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/?diag=1`);
+  await page.locator('input[name="username"]').fill('Ayla');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
+  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
+  await page.locator('.team-button[data-team="1"]').click();
+  await page.locator('.enter-arena').click();
+  await page.locator('.arena-loading').waitFor({ state: 'detached', timeout: 20000 });
+  await page.waitForFunction(() => globalThis.cvClassicArena?.map() && globalThis.cvClassicArena.map() !== 'loading', null, { timeout: 20000 });
+  await page.waitForFunction(() => globalThis.cvArena?.state().frames > 2, null, { timeout: 20000 });
+  await page.evaluate(async () => {
+    await Promise.all([...globalThis.cvClassicArena.hud.kit.loads.values()]);
+    globalThis.cvClassicStage.repaint();
+  });
+  return watched;
+}
+
+for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', w: 853 }]) {
+  describe(`a match in ${mode}`, () => {
+    test('the Classic HUD surrounds the 3D view, with the chat, the scoreboard and the results', async () => {
+      const { context, page, problems } = await enterArena(mode);
+      const state = await page.evaluate(() => {
+        const view = document.getElementById('view');
+        const box = view.getBoundingClientRect();
+        return {
+          w: globalThis.cvClassicStage.layout.w,
+          client: globalThis.cvClassicArena.hud.viewportClient(),
+          view: { left: box.left, top: box.top, width: box.width, height: box.height },
+          chat: globalThis.cvClassicArena.chatRows(),
+          modern: getComputedStyle(document.querySelector('.game-chat')).display,
+          input: document.querySelector('.classic-stage .classic-chat-input') !== null && document.querySelector('.chat-line-box input') === null,
+        };
+      });
+      assert.equal(state.w, w);
+      for (const side of ['left', 'top', 'width', 'height']) assert.ok(Math.abs(state.view[side] - state.client[side]) < 1, `the 3D view lies under the view rectangle: ${side}`);
+      assert.ok(state.chat.some((row) => row.startsWith('Entered Fort Caldera as Chaos')), `the entry line is in the Classic chat: ${state.chat}`);
+      assert.equal(state.modern, 'none', 'the Modern chat box is not shown');
+      assert.ok(state.input, 'the screen\'s chat input lies over the Classic chat line');
+      harness.server.sendToArena({ type: 'vitals', hp: 17, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
+      await page.waitForFunction(() => globalThis.cvClassicArena.hud.vitalsNow?.hp === 17, null, { timeout: 10000 });
+      await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
+
+      // The spells tab lists the known spells; a click readies one in the selected slot and saves the bar.
+      const click = async (id) => {
+        const point = await page.evaluate((wanted) => {
+          const area = globalThis.cvClassicStage.hitAreas().find((region) => region.id === wanted);
+          const box = area && globalThis.cvClassicStage.toClient(area.rect);
+          return box ? { x: box.left + 4, y: box.top + 4 } : null;
+        }, id);
+        assert.ok(point, `the region ${id} is drawn`);
+        await page.mouse.click(point.x, point.y);
+        await page.evaluate(() => globalThis.cvClassicStage.repaint());
+      };
+      await click('tab-spells');
+      await click('list-0');
+      const saved = harness.server.nextMessage('saveCharacter');
+      await click('spell-2');
+      const message = await saved;
+      assert.deepEqual(message.spellKeys[0], { spell: 2 }, 'the fake server hears the new bar');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.tab()), 'ready');
+      await page.waitForFunction(() => globalThis.cvClassicArena.slots()[0] === 'Flame Dart', null, { timeout: 10000 });
+
+      await page.evaluate(() => globalThis.cvClassicArena.hud.showBoard(true));
+      await page.evaluate(() => globalThis.cvClassicStage.repaint());
+      await page.screenshot({ path: join(output, `${mode}-scoreboard-1920x1080.png`) });
+      await page.evaluate(() => globalThis.cvClassicArena.hud.showBoard(false));
+
+      await page.evaluate(() => {
+        const client = globalThis.cvApp.client;
+        client.raise('matchEnd', {
+          winner: 1, reason: 1, team: 1, flags: 0, nextMatch: 30, match: 1, secondsPlayed: 300, timeLimit: 900, level: 3, ffaCutPct: 0, combat: 120, objective: 0, bonus: 0,
+          total: 120, experience: 900, nextLevel: 1000, levelGap: 0, victoryCut: 0, companionDamage: 0, selfHealing: 0, damageTaken: 0, bestHit: 0, bestStreak: 0,
+          victoryAward: null, manaRestored: [], at: Date.now(),
+          table: { match: 1, state: 1, winner: 1, countdown: 0, nextMatch: 30, remaining: 0, at: Date.now(), timeLimit: 900, killLimit: 0, flags: 0, shrines: [], players: [] },
+        });
+        globalThis.cvClassicStage.repaint();
+      });
+      const results = await page.evaluate(() => globalThis.cvClassicArena.hud.results !== null);
+      assert.ok(results, 'the match end opens the results page');
+      await page.screenshot({ path: join(output, `${mode}-results-1920x1080.png`) });
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  });
+}

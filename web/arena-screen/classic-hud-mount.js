@@ -1,0 +1,163 @@
+import { ClassicArenaHud } from '../classic/hud/index.js';
+import { ClassicKit } from '../classic/kit/index.js';
+import { gameFiles } from '../gamefiles/index.js';
+import { clockText, inPlayerOrder, secondsLeft } from '../hud/index.js';
+import { bindings, keyName } from '../input/index.js';
+import { titleOf } from '../menus/entry/enter-arena.js';
+import { readySpell, sizedKeys } from '../menus/rules/index.js';
+import { className } from '../shell/character-classes.js';
+import { interfaceMode } from '../shell/settings.js';
+
+/**
+ * The Classic arena display of the Classic interface modes: the arena screen's display calls
+ * are mirrored into it, its chat takes the screen's lines, and the 3D view goes under its
+ * view rectangle.
+ * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
+ */
+
+const SMALL_TOUCH_SIDE = 600;
+const ENDED = 1;
+
+/** Whether the interface mode draws the arena the Classic way. */
+export function classicArena() {
+  const mode = interfaceMode();
+  return mode === 'classic' || mode === 'classic-wide';
+}
+
+/** Classic Wide lays out wide, except on a small touch screen. */
+function wide() {
+  if (interfaceMode() !== 'classic-wide') return false;
+  const coarse = globalThis.matchMedia?.('(pointer: coarse)').matches === true;
+  return !(coarse && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE);
+}
+
+/** @param {ArenaScreen} screen */
+function scoreContext(screen) {
+  const { session, listing, character } = screen;
+  return {
+    now: Date.now(),
+    me: session.arenaPlayerId,
+    mode: listing?.mode ?? 0,
+    arena: titleOf(listing ?? {}),
+    pools: [0, 0, 0, 0],
+    showBots: false,
+    labelOf: (/** @type {number} */ id) => {
+      const player = session.players?.get(id);
+      if (player) return { name: player.name, cls: className(player.class) };
+      return id === session.arenaPlayerId && character ? { name: character.name ?? '', cls: className(character.class ?? 0) } : null;
+    },
+    markOf: () => '',
+    ascensionOf: () => '',
+  };
+}
+
+/** @type {WeakMap<object, { key: string, lists: import('../classic/hud/hud-tabs.js').SpellList[] }>} */
+const listsKept = new WeakMap();
+
+/**
+ * The character's spell lists with the spells it knows in each, made again only when its
+ * level or lists change.
+ * @param {ArenaScreen} screen
+ */
+function spellListsOf(screen) {
+  const { spellBook: book, character } = screen;
+  if (!book || !character) return [];
+  const key = `${character.level}|${character.class}|${Array.from(character.lists ?? []).join(',')}|${Array.from(character.listLevels ?? []).join(',')}`;
+  const kept = listsKept.get(character);
+  if (kept?.key === key) return kept.lists;
+  const known = book.known(character);
+  const lists = book.listsOf(character).map((/** @type {{ list: number, research: number }} */ { list, research }) => ({
+    name: book.listName(list),
+    level: research,
+    spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: String(entry.spell.description ?? '') })),
+  }));
+  listsKept.set(character, { key, lists });
+  return lists;
+}
+
+/**
+ * What the Classic display reads of the screen and its session.
+ * @param {ArenaScreen} screen
+ * @returns {import('../classic/hud/classic-arena-hud.js').HudFacts}
+ */
+function factsOf(screen) {
+  const { session } = screen;
+  const me = () => session.arenaPlayerId;
+  return {
+    character: () => {
+      const character = screen.character ?? {};
+      const progress = session.progress;
+      const level = progress?.level ?? character.level ?? 1;
+      return {
+        name: character.name ?? '', team: screen.team, level, realLevel: progress?.realLevel ?? level, class: character.class ?? 0,
+        model: character.image ?? character.model ?? 0, experience: progress?.experience ?? character.experience ?? 0,
+      };
+    },
+    mages: () => {
+      const table = session.match?.players ?? [];
+      const order = new Map(inPlayerOrder(table).map((row, i) => [row.id, i]));
+      const mages = [...(session.players?.values() ?? [])]
+        .sort((a, b) => (order.get(a.id) ?? Infinity) - (order.get(b.id) ?? Infinity) || String(a.name).localeCompare(String(b.name)))
+        .map((player) => ({ id: player.id, name: player.name ?? '', team: player.team ?? 0, level: player.level ?? 0, dead: Boolean(player.dead), me: player.id === me() }));
+      if (!mages.some((mage) => mage.me)) {
+        const own = screen.character ?? {};
+        mages.unshift({ id: me(), name: own.name ?? '', team: screen.team, level: session.progress?.level ?? own.level ?? 1, dead: Boolean(session.vitals?.dead), me: true });
+      }
+      return mages;
+    },
+    freeForAll: () => screen.freeForAll(),
+    clock: () => (session.match ? clockText(secondsLeft(session.match.remaining, session.match.at, Date.now())) : ''),
+    ended: () => session.match?.state === ENDED,
+    table: () => session.match ?? null,
+    scoreContext: () => scoreContext(screen),
+    arena: () => ({ grid: screen.listing?.grid ?? null, plan: screen.record?.grid ?? null }),
+    files: gameFiles,
+    places: () => {
+      const body = screen.movement.body;
+      const mates = [...(session.players?.values() ?? [])]
+        .filter((player) => player.placed && player.id !== me() && player.team === screen.team && !screen.freeForAll())
+        .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
+      return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
+    },
+    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
+    spellLists: () => spellListsOf(screen),
+    belowRealLevel: () => false,
+    slotKey: (slot) => {
+      const code = bindings()[`slot${slot}`]?.[0];
+      return code ? keyName(code) : String(slot + 1);
+    },
+  };
+}
+
+/**
+ * Mounts the Classic display over the screen once the kit is there (the entry's, else the
+ * page's); the Modern display stays the one the screen calls and passes every call on.
+ * @param {ArenaScreen} screen @param {Promise<ClassicKit> | ClassicKit | null | undefined} given
+ * @returns {Promise<ClassicArenaHud | null>}
+ */
+export async function mountClassicHud(screen, given) {
+  const kit = await (given ?? ClassicKit.load(gameFiles));
+  if (!screen.running || !kit) return null;
+  const hud = new ClassicArenaHud({
+    kit,
+    facts: factsOf(screen),
+    actions: {
+      selectSlot: (slot) => screen.selectSlot(slot),
+      readySpell: (spellId, slot) => {
+        void screen.sheet.assign(readySpell(sizedKeys(screen.spellKeys, screen.usableSlots().length), slot, spellId));
+      },
+    },
+    wide,
+    parent: screen.root,
+    chatInput: screen.chatLine.input,
+  });
+  screen.root.classList.add('classic-hud');
+  document.body.classList.add('classic-arena');
+  screen.hud.mirror = hud;
+  for (const entry of screen.chatBox.model.history) hud.log(entry.text, '', entry.cat, entry.at);
+  const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => {
+    hud.showResults({ result, context: scoreContext(screen), actions: { tavern: () => screen.end('') } });
+  });
+  if (ended) screen.cleanups.push(ended);
+  return hud;
+}
