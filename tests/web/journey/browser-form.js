@@ -17,7 +17,7 @@ export const output = join(root, 'test-output', 'journey');
 export async function walkInBrowser(harness, { face, journey, viewport }) {
   const { server, browser, browserOrigin } = harness;
   server.signInRequired = false;
-  const { played } = prepareServer(server);
+  const { played } = prepareServer(server, root);
   const { context, page, problems } = await watchedPage(browser, { viewport }, () => {
     localStorage.setItem('cv.view.threads', '1');
   });

@@ -208,27 +208,24 @@ function inspectorDriver(inspector, env, windowId, size) {
 
 /**
  * The program's sign-in: it opens the sign-in link in the user's browser, which this step
- * follows; then the page enters with a game ticket.
+ * follows; then the page enters with a game ticket (Enter, or OK on the Classic dialog).
  * @param {string} opened the file the program writes the links it opens to
- * @param {boolean} classic on the Classic sign-in dialog
+ * @param {boolean} classic
  * @returns {import('./journey-run.js').Step}
  */
 function desktopSignIn(opened, classic) {
   return {
     name: 'sign in',
     async run({ ui }) {
-      if (classic) {
-        await ui.press('login-ok');
-        await followSignInLink(opened);
-        await ui.until(() => globalThis.cvClassicStage?.regions.some((region) => region.id === 'statue-0' || region.id === 'login-ok'), null, 'signed in');
-        if (!await ui.evaluate(stageHas, 'statue-0')) await ui.press('login-ok');
-        await ui.region('statue-0');
-        return;
-      }
       await ui.click('a.button.primary', 'Sign in with Discord');
       await followSignInLink(opened);
-      await ui.click('button.primary.wide', 'Enter');
-      await ui.waitFor('.slot-card[data-slot="0"]', { hasText: 'Ember' });
+      if (classic) {
+        await ui.press('login-ok');
+        await ui.region('statue-0');
+      } else {
+        await ui.click('button.primary.wide', 'Enter');
+        await ui.waitFor('.slot-card[data-slot="0"]', { hasText: 'Ember' });
+      }
     },
   };
 }
@@ -244,7 +241,7 @@ function desktopSignIn(opened, classic) {
 export async function walkInDesktop(server, { face, journey, size }) {
   server.signInRequired = true;
   server.nextSignInUser = ACCOUNT;
-  const { played } = prepareServer(server);
+  const { played } = prepareServer(server, root);
   const home = mkdtempSync(join(tmpdir(), 'cv-journey-'));
   const desk = await startDesk(home, size);
   let child = null;

@@ -5,12 +5,19 @@ import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { driveShortMatch } from '../../fakes/fake-match.js';
 import { answerCommunity } from '../../fakes/fake-community.js';
+import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 
 export const ACCOUNT = 'Ayla';
 
 /** Whether the Classic stage shows a region. @param {string} id */
 export const stageHas = (id) => globalThis.cvClassicStage?.regions.some((region) => region.id === id) ?? false;
+
+/** Whether the stage shows a region once it has painted again. @param {string} id */
+const shownAfterPaint = async (id) => {
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  return globalThis.cvClassicStage.regions.some((region) => region.id === id);
+};
 
 /** The middle of a region of the Classic stage in the page, once the stage has painted again. @param {string} id */
 export const regionMiddle = async (id) => {
@@ -35,8 +42,10 @@ function spellData() {
 /**
  * The fake game server's world for a journey: Ember with research to do, the spells, Fort Caldera's files, the community answers and the short match.
  * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
+ * @param {string} root the checkout, whose build holds the generated Classic art
  */
-export function prepareServer(server) {
+export function prepareServer(server, root) {
+  serveClassicArt(server, classicArtFolder(root));
   const ember = {
     ...testCharacter('Ember', 0, 3),
     empathy: 80, constitution: 80, memory: 80,
@@ -122,7 +131,7 @@ function interfaceStep(mode) {
         setTimeout(() => location.reload(), 0);
       }, mode);
       await ui.until((chosen) => !window.__reloading && document.readyState === 'complete'
-        && document.querySelector(chosen === 'modern' ? '.ui-toggle button.on[data-mode="modern"]' : '.classic-layer') !== null, mode, `the page in ${mode}`);
+        && document.querySelector(`.ui-toggle button.on[data-mode="${chosen}"], .classic-layer`) !== null, mode, `the page in ${mode}`);
     },
   };
 }
@@ -293,12 +302,21 @@ function arenaLine(ui, text) {
   return ui.until((wanted) => globalThis.cvArena?.state().lines.some((line) => line.includes(wanted)), text, `the arena line "${text}"`);
 }
 
-/** Opens a Classic panel with its key, waits for it on the stage, and closes it with Escape. */
+const CLASSIC_PANELS = ['feats-modal', 'quests-modal', 'chronicle-modal'];
+
+/** Closes the Classic panel that is open, if one is. @param {import('./journey-run.js').Driver} ui */
+async function closeClassicPanel(ui) {
+  const open = await ui.evaluate((ids) => ids.find((id) => globalThis.cvClassicStage.regions.some((region) => region.id === id)) ?? null, CLASSIC_PANELS);
+  if (!open) return;
+  await ui.key('Escape');
+  await ui.noRegion(open);
+}
+
+/** Opens a Classic panel with its key (closing the one before) and waits for it on the stage. */
 async function classicPanel(ui, key, panel) {
+  await closeClassicPanel(ui);
   await ui.key(key);
   await ui.region(panel);
-  await ui.key('Escape');
-  await ui.noRegion(panel);
 }
 
 /**
@@ -377,8 +395,9 @@ export function classicSteps(mode) {
     {
       name: 'arena and team',
       async run({ ui }) {
+        // A click on the selected match shows it; on another, selects it first.
         await ui.press('match-1');
-        await ui.press('tavern-show');
+        if (!await ui.evaluate(shownAfterPaint, 'team-1')) await ui.press('tavern-show');
         await ui.press('team-1');
         await ui.region('tavern-enter');
       },
@@ -432,6 +451,7 @@ export function classicSteps(mode) {
     {
       name: 'leaderboard',
       async run({ ui }) {
+        await closeClassicPanel(ui);
         await ui.press('tavern-exit');
         await ui.press('study-scores');
         await ui.region('scores-ranking');
@@ -441,12 +461,14 @@ export function classicSteps(mode) {
       name: 'chronicle',
       async run({ ui }) {
         await ui.press('return-study');
-        await classicPanel(ui, 'KeyC', 'chronicle-modal');
+        await ui.press('study-chronicle');
+        await ui.region('chronicle-modal');
       },
     },
     {
       name: 'log out',
       async run({ ui, server }) {
+        await closeClassicPanel(ui);
         await ui.press('study-exit');
         await ui.waitFor('.classic-layer input[name="username"]');
         await server.waitFor('logoff');
