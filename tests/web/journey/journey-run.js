@@ -22,6 +22,11 @@ import { join } from 'node:path';
  * @typedef {{ name: string, run: (context: StepContext) => Promise<void> }} Step
  */
 
+/** A page's error without the one-time tickets and codes an address in it may carry. @param {string | null} text */
+export function redacted(text) {
+  return text === null ? 'none' : text.replace(/([?&#](?:wst|ticket|token|code|state|verifier|password)=)[^&\s'"]+/gi, '$1(hidden)');
+}
+
 /**
  * @param {Step[]} steps
  * @param {{ ui: Driver, server: any, form: string, face: string, output: string, started?: number }} journey the run, started at `started` (now when not given)
@@ -41,7 +46,7 @@ export async function runJourney(steps, journey) {
     } catch (error) {
       await ui.screenshot(shot.replace(/\.png$/, '-failed.png')).catch(() => {});
       const message = error instanceof Error ? error.message : String(error);
-      throw new Error(`the journey (${form}, ${face}) failed at the step "${step.name}": ${message}\nthe page's last error: ${ui.lastError() ?? 'none'}`, { cause: error });
+      throw new Error(`the journey (${form}, ${face}) failed at the step "${step.name}": ${message}\nthe page's last error: ${redacted(ui.lastError())}`, { cause: error });
     }
     await ui.screenshot(shot);
     shots.push(shot);
