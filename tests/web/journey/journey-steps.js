@@ -121,16 +121,18 @@ const MOVE = {
   },
 };
 
-/** The scoreboard key held while the server ends the match. @type {import('./journey-run.js').Step} */
+/** The scoreboard while its key is held; the server ends the match and the results show. @type {import('./journey-run.js').Step} */
 const MATCH_END = {
-  name: 'match end',
+  name: 'scoreboard and match end',
   async run({ ui, mark }) {
     await ui.key('Tab', 'down');
     try {
+      await ui.waitFor('.arena-scoreboard', { hasText: 'Bot Birch' });
       await ui.until(() => globalThis.cvApp.client.matchResult?.match === 7, null, 'the match\'s end reaches the session');
     } finally {
       await ui.key('Tab', 'up');
     }
+    await ui.waitFor('.arena-results', { hasText: 'CHAOS HAS TRIUMPHED!' });
     mark('match end');
   },
 };
@@ -232,10 +234,9 @@ const MODERN_SCREENS = [
   },
   MATCH_END,
   {
-    name: 'leave and wrap-up',
+    name: 'results and wrap-up',
     async run({ ui, server }) {
-      await ui.click('.arena-gear');
-      await ui.click('.menu-leave');
+      await ui.click('.arena-results button', 'Back to the tavern');
       await server.waitFor('exitWorld');
       await ui.waitFor('.enter-arena');
       await ui.until(() => globalThis.cvApp.client.lastExit?.matches === 1, null, 'the stay\'s wrap-up reaches the session');
