@@ -107,7 +107,7 @@ try {
       const results = [];
       for (const cache of [true, false]) results.push({ recorder: cache ? 'on' : 'off', ...(await runMinute(page, cache)) });
       const share = await changedShare(page);
-      console.log(`\n== ${layout.name} (${layout.viewport.width}x${layout.viewport.height}), ${tab} tab, ${FRAMES} frames; changed pixels per frame ${pct(share)}`);
+      console.log(`\n== ${layout.name} (${layout.viewport.width}x${layout.viewport.height}), ${tab} tab, ${FRAMES} frames; changed pixels per frame ${(share * 100).toFixed(3)}%`);
       console.log('recorder  skipped  partial  full    median ms  p95 ms  repainted');
       for (const r of results) {
         console.log(`${r.recorder.padEnd(9)} ${pct(r.skipped).padStart(7)}  ${pct(r.partial).padStart(7)}  ${pct(r.full).padStart(6)}  ${r.median.toFixed(3).padStart(9)}  ${r.p95.toFixed(3).padStart(6)}  ${pct(r.repainted).padStart(9)}`);

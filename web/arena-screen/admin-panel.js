@@ -73,6 +73,7 @@ export class AdminPanel {
     const stored = prefStore.get(TAB_KEYS[mode]);
     this.#showTab(TABS[mode].some(([id]) => id === stored) ? /** @type {string} */ (stored) : 'events');
     this.element.hidden = false;
+    window.addEventListener('keydown', this.#outsideKey, true);
     this.#refreshNow();
     this.#schedule();
     /** @type {HTMLElement | null} */ (this.element.querySelector('button, input, select'))?.focus();
@@ -82,6 +83,7 @@ export class AdminPanel {
     if (this.mode === null) return;
     this.mode = null;
     this.element.hidden = true;
+    window.removeEventListener('keydown', this.#outsideKey, true);
     this.#cancelQuestion();
     this.parts.opened(false);
     this.#stopTimer();
@@ -330,6 +332,12 @@ export class AdminPanel {
     if (this.#timer !== null) clearTimeout(this.#timer);
     this.#timer = null;
   }
+
+  /** Keys typed while the panel is open stay with it, wherever the focus is. @param {KeyboardEvent} event */
+  #outsideKey = (event) => {
+    if (this.element.contains(/** @type {Node} */ (event.target))) return;
+    this.#key(event);
+  };
 
   /** @param {KeyboardEvent} event */
   #key(event) {

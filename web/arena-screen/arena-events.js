@@ -216,8 +216,10 @@ export class ArenaEvents {
     const victim = id(event.victimId);
     const told = this.memory.kill(victim);
     if (!told.fresh) return;
-    const { line, toast } = killLine({ victimId: victim, killerId: id(event.creditedId ?? event.killerId), spellId: event.spellId, cause: event.cause }, this.roster, told.again);
+    const killer = id(event.creditedId ?? event.killerId);
+    const { line, toast } = killLine({ victimId: victim, killerId: killer, spellId: event.spellId, cause: event.cause }, this.roster, told.again);
     this.screen.lines.write(line);
+    if (killer === this.screen.session.arenaPlayerId && victim !== killer) this.screen.audio?.playTick('kill');
     if (toast && !toast.unlessShown) this.screen.lines.toast(toast.text, toast.kind);
   }
 

@@ -1,21 +1,33 @@
-import { SongNotices } from '../arena/index.js';
+import { BardEffects, SongNotes, SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
+import { Rumble, vibrationSettings } from '../input/index.js';
+import { makeElement } from '../shell/dom.js';
+import { prefStore } from '../shell/pref-store.js';
 import { AdminPanel } from './admin-panel.js';
+import { PadControlsPanel } from './pad-controls-panel.js';
 import { PadPolling } from './pad-polling.js';
 import { SongBars } from './song-bars.js';
+import { TouchControls } from './touch-controls.js';
 
 /**
- * The arena screen's optional pieces: the controller, the administrator panel and the Bard's
- * song bars. The screen calls them at a few places (each frame, a chat line typed, the stop-song
+ * The arena screen's optional pieces: the controller, the touch controls, the administrator
+ * panel, the Bard's song bars and song rings, and vibration. The screen calls them at a few places (each frame, a chat line typed, the stop-song
  * key, leaving); they take over the session's chat and song events beside the screen's own.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  */
 
 const SYSTEM_PREFIX = '[System]';
+/** The session writes each slash command it sends back as a line of its own. */
+const OWN_COMMAND = '> ';
 const THEME_LINE = 'Monster theme now: ';
 const THEME_HEARD_MS = 600000;
 const SEASON_THEMES = Object.freeze({ halloween: 'halloween', 'harvest-moon': 'harvest', frostfall: 'frostfall' });
 const OCTOBER = 9;
+const STANDARD = 'standard';
+const BARD = 6;
+
+/** The browser's controllers; none where it has no Gamepad interface. */
+const gamepads = () => (typeof navigator.getGamepads === 'function' ? navigator.getGamepads() : null);
 
 export class ArenaFeatures {
   /** @type {{ theme: string, at: number } | null} */
@@ -28,11 +40,51 @@ export class ArenaFeatures {
     const release = () => {
       if (document.pointerLockElement) document.exitPointerLock?.();
       input.releaseAll();
+      this.touch.release();
       input.touchKeys.clear();
     };
+    this.touch = new TouchControls({
+      input,
+      turnBy: (yaw) => {
+        screen.movement.yaw += yaw;
+      },
+      act: (action) => screen.act(action),
+      readySlot: (slot) => {
+        if (!screen.usableSlots()[slot]) return false;
+        screen.selectSlot(slot);
+        return true;
+      },
+      slotName: (slot) => screen.spellBook?.get?.(screen.usableSlots()[slot] ?? 0)?.name ?? null,
+      aim: () => {
+        const target = screen.aimTarget();
+        return { enemyUnder: Boolean(target && !target.dead && target.team !== screen.team), assist: Boolean(session.rules?.aimAssist) };
+      },
+      openChat: () => screen.chatLine.open(),
+      menuEntries: () => [
+        { label: 'Config', run: () => screen.menu.toggleOptions() },
+        { label: 'Leave arena', run: () => screen.leave('') },
+      ],
+      now: () => performance.now(),
+    });
+    const touchScreen = Boolean(globalThis.matchMedia?.('(pointer: coarse)')?.matches) || (navigator.maxTouchPoints ?? 0) > 0;
+    this.touch.setVisible(touchWanted(readTouchSetting(prefStore.get('touch')), {
+      touchScreen, address: location.href, classic: Boolean(screen.context.classicKit),
+    }));
+    this.relayout = () => this.touch.relayout();
+    window.addEventListener('resize', this.relayout);
+    this.padRumble = new Rumble({
+      now: () => performance.now(), getGamepads: gamepads, vibrate: undefined,
+      settings: () => ({ on: true, strength: vibrationSettings().strength }),
+    });
+    this.deviceRumble = new Rumble({
+      now: () => performance.now(), getGamepads: () => null,
+      vibrate: typeof navigator.vibrate === 'function' ? (pattern) => navigator.vibrate(pattern) : undefined,
+      settings: vibrationSettings,
+    });
+    screen.lines.extras.rumble = (kind) => this.rumble(kind);
     this.pad = new PadPolling({
       input,
-      gated: () => this.admin.isOpen(),
+      gated: () => this.admin.isOpen() || this.padPanel.isOpen(),
       turnBy: (yaw) => {
         screen.movement.yaw += yaw;
       },
@@ -60,6 +112,13 @@ export class ArenaFeatures {
       now: () => performance.now(),
     });
     this.notices = new SongNotices();
+    this.notes = new SongNotes();
+    const logNote = screen.output.songNote;
+    screen.output.songNote = (/** @type {string} */ text) => {
+      const { toast, log } = this.notes.note(text, text, performance.now());
+      if (toast) screen.lines.toast(toast, 'quiet');
+      if (log) logNote(log);
+    };
     this.songs = new SongBars({
       session,
       send: (message) => session.conn.send(message),
@@ -70,19 +129,59 @@ export class ArenaFeatures {
       note: (text) => screen.output.songNote(text),
       release,
     });
-    screen.root.append(this.songs.element, this.admin.element);
+    this.padPanel = new PadControlsPanel({ getGamepads: gamepads, now: () => performance.now() });
+    screen.root.append(this.touch.element, this.songs.element, this.admin.element, this.padPanel.element);
+    const gamepadEntry = makeElement('button.menu-gamepad', {
+      type: 'button', role: 'menuitem', title: 'Gamepad buttons, look and calibration',
+      onclick: () => {
+        screen.menu.close();
+        this.padPanel.open();
+      },
+    }, 'Gamepad');
+    const extraEntries = [gamepadEntry];
+    if (screen.character?.class === BARD) {
+      extraEntries.push(makeElement('button.menu-song-cycle', {
+        type: 'button', role: 'menuitem', title: 'Keep one song playing and let the other rotate',
+        onclick: () => {
+          screen.menu.close();
+          this.openSongCycle();
+        },
+      }, 'Song rotation'));
+    }
+    const { menu } = screen;
+    for (const entry of extraEntries) {
+      menu.list.insertBefore(entry, menu.entries.at(-1) ?? null);
+      menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, entry);
+    }
+    this.bardEffects = new BardEffects();
+    this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
+    const build = screen.buildBoards;
+    screen.buildBoards = () => {
+      const list = build();
+      this.bardEffects.billboards(list, screen.scene.pool, screen.frameTime, this.placeOf);
+      return list;
+    };
     screen.routing.install({
       chat: (/** @type {any} */ line) => {
         screen.events.chat(line);
         this.chatSeen(line);
       },
-      bardSong: (/** @type {any} */ event) => this.songs.songEvent(event),
+      bardSong: (/** @type {any} */ event) => {
+        this.songs.songEvent(event);
+        this.bardEffects.bardSong(event, screen.frameTime, this.placeOf);
+      },
+      playerLeft: (/** @type {any} */ player) => {
+        screen.events.left(player);
+        if (player) this.bardEffects.forget(player.id);
+      },
     });
   }
 
   /** @param {number} seconds the frame's length */
   frame(seconds) {
     this.pad.frame(seconds);
+    this.padPanel.frame();
+    this.touch.frame(seconds);
     this.songs.refresh();
   }
 
@@ -100,6 +199,18 @@ export class ArenaFeatures {
     return true;
   }
 
+  /** The song rotation dialog, with what the character can play. */
+  openSongCycle() {
+    const screen = this.screen;
+    const { session } = screen;
+    this.songs.openSongCycle({
+      level: session.progress?.level ?? screen.character?.level ?? 1,
+      teamArena: !screen.freeForAll(),
+      rules: Number(session.rules?.ruleBits ?? screen.listing?.rules ?? 0),
+      castable: screen.usableSlots(),
+    }, screen.root);
+  }
+
   /** The stop-song key. */
   stopSong() {
     const screen = this.screen;
@@ -113,7 +224,7 @@ export class ArenaFeatures {
     if (text.startsWith(SYSTEM_PREFIX)) text = text.slice(SYSTEM_PREFIX.length).trim();
     const now = performance.now();
     if (text.startsWith(THEME_LINE)) this.heardTheme = { theme: text.slice(THEME_LINE.length).replace(/\.$/, '').trim().toLowerCase(), at: now };
-    this.admin.reply(text);
+    if (!text.startsWith(OWN_COMMAND)) this.admin.reply(text);
     const toast = this.notices.line(text, now);
     if (toast) this.screen.lines.toast(toast, 'quiet');
   }
@@ -145,7 +256,22 @@ export class ArenaFeatures {
     return theme === 'halloween' || (theme === null && new Date().getMonth() === OCTOBER);
   }
 
+  /**
+   * Vibration for a game event: a standard controller in controller mode with its rumble on,
+   * else the device while the touch controls are in the hand, else nothing.
+   * @param {string} kind
+   */
+  rumble(kind) {
+    const controllerMode = prefStore.get('controllerMode') === '1' && prefStore.get('controllerBetaAllowed') !== '0';
+    const standardPad = [...(gamepads() ?? [])].some((pad) => pad?.connected !== false && pad?.mapping === STANDARD);
+    if (controllerMode && standardPad && prefStore.get('padRumble') === '1') this.padRumble.play(kind);
+    else if (this.touch.inHand) this.deviceRumble.play(kind);
+  }
+
   dispose() {
+    window.removeEventListener('resize', this.relayout);
+    this.touch.dispose();
+    this.padPanel.dispose();
     this.pad.dispose();
     this.admin.dispose();
     this.songs.dispose();

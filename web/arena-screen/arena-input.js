@@ -251,7 +251,7 @@ export class ArenaInput {
         controls.openChat();
         return;
       case 'scoreboard':
-        if (code.startsWith('Mouse')) this.keys.add(code);
+        this.keys.add(code);
         return;
       case 'chatTab': {
         const tab = controls.cycleChat(shift ? -1 : 1);
@@ -347,6 +347,12 @@ export class ArenaInput {
   stepSlot(direction) {
     const next = stepSlot(this.selected, this.controls.slots(), direction);
     if (Number.isInteger(next)) this.selected = next;
+  }
+
+  /** Whether a held key is bound to the action. @param {string} action */
+  holds(action) {
+    for (const code of this.keys) if (this.actionOf(code) === action) return true;
+    return false;
   }
 
   /** Empties the held keys (the stuck-key guard, opening a menu, the chat). */

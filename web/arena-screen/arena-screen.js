@@ -25,6 +25,7 @@ import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
+import { MatchPanels } from './match-panels.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 
@@ -42,7 +43,8 @@ import { watchMatchClock } from '../community/match-clock.js';
  * @property {number} team
  * @property {{ arena: any, mechanics?: any }} arena the loaded files
  * @property {any} [spellBook]
- * @property {any} [sounds] the sound engine, when one is given
+ * @property {any} [sounds] the sound table
+ * @property {import('../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine, when one is given
  * @property {any} [classicKit]
  * @property {{ x: number, y: number, z: number }} spawn
  * @property {number} [rotationId]
@@ -101,6 +103,7 @@ export class ArenaScreen {
     this.team = team;
     this.listing = listing;
     this.spellBook = context.spellBook ?? null;
+    this.audio = context.audio ?? null;
     this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
     this.startedAt = performance.now();
 
@@ -244,12 +247,12 @@ export class ArenaScreen {
       menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
-      toggleMute: () => {},
+      toggleMute: () => this.audio?.toggleMute(),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
-      unlockSounds: () => context.sounds?.unlock?.(),
+      unlockSounds: () => this.audio?.unlock(),
     });
     this.resume = new ResumeView({
-      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => context.sounds?.unlock?.(),
+      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => this.audio?.unlock(),
     });
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
@@ -267,6 +270,8 @@ export class ArenaScreen {
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
+    this.panels = new MatchPanels(this);
+    root.append(this.panels.board, this.panels.results);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -585,6 +590,7 @@ export class ArenaScreen {
     this.reportFrames(e);
     this.input.poll(e);
     this.features.frame(dt);
+    this.panels.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -814,6 +820,7 @@ export class ArenaScreen {
       }
     }
     this.features.dispose();
+    this.panels.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

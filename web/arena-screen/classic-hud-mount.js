@@ -31,8 +31,8 @@ function wide() {
   return !(coarse && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE);
 }
 
-/** @param {ArenaScreen} screen */
-function scoreContext(screen) {
+/** What the match's panels read of the screen. @param {ArenaScreen} screen */
+export function scoreContext(screen) {
   const { session, listing, character } = screen;
   return {
     now: Date.now(),
@@ -155,6 +155,17 @@ export async function mountClassicHud(screen, given) {
   document.body.classList.add('classic-arena');
   screen.hud.mirror = hud;
   for (const entry of screen.chatBox.model.history) hud.log(entry.text, '', entry.cat, entry.at);
+  // The scoreboard shows while its key is held.
+  const board = (/** @type {KeyboardEvent} */ event) => {
+    if (!(bindings().scoreboard ?? []).includes(event.code) || screen.chatLine.typing()) return;
+    hud.showBoard(event.type === 'keydown');
+  };
+  window.addEventListener('keydown', board);
+  window.addEventListener('keyup', board);
+  screen.cleanups.push(() => {
+    window.removeEventListener('keydown', board);
+    window.removeEventListener('keyup', board);
+  });
   const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => {
     hud.showResults({ result, context: scoreContext(screen), actions: { tavern: () => screen.end('') } });
   });

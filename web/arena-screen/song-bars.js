@@ -23,6 +23,8 @@ export class SongBars {
   /** @type {(import('../arena/song-rules.js').SongBar | null)[]} */
   shown = [null, null];
   #signatures = ['', ''];
+  /** The song id and stacks each bar was last built from (-1: never). */
+  #last = [-1, -1, -1, -1];
   /** @type {number[]} the rotation queue kept for the next opening */
   queue = [0, 0, 0];
   pin = 0;
@@ -49,11 +51,22 @@ export class SongBars {
     return [session.songs?.get?.(self) ?? null, session.songs2?.get?.(self) ?? null];
   }
 
-  /** Brings both bars in line with the own song slots. */
+  /** Brings both bars in line with the own song slots; nothing is built while they stay the same. */
   refresh() {
-    const [first, second] = this.ownSlots();
-    this.update(0, songBar(first, this.parts.nameOf));
-    this.update(1, songBar(second, this.parts.nameOf));
+    const { session } = this.parts;
+    const self = session.arenaPlayerId;
+    this.#refreshSlot(0, session.songs?.get?.(self) ?? null);
+    this.#refreshSlot(1, session.songs2?.get?.(self) ?? null);
+  }
+
+  /** @param {number} index @param {any} slot */
+  #refreshSlot(index, slot) {
+    const songId = slot && Number.isInteger(slot.songId) ? slot.songId : 0;
+    const stacks = slot && Number.isInteger(slot.stacks) ? slot.stacks : 0;
+    if (this.#last[2 * index] === songId && this.#last[2 * index + 1] === stacks) return;
+    this.#last[2 * index] = songId;
+    this.#last[2 * index + 1] = stacks;
+    this.update(index, songBar(slot, this.parts.nameOf));
   }
 
   /**

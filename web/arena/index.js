@@ -95,3 +95,5 @@ export {
   CRESCENDO_MAX, NO_SONG_NOTE, ROTATION_CLOSED, SongNotes, echoStatus, songBar, songCycleApplies, songCycleMessage,
   songQueueChoices, songRotationOpens, songStatusLines, songToStop,
 } from './song-rules.js';
+export { DEFAULT_TOUCH_PREFS, SENSITIVITY_STEPS, readTouchPrefs, readTouchSetting, touchWanted } from './touch-prefs.js';
+export { BardEffects, NO_BARD_ART } from './bard-effects.js';

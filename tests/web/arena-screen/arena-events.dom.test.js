@@ -81,3 +81,12 @@ test('an event that breaks its handler does not stop the next one', () => {
   assert.deepEqual(reports, ['combat']);
   assert.deepEqual(added.map(({ node }) => node.textContent), ['You killed $& %s!']);
 });
+
+test('the own kill ticks through the sound engine once; kills by others and deaths stay quiet', () => {
+  const { screen, events } = fakeScreen();
+  const played = [];
+  screen.audio = { playTick: (kind) => played.push(kind) };
+  const kill = { type: 'kill', victimId: 7, killerId: 1, spellId: 0, cause: 0, creditedId: 1 };
+  for (const event of [kill, kill, { type: 'kill', victimId: 1, killerId: 8, spellId: 0, cause: 0 }, { type: 'death', victimId: 1, killerId: 8 }]) events.combat(event);
+  assert.deepEqual(played, ['kill']);
+});

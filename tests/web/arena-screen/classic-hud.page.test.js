@@ -107,10 +107,12 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.tab()), 'ready');
       await page.waitForFunction(() => globalThis.cvClassicArena.slots()[0] === 'Flame Dart', null, { timeout: 10000 });
 
-      await page.evaluate(() => globalThis.cvClassicArena.hud.showBoard(true));
+      await page.keyboard.down('Tab');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.boardShown), true, 'holding Tab shows the scoreboard');
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-scoreboard-1920x1080.png`) });
-      await page.evaluate(() => globalThis.cvClassicArena.hud.showBoard(false));
+      await page.keyboard.up('Tab');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.boardShown), false, 'letting go hides it');
 
       await page.evaluate(() => {
         const client = globalThis.cvApp.client;

@@ -235,3 +235,33 @@ test('the stick walks, buttons act on their edges, and a gate swallows a held bu
   polling.frame(0.016);
   assert.equal(input.pad, null);
 });
+
+test('the gamepad panel binds the next button pressed and reports whom it was taken from', async () => {
+  const { PadControlsPanel } = await import('../../../web/arena-screen/pad-controls-panel.js');
+  const { padBindings, resetPadBindings } = await import('../../../web/input/index.js');
+  const list = { pads: [gamepad()] };
+  let clock = 0;
+  const panel = new PadControlsPanel({ getGamepads: () => list.pads, now: () => clock });
+  document.body.append(panel.element);
+  panel.open();
+  panel.frame();
+  assert.match(panel.layoutLine.textContent, /^Standard layout · 4 axes · right stick on axes 2 and 3 \(standard\)$/);
+  const torch = panel.element.querySelector('.pad-box[data-action="torch"][data-position="0"]');
+  assert.equal(torch.textContent, '-');
+  torch.click();
+  assert.equal(panel.message.textContent, 'Press a gamepad button for "Carry a light (on / off)" - Escape cancels, Backspace clears.');
+  list.pads = [gamepad({ down: [0] })];
+  clock = 100;
+  panel.frame();
+  assert.equal(panel.message.textContent, 'A now does "Carry a light (on / off)" - it was on "Jump / fly up (hold)", which lost it.');
+  assert.deepEqual([...padBindings().torch], [0]);
+  assert.equal(panel.element.querySelector('.pad-box[data-action="torch"][data-position="0"]').textContent, 'A');
+  panel.element.querySelector('.pad-box[data-action="menu"][data-position="0"]').click();
+  panel.element.querySelector('.pad-box[data-action="menu"]').dispatchEvent(new KeyboardEvent('keydown', { code: 'Backspace', bubbles: true }));
+  assert.equal(panel.message.textContent, 'Not cleared: the menu needs a button (a pad alone could not reach the settings otherwise).');
+  list.pads = [];
+  [...panel.element.querySelectorAll('button')].find((button) => button.textContent === 'Calibrate right stick').click();
+  assert.equal(panel.message.textContent, 'No gamepad found.');
+  resetPadBindings();
+  panel.dispose();
+});

@@ -189,3 +189,27 @@ describe('touch sizes', () => {
     assert.ok(touchPlacement({ ...defaultTouchLayout(), jump: { ...DEFAULT_TOUCH_LAYOUT.jump, scale: 0.1 } }, 800, 400, prefs).boxes.jump.size >= 44);
   });
 });
+
+describe('touch preferences', async () => {
+  const { readTouchPrefs, readTouchSetting, touchWanted } = await import('../../../web/arena/index.js');
+  const cases = [
+    ['nothing stored', null, {}],
+    ['not JSON', '{', {}],
+    ['an array', '[1]', {}],
+    ['clamped sensitivities', '{"sensX":9,"sensY":0.01,"accel":"x"}', { sensX: 3, sensY: 0.3 }],
+    ['flags', '{"tapCasts":true,"runToggle":1,"leftCast":true}', { tapCasts: true, leftCast: true }],
+    ['quick slots, bad ones keep their default', '{"quick":[5,64,-1,"2",9]}', { quick: [5, 1, 2, 3] }],
+  ];
+  const defaults = { sensX: 1, sensY: 1, accel: 0, tapCasts: false, runToggle: false, leftCast: false, quick: [0, 1, 2, 3] };
+  for (const [name, text, changes] of cases) test(name, () => assert.deepEqual(readTouchPrefs(text), { ...defaults, ...changes }));
+
+  test('the touch setting and when the controls show', () => {
+    assert.deepEqual(['on', 'off', 'auto', null, 'yes'].map(readTouchSetting), ['on', 'off', 'auto', 'auto', 'auto']);
+    const page = { touchScreen: false, address: 'http://x/', classic: false };
+    assert.equal(touchWanted('auto', page), false);
+    assert.equal(touchWanted('auto', { ...page, touchScreen: true }), true);
+    assert.equal(touchWanted('auto', { ...page, address: 'http://x/?touch' }), true);
+    assert.equal(touchWanted('on', { ...page, classic: true }), false);
+    assert.equal(touchWanted('off', { ...page, touchScreen: true }), false);
+  });
+});

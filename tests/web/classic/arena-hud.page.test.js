@@ -197,6 +197,10 @@ for (const mode of [{ name: 'classic', wide: '0', w: 640 }, { name: 'wide', wide
       assert.deepEqual(await page.evaluate(() => globalThis.resultActions), ['share']);
       await clickLogical(page, 320, 300);
       assert.equal(await page.evaluate(() => globalThis.cvClassicHudDemo.match.pressesBelow), 0, 'presses on the results do not reach the arena');
+      await page.keyboard.press('Escape');
+      await settle(page);
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.results), null, 'Escape leaves the results');
+      assert.equal((await meanColour(page, { x: 120, y: 200, w: 30, h: 30 }))[3], 0, 'and the view is clear again');
       assert.deepEqual(problems, []);
       await context.close();
     });

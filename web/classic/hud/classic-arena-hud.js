@@ -184,7 +184,7 @@ export class ClassicArenaHud {
     window.addEventListener('pointerdown', capture, true);
     this.stops.push(() => window.removeEventListener('pointerdown', capture, true));
     this.stage.mount(parent);
-    this.stage.show({ render: (ctx, stage) => this.#render(ctx, stage), onWheel: (dy, x, y) => this.#wheel(dy, x, y) });
+    this.stage.show({ render: (ctx, stage) => this.#render(ctx, stage), onWheel: (dy, x, y) => this.#wheel(dy, x, y), onKey: (event) => this.#key(event) });
     void kit.preload(Object.values(TEXTURES));
     const { grid, plan } = facts.arena();
     loadClassicMap(facts.files, grid, plan).then((map) => {
@@ -632,6 +632,20 @@ export class ClassicArenaHud {
   }
 
   /**
+   * While the results or the settings cover the screen, Escape leaves the results and the
+   * paging keys turn their pages.
+   * @param {KeyboardEvent} event
+   */
+  #key(event) {
+    if (this.results && event.key === 'Escape') {
+      event.preventDefault();
+      this.showResults(null);
+    } else if ((this.results || (this.settingsOpen && this.settings)) && this.pageKey(event)) {
+      event.preventDefault();
+    }
+  }
+
+  /**
    * Presses go through to the page below unless a region of the HUD takes them (or the
    * results or the settings cover the screen).
    * @param {PointerEvent} event
@@ -646,7 +660,7 @@ export class ClassicArenaHud {
       const { rect } = regions[i];
       if (regions[i].onClick && point.x >= rect.x && point.x < rect.x + rect.w && point.y >= rect.y && point.y < rect.y + rect.h) hit = regions[i];
     }
-    if (!hit && !this.results && !this.settingsOpen) return;
+    if (!hit && !this.results && !(this.settingsOpen && this.settings)) return;
     event.stopPropagation();
     event.preventDefault();
     this.stage.pointer = point;

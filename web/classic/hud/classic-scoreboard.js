@@ -66,7 +66,8 @@ export function drawScoreboard(ctx, kit, view, table, context, scroll) {
   ctx.fillStyle = 'rgba(0,0,0,0.72)';
   ctx.fillRect(view.x, view.y, view.w, view.h);
   const x = view.x + Math.max(0, Math.floor((view.w - 420) / 2));
-  kit.text(ctx, kit.fit(`${foldClassicText(context.arena)} - match ${table?.match ?? ''}`, 400, FONT.body), FONT.body, INK.white, x + 8, view.y + 6);
+  const head = table ? `${foldClassicText(context.arena)} - match ${table.match}` : foldClassicText(context.arena);
+  kit.text(ctx, kit.fit(head, 400, FONT.body), FONT.body, INK.white, x + 8, view.y + 6);
   if (!table) {
     kit.text(ctx, 'Waiting for the scoreboard...', FONT.small, INK.grey, x + 8, view.y + 24);
     return 0;

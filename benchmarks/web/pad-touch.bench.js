@@ -1,6 +1,8 @@
 // Cost of one controller frame: reading a 17-button, 6-axis pad (standard and unmapped), and
-// turning its state into the arena's input.
-// Run: node benchmarks/web/pad.bench.js
+// turning its state into the arena's input; then the touch controls' placement (a relayout's
+// arithmetic) at three window sizes.
+// Run: node benchmarks/web/pad-touch.bench.js
+import { TOUCH_PRESETS, defaultTouchLayout, touchPlacement } from '../../web/arena/index.js';
 import { DEFAULT_DEAD_ZONES, PadMemory, defaultPadBindings, padInput, readPad } from '../../web/input/index.js';
 import { rate } from './rate.js';
 
@@ -29,4 +31,11 @@ const perSecond = rate(() => {
   sink += padInput(reading.state, reading.state, 1 / 60, 1.2, false, bindings, DEFAULT_DEAD_ZONES).yaw;
 });
 console.log('padInput'.padEnd(48), `${(1e6 / perSecond).toFixed(3)} µs per call`);
+
+const layout = TOUCH_PRESETS[1].apply(defaultTouchLayout());
+const prefs = { runToggle: true, leftCast: true };
+for (const [width, height] of [[812, 375], [1280, 800], [2560, 1440]]) {
+  const relayouts = rate(() => { sink += touchPlacement(layout, width, height, prefs).reserveRight; });
+  console.log(`touch relayout at ${width} x ${height}`.padEnd(48), `${(1000 / relayouts).toFixed(5)} ms per call`);
+}
 if (sink === 0.123) console.log(sink);

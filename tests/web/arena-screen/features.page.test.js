@@ -1,0 +1,191 @@
+// The arena's optional pieces in headless Chromium against cv-serve and the fake live and game
+// server: a fake controller walks, touch casts by tap, hold and a cancelled drag, "/admin"
+// opens the panel that sends the night command, and two song bars each silence their own song.
+// Screenshots are kept in test-output/arena-features/.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+
+const output = join(root, 'test-output', 'arena-features');
+const VIEWPORT = { width: 1024, height: 640 };
+const ADMIN = 1;
+let harness;
+
+before(async () => {
+  mkdirSync(output, { recursive: true });
+  harness = await startBrowserHarness('arena-features');
+  const { server } = harness;
+  server.signInRequired = false;
+  const spells = new SpellFileBuilder(4, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 })
+    .classTable('magician', [1])
+    .build();
+  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
+  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
+  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
+  server.addUser('Ayla', { characters: [ember], flags: ADMIN });
+  server.serveArena(1);
+});
+
+after(async () => {
+  await harness?.close();
+});
+
+/**
+ * Set before the page's scripts: no render workers, the touch controls on when asked, and a
+ * controller the test moves through `window.__pad`.
+ * @param {{ touch: boolean }} options
+ */
+function pageSetup({ touch }) {
+  localStorage.setItem('cv.view.threads', '1');
+  if (touch) localStorage.setItem('cv.touch', 'on');
+  window.__pad = null;
+  Object.defineProperty(navigator, 'getGamepads', { value: () => [null, window.__pad], configurable: true });
+}
+
+/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
+async function until(page, check, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let state;
+  while (Date.now() < deadline) {
+    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
+    if (state && check(state)) return state;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
+}
+
+/** A fresh page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos. @param {{ touch?: boolean }} [options] */
+async function enterArena({ touch = false } = {}) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, { viewport: VIEWPORT, hasTouch: touch });
+  const { page } = watched;
+  await page.addInitScript(pageSetup, { touch });
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/?diag=1`);
+  await page.locator('input[name="username"]').fill('Ayla');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
+  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
+  await page.locator('.team-button[data-team="1"]').click();
+  await page.locator('.enter-arena').click();
+  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
+  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  await until(page, (state) => state.frames > 2, 'frames are drawn');
+  return watched;
+}
+
+/** The casts the fake game server has had so far. */
+const casts = () => harness.server.messagesOf('castProjectile').length;
+
+test('a controller walks the player forward, and moves are sent', async () => {
+  const { context, page, problems } = await enterArena();
+  const moves = harness.server.messagesOf('moveState').length;
+  const pad = (axes) => page.evaluate((stick) => {
+    window.__pad = {
+      id: 'Test pad (STANDARD GAMEPAD Vendor: 045e)', mapping: 'standard', connected: true, axes: stick,
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+    };
+  }, axes);
+  await pad([0, 0, 0, 0]);
+  await page.locator('.arena-screen .arena-line', { hasText: 'Gamepad connected (Test pad): left stick moves' }).waitFor();
+  await pad([0, -1, 0, 0]);
+  await until(page, (state) => state.body.y !== 960 || state.body.x !== 640, 'the body moves');
+  await harness.server.waitFor('moveState', () => harness.server.messagesOf('moveState').length > moves);
+  await page.screenshot({ path: join(output, 'pad-walked-1024x640.png') });
+  await pad([0, 0, 0, 0]);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('touch: a tap casts once, a 300 ms hold casts at 250 ms, a drag off and back onto CAST casts nothing', async () => {
+  const { context, page, problems } = await enterArena({ touch: true });
+  harness.server.sendToArena({ type: 'vitals', hp: 100, maxHp: 100, mana: 60000, maxMana: 60000, fatigue: 60000, maxFatigue: 60000, flags: 0, ley: 0, respawnMs: 0 });
+  const cast = page.locator('.touch-controls .tc-cast');
+  await cast.waitFor();
+  const box = await cast.boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  const before = casts();
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+  await harness.server.waitFor('castProjectile', () => casts() > before);
+  assert.equal(casts(), before + 1, 'a tap casts once');
+
+  await page.waitForTimeout(700);
+  const held = casts();
+  const pageNow = () => page.evaluate(() => performance.now());
+  const downAt = await pageNow();
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  await page.mouse.up();
+  const heldMs = (await pageNow()) - downAt;
+  await harness.server.waitFor('castProjectile', () => casts() > held);
+  await page.waitForTimeout(200);
+  // The next autocast is due 500 ms after the first cast; a machine slow enough to stretch the
+  // hold that far would rightly cast again.
+  if (heldMs < 700) assert.equal(casts(), held + 1, `one cast at 250 ms (held ${Math.round(heldMs)} ms)`);
+
+  await page.waitForTimeout(700);
+  const autocast = casts();
+  await page.mouse.down();
+  await page.waitForTimeout(1600);
+  await page.mouse.up();
+  await page.waitForTimeout(200);
+  assert.ok(casts() >= autocast + 2, `holding on casts again through autocast (${casts() - autocast} casts)`);
+
+  await page.waitForTimeout(700);
+  const dragged = casts();
+  await page.mouse.down();
+  await page.mouse.move(x - 120, y - 40);
+  await page.mouse.move(x, y);
+  await page.mouse.up();
+  await page.waitForTimeout(400);
+  assert.equal(casts(), dragged, 'a drag off and back on cancels');
+  await page.screenshot({ path: join(output, 'touch-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('"/admin" opens the panel, and "Night on" with 5 sends "/arena_night 5"', async () => {
+  const { context, page, problems } = await enterArena();
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('/admin');
+  await page.keyboard.press('Enter');
+  const panel = page.locator('.admin-panel');
+  await panel.waitFor();
+  assert.equal(harness.server.messagesOf('chat').some((message) => message.text === '/admin'), false, '"/admin" is not sent');
+  await panel.locator('.admin-tab', { hasText: 'Lighting' }).click();
+  await panel.locator('input[name="night-minutes"]').fill('5');
+  await panel.locator('button', { hasText: 'Night on' }).last().click();
+  await harness.server.waitFor('chat', (message) => message.text === '/arena_night 5');
+  await panel.locator('.admin-sent', { hasText: '> /arena_night 5' }).waitFor();
+  await page.screenshot({ path: join(output, 'admin-1024x640.png') });
+  await page.keyboard.press('Escape');
+  await panel.waitFor({ state: 'hidden' });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('two song bars each silence their own song', async () => {
+  const { context, page, problems } = await enterArena();
+  const song = (songId, flags) => ({ type: 'bardSong', bardId: 1, kind: 0, songId, stacks: 2, flags, radius: 224, durationMs: 0, targets: [] });
+  harness.server.sendToArena(song(9999, 0), song(531, 0), song(532, 16));
+  const bars = page.locator('.song-bar:not([hidden])');
+  await page.waitForFunction(() => document.querySelectorAll('.song-bar:not([hidden])').length === 2);
+  await page.screenshot({ path: join(output, 'song-bars-1024x640.png') });
+  await bars.nth(1).click();
+  const second = await harness.server.waitFor('stopSong');
+  assert.equal(second.songId, 532);
+  await bars.nth(0).click();
+  await harness.server.waitFor('stopSong', (message) => message.songId === 531);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -1,0 +1,86 @@
+// The match's panels of the arena screen on happy-dom, with the screen around them faked: the
+// scoreboard shows only while its key is held, and the match's end opens the results, whose
+// buttons go back to the tavern or close the panel; the Classic display keeps its own.
+import assert from 'node:assert/strict';
+import { before, test } from 'node:test';
+import { installPage } from '../shell/dom-env.js';
+
+let MatchPanels;
+
+before(async () => {
+  installPage();
+  ({ MatchPanels } = await import('../../../web/arena-screen/match-panels.js'));
+});
+
+const row = (id, team, extra = {}) => ({
+  id, team, class: 0, level: 3, flags: 0, realLevel: 3, ping: 20, kills: 0, deaths: 0, raises: 0, score: 0, damage: 0, healing: 0,
+  shrine: 0, shrinesDestroyed: 0, pools: 0, exp: 0, ...extra,
+});
+const table = (state) => ({
+  state, winner: 1, countdown: 0, flags: 0, timeLimit: 600, remaining: 540, at: 0, killLimit: 1, nextMatch: 30, match: 7, godLevel: 0, godMinLevel: 0,
+  shrines: [], players: [row(1, 1, { kills: 1, score: 10 }), row(7, 2, { deaths: 1 })],
+});
+const result = () => ({
+  winner: 1, reason: 1, team: 1, flags: 0, nextMatch: 30, match: 7, secondsPlayed: 60, timeLimit: 600, level: 3, ffaCutPct: 0, combat: 80, objective: 30,
+  bonus: 10, total: 120, experience: 820, nextLevel: 1200, levelGap: 0, victoryCut: 0, companionDamage: 0, selfHealing: 0, damageTaken: 0, bestHit: 34,
+  bestStreak: 1, victoryAward: null, manaRestored: [], at: Date.now(), table: table(0),
+});
+
+function fakeScreen({ classic = false } = {}) {
+  const listeners = new Map();
+  const held = new Set();
+  const ends = [];
+  const session = {
+    arenaPlayerId: 1,
+    players: new Map([[7, { id: 7, name: '<b>Rex</b>', team: 2, class: 0 }]]),
+    match: table(1),
+    listen: (kind, listener) => {
+      listeners.set(kind, listener);
+      return () => listeners.delete(kind);
+    },
+  };
+  const screen = {
+    session, listing: { id: 3, name: 'Ring', mode: 0 }, character: { name: 'Ember', class: 0 }, classicHud: classic ? {} : null,
+    input: { holds: (action) => held.has(action) },
+    end: (message) => ends.push(message),
+  };
+  return { panels: new MatchPanels(screen), listeners, held, ends };
+}
+
+test('the scoreboard shows while its key is held, with the names as text', () => {
+  const { panels, held } = fakeScreen();
+  panels.frame(0);
+  assert.equal(panels.board.hidden, true);
+  held.add('scoreboard');
+  panels.frame(16);
+  assert.equal(panels.board.hidden, false);
+  assert.match(panels.board.textContent, /<b>Rex<\/b>/);
+  assert.equal(panels.board.querySelector('b'), null);
+  assert.match(panels.board.textContent, /Ember/);
+  held.delete('scoreboard');
+  panels.frame(32);
+  assert.equal(panels.board.hidden, true);
+});
+
+test('the match end opens the results; the tavern button leaves, staying closes them', () => {
+  const { panels, listeners, ends } = fakeScreen();
+  assert.equal(panels.results.hidden, true);
+  listeners.get('matchEnd')(result());
+  assert.equal(panels.results.hidden, false);
+  assert.match(panels.results.querySelector('.res-title').textContent, /HAS TRIUMPHED!/);
+  panels.results.querySelector('button.res-tavern').click();
+  assert.deepEqual(ends, ['']);
+  panels.results.querySelector('button.res-stay').click();
+  assert.equal(panels.results.hidden, true);
+  panels.dispose();
+  assert.equal(listeners.has('matchEnd'), false);
+});
+
+test('under the Classic display neither panel opens', () => {
+  const { panels, listeners, held } = fakeScreen({ classic: true });
+  held.add('scoreboard');
+  panels.frame(0);
+  listeners.get('matchEnd')(result());
+  assert.equal(panels.board.hidden, true);
+  assert.equal(panels.results.hidden, true);
+});
