@@ -35,11 +35,15 @@ test('the menu key in the focused text field shows the editing menu; a right cli
 
     // Without a window manager the keyboard goes to the window under the pointer.
     await xdotool('mousemove', '--window', window, '1000', '700');
-    await xdotool('key', 'Menu');
+    // The field takes the focus once the page has laid out its form, which a busy machine delays:
+    // the key is pressed again until the menu shows.
     const menus = await waitFor('the editing menu', async () => {
       const shown = await shownWindows();
-      return shown.length > 1 && shown.filter((id) => id !== window);
-    }, 10000);
+      if (shown.length > 1) return shown.filter((id) => id !== window);
+      await xdotool('key', 'Menu');
+      await pause(1500);
+      return false;
+    }, 15000);
     assert.equal(menus.length, 1);
     await xdotool('key', 'Escape');
     await waitFor('the menu to close', async () => (await shownWindows()).length === 1, 10000);

@@ -68,8 +68,13 @@ int zombie_children()
         auto name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        std::string text;
+        try {
+            std::ifstream stat(entry.path() / "stat");
+            text.assign(std::istreambuf_iterator<char>(stat), {});
+        } catch (const std::ios_base::failure&) {
+            continue; // the process ended while we looked
+        }
         auto close = text.rfind(')');
         if (close == std::string::npos)
             continue;

@@ -1,3 +1,5 @@
+import { AnnouncerPriority, killStreakKey, spreeKey } from '../audio/index.js';
+import { HitFeedback } from '../hud/index.js';
 import {
   HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, leftLine, orbNews, raiseNews,
 } from '../arena/index.js';
@@ -52,6 +54,31 @@ export class ArenaEvents {
       departed: (player) => events.#departed.get(player) ?? null,
       spellName: (spell) => screen.spellBook?.get?.(spell)?.name ?? null,
     };
+    const ffa = () => Boolean(screen.freeForAll?.());
+    const teamOf = (/** @type {number} */ player) => events.roster.who(player)?.team ?? 0;
+    this.hits = new HitFeedback({
+      get me() {
+        return session.arenaPlayerId;
+      },
+      spellType: (spell) => screen.spellBook?.get?.(spell)?.type,
+      known: (player) => events.roster.who(player) !== null,
+      teamKill: (a, b) => !ffa() && teamOf(a) !== 0 && teamOf(a) === teamOf(b),
+      monsterArticle: () => null,
+      nameOf: (player) => events.roster.who(player)?.name ?? events.#departed.get(player) ?? `#${player}`,
+      teamOf,
+      ffa,
+    });
+  }
+
+  /** The hit marker, hit text, kill banner and announcer line of a combat event. @param {import('../hud/hit-feedback.js').HitResult} result */
+  feedback({ marker, text, banner, announce }) {
+    const hud = this.screen.hud;
+    if (marker) hud.hitMarker(marker);
+    if (text) hud.hitText?.(text);
+    if (banner) hud.killBanner?.(banner);
+    if (!announce) return;
+    const keys = [killStreakKey(announce.multiKill), spreeKey(announce.spree)].filter((key) => key !== undefined);
+    if (keys.length > 0) this.screen.audio?.playAnnouncerLines(keys, 0, AnnouncerPriority.ownKill);
   }
 
   /** @param {number} player */
@@ -153,14 +180,18 @@ export class ArenaEvents {
           screen.lines.write(line);
           if (note) screen.hud.healNote(note.text, note.cls, note.ms);
         }
+        this.feedback(this.hits.log(event, now));
         break;
       case 'hurt':
         screen.hud.hurt(Number(event.damage) || 0, screen.session.vitals?.maxHp ?? 0, id(event.attackerId), screen.session.arenaPlayerId);
         screen.refreshHud(now, true);
         break;
-      case 'hit':
+      case 'hit': {
+        const { text } = this.hits.confirmHit(id(event.victimId), now);
         screen.hud.hitMarker('hit');
+        if (text) screen.hud.hitText?.(text);
         break;
+      }
       case 'projectile':
         screen.fx?.projectile(event, now);
         break;
@@ -206,6 +237,8 @@ export class ArenaEvents {
     const victim = id(event.victimId);
     if (!this.memory.death(victim)) return;
     this.deathTimes.set(victim, this.screen.session.now());
+    const banner = this.hits.death(victim, id(event.killerId));
+    if (banner) this.screen.hud.killBanner?.(banner);
     const news = deathNews({ victimId: victim, killerId: id(event.killerId) }, this.roster);
     if (news.vibrate) this.screen.output.rumble(news.vibrate);
     if (news.toast) this.screen.lines.toast(news.toast, 'bad');
@@ -216,8 +249,10 @@ export class ArenaEvents {
     const victim = id(event.victimId);
     const told = this.memory.kill(victim);
     if (!told.fresh) return;
-    const { line, toast } = killLine({ victimId: victim, killerId: id(event.creditedId ?? event.killerId), spellId: event.spellId, cause: event.cause }, this.roster, told.again);
+    const killer = id(event.creditedId ?? event.killerId);
+    const { line, toast } = killLine({ victimId: victim, killerId: killer, spellId: event.spellId, cause: event.cause }, this.roster, told.again);
     this.screen.lines.write(line);
+    if (killer === this.screen.session.arenaPlayerId && victim !== killer) this.screen.audio?.playTick('kill');
     if (toast && !toast.unlessShown) this.screen.lines.toast(toast.text, toast.kind);
   }
 

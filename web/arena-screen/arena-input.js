@@ -31,6 +31,7 @@ import { prefStore } from '../shell/pref-store.js';
  * @property {() => void} toggleHelp
  * @property {() => void} leaveKey
  * @property {() => void} toggleMute
+ * @property {() => void} cycleRoster
  * @property {() => void} togglePerspective
  * @property {() => void} unlockSounds
  */
@@ -251,7 +252,7 @@ export class ArenaInput {
         controls.openChat();
         return;
       case 'scoreboard':
-        if (code.startsWith('Mouse')) this.keys.add(code);
+        this.keys.add(code);
         return;
       case 'chatTab': {
         const tab = controls.cycleChat(shift ? -1 : 1);
@@ -259,6 +260,8 @@ export class ArenaInput {
         return;
       }
       case 'roster':
+        controls.cycleRoster();
+        return;
       case 'matchInfo':
         return;
       default:

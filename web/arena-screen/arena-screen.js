@@ -25,6 +25,9 @@ import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
+import { MatchPanels } from './match-panels.js';
+import { arenaMinimap } from './arena-minimap.js';
+import { PlayerRoster } from './player-roster.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 
@@ -42,7 +45,8 @@ import { watchMatchClock } from '../community/match-clock.js';
  * @property {number} team
  * @property {{ arena: any, mechanics?: any }} arena the loaded files
  * @property {any} [spellBook]
- * @property {any} [sounds] the sound engine, when one is given
+ * @property {any} [sounds] the sound table
+ * @property {import('../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine, when one is given
  * @property {any} [classicKit]
  * @property {{ x: number, y: number, z: number }} spawn
  * @property {number} [rotationId]
@@ -101,6 +105,7 @@ export class ArenaScreen {
     this.team = team;
     this.listing = listing;
     this.spellBook = context.spellBook ?? null;
+    this.audio = context.audio ?? null;
     this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
     this.startedAt = performance.now();
 
@@ -244,12 +249,13 @@ export class ArenaScreen {
       menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
-      toggleMute: () => {},
+      toggleMute: () => this.audio?.toggleMute(),
+      cycleRoster: () => this.lines.toast(this.roster.cycle()),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
-      unlockSounds: () => context.sounds?.unlock?.(),
+      unlockSounds: () => this.audio?.unlock(),
     });
     this.resume = new ResumeView({
-      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => context.sounds?.unlock?.(),
+      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => this.audio?.unlock(),
     });
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
@@ -267,6 +273,10 @@ export class ArenaScreen {
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
+    this.panels = new MatchPanels(this);
+    this.roster = new PlayerRoster(this);
+    root.append(this.roster.element, this.panels.board, this.panels.results);
+    this.minimap = arenaMinimap(this);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -469,6 +479,7 @@ export class ArenaScreen {
     else if (action === 'bias') this.sites.bias((message) => this.session.conn.send(message));
     else if (action === 'cast') this.casting?.cast();
     else if (action === 'stopSong') this.features.stopSong();
+    else if (action === 'minimap') this.minimap.key(false);
   }
 
   /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
@@ -585,6 +596,10 @@ export class ArenaScreen {
     this.reportFrames(e);
     this.input.poll(e);
     this.features.frame(dt);
+    this.panels.frame(e);
+    this.roster.frame(e);
+    this.minimap.place(e);
+    this.minimap.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -814,6 +829,9 @@ export class ArenaScreen {
       }
     }
     this.features.dispose();
+    this.panels.dispose();
+    this.roster.dispose();
+    this.minimap.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

@@ -31,8 +31,8 @@ function wide() {
   return !(coarse && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE);
 }
 
-/** @param {ArenaScreen} screen */
-function scoreContext(screen) {
+/** What the match's panels read of the screen. @param {ArenaScreen} screen */
+export function scoreContext(screen) {
   const { session, listing, character } = screen;
   return {
     now: Date.now(),

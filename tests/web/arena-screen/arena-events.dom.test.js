@@ -81,3 +81,40 @@ test('an event that breaks its handler does not stop the next one', () => {
   assert.deepEqual(reports, ['combat']);
   assert.deepEqual(added.map(({ node }) => node.textContent), ['You killed $& %s!']);
 });
+
+test('the own kill ticks through the sound engine once; kills by others and deaths stay quiet', () => {
+  const { screen, events } = fakeScreen();
+  const played = [];
+  screen.audio = { playTick: (kind) => played.push(kind) };
+  const kill = { type: 'kill', victimId: 7, killerId: 1, spellId: 0, cause: 0, creditedId: 1 };
+  for (const event of [kill, kill, { type: 'kill', victimId: 1, killerId: 8, spellId: 0, cause: 0 }, { type: 'death', victimId: 1, killerId: 8 }]) events.combat(event);
+  assert.deepEqual(played, ['kill']);
+});
+
+test('the combat log gives the hit text, the kill banner and the death banner to the HUD', () => {
+  const { screen, events } = fakeScreen();
+  const shown = [];
+  Object.assign(screen.hud, {
+    hitMarker: (kind) => shown.push(['marker', kind]),
+    hitText: (line) => shown.push(['text', line.kind, line.amount, line.name]),
+    killBanner: (banner) => shown.push(['banner', banner.kind, banner.text]),
+  });
+  events.combat({ type: 'log', kind: 0, otherId: 7, spellId: 0, amount: 21, flags: 0, power: 0, spree: 0 });
+  events.combat({ type: 'hit', victimId: 7 });
+  events.combat({ type: 'log', kind: 4, otherId: 7, spellId: 0, amount: 1, flags: 0, power: 0, spree: 0 });
+  events.combat({ type: 'death', victimId: 1, killerId: 8 });
+  assert.deepEqual(shown, [
+    ['marker', 'hit'], ['text', 'hit', 21, '<b>Rex</b>'],
+    ['marker', 'kill'], ['banner', 'kill', 'You slew <b>Rex</b>'],
+    ['banner', 'slain', 'Slain by $& %s'],
+  ]);
+});
+
+test('a double kill and a spree call the announcer through the sound engine', () => {
+  const { screen, events } = fakeScreen();
+  const lines = [];
+  screen.audio = { playTick() {}, playAnnouncerLines: (keys, delay, priority) => lines.push([keys, delay, priority]) };
+  events.combat({ type: 'log', kind: 4, otherId: 7, spellId: 0, amount: 1, flags: 0, power: 0, spree: 0 });
+  events.combat({ type: 'log', kind: 4, otherId: 8, spellId: 0, amount: 2, flags: 0, power: 0, spree: 5 });
+  assert.deepEqual(lines, [[['double-kill', 'killing-spree'], 0, 1]]);
+});

@@ -50,6 +50,7 @@ function rig({ slots = [1, 2, 0, 4] } = {}) {
     toggleHelp: () => calls.push(['help']),
     leaveKey: () => calls.push(['leave']),
     toggleMute: () => calls.push(['mute']),
+    cycleRoster: () => calls.push(['roster']),
     togglePerspective: () => calls.push(['perspective']),
     unlockSounds: () => {},
   };
@@ -149,4 +150,20 @@ test('after dispose the input hears nothing', () => {
   input.dispose();
   key('keydown', 'KeyW');
   assert.equal(input.held('forward'), false);
+});
+
+test('Tab is held for the scoreboard until let go or until the held keys are cleared; P cycles the player list', () => {
+  const { input, key, calls } = rig();
+  assert.equal(input.held('scoreboard'), false);
+  key('keydown', 'Tab');
+  key('keydown', 'Tab', { repeat: true });
+  assert.equal(input.held('scoreboard'), true);
+  key('keyup', 'Tab');
+  assert.equal(input.held('scoreboard'), false);
+  key('keydown', 'Tab');
+  input.releaseAll();
+  assert.equal(input.held('scoreboard'), false);
+  key('keydown', 'KeyP');
+  key('keydown', 'KeyP', { repeat: true });
+  assert.deepEqual(calls.filter(([kind]) => kind === 'roster'), [['roster']]);
 });

@@ -12,12 +12,13 @@ import { promisify } from 'node:util';
 import { followSignInLink, root } from '../browser/serve.js';
 import { output } from './browser-form.js';
 import { runJourney } from './journey-run.js';
-import { ACCOUNT, prepareServer, regionMiddle, stageHas } from './journey-steps.js';
+import { ACCOUNT, prepareServer } from './journey-steps.js';
 import { WebInspector } from './web-inspector.js';
 
 const run = promisify(execFile);
 export const program = join(root, 'build', 'shell', 'corvantis');
-const KEYS = { KeyW: 'w', KeyF: 'f', Tab: 'Tab', Escape: 'Escape', Enter: 'Return' };
+/** The display's key names of the codes the steps press: a letter key by its letter. */
+const KEYS = { Tab: 'Tab', Escape: 'Escape', Enter: 'Return' };
 
 /** A free loopback port, for the inspector to listen on. */
 function freePort() {
@@ -121,26 +122,11 @@ async function startDesk(home, size) {
 }
 
 /**
- * The journey's driver on the program's page; clicks on the Classic stage go to the window
- * as the display's own pointer.
- * @param {WebInspector} inspector @param {Record<string, string>} env @param {string} windowId the window's X id
- * @param {{ width: number, height: number }} size
+ * The journey's driver on the program's page.
+ * @param {WebInspector} inspector @param {Record<string, string>} env @param {{ width: number, height: number }} size
  * @returns {import('./journey-run.js').Driver}
  */
-function inspectorDriver(inspector, env, windowId, size) {
-  let offset = null;
-  const pointer = (...args) => run('xdotool', args, { env });
-  /** Where the page's view sits in the window: found once by moving the pointer over it. */
-  const viewOffset = async () => {
-    if (offset) return offset;
-    await inspector.evaluate(() => addEventListener('mousemove', (event) => { window.__pointer = { x: event.clientX, y: event.clientY }; }));
-    await pointer('mousemove', '--window', windowId, '200', '200');
-    await pointer('mousemove', '--window', windowId, '201', '201');
-    await untilTrue('window.__pointer?.x !== undefined', 'the pointer over the view');
-    const seen = await inspector.evaluate(() => window.__pointer);
-    offset = { x: 201 - seen.x, y: 201 - seen.y };
-    return offset;
-  };
+function inspectorDriver(inspector, env, size) {
   const untilTrue = async (expression, what, timeoutMs = 15000) => {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
@@ -177,7 +163,7 @@ function inspectorDriver(inspector, env, windowId, size) {
     }, text),
     click: (selector, hasText) => onFound(selector, hasText, (element) => element.click()),
     async key(code, action = 'press') {
-      const key = KEYS[code];
+      const key = KEYS[code] ?? /^Key([A-Z])$/.exec(code)?.[1].toLowerCase();
       if (!key) throw new Error(`no key for ${code}`);
       await run('xdotool', [{ press: 'key', down: 'keydown', up: 'keyup' }[action], key], { env });
     },
@@ -190,15 +176,6 @@ function inspectorDriver(inspector, env, windowId, size) {
     },
     evaluate: (fn, arg) => inspector.evaluate(fn, arg),
     until,
-    region: (id) => until(stageHas, id, `the stage's region ${id}`),
-    noRegion: (id) => until((gone) => !globalThis.cvClassicStage?.regions.some((region) => region.id === gone), id, `the stage's region ${id} to go`),
-    async press(id) {
-      await until(stageHas, id, `the stage's region ${id}`);
-      const { x, y } = await viewOffset();
-      const middle = await inspector.evaluate(regionMiddle, id);
-      await pointer('mousemove', '--window', windowId, String(Math.round(middle.x + x)), String(Math.round(middle.y + y)));
-      await pointer('click', '1');
-    },
     async screenshot(path) {
       writeFileSync(path, await inspector.picture(size));
     },
@@ -210,21 +187,12 @@ function inspectorDriver(inspector, env, windowId, size) {
  * The program's sign-in: it opens the sign-in link in the user's browser, which this step
  * follows; then the page enters with a game ticket.
  * @param {string} opened the file the program writes the links it opens to
- * @param {boolean} classic on the Classic sign-in dialog
  * @returns {import('./journey-run.js').Step}
  */
-function desktopSignIn(opened, classic) {
+function desktopSignIn(opened) {
   return {
     name: 'sign in',
     async run({ ui }) {
-      if (classic) {
-        await ui.press('login-ok');
-        await followSignInLink(opened);
-        await ui.until(() => globalThis.cvClassicStage?.regions.some((region) => region.id === 'statue-0' || region.id === 'login-ok'), null, 'signed in');
-        if (!await ui.evaluate(stageHas, 'statue-0')) await ui.press('login-ok');
-        await ui.region('statue-0');
-        return;
-      }
       await ui.click('a.button.primary', 'Sign in with Discord');
       await followSignInLink(opened);
       await ui.click('button.primary.wide', 'Enter');
@@ -273,7 +241,7 @@ export async function walkInDesktop(server, { face, journey, size }) {
     await run('xdotool', ['windowfocus', '--sync', windowId], { env: desk.env });
     // The arena screen's diagnostic handle reads the page's address.
     await inspector.evaluate(() => history.replaceState(null, '', '?diag=1'));
-    const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'), face !== 'modern')), { ui: inspectorDriver(inspector, desk.env, windowId, size), server, form: 'desktop', face, output, started });
+    const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'))), { ui: inspectorDriver(inspector, desk.env, size), server, form: 'desktop', face, output, started });
     await played;
     const inMatch = samples.filter((sample) => sample.at >= marks.get('enter') && sample.at <= marks.get('match end'));
     const peakKb = {

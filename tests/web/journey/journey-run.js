@@ -15,15 +15,17 @@ import { join } from 'node:path';
  * @property {(selector: string, options?: { hasText?: string | RegExp, state?: 'visible' | 'detached' }) => Promise<void>} waitFor
  * @property {(run: (arg: any) => any, arg?: any) => Promise<any>} evaluate runs in the page
  * @property {(check: (arg: any) => any, arg: any, what: string) => Promise<void>} until waits for the page's check to hold
- * @property {(id: string) => Promise<void>} region waits for a region of the Classic stage
- * @property {(id: string) => Promise<void>} noRegion waits for a region of the Classic stage to go
- * @property {(id: string) => Promise<void>} press clicks the middle of a region of the Classic stage
  * @property {(path: string) => Promise<void>} screenshot
  * @property {() => string | null} lastError the page's last error, or null
  *
  * @typedef {{ ui: Driver, server: any, mark: (name: string) => void }} StepContext
  * @typedef {{ name: string, run: (context: StepContext) => Promise<void> }} Step
  */
+
+/** A page's error without the one-time tickets and codes an address in it may carry. @param {string | null} text */
+export function redacted(text) {
+  return text === null ? 'none' : text.replace(/([?&#](?:wst|ticket|token|code|state|verifier|password)=)[^&\s'"]+/gi, '$1(hidden)');
+}
 
 /**
  * @param {Step[]} steps
@@ -44,7 +46,7 @@ export async function runJourney(steps, journey) {
     } catch (error) {
       await ui.screenshot(shot.replace(/\.png$/, '-failed.png')).catch(() => {});
       const message = error instanceof Error ? error.message : String(error);
-      throw new Error(`the journey (${form}, ${face}) failed at the step "${step.name}": ${message}\nthe page's last error: ${ui.lastError() ?? 'none'}`, { cause: error });
+      throw new Error(`the journey (${form}, ${face}) failed at the step "${step.name}": ${message}\nthe page's last error: ${redacted(ui.lastError())}`, { cause: error });
     }
     await ui.screenshot(shot);
     shots.push(shot);

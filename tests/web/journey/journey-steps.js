@@ -9,16 +9,6 @@ import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spel
 
 export const ACCOUNT = 'Ayla';
 
-/** Whether the Classic stage shows a region. @param {string} id */
-export const stageHas = (id) => globalThis.cvClassicStage?.regions.some((region) => region.id === id) ?? false;
-
-/** The middle of a region of the Classic stage in the page, once the stage has painted again. @param {string} id */
-export const regionMiddle = async (id) => {
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  const stage = globalThis.cvClassicStage;
-  const box = stage.toClient(stage.regions.find((region) => region.id === id).rect);
-  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-};
 const BOT_BIRCH = 22;
 
 /** Two Magician lists, the first spell a projectile the fake's match answers. */
@@ -83,20 +73,6 @@ export const LOCAL_SIGN_IN = {
 };
 
 /**
- * The sign-in of a development server on the Classic sign-in dialog.
- * @type {import('./journey-run.js').Step}
- */
-export const CLASSIC_LOCAL_SIGN_IN = {
-  name: 'sign in',
-  async run({ ui }) {
-    await ui.fill('.classic-layer input[name="username"]', ACCOUNT);
-    await ui.fill('.classic-layer input[name="password"]', 'throwaway');
-    await ui.key('Enter');
-    await ui.region('statue-0');
-  },
-};
-
-/**
  * The Modern journey: the interface chosen on the sign-in screen, the form's sign-in, then
  * every screen.
  * @param {import('./journey-run.js').Step} signIn
@@ -122,7 +98,7 @@ function interfaceStep(mode) {
         setTimeout(() => location.reload(), 0);
       }, mode);
       await ui.until((chosen) => !window.__reloading && document.readyState === 'complete'
-        && document.querySelector(chosen === 'modern' ? '.ui-toggle button.on[data-mode="modern"]' : '.classic-layer') !== null, mode, `the page in ${mode}`);
+        && document.querySelector(`.ui-toggle button.on[data-mode="${chosen}"]`) !== null, mode, `the page in ${mode}`);
     },
   };
 }
@@ -145,16 +121,18 @@ const MOVE = {
   },
 };
 
-/** The scoreboard key held while the server ends the match. @type {import('./journey-run.js').Step} */
+/** The scoreboard while its key is held; the server ends the match and the results show. @type {import('./journey-run.js').Step} */
 const MATCH_END = {
-  name: 'match end',
+  name: 'scoreboard and match end',
   async run({ ui, mark }) {
     await ui.key('Tab', 'down');
     try {
+      await ui.waitFor('.arena-scoreboard', { hasText: 'Bot Birch' });
       await ui.until(() => globalThis.cvApp.client.matchResult?.match === 7, null, 'the match\'s end reaches the session');
     } finally {
       await ui.key('Tab', 'up');
     }
+    await ui.waitFor('.arena-results', { hasText: 'CHAOS HAS TRIUMPHED!' });
     mark('match end');
   },
 };
@@ -256,10 +234,9 @@ const MODERN_SCREENS = [
   },
   MATCH_END,
   {
-    name: 'leave and wrap-up',
+    name: 'results and wrap-up',
     async run({ ui, server }) {
-      await ui.click('.arena-gear');
-      await ui.click('.menu-leave');
+      await ui.click('.arena-results button', 'Back to the tavern');
       await server.waitFor('exitWorld');
       await ui.waitFor('.enter-arena');
       await ui.until(() => globalThis.cvApp.client.lastExit?.matches === 1, null, 'the stay\'s wrap-up reaches the session');
@@ -287,170 +264,3 @@ const MODERN_SCREENS = [
     },
   },
 ];
-
-/** Waits until the arena screen's lines hold a text. @param {import('./journey-run.js').Driver} ui @param {string} text */
-function arenaLine(ui, text) {
-  return ui.until((wanted) => globalThis.cvArena?.state().lines.some((line) => line.includes(wanted)), text, `the arena line "${text}"`);
-}
-
-/** Opens a Classic panel with its key, waits for it on the stage, and closes it with Escape. */
-async function classicPanel(ui, key, panel) {
-  await ui.key(key);
-  await ui.region(panel);
-  await ui.key('Escape');
-  await ui.noRegion(panel);
-}
-
-/**
- * The Classic journey (Classic or Classic Wide): the interface chosen on the sign-in screen,
- * the Classic sign-in, then every Classic screen, the character manager in place of the
- * spellbook.
- * @param {'classic' | 'classic-wide'} mode
- * @returns {(signIn: import('./journey-run.js').Step) => import('./journey-run.js').Step[]}
- */
-export function classicSteps(mode) {
-  return (signIn) => [
-    interfaceStep(mode),
-    signIn,
-    {
-      name: 'study',
-      async run({ ui, mark }) {
-        await ui.region('study-tavern');
-        mark('study');
-      },
-    },
-    {
-      name: 'create character',
-      async run({ ui, server }) {
-        await ui.press('statue-1');
-        await ui.fill('.classic-layer input[name="character-name"]', 'Ab');
-        await ui.key('Enter');
-        await ui.until(() => globalThis.cvClassicStage.screen.error?.startsWith('Names are'), null, 'the refusal of the name');
-        assert.equal(server.messagesOf('saveCharacter').length, 0, 'the refused name never reached the server');
-        await ui.fill('.classic-layer input[name="character-name"]', 'Nova');
-        await ui.press('create-next');
-        await ui.press('class-3');
-        await ui.press('create-next');
-        await ui.press('look-4');
-        await ui.press('create-next');
-        await ui.region('create-back');
-        const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Nova');
-        await ui.press('create-next');
-        await saved;
-        await ui.until(() => globalThis.cvClassicStage.screen.message === 'Nova was created.', null, 'the creation\'s message');
-      },
-    },
-    {
-      name: 'character manager',
-      async run({ ui, server }) {
-        await ui.press('statue-0');
-        await ui.press('study-character');
-        await ui.press('tab-research');
-        await ui.press('research-list-1');
-        await ui.press('cm-research');
-        await ui.press('tab-spells');
-        await ui.press('list-1');
-        await ui.press('known-1');
-        await ui.press('cm-ready');
-        await ui.until(() => globalThis.cvClassicStage.screen.state.edited.keys[0] === 1, null, 'Spark readied');
-        const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Ember');
-        await ui.press('cm-save');
-        if (await ui.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(globalThis.cvClassicStage.regions.some((r) => r.id === 'spend-yes')), 300)))) {
-          await ui.press('spend-yes');
-        }
-        const message = await saved;
-        assert.equal(message.spellKeys[0].spell, 1);
-        assert.equal(message.listLevels[0], 3);
-        await ui.until(() => globalThis.cvClassicStage.screen.message === 'Saved.', null, 'the manager\'s "Saved."');
-        await ui.press('cm-exit');
-        await ui.region('statue-0');
-      },
-    },
-    {
-      name: 'tavern',
-      async run({ ui, server }) {
-        await ui.press('study-tavern');
-        await ui.region('match-1');
-        await server.waitFor('enterWorld', (message) => message.worldId === 255 && message.name === 'Ember');
-      },
-    },
-    {
-      name: 'arena and team',
-      async run({ ui }) {
-        await ui.press('match-1');
-        await ui.press('tavern-show');
-        await ui.press('team-1');
-        await ui.region('tavern-enter');
-      },
-    },
-    {
-      name: 'enter',
-      async run({ ui, server, mark }) {
-        await ui.evaluate(() => {
-          window.__loading = [];
-          addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
-        });
-        mark('enter');
-        await ui.press('tavern-enter');
-        await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
-        mark('first frame');
-        await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
-        await arenaLine(ui, 'Entered Fort Caldera as Chaos.');
-        await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
-      },
-    },
-    MOVE,
-    {
-      name: 'cast hit and kill',
-      async run({ ui, server, mark }) {
-        await ui.until(() => globalThis.cvApp.client.vitals?.hp === 34, null, 'the vitals');
-        const cast = server.nextMessage('castProjectile');
-        await ui.key('KeyF');
-        assert.equal((await cast).spellId, 1);
-        await arenaLine(ui, 'You killed Bot Birch with Spark!');
-        mark('kill');
-      },
-    },
-    MATCH_END,
-    {
-      name: 'leave and wrap-up',
-      async run({ ui, server }) {
-        await ui.key('KeyL');
-        if (!await ui.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(!globalThis.cvArena), 300)))) await ui.key('KeyL');
-        await server.waitFor('exitWorld');
-        await ui.until(() => globalThis.cvApp.client.lastExit?.matches === 1, null, 'the stay\'s wrap-up reaches the session');
-      },
-    },
-    {
-      name: 'back in the tavern',
-      async run({ ui }) {
-        await ui.region('match-1');
-      },
-    },
-    { name: 'feats', run: ({ ui }) => classicPanel(ui, 'KeyF', 'feats-modal') },
-    { name: 'quests', run: ({ ui }) => classicPanel(ui, 'KeyQ', 'quests-modal') },
-    {
-      name: 'leaderboard',
-      async run({ ui }) {
-        await ui.press('tavern-exit');
-        await ui.press('study-scores');
-        await ui.region('scores-ranking');
-      },
-    },
-    {
-      name: 'chronicle',
-      async run({ ui }) {
-        await ui.press('return-study');
-        await classicPanel(ui, 'KeyC', 'chronicle-modal');
-      },
-    },
-    {
-      name: 'log out',
-      async run({ ui, server }) {
-        await ui.press('study-exit');
-        await ui.waitFor('.classic-layer input[name="username"]');
-        await server.waitFor('logoff');
-      },
-    },
-  ];
-}

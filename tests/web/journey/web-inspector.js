@@ -90,11 +90,16 @@ export class WebInspector {
     return this.expression(`(${run})(${JSON.stringify(arg ?? null)})`);
   }
 
-  /** The value of an expression in the page. @param {string} expression */
+  /** The value of an expression in the page, a promise's value once it settles. @param {string} expression */
   async expression(expression) {
-    const { result, wasThrown } = await this.call('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-    if (wasThrown) throw new Error(`the page threw: ${result.description ?? result.value}`);
-    return result.value;
+    const thrown = (answer) => {
+      if (answer.wasThrown) throw new Error(`the page threw: ${answer.result.description ?? answer.result.value}`);
+      return answer.result;
+    };
+    const result = thrown(await this.call('Runtime.evaluate', { expression }));
+    if (!result.objectId) return result.value;
+    if (result.className === 'Promise') return thrown(await this.call('Runtime.awaitPromise', { promiseObjectId: result.objectId, returnByValue: true })).value;
+    return thrown(await this.call('Runtime.callFunctionOn', { objectId: result.objectId, functionDeclaration: 'function value() { return this; }', returnByValue: true })).value;
   }
 
   /** A PNG of the page's view. @param {{ width: number, height: number }} size */

@@ -17,6 +17,7 @@
  * @property {any} arena
  * @property {any} spellBook
  * @property {any} sounds
+ * @property {import('../../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine
  * @property {any} classicKit
  * @property {any} spawn
  * @property {number} rotationId
@@ -33,6 +34,7 @@
  * @property {any} client
  * @property {() => { character: any, slot: number }} current
  * @property {() => ArenaScreenBuilder | null} builder
+ * @property {() => import('../../audio/audio-engine.js').AudioEngine} [audio] the page's one sound engine
  * @property {(...nodes: Node[]) => void} mount
  * @property {(place: string, arena: ArenaScreen | null) => void} setPlace
  * @property {(message: string) => void} showTavern
@@ -88,7 +90,7 @@ export function makeOpenArenaScreen(parts) {
     };
     const screen = build({
       root, session: client, character, slot, listing: handOver.listing, team: handOver.team, arena: handOver.arena,
-      spellBook: handOver.spellBook, sounds: handOver.sounds, classicKit: handOver.classicKit, spawn: handOver.spawn,
+      spellBook: handOver.spellBook, sounds: handOver.sounds, audio: parts.audio?.(), classicKit: handOver.classicKit, spawn: handOver.spawn,
       rotationId: handOver.rotationId, firstFrame: handOver.firstFrame, leave,
     });
     parts.setPlace('arena', screen);
