@@ -38,15 +38,17 @@ function storedCodes(list, action, current) {
 }
 
 /**
- * A code left on several actions stays with the first of them that the stored object named,
- * or the first of them when it named none, and leaves the others.
- * @param {Record<string, string[]>} bindings
+ * A code or button left on several actions stays with the first of them that the stored object
+ * named, or the first of them when it named none, and leaves the others.
+ * @template T
+ * @param {Record<string, T[]>} bindings
  * @param {ReadonlySet<string>} named
+ * @param {readonly { id: string }[]} actions in their order
  */
-function resolveShared(bindings, named) {
-  /** @type {Map<string, string[]>} */
+export function resolveShared(bindings, named, actions) {
+  /** @type {Map<T, string[]>} */
   const holders = new Map();
-  for (const { id } of ACTIONS) {
+  for (const { id } of actions) {
     for (const code of bindings[id]) holders.set(code, [...(holders.get(code) ?? []), id]);
   }
   for (const [code, ids] of holders) {
@@ -76,7 +78,7 @@ export function readStoredBindings(text) {
     named.add(id);
     bindings[id] = storedCodes(list, id, current);
   }
-  resolveShared(bindings, named);
+  resolveShared(bindings, named, ACTIONS);
   return { preset, bindings };
 }
 

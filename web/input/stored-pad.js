@@ -1,4 +1,5 @@
 import { BUTTONS, MENU_ACTION, PAD_ACTIONS, buttonsOf, defaultPadBindings, isPadButton } from './pad-actions.js';
+import { resolveShared } from './stored-bindings.js';
 import { storedSwitch } from './stored-values.js';
 
 /**
@@ -61,18 +62,7 @@ export function readStoredPadBindings(text) {
     named.add(id);
     bindings[id] = storedButtons(list);
   }
-  /** @type {Map<number, string[]>} */
-  const holders = new Map();
-  for (const { id } of PAD_ACTIONS) {
-    for (const button of bindings[id]) holders.set(button, [...(holders.get(button) ?? []), id]);
-  }
-  for (const [button, ids] of holders) {
-    if (ids.length < 2) continue;
-    const keeper = ids.find((id) => named.has(id)) ?? ids[0];
-    for (const id of ids) {
-      if (id !== keeper) bindings[id] = bindings[id].filter((other) => other !== button);
-    }
-  }
+  resolveShared(bindings, named, PAD_ACTIONS);
   if (bindings[MENU_ACTION].length === 0) {
     for (const { id } of PAD_ACTIONS) bindings[id] = bindings[id].filter((button) => button !== BUTTONS.START);
     bindings[MENU_ACTION] = [BUTTONS.START];
