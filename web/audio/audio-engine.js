@@ -201,7 +201,10 @@ export class AudioEngine {
 
   /** @param {number} x @param {number} y @param {number} yaw radians */
   setListener(x, y, yaw) {
-    this.listener = { x, y, yaw };
+    const listener = this.listener;
+    listener.x = x;
+    listener.y = y;
+    listener.yaw = yaw;
   }
 
   /** The level and pan of a sound at `place`; none when it is out of hearing. */
