@@ -253,7 +253,6 @@ export class ArenaScreen {
       menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
-      toggleMute: () => this.audio?.toggleMute(),
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),

@@ -6,6 +6,7 @@ import { menuContext } from '../menus/menu-context.js';
 import { storedTeam } from '../menus/rules/index.js';
 import { hasUnseen, openGuide, openWhatsNew } from '../pages/index.js';
 import { desktopOpenExternal } from './desktop/index.js';
+import { playMusic } from './page-audio.js';
 import { page } from './page-state.js';
 import { cleanUpWithScreen, mountScreen } from './screens.js';
 import { interfaceMode, menuLook, prefStore, setInterfaceMode } from './settings.js';
@@ -109,6 +110,7 @@ export function makeClassicMenus(parts) {
     whatsNew: { unseen: hasUnseen, open: () => openWhatsNew({ classic: true }) },
     settingsRows: () => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true }),
     panels: () => menuContext.panels,
+    music: (name) => playMusic(name),
   });
 
   /** @param {string} message @param {boolean} isError */

@@ -1,5 +1,4 @@
-import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-settings.js';
-import { pageKeyStore } from '../../shell/page-storage.js';
+import { pageAudio } from '../../shell/page-audio.js';
 import { interfaceMode, prefStore, setInterfaceMode } from '../../shell/settings.js';
 import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
 import { setTeamColourSettings, teamColourSettings } from '../team-colours.js';
@@ -21,10 +20,8 @@ export function pageSettingsRows({ smallTouch }) {
     } : null,
     font: classicFontStyle,
     setFont: (style) => setClassicFontStyle(/** @type {any} */ (style)),
-    sound: () => loadAudioSettings(pageKeyStore),
-    setSound: (change) => {
-      storeAudioSettings(pageKeyStore, { ...loadAudioSettings(pageKeyStore), ...change });
-    },
+    sound: () => pageAudio().settings,
+    setSound: (change) => pageAudio().set(change),
     prefs: prefStore,
     teamColours: teamColourSettings,
     setTeamColours: (change) => setTeamColourSettings(/** @type {any} */ (change)),
