@@ -4,7 +4,7 @@
 // timestamps while W is held, once with no other players and once with 16 placed ones.
 // Run (after scripts/build): node benchmarks/web/arena-screen-page.bench.js
 import { testCharacter } from '../../tests/fakes/fake-game-server.js';
-import { carryGameSocket, startBrowserHarness, watchedPage } from '../../tests/web/browser/serve.js';
+import { carryGameSocket, enterFortCaldera, startBrowserHarness, watchedPage } from '../../tests/web/browser/serve.js';
 
 const harness = await startBrowserHarness('arena-screen-bench');
 const { server, browser, browserOrigin } = harness;
@@ -25,14 +25,7 @@ try {
   await page.addInitScript(() => localStorage.setItem('cv.view.threads', '1'));
   await carryGameSocket(page, server.wsOrigin);
   await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  await enterFortCaldera(page);
 
   const run = () => page.evaluate(() => {
     const times = [];

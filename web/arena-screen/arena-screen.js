@@ -881,6 +881,7 @@ export class ArenaScreen {
       billboards: this.scene.list.length,
       spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
+      sound: this.audio ? { running: this.audio.running(), song: this.audio.songPlaying, ambient: this.audio.ambientId() ?? null, ...this.audio.stats() } : null,
     };
   }
 }

@@ -9,7 +9,7 @@ import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { carryGameSocket, enterFortCaldera, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -114,21 +114,15 @@ async function enterArena({ breakGpu = false } = {}) {
   await page.addInitScript(pageWatches, { breakGpu });
   await carryGameSocket(page, server.wsOrigin);
   await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.evaluate(() => {
-    window.__ownChat = () => {};
-    globalThis.cvApp.client.events.chat = window.__ownChat;
-    window.__eventNames = Object.keys(globalThis.cvApp.client.events).sort();
+  await enterFortCaldera(page, async () => {
+    await page.evaluate(() => {
+      window.__ownChat = () => {};
+      globalThis.cvApp.client.events.chat = window.__ownChat;
+      window.__eventNames = Object.keys(globalThis.cvApp.client.events).sort();
+    });
+    await page.evaluate(watchSends);
   });
-  await page.evaluate(watchSends);
-  await page.locator('.enter-arena').click();
   await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await until(page, (state) => state.frames > 2, 'frames are drawn');
   return watched;
 }

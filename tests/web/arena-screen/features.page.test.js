@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { carryGameSocket, enterFortCaldera, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
 const output = join(root, 'test-output', 'arena-features');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -68,15 +68,8 @@ async function enterArena({ touch = false } = {}) {
   await page.addInitScript(pageSetup, { touch });
   await carryGameSocket(page, server.wsOrigin);
   await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
+  await enterFortCaldera(page);
   await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await until(page, (state) => state.frames > 2, 'frames are drawn');
   return watched;
 }
