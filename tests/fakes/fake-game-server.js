@@ -593,6 +593,11 @@ export class FakeGameServer {
     });
   }
 
+  /** Forgets the client messages received so far, for a test that walks again on the same server. */
+  forgetMessages() {
+    this.received = [];
+  }
+
   /** The client messages received so far, of one type. */
   messagesOf(type) {
     return this.received.filter((entry) => entry.message.type === type).map((entry) => entry.message);
