@@ -593,9 +593,10 @@ export class FakeGameServer {
     });
   }
 
-  /** Forgets the client messages received so far, for a test that walks again on the same server. */
+  /** Forgets the client messages and the page's errors received so far, for a test that walks again on the same server. */
   forgetMessages() {
     this.received = [];
+    this.clientErrors = [];
   }
 
   /** The client messages received so far, of one type. */

@@ -232,11 +232,21 @@ function desktopSignIn(opened, classic) {
 }
 
 /**
+ * The program's own sign-in screen after a log out: it signs in through the user's browser,
+ * so no Classic sign-in dialog opens.
+ * @type {import('./journey-steps.js').SignedOut}
+ */
+async function desktopSignedOut(ui) {
+  await ui.waitFor('.status[role="status"]', { hasText: 'Logged out.' });
+  await ui.waitFor('a.button.primary', { hasText: 'Sign in with Discord' });
+}
+
+/**
  * Starts the program beside its own display, bus and keyring, walks the steps in its window,
  * and stops everything again.
  * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
- * @param {{ face: string, journey: (signIn: import('./journey-run.js').Step) => import('./journey-run.js').Step[], size: { width: number, height: number } }} options
- *   the journey's steps around the program's sign-in
+ * @param {{ face: string, journey: (signIn: import('./journey-run.js').Step, signedOut: import('./journey-steps.js').SignedOut) => import('./journey-run.js').Step[], size: { width: number, height: number } }} options
+ *   the journey's steps around the program's sign-in and its screen once signed out
  * @returns {Promise<{ marks: Map<string, number>, peakKb: { own: number, withWebView: number } }>} the peak memory between "enter" and "match end"
  */
 export async function walkInDesktop(server, { face, journey, size }) {
@@ -271,7 +281,7 @@ export async function walkInDesktop(server, { face, journey, size }) {
     await run('xdotool', ['windowfocus', '--sync', windowId], { env: desk.env });
     // The arena screen's diagnostic handle reads the page's address.
     await inspector.evaluate(() => history.replaceState(null, '', '?diag=1'));
-    const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'), face !== 'modern')), { ui: inspectorDriver(inspector, desk.env, windowId, size), server, form: 'desktop', face, output, started });
+    const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'), face !== 'modern'), desktopSignedOut), { ui: inspectorDriver(inspector, desk.env, windowId, size), server, form: 'desktop', face, output, started });
     await played;
     const inMatch = samples.filter((sample) => sample.at >= marks.get('enter') && sample.at <= marks.get('match end'));
     const peakKb = {

@@ -333,14 +333,22 @@ async function classicPanel(ui, key, name) {
 }
 
 /**
+ * What the page shows once signed out.
+ * @typedef {(ui: import('./journey-run.js').Driver) => Promise<void>} SignedOut
+ */
+
+/** The Classic sign-in dialog of a development server, open again. @type {SignedOut} */
+const CLASSIC_SIGNED_OUT = (ui) => ui.waitFor('.classic-layer input[name="username"]');
+
+/**
  * The Classic journey (Classic or Classic Wide): the interface chosen on the sign-in screen,
  * the Classic sign-in, then every Classic screen, the character manager in place of the
- * spellbook.
+ * spellbook; after the log out the form's sign-in shows again.
  * @param {'classic' | 'classic-wide'} mode
- * @returns {(signIn: import('./journey-run.js').Step) => import('./journey-run.js').Step[]}
+ * @returns {(signIn: import('./journey-run.js').Step, signedOut?: SignedOut) => import('./journey-run.js').Step[]}
  */
 export function classicSteps(mode) {
-  return (signIn) => [
+  return (signIn, signedOut = CLASSIC_SIGNED_OUT) => [
     interfaceStep(mode),
     signIn,
     {
@@ -511,7 +519,7 @@ export function classicSteps(mode) {
       async run({ ui, server }) {
         await closeClassicPanel(ui);
         await ui.press('study-exit');
-        await ui.waitFor('.classic-layer input[name="username"]');
+        await signedOut(ui);
         await server.waitFor('logoff');
       },
     },
