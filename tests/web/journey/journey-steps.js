@@ -137,6 +137,34 @@ function interfaceStep(mode) {
   };
 }
 
+/**
+ * "Enter" through the loading panel: its "cv-loading" events up to its close, the first arena
+ * frame, and the server hears the entry.
+ * @param {(ui: import('./journey-run.js').Driver) => Promise<void>} enter presses the interface's Enter
+ * @param {(ui: import('./journey-run.js').Driver) => Promise<void>} entered waits for the arena's line of the entry
+ * @returns {import('./journey-run.js').Step}
+ */
+function enterStep(enter, entered) {
+  return {
+    name: 'enter',
+    async run({ ui, server, mark }) {
+      await ui.evaluate(() => {
+        window.__loading = [];
+        addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
+      });
+      mark('enter');
+      await enter(ui);
+      await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
+      mark('first frame');
+      await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
+      const stages = await ui.evaluate(() => [...new Set(window.__loading.map((detail) => detail.stage))]);
+      assert.deepEqual(stages, ['map', 'textures', 'opening', 'joining']);
+      await entered(ui);
+      await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
+    },
+  };
+}
+
 /** W held walks the body; the server hears the moves. @type {import('./journey-run.js').Step} */
 const MOVE = {
   name: 'move',
@@ -228,25 +256,10 @@ const MODERN_SCREENS = [
       await ui.waitFor('.arena-choice', { hasText: 'Fort Caldera · Chaos' });
     },
   },
-  {
-    name: 'enter',
-    async run({ ui, server, mark }) {
-      await ui.evaluate(() => {
-        window.__loading = [];
-        addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
-      });
-      mark('enter');
-      await ui.click('.enter-arena');
-      await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
-      mark('first frame');
-      await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
-      const stages = await ui.evaluate(() => [...new Set(window.__loading.map((detail) => detail.stage))]);
-      assert.deepEqual(stages, ['map', 'textures', 'opening', 'joining']);
-      await ui.waitFor('.arena-loading', { state: 'detached' });
-      await ui.waitFor('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera as Chaos.' });
-      await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
-    },
-  },
+  enterStep((ui) => ui.click('.enter-arena'), async (ui) => {
+    await ui.waitFor('.arena-loading', { state: 'detached' });
+    await ui.waitFor('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera as Chaos.' });
+  }),
   MOVE,
   {
     name: 'cast hit and kill',
@@ -424,22 +437,7 @@ export function classicSteps(mode) {
         await ui.region('tavern-enter');
       },
     },
-    {
-      name: 'enter',
-      async run({ ui, server, mark }) {
-        await ui.evaluate(() => {
-          window.__loading = [];
-          addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
-        });
-        mark('enter');
-        await ui.press('tavern-enter');
-        await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
-        mark('first frame');
-        await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
-        await arenaLine(ui, 'Entered Fort Caldera as Chaos.');
-        await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
-      },
-    },
+    enterStep((ui) => ui.press('tavern-enter'), (ui) => arenaLine(ui, 'Entered Fort Caldera as Chaos.')),
     MOVE,
     {
       name: 'cast hit and kill',
