@@ -17,7 +17,7 @@ import { ArenaMenu } from './arena-menu.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
-import { classicArena, mountClassicHud } from './classic-hud-mount.js';
+import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { spriteFxArt } from './fx-art.js';
@@ -243,7 +243,9 @@ export class ArenaScreen {
         return this.chatBox.tabNames().find((tab) => tab.id === this.chatBox.model.active)?.name ?? null;
       },
       chatTyping: () => this.chatLine.typing(),
-      toggleOptions: () => this.menu.toggleOptions(),
+      toggleOptions: () => {
+        if (!toggleClassicSettings(this)) this.menu.toggleOptions();
+      },
       toggleSheet: () => this.sheet.toggle(),
       sheetShown: () => this.sheet.shown(),
       closePanels: () => {
