@@ -5,6 +5,7 @@ import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
 import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
+import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
@@ -168,12 +169,17 @@ export async function mountClassicHud(screen, given) {
       readySpell: (spellId, slot) => {
         void screen.sheet.assign(readySpell(sizedKeys(screen.spellKeys, screen.usableSlots().length), slot, spellId));
       },
+      openLoadouts: () => {
+        screen.input.releaseAll();
+        hud.showPanel();
+      },
     },
     wide,
     parent: screen.root,
     chatInput: screen.chatLine.input,
     settings,
   });
+  hud.usePanel(arenaLoadouts(screen, hud));
   screen.root.classList.add('classic-hud');
   document.body.classList.add('classic-arena');
   screen.hud.mirror = hud;

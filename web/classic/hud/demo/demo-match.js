@@ -27,6 +27,8 @@ export class DemoMatch {
     this.me = { x: 20 * 64, y: 15 * 64 };
     /** @type {{ spellId: number, slot: number }[]} */
     this.readied = [];
+    /** @type {import('../../../hud/countdown-frame.js').CountdownPhase | null} the phase a check sets for the countdown */
+    this.countdown = null;
     const names = Array.from({ length: players }, (_, i) => NAMES[i] ?? `Mage ${i + 1}`);
     this.players = names.map((name, i) => ({
       id: i + 1, team: freeForAll ? 0 : (i % 3) + 1, class: i % 7, level: 10 + i, realLevel: 10 + i, score: 20 - i, kills: 12 - (i % 5), deaths: i % 4,
@@ -59,13 +61,16 @@ export class DemoMatch {
       arena: () => ({ grid: match.grid, plan: match.plan ? PLAN : null }),
       files,
       places: () => ({ me: match.me, mates: [{ x: match.me.x + 300, y: match.me.y - 200, team: 1, dead: false }, { x: match.me.x - 400, y: match.me.y + 100, team: 1, dead: true }], pools: [{ x: 10 * 64, y: 10 * 64, team: 2 }], valhalla: false }),
-      status: () => ({ status: ['Conquest - 12 players'], score: ['Score 7'] }),
+      status: () => ({ score: ['Score 7'] }),
       spellLists: () => [
         { name: 'Fire', level: 5, spells: Array.from({ length: 14 }, (_, i) => ({ id: 100 + i, name: `Fire spell ${i + 1}`, description: 'Burns.' })) },
         { name: 'Water', level: 3, spells: [{ id: 200, name: 'Frost', description: 'Chills.' }] },
       ],
       belowRealLevel: () => true,
       slotKey: (/** @type {number} */ slot) => String((slot + 1) % 10),
+      countdown: () => match.countdown,
+      serverNow: () => Date.now(),
+      picture: async (/** @type {number} */ image) => demoPicture(image),
     };
   }
 
@@ -111,4 +116,21 @@ export class DemoMatch {
     if (f % 240 === 0) hud.hitMarker('hit');
     this.me = { x: 20 * 64 + Math.round(Math.sin(f / 120) * 300), y: 15 * 64 };
   }
+}
+
+/**
+ * A stand-in for a game image: a square in a colour of its number, the dead banner's larger.
+ * @param {number} image
+ */
+function demoPicture(image) {
+  const side = image === 68 ? 96 : 32;
+  const canvas = document.createElement('canvas');
+  canvas.width = side;
+  canvas.height = side;
+  const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  ctx.fillStyle = `hsl(${(image * 47) % 360} 70% 50%)`;
+  ctx.fillRect(0, 0, side, side);
+  ctx.fillStyle = '#fff';
+  ctx.fillRect(side / 4, side / 4, side / 2, side / 2);
+  return canvas;
 }
