@@ -156,8 +156,16 @@ function factsOf(screen) {
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
+  // The look projection is the screen's: a change in the settings goes to it at once.
+  const arenaPrefs = {
+    get: (/** @type {string} */ name) => prefStore.get(name),
+    set: (/** @type {string} */ name, /** @type {string} */ text) => {
+      if (name === 'view.perspective') screen.setPerspective(text !== '0', false);
+      else prefStore.set(name, text);
+    },
+  };
   const settings = new HudSettingsOverlay(kit, {
-    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true }),
+    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
   });

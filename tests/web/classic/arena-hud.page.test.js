@@ -223,7 +223,7 @@ for (const mode of [{ name: 'classic', wide: '0', w: 640 }, { name: 'wide', wide
         const { hud, match } = globalThis.cvClassicHudDemo;
         hud.effectList([{ name: 'Torch', remainingMs: 5000, image: 1 }, { name: 'Double XP', remainingMs: 90000, xp: { multiplier: 2, title: 'Double experience' } }]);
         hud.ghostView(true, 'You are dead.');
-        match.countdown = { phase: 2, countS: 5, leftMs: 4000, at: Date.now(), goAt: Date.now() + 4000 };
+        match.countdown = { phase: 2, countS: 5, leftMs: 4000, at: match.now(), goAt: match.now() + 4000 };
         hud.log('Ayla slew Borin', '', 'kills');
       });
       await page.waitForFunction(() => {

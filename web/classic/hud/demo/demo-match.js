@@ -69,7 +69,7 @@ export class DemoMatch {
       belowRealLevel: () => true,
       slotKey: (/** @type {number} */ slot) => String((slot + 1) % 10),
       countdown: () => match.countdown,
-      serverNow: () => Date.now(),
+      serverNow: () => match.now(),
       picture: async (/** @type {number} */ image) => demoPicture(image),
     };
   }
@@ -89,6 +89,11 @@ export class DemoMatch {
     ];
   }
 
+  /** The match's clock: the frames of the script since the start. */
+  now() {
+    return this.started + Math.round((this.frame * 1000) / 60);
+  }
+
   /** @param {import('../classic-arena-hud.js').ClassicArenaHud} hud */
   start(hud) {
     this.hud = hud;
@@ -96,7 +101,7 @@ export class DemoMatch {
     hud.matchExp({ combat: 300, objective: 120, bonus: 0 });
     hud.spellBar(this.slots(), 0);
     hud.sites([{ team: 1, bias: 100 }, { team: 2, bias: 60 }, { team: 3, bias: 0 }]);
-    hud.effectList([{ name: 'Haste', remainingMs: 12000 }, { name: 'Double XP', remainingMs: 90000, xp: { multiplier: 2, title: 'Double experience for 90 s' } }]);
+    hud.effectList([{ name: 'Haste', remainingMs: 12000 }, { name: 'Torch', remainingMs: 30000, image: 1 }, { name: 'Double XP', remainingMs: 90000, xp: { multiplier: 2, title: 'Double experience for 90 s' } }]);
     ['Welcome to Thunder Keep', 'Borin: good luck all', 'Cassia slew Dremel'].forEach((text, i) => hud.log(text, '', i === 2 ? 'kills' : 'chat', Date.now() - 1000 * (3 - i)));
   }
 
@@ -114,6 +119,7 @@ export class DemoMatch {
     if (f % 420 === 0) hud.hurt();
     if (f % 600 === 0) hud.toast(`Toast ${f / 600}`);
     if (f % 240 === 0) hud.hitMarker('hit');
+    if (f % 240 === 120) hud.log(`${NAMES[(f / 240) % NAMES.length]} slew ${NAMES[(f / 240 + 1) % NAMES.length]}`, '', 'kills', Date.now());
     this.me = { x: 20 * 64 + Math.round(Math.sin(f / 120) * 300), y: 15 * 64 };
   }
 }
