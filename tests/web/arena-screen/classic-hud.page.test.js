@@ -228,11 +228,24 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.open), true, 'the loadouts panel opens');
       await page.waitForFunction(() => globalThis.cvClassicStage.regions.some((region) => region.id === 'loadout0'), null, { timeout: 10000 });
       const before = await page.evaluate(() => globalThis.cvArena.state().selected);
-      await page.keyboard.press('Digit2');
+      // Each mode names a place of its own: the fake server keeps the loadouts of the account.
+      const place = mode === 'classic' ? 2 : 3;
+      await page.keyboard.press(`Digit${place}`);
       await repaint();
-      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.choices.selected), 1, 'the panel took 2');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.choices.selected), place - 1, 'the panel took the digit');
       assert.equal(await page.evaluate(() => globalThis.cvArena.state().selected), before, 'the spell bar did not');
       await page.screenshot({ path: join(output, `${mode}-loadouts-1920x1080.png`) });
+      // S names the empty place; the name goes into the panel's field, not to the arena, and Enter saves it.
+      await page.keyboard.press('KeyS');
+      await page.waitForFunction(() => document.activeElement?.getAttribute('name') === 'loadout-name', null, { timeout: 5000 });
+      const saved = server.nextMessage('loadoutAction');
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type('Duel');
+      await page.keyboard.press('Enter');
+      const message = await saved;
+      assert.deepEqual({ action: message.action, index: message.index, name: message.name }, { action: 1, index: place - 1, name: 'Duel' });
+      await page.waitForFunction(() => globalThis.cvClassicArena.hud.panel.choices.naming === null, null, { timeout: 5000 });
+      assert.equal(await page.evaluate(() => globalThis.cvArena.state().selected), before, 'typing the name moved nothing in the arena');
       await page.keyboard.press('Escape');
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.open), false, 'Escape closes it');
       assert.deepEqual(problems, []);
