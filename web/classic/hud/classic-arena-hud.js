@@ -58,7 +58,7 @@ import { drawViewOverlays } from './view-overlays.js';
  * @property {(slot: number) => string} slotKey
  * @property {() => import('../../hud/countdown-frame.js').CountdownPhase | null} [countdown] the match's phase for the countdown
  * @property {() => number} [serverNow] the session's clock, in the match phase's time
- * @property {(image: number) => Promise<Picture | null>} [picture] the first frame of a game image, by its number
+ * @property {(image: number) => Promise<Picture | null>} [picture] the first frame of a game image, by its number (an image or a canvas marked stable, so the recorder can keep it)
  *
  * @typedef {CanvasImageSource & { width: number, height: number }} Picture
  *

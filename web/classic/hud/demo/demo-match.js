@@ -1,5 +1,6 @@
 import { MATCH_MODE } from '../../../hud/match-table.js';
 import { className } from '../../../shell/character-classes.js';
+import { stableCanvas } from '../../kit/canvas-tools.js';
 
 /**
  * A scripted match for the HUD's demo page: a roster, a match table, a plan grid, and a
@@ -130,9 +131,7 @@ export class DemoMatch {
  */
 function demoPicture(image) {
   const side = image === 68 ? 96 : 32;
-  const canvas = document.createElement('canvas');
-  canvas.width = side;
-  canvas.height = side;
+  const canvas = stableCanvas(side, side);
   const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
   ctx.fillStyle = `hsl(${(image * 47) % 360} 70% 50%)`;
   ctx.fillRect(0, 0, side, side);
