@@ -562,7 +562,7 @@ export class ClassicArenaHud {
     section();
     this.#tabs(ctx, stage, layout, now);
     section();
-    const boxes = this.#overlays(ctx, stage, layout, now);
+    const boxes = this.#overlays(ctx, stage, layout, now, section);
     section();
     if (this.boardShown) {
       this.boardFirst = drawScoreboard(ctx, kit, layout.view, this.facts.table(), { ...this.facts.scoreContext(), now: Date.now() }, this.boardScroll);
@@ -609,8 +609,11 @@ export class ClassicArenaHud {
     }
   }
 
-  /** @param {CanvasRenderingContext2D} ctx @param {ClassicStage} stage @param {ReturnType<typeof hudLayout>} layout @param {number} now */
-  #overlays(ctx, stage, layout, now) {
+  /**
+   * @param {CanvasRenderingContext2D} ctx @param {ClassicStage} stage @param {ReturnType<typeof hudLayout>} layout @param {number} now
+   * @param {() => void} section
+   */
+  #overlays(ctx, stage, layout, now, section) {
     this.prints = this.prints.filter((print) => print.until > now);
     this.topPrints = this.topPrints.filter((print) => print.until > now);
     this.hitTexts.prune(now);
@@ -642,6 +645,7 @@ export class ClassicArenaHud {
       hitTextScale: HIT_TEXT_SCALES[hudSettings.choice('hud.hitTextSize')] ?? 1,
       banner: this.banner,
       effectToast: (title) => this.toast(title),
+      section,
     });
     // The countdown's numbers pop, and the feed fades: both move between the 250 ms checks.
     if ((MOVING_COUNTDOWN.has(this.countdown.kind) && !reduced) || this.feed.fading(now)) this.#repaint();
