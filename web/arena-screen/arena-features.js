@@ -204,7 +204,8 @@ export class ArenaFeatures {
    */
   songStatus(now) {
     const notice = this.notices.notice(now);
-    const [first, second] = this.songs.shown;
+    const first = this.songs.shown[0];
+    const second = this.songs.shown[1];
     const seen = this.statusFrom;
     if (seen[0] === first && seen[1] === second && seen[2] === notice) return;
     seen[0] = first;
