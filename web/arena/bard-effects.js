@@ -25,6 +25,8 @@ import { echoSource, isBardRecord, songOf } from '../spells/index.js';
  * @typedef {{ key: string, part: string, x: number, y: number, z: number, size: number, birth: number, until: number }} Mark
  * @typedef {{ key: string, part: string, x: number, y: number, z: number, height: number, birth: number, until: number, centred: boolean }} Point
  * @typedef {{ caster: number, x: number, y: number, z: number, until: number }} Drum
+ * @typedef {{ bard: number, second: boolean, family: string, radius: number, until: number }} Ring
+ *   `until`: a refrain's end (a song's ring lasts until it stops)
  * @typedef {{ size: number, art: string, key: string, part: string, frame: number, step: number, mask: null }} ArtDecal
  * @typedef {{ key: string, part: string }} ArtSkin
  */
@@ -56,11 +58,26 @@ const finite = (value) => (typeof value === 'number' && Number.isFinite(value) ?
 /** @param {unknown} targets @returns {any[]} */
 const targetsOf = (targets) => (Array.isArray(targets) ? targets : []);
 
+/**
+ * Starts or renews the ring of a bard's song (or refrain); no more than a bounded number.
+ * @param {Ring[]} rings @param {number} bard @param {boolean} second @param {string} family @param {number} radius @param {number} until
+ */
+function setRing(rings, bard, second, family, radius, until) {
+  const held = rings.find((ring) => ring.bard === bard && ring.second === second);
+  if (held) {
+    held.family = family;
+    held.radius = radius;
+    held.until = until;
+  } else if (rings.length < MOST_RINGS) {
+    rings.push({ bard, second, family, radius, until });
+  }
+}
+
 export class BardEffects {
-  /** @type {Map<string, { bard: number, family: string, radius: number }>} by bard and first or second song */
-  rings = new Map();
-  /** @type {Map<number, { family: string, radius: number, until: number }>} by bard */
-  refrains = new Map();
+  /** @type {Ring[]} one per bard and first or second song */
+  rings = [];
+  /** @type {Ring[]} one per bard */
+  refrains = [];
   /** @type {Mark[]} */
   marks = [];
   /** @type {Overlay[]} */
@@ -139,18 +156,16 @@ export class BardEffects {
   #song(bard, song, flags, radius, durationMs, now) {
     const stopped = (flags & SongFlag.stopped) !== 0;
     if ((flags & SongFlag.refrain) !== 0) {
-      if (stopped) this.refrains.delete(bard);
-      else if (durationMs > 0 && (this.refrains.has(bard) || this.refrains.size < MOST_RINGS)) {
-        this.refrains.set(bard, { family: song.family, radius, until: now + durationMs });
-      }
+      if (stopped) this.refrains = this.refrains.filter((ring) => ring.bard !== bard);
+      else if (durationMs > 0) setRing(this.refrains, bard, false, song.family, radius, now + durationMs);
       return;
     }
-    const key = `${bard}:${(flags & SongFlag.second) !== 0 ? 2 : 1}`;
+    const second = (flags & SongFlag.second) !== 0;
     if (stopped) {
-      this.rings.delete(key);
+      this.rings = this.rings.filter((ring) => ring.bard !== bard || ring.second !== second);
       return;
     }
-    if (this.rings.has(key) || this.rings.size < MOST_RINGS) this.rings.set(key, { bard, family: song.family, radius });
+    setRing(this.rings, bard, second, song.family, radius, Infinity);
     const flash = (flags & SongFlag.flash) !== 0 ? castFlashOf(song.id) : null;
     if (flash) this.#onBody(flash, 0, bard, bard, now);
   }
@@ -315,8 +330,8 @@ export class BardEffects {
 
   /** A bard left: its rings and refrain go. @param {number} bard */
   forget(bard) {
-    for (const [key, ring] of this.rings) if (ring.bard === bard) this.rings.delete(key);
-    this.refrains.delete(bard);
+    this.rings = this.rings.filter((ring) => ring.bard !== bard);
+    this.refrains = this.refrains.filter((ring) => ring.bard !== bard);
   }
 
   /**
@@ -330,20 +345,29 @@ export class BardEffects {
   billboards(out, pool, now, placeOf, self = 0) {
     this.#decalsUsed = 0;
     this.#skinsUsed = 0;
-    for (const ring of this.rings.values()) this.#ring(out, pool, ring.bard, songRingArt(ring.family), ring.radius, now, placeOf);
-    for (const [bard, refrain] of this.refrains) {
-      if (refrain.until <= now) this.refrains.delete(bard);
-      else this.#ring(out, pool, bard, refrainRingArt(refrain.family), refrain.radius, now, placeOf);
+    for (let i = 0; i < this.rings.length; i++) {
+      const ring = this.rings[i];
+      this.#ring(out, pool, ring.bard, songRingArt(ring.family), ring.radius, now, placeOf);
     }
     let kept = 0;
-    for (const mark of this.marks) {
+    for (let i = 0; i < this.refrains.length; i++) {
+      const refrain = this.refrains[i];
+      if (refrain.until <= now) continue;
+      this.refrains[kept++] = refrain;
+      this.#ring(out, pool, refrain.bard, refrainRingArt(refrain.family), refrain.radius, now, placeOf);
+    }
+    this.refrains.length = kept;
+    kept = 0;
+    for (let i = 0; i < this.marks.length; i++) {
+      const mark = this.marks[i];
       if (mark.until <= now) continue;
       this.marks[kept++] = mark;
       this.#decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark.key, mark.part, now - mark.birth));
     }
     this.marks.length = kept;
     kept = 0;
-    for (const overlay of this.overlays) {
+    for (let i = 0; i < this.overlays.length; i++) {
+      const overlay = this.overlays[i];
       if (overlay.until <= now) continue;
       this.overlays[kept++] = overlay;
       const at = overlay.body === self ? null : placeOf(overlay.body);
@@ -354,14 +378,16 @@ export class BardEffects {
     }
     this.overlays.length = kept;
     kept = 0;
-    for (const point of this.points) {
+    for (let i = 0; i < this.points.length; i++) {
+      const point = this.points[i];
       if (point.until <= now) continue;
       this.points[kept++] = point;
       this.#sprite(out, pool, point.key, point.part, point.x, point.y, point.centred ? point.z - point.height / 2 : point.z, point.height, now - point.birth);
     }
     this.points.length = kept;
     kept = 0;
-    for (const drum of this.drums) {
+    for (let i = 0; i < this.drums.length; i++) {
+      const drum = this.drums[i];
       if (drum.until <= now) continue;
       this.drums[kept++] = drum;
       if (this.#drawable(DRUM_IDLE, LOOP)) this.#sprite(out, pool, DRUM_IDLE, LOOP, drum.x, drum.y, drum.z, DRUM_HEIGHT, now);

@@ -57,7 +57,7 @@ describe('BardEffects songs', () => {
     effects.bardSong(song({ kind: 2, songId: 100, targets: targets(4) }), 0, placeOf);
     for (let now = 0; now < 1000; now += 16) assert.equal(frame(effects, now).length, 0);
     assert.deepEqual(unready.asked, ['bard-march-of-haste-cast|impact', 'bard-song-ring-gold|flight']);
-    assert.equal(effects.rings.size, 1);
+    assert.equal(effects.rings.length, 1);
     assert.equal(effects.overlays.length, 0, 'a one-shot flash whose art is not there is not kept');
   });
 
@@ -79,7 +79,7 @@ describe('BardEffects songs', () => {
     effects.bardSong(song({ songId: 534, flags: 4, durationMs: 6000, radius: 112 }), 0, placeOf);
     assert.deepEqual(shown(effects, 100), ['bard-refrain-ring-blue@100,200']);
     assert.equal(frame(effects, 100)[0].decal.size, 531.332);
-    assert.equal(effects.rings.size, 0, 'a refrain is not a song ring');
+    assert.equal(effects.rings.length, 0, 'a refrain is not a song ring');
     assert.deepEqual(shown(effects, 6001), []);
     effects.bardSong(song({ songId: 534, flags: 4, durationMs: 6000 }), 7000, placeOf);
     effects.bardSong(song({ songId: 534, flags: 4 | 2 }), 7100, placeOf);
@@ -185,12 +185,12 @@ describe('BardEffects spells', () => {
     for (const bad of [null, 5, { kind: 0 }, { ...song({}), songId: NaN }, { ...song({ kind: 1 }), targets: 'x' }, { ...song({ kind: 2, songId: 536 }), targets: [null, 7] }]) {
       effects.bardSong(bad, 0, placeOf);
     }
-    assert.equal(effects.rings.size, 0);
+    assert.equal(effects.rings.length, 0);
     effects.bardSong(song({}), 0, placeOf);
     effects.bardSong(song({ flags: 4, durationMs: 6000 }), 0, placeOf);
     effects.forget(3);
-    assert.equal(effects.rings.size, 0);
-    assert.equal(effects.refrains.size, 0);
+    assert.equal(effects.rings.length, 0);
+    assert.equal(effects.refrains.length, 0);
   });
 });
 
