@@ -131,7 +131,7 @@ function factsOf(screen) {
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
       return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
     },
-    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
+    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [], arena: screen.features?.songLines ?? [] }),
     spellLists: () => spellListsOf(screen),
     belowRealLevel: () => false,
     slotKey: (slot) => {

@@ -94,6 +94,9 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.ok(state.input, 'the screen\'s chat input lies over the Classic chat line');
       harness.server.sendToArena({ type: 'vitals', hp: 17, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
       await page.waitForFunction(() => globalThis.cvClassicArena.hud.vitalsNow?.hp === 17, null, { timeout: 10000 });
+      harness.server.sendToArena({ type: 'bardSong', bardId: 1, kind: 0, songId: 531, stacks: 3, flags: 0, radius: 224, durationMs: 0, targets: [] });
+      await page.waitForFunction(() => globalThis.cvClassicArena.status().includes('Song: March of Haste, Crescendo 3/5'), null, { timeout: 10000 });
+      await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
 
       // The spells tab lists the known spells; a click readies one in the selected slot and saves the bar.
