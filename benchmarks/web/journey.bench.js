@@ -1,7 +1,8 @@
-// The journey's figures, per form (browser, desktop) and interface (Modern, Classic, Classic Wide), over three walks each (medians): the time
-// from the start (the page's load, or the program's start) to the study, from "Enter" to the
-// first arena frame, and the whole journey; for the desktop program also its peak resident
-// memory during the match, on its own and with the web view's processes.
+// The journey's figures, per form (browser, desktop) and interface (Modern, Classic, Classic
+// Wide), over three walks each (medians): the time from the start (the page's load, or the
+// program's start) to the study, from "Enter" to the first arena frame, and the whole journey;
+// for the desktop program also its peak resident memory during the match, on its own and with
+// the web view's processes.
 //   node benchmarks/web/journey.bench.js
 import { startFakeGameServer } from '../../tests/fakes/fake-game-server.js';
 import { startBrowserHarness } from '../../tests/web/browser/serve.js';
