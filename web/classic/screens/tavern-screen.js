@@ -5,6 +5,7 @@ import { ClassicPlayAsPanel } from '../character/play-as-panel.js';
 import { applyTeamContext } from '../team-colours.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { centreOffset } from '../stage/classic-layout.js';
+import { drawBannerLine } from './banner-line.js';
 import { ClassicPaint } from './classic-paint.js';
 import { StagePanels } from './stage-panels.js';
 import { classicListPaging } from './list-paging.js';
@@ -23,6 +24,7 @@ const MODE_NAMES = ['Team', 'Conquest', 'Capture', 'FFA', 'Rotation'];
 const CHAT_PAGE = 5;
 const STATUS_MS = 4000;
 const WHEEL_CHAT = 2;
+const NEWS_ROWS = 2;
 
 /** @param {ArenaListing} listing */
 const modeName = (listing) => MODE_NAMES[listing.mode] ?? `Mode ${listing.mode}`;
@@ -95,7 +97,7 @@ export class ClassicTavernScreen {
       event.stopPropagation();
     });
     const redraw = () => stage.invalidate();
-    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries]) {
+    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries, this.client.onBanners]) {
       const stop = listen?.call(this.client, redraw);
       if (stop) this.stops.push(stop);
     }
@@ -304,12 +306,15 @@ export class ClassicTavernScreen {
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
   #chat(paint, stage) {
     const { chat } = L;
-    const rows = Math.floor((chat.bottom - chat.top) / chat.step);
+    const news = this.screens.bannersFor('tavern').slice(0, NEWS_ROWS);
+    news.forEach((banner, i) => drawBannerLine(paint, this.screens, banner, { x: chat.x, y: chat.top + i * chat.step, width: chat.width }));
+    const top = chat.top + news.length * chat.step;
+    const rows = Math.floor((chat.bottom - top) / chat.step);
     const lines = this.client.tavernChat ?? [];
     this.chatBack = Math.max(0, Math.min(this.chatBack, Math.max(0, lines.length - rows)));
     const end = lines.length - this.chatBack;
     lines.slice(Math.max(0, end - rows), end).forEach((line, i) => {
-      paint.text(this.kit.fit(`${line.name}: ${line.text}`, chat.width, FONT.chat), FONT.chat, line.unsent ? INK.grey : INK.normal, chat.x, chat.top + i * chat.step);
+      paint.text(this.kit.fit(`${line.name}: ${line.text}`, chat.width, FONT.chat), FONT.chat, line.unsent ? INK.grey : INK.normal, chat.x, top + i * chat.step);
     });
     const input = this.input;
     if (input) {
