@@ -117,9 +117,9 @@ export function makeClassicMenus(parts) {
       }
       return banners;
     },
-    guide: () => openGuide({ classic: true }),
+    guide: (section) => openGuide({ classic: true, section }),
     whatsNew: { unseen: hasUnseen, open: () => openWhatsNew({ classic: true }) },
-    settingsRows: () => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true }),
+    settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character }),
     panels: () => menuContext.panels,
   });
 

@@ -42,9 +42,9 @@ import { bannersFor, creditLinks, webLink } from './server-links.js';
  * @property {(listing: any) => void} [prefetchMap]
  * @property {(url: string) => void} openWeb opens an http(s) link, or a path of the page's own site, outside the page
  * @property {() => import('./server-links.js').ServerBanner[]} banners the server's banners, as last heard
- * @property {(() => void) | null} guide
+ * @property {((section?: string) => void) | null} guide the how-to-play guide, at a section
  * @property {{ unseen: () => boolean, open: () => void } | null} whatsNew
- * @property {() => SettingRow[]} settingsRows
+ * @property {(facts: { character: string }) => SettingRow[]} settingsRows
  * @property {() => import('../../menus/menu-context.js').Panels} panels
  * @property {(name: string) => void} [music]
  */
@@ -54,6 +54,7 @@ const TAVERN_TEXTURES = [
   TEXTURES.chat, TEXTURES.chatBtns, TEXTURES.chatTabs, TEXTURES.chatTeams, TEXTURES.arrows, TEXTURES.teamSymbols, TEXTURES.blank,
 ];
 const SETTINGS_PANEL = { x: 120, y: 60, w: 400, h: 360 };
+const GETTING_STARTED = '/getting-started';
 
 export class ClassicScreens {
   /** @param {ClassicHost} host */
@@ -91,9 +92,9 @@ export class ClassicScreens {
     if (link !== null) this.host.openWeb(link);
   }
 
-  /** A page of the game's own site ("/getting-started"), outside the page. @param {string} path */
-  openPage(path) {
-    this.host.openWeb(path);
+  /** The first-time guide: the step-by-step page of the game's own site, outside the page. */
+  openGettingStarted() {
+    this.host.openWeb(GETTING_STARTED);
   }
 
   /** The server's banners for a place, less those closed. @param {'login' | 'tavern'} place */
@@ -220,19 +221,34 @@ export class ClassicScreens {
     });
   }
 
-  /** The settings pages, from the study only. */
+  /** The settings pages, from the study only; the chat rows follow the character chosen there. */
   studySettings() {
     if (this.showing !== 'study') return Promise.resolve(false);
+    const character = this.screen?.character?.()?.name ?? '';
     return this.#open({
       name: 'settings', place: 'study', textures: [TEXTURES.blank, TEXTURES.arrows],
       build: (kit) => new ClassicSettingsPage(kit, {
-        rows: () => this.host.settingsRows(),
+        rows: () => this.host.settingsRows({ character }),
         panel: SETTINGS_PANEL,
         close: () => this.showStudy(''),
-        links: this.host.guide ? [{ label: 'How to play', run: () => this.host.guide?.() }] : [],
+        links: this.settingsLinks(),
       }),
       retry: () => this.studySettings(),
     });
+  }
+
+  /** The links under the settings list: what's new, the guide, its arena types and the controls. */
+  settingsLinks() {
+    const { guide, whatsNew } = this.host;
+    /** @type {import('../settings/settings-page.js').PageLink[]} */
+    const links = [];
+    if (whatsNew) links.push({ label: () => (whatsNew.unseen() ? "What's new (new)" : "What's new"), run: () => whatsNew.open() });
+    if (guide) {
+      links.push({ label: 'How to play', run: () => guide() });
+      links.push({ label: 'Arena types', run: () => guide('arena-types'), cornerWhenLow: true });
+      links.push({ label: 'Controls', run: () => guide('controls') });
+    }
+    return links;
   }
 
   /**

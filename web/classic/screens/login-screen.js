@@ -20,7 +20,6 @@ const KIND_NOTES = {
 const CLASSIC_MODES = ['classic', 'classic-wide', 'hybrid'];
 const MODE_NAMES = { classic: 'Classic', 'classic-wide': 'Classic Wide', hybrid: 'Hybrid' };
 const FAN_NOTICE = 'A fan project, not affiliated with the makers of the original game.';
-const GETTING_STARTED = '/getting-started';
 
 /** The message the host gives, with the hint after a sign-out for inactivity. @param {string} message */
 export function loginMessage(message) {
@@ -154,7 +153,7 @@ export class ClassicLoginScreen {
     this.#banners(paint);
     const links = [];
     if (host.guide) links.push({ id: 'login-guide', text: 'How to play', onClick: () => host.guide?.() });
-    links.push({ id: 'login-getting-started', text: 'Getting started', onClick: () => this.screens.openPage(GETTING_STARTED) });
+    links.push({ id: 'login-getting-started', text: 'Getting started', onClick: () => this.screens.openGettingStarted() });
     if (host.whatsNew) {
       const unseen = host.whatsNew.unseen();
       links.push({ id: 'login-whats-new', text: unseen ? "What's new (new)" : "What's new", ink: unseen ? this.kit.colours.onDarkNew : INK.blue, onClick: () => host.whatsNew?.open() });

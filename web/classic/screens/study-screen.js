@@ -191,7 +191,9 @@ export class ClassicStudyScreen {
   #links(paint) {
     const { host } = this;
     paint.link({ id: 'study-account', text: `Account: ${host.client()?.username ?? ''}`, x: 8, y: 4, outlined: true, ink: '#e8e0c8', onClick: () => {} });
-    if (host.guide) paint.link({ id: 'study-how-to-play', text: 'How to Play', x: 632, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => host.guide?.() });
+    let right = 632;
+    if (host.guide) right = paint.link({ id: 'study-how-to-play', text: 'How to Play', x: right, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => host.guide?.() }).x - 12;
+    paint.link({ id: 'study-guide', text: 'Guide (G)', x: right, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => this.screens.openGettingStarted() });
     const character = this.character();
     if (!character || !this.panels) return;
     const { feats, quests, chronicle } = this.panels;
@@ -231,7 +233,7 @@ export class ClassicStudyScreen {
     } else if (key === 'f' && character) this.panels?.feats.show(this.selected);
     else if (key === 'q' && character) this.panels?.quests.show();
     else if (key === 'c' && character && !isArchMagus(character.class)) this.panels?.chronicle.show(this.selected);
-    else if (key === 'g' && this.host.guide) this.host.guide();
+    else if (key === 'g') this.screens.openGettingStarted();
     else return;
     event.preventDefault();
   }

@@ -1,5 +1,6 @@
 import { CLASSIC_FONT_STYLES } from '../kit/font-style.js';
 import { ALLY_BAR_CHOICES, TEAM_COLOUR_MODES } from '../team-colours.js';
+import { arenaSettingsRows } from './arena-settings-rows.js';
 import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
 
 /**
@@ -19,12 +20,16 @@ import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
  * @property {() => { teamColours: string, teamMarks: boolean, allyBars: string }} teamColours
  * @property {(change: Record<string, unknown>) => void} setTeamColours
+ * @property {{ get: () => boolean, set: (on: boolean) => void } | null} [fullscreen] null where the page cannot go full screen
+ * @property {{ get: () => string, set: (value: string) => void, profiles: readonly { value: string, label: string, tip: string }[] }} [graphics]
+ * @property {{ get: () => { sensitivity: number, steepLook: boolean }, set: (change: { sensitivity?: number, steepLook?: boolean }) => void,
+ *   steepDegrees: number, steepUsable: boolean, fixedDegrees: number }} [mouse]
+ * @typedef {SettingsSources & Omit<import('./arena-settings-rows.js').ArenaSources, 'prefs' | 'hybrid'>} AllSources
  */
 
 const SOUND = 'Interface and sound';
 const VIEW = 'View and mouse';
 const COLOURS = 'Colours and feedback';
-const ART = 'Art and screen';
 
 const MODES = [
   { value: 'modern', label: 'Modern' }, { value: 'classic', label: 'Classic' },
@@ -32,12 +37,16 @@ const MODES = [
 ];
 const SCREAMS = [{ value: 'all', label: 'All' }, { value: 'near', label: 'Mine & nearby' }, { value: 'off', label: 'Off' }];
 const SCREAM_LIMITS = [{ value: 'auto', label: 'Auto (busy arenas)' }, { value: 'on', label: 'On' }, { value: 'off', label: 'Off' }];
+const AUTO_RETAIL = 'auto-retail';
 const RENDER_SCALES = [
-  { value: 'auto', label: 'Auto (55+ fps)' }, { value: '100', label: '100%' }, { value: '75', label: '75%' },
+  { value: 'auto', label: 'Auto (55+ fps)' }, { value: AUTO_RETAIL, label: 'Auto, holds Retail' }, { value: '100', label: '100%' }, { value: '75', label: '75%' },
   { value: '50', label: '50%' }, { value: 'retail', label: 'Retail (313 lines)' },
 ];
 const PERSPECTIVE = [{ value: 'retail', label: 'Retail' }, { value: 'shift', label: 'Horizon shift' }];
 const WIDE_TIP = 'The tavern as wide as the window: on by itself in Classic Wide, off in Hybrid.';
+const WHEEL_TIP = 'The mouse wheel steps through the readied spells.';
+const LEAVE_TIP = 'L asks once more before it leaves a running match; off, L leaves at once.';
+const SENSITIVITY = { least: 0.2, most: 4, step: 0.1 };
 
 /** @param {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs @param {string} name @param {boolean} fallback */
 const flag = (prefs, name, fallback) => ({
@@ -45,7 +54,61 @@ const flag = (prefs, name, fallback) => ({
   set: (/** @type {boolean} */ on) => prefs.set(name, on ? '1' : '0'),
 });
 
-/** @param {SettingsSources} sources @returns {import('./settings-rows.js').SettingRow[]} */
+/** The render scale as one choice: "auto" holding the retail lines is the automatic scale that settles on Retail. @param {SettingsSources['prefs']} prefs */
+const renderScale = (prefs) => ({
+  get: () => {
+    const scale = prefs.get('view.scale') || 'auto';
+    return scale === 'auto' && prefs.get('view.autoSettle') === 'retail' ? AUTO_RETAIL : scale;
+  },
+  set: (/** @type {string} */ value) => {
+    prefs.set('view.scale', value === AUTO_RETAIL ? 'auto' : value);
+    if (value === 'auto' || value === AUTO_RETAIL) prefs.set('view.autoSettle', value === AUTO_RETAIL ? 'retail' : 'lower');
+  },
+});
+
+/** A sensitivity one step of 0.1 on, kept within its range. @param {number} factor @param {1 | -1} direction */
+export function stepSensitivity(factor, direction) {
+  const next = Math.round((Number.isFinite(factor) ? factor : 1) * 10 + direction) / 10;
+  return Math.max(SENSITIVITY.least, Math.min(SENSITIVITY.most, next));
+}
+
+/** @param {AllSources} sources @returns {(import('./settings-rows.js').SettingRow | null)[]} */
+function viewRows(sources) {
+  const { prefs, mouse, graphics } = sources;
+  const rows = [];
+  rows.push(choiceRow({ label: 'Render scale', section: VIEW, choices: RENDER_SCALES, ...renderScale(prefs) }));
+  if (graphics) {
+    rows.push(choiceRow({
+      label: 'Graphics', section: VIEW, tip: graphics.profiles.map((profile) => `${profile.label}: ${profile.tip}`).join('\n'),
+      choices: graphics.profiles.map(({ value, label }) => ({ value, label })), get: graphics.get, set: graphics.set,
+    }));
+  }
+  rows.push(choiceRow({
+    label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
+    get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
+  }));
+  if (mouse) {
+    const { sensitivity } = mouse.get();
+    rows.push({
+      label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
+      prev: () => mouse.set({ sensitivity: stepSensitivity(sensitivity, -1) }),
+      next: () => mouse.set({ sensitivity: stepSensitivity(sensitivity, 1) }),
+    });
+  }
+  rows.push(switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }));
+  if (mouse) {
+    const { steepLook } = mouse.get();
+    rows.push(mouse.steepUsable
+      ? switchRow({ label: 'Steep look (exp.)', section: VIEW, labels: [`On: ${mouse.steepDegrees}°`, `Off: ${mouse.steepDegrees}°`], get: () => steepLook, set: (on) => mouse.set({ steepLook: on }) })
+      : { label: 'Steep look (exp.)', section: VIEW, value: `Off: ${mouse.fixedDegrees}°` });
+  }
+  rows.push(switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }));
+  rows.push(switchRow({ label: 'Wheel changes spell', section: VIEW, tip: WHEEL_TIP, ...flag(prefs, 'wheelSpells', true) }));
+  rows.push(switchRow({ label: 'Confirm leave (L)', section: VIEW, tip: LEAVE_TIP, ...flag(prefs, 'leaveConfirm', true) }));
+  return rows;
+}
+
+/** @param {AllSources} sources @returns {import('./settings-rows.js').SettingRow[]} */
 export function classicSettingsRows(sources) {
   const { prefs } = sources;
   const sound = sources.sound();
@@ -53,6 +116,7 @@ export function classicSettingsRows(sources) {
   const rows = [
     choiceRow({ label: 'Interface', section: SOUND, choices: MODES, get: sources.mode, set: (mode) => sources.setMode(/** @type {Mode} */ (mode)) }),
     sources.wideTavern && switchRow({ label: 'Wide tavern', section: SOUND, tip: WIDE_TIP, ...sources.wideTavern }),
+    sources.fullscreen && switchRow({ label: 'Fullscreen', section: SOUND, ...sources.fullscreen }),
     choiceRow({ label: 'Font', section: SOUND, choices: CLASSIC_FONT_STYLES.map(({ value, label }) => ({ value, label })), get: sources.font, set: sources.setFont }),
     switchRow({ label: 'Sound', section: SOUND, labels: ['On', 'Off (M)'], get: () => !sound.muted, set: (on) => sources.setSound({ muted: !on }) }),
     volumeRow({ label: 'Master volume', section: SOUND, get: () => sound.master * 100, set: (percent) => sources.setSound({ master: percent / 100 }) }),
@@ -60,21 +124,13 @@ export function classicSettingsRows(sources) {
     volumeRow({ label: 'Music', section: SOUND, get: () => sound.music * 100, set: (percent) => sources.setSound({ music: percent / 100 }) }),
     choiceRow({ label: 'Death screams', section: SOUND, choices: SCREAMS, get: () => sound.screams, set: (screams) => sources.setSound({ screams }) }),
     choiceRow({ label: 'Scream limit', section: SOUND, choices: SCREAM_LIMITS, get: () => sound.screamLimit, set: (screamLimit) => sources.setSound({ screamLimit }) }),
-    choiceRow({ label: 'Render scale', section: VIEW, choices: RENDER_SCALES, get: () => prefs.get('view.scale') || 'auto', set: (value) => prefs.set('view.scale', value) }),
-    choiceRow({
-      label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
-      get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
-    }),
-    switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }),
-    switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }),
-    switchRow({ label: 'Wheel changes spell', section: VIEW, tip: 'The mouse wheel steps through the readied spells.', ...flag(prefs, 'wheelSpells', true) }),
-    switchRow({ label: 'Announcer voices', section: 'Arena and chat', get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) }),
+    ...viewRows(sources),
     choiceRow({ label: 'Team colours', section: COLOURS, choices: TEAM_COLOUR_MODES.map(({ value, classicLabel }) => ({ value, label: classicLabel })), get: () => team.teamColours, set: (teamColours) => sources.setTeamColours({ teamColours }) }),
     switchRow({ label: 'Team marks', section: COLOURS, get: () => team.teamMarks, set: (teamMarks) => sources.setTeamColours({ teamMarks }) }),
     choiceRow({ label: 'Ally health bars', section: COLOURS, choices: ALLY_BAR_CHOICES, get: () => team.allyBars, set: (allyBars) => sources.setTeamColours({ allyBars }) }),
-    choiceRow({
-      label: 'Others\' spell skins', section: ART, choices: [{ value: 'show', label: 'On' }, { value: 'hide', label: 'Off' }],
-      get: () => (prefs.get('skins.others') === 'hide' ? 'hide' : 'show'), set: (value) => prefs.set('skins.others', value),
+    ...arenaSettingsRows({
+      ...sources, place: sources.place ?? 'study', hybrid: sources.mode() === 'hybrid',
+      announcer: { get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) },
     }),
   ];
   return bySection(rows.filter((row) => row !== null && row !== undefined && row !== false));

@@ -1,4 +1,14 @@
+import { CharacterArtSetting } from '../../art/character-art-setting.js';
 import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-settings.js';
+import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
+import { CLASSIC_FILTERS, chatSettings, tabsOf } from '../../hud/chat-settings.js';
+import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
+import { HUD_SETTINGS, hudSettings } from '../../hud/hud-settings.js';
+import { actionKeys } from '../../input/key-codes.js';
+import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
+import { bindings, mouseSettings, saveMouseSettings } from '../../input/settings.js';
+import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
+import { lookFor } from '../../shell/interface-modes.js';
 import { pageKeyStore } from '../../shell/page-storage.js';
 import { interfaceMode, prefStore, setInterfaceMode } from '../../shell/settings.js';
 import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
@@ -6,11 +16,29 @@ import { setTeamColourSettings, teamColourSettings } from '../team-colours.js';
 import { classicSettingsRows } from './classic-settings-rows.js';
 import { hasWideTavern, wideTavern } from './wide-tavern.js';
 
+/** The Graphics choices in the order the arrows cycle them. */
+const GRAPHICS_ORDER = /** @type {const} */ (['classic', 'enhanced', 'low']);
+const HUD_ROWS = new Map(HUD_SETTINGS.map((row) => [row.key, row]));
+const characterArt = new CharacterArtSetting(prefStore);
+
+/** Where the page can go full screen: whether it is, and the switch. */
+function fullscreen() {
+  if (!globalThis.document?.fullscreenEnabled) return null;
+  return {
+    get: () => Boolean(document.fullscreenElement),
+    set: (/** @type {boolean} */ on) => {
+      if (on) document.documentElement.requestFullscreen?.().catch(() => {});
+      else document.exitFullscreen?.().catch(() => {});
+    },
+  };
+}
+
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean }} facts
+ * @param {{ smallTouch: boolean, character?: string, place?: 'study' | 'arena' }} facts
+ *   `character` the character chosen, whose chat settings may be its own
  */
-export function pageSettingsRows({ smallTouch }) {
+export function pageSettingsRows({ smallTouch, character = '', place = 'study' }) {
   const mode = interfaceMode();
   return classicSettingsRows({
     mode: interfaceMode,
@@ -19,6 +47,7 @@ export function pageSettingsRows({ smallTouch }) {
       get: () => wideTavern(mode, prefStore.get('classic.wideTavern'), smallTouch),
       set: (on) => prefStore.set('classic.wideTavern', on ? '1' : '0'),
     } : null,
+    fullscreen: fullscreen(),
     font: classicFontStyle,
     setFont: (style) => setClassicFontStyle(/** @type {any} */ (style)),
     sound: () => loadAudioSettings(pageKeyStore),
@@ -28,5 +57,34 @@ export function pageSettingsRows({ smallTouch }) {
     prefs: prefStore,
     teamColours: teamColourSettings,
     setTeamColours: (change) => setTeamColourSettings(/** @type {any} */ (change)),
+    graphics: {
+      get: () => graphicsSetting(lookFor(mode, 'arena')),
+      set: (value) => setGraphicsSetting(/** @type {any} */ (value)),
+      profiles: GRAPHICS_ORDER.map((value) => GRAPHICS_PROFILES[value]),
+    },
+    mouse: {
+      get: mouseSettings,
+      set: (change) => saveMouseSettings(change),
+      steepDegrees: STEEP_LIMIT_DEG,
+      steepUsable: !smallTouch,
+      fixedDegrees: CLASSIC_LIMIT_DEG,
+    },
+    place,
+    chat: {
+      character,
+      read: (name) => chatSettings.read(name),
+      save: (settings, name) => chatSettings.save(settings, name),
+      tabs: tabsOf,
+      filters: CLASSIC_FILTERS,
+      tabKey: actionKeys(bindings(), 'chatTab'),
+    },
+    voice: { hidden: () => isVoiceHidden(), setHidden: (hidden) => setVoiceHidden(hidden) },
+    hud: hudSettings,
+    hudRows: {
+      tip: (key) => HUD_ROWS.get(key)?.title ?? '',
+      choices: (key) => HUD_ROWS.get(key)?.choices ?? [],
+    },
+    characterArt,
+    featPrints: FEAT_POPUP_CHOICES,
   });
 }
