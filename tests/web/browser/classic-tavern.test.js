@@ -2,13 +2,18 @@
 // Chromium against cv-serve and the fake game server with the generated art: a name in the who
 // list opens that player's feats with the card to join them, the feats and quests tabs, P
 // opens "Create a match", the chosen match shows its rule lines; R on the research tab asks,
-// and Y resets the research through the server. Screenshots go to test-output/classic-tavern/.
+// and Y resets the research through the server; the looks panel walks the bodies of the looks
+// the game's image list has. Screenshots go to test-output/classic-tavern/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { FAKE_ARENAS, testCharacter } from '../../fakes/fake-game-server.js';
+import { encodeCim } from '../../fixtures/gamefiles/cim.js';
+import { encodeCol } from '../../fixtures/gamefiles/colour.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
+import { makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
 import { pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
@@ -33,7 +38,27 @@ before(async () => {
     lists: Uint8Array.of(1, 2, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(4, 2, 0, 0, 0, 0, 0, 0, 0, 0),
   };
   server.addUser('Sable', { characters: [researched] });
+  for (const [path, bytes] of Object.entries(walkingLooks())) server.gameFiles.put(path, bytes);
 });
+
+/**
+ * The walk sprites of two looks in the game's image list (Mel's is number 10, Gran's 4): two
+ * frames each, in a colour table of their own. The third look of the fake has no sprite.
+ */
+function walkingLooks() {
+  const body = (height, colour) => ({ columns: Array.from({ length: 6 }, () => ({ top: 0, pixels: Array(height).fill(colour) })) });
+  return {
+    'Image.dat': iniText([
+      ['imagedefs', { numimages: 2 }],
+      ['image4', { name: 'GranWalk.cim', color_table: 5, wpixels: 6, hpixels: 14, numviews: 1, imageseq: '0, 1', numinseq: 2 }],
+      ['image10', { name: 'MelWalk.cim', color_table: 5, wpixels: 6, hpixels: 16, numviews: 1, imageseq: '0, 1', numinseq: 2 }],
+    ]),
+    'Color.dat': iniText({ color_tables: { 5: 'Looks.col' } }),
+    'Light/Looks.col': encodeCol(makePalette((i) => (i === 7 ? [200, 40, 40] : i === 9 ? [40, 40, 200] : [0, 0, 0]))),
+    'IMAGES/GRANWALK.CIM': encodeCim({ frames: [body(14, 9), body(12, 9)] }),
+    'IMAGES/MELWALK.CIM': encodeCim({ frames: [body(16, 7), body(15, 7)] }),
+  };
+}
 
 after(async () => {
   await harness?.close();
@@ -105,6 +130,38 @@ test('the character manager: R on the research tab asks, Y resets the research t
   // Every list is at level 1 now: the control is off and R asks nothing.
   await page.keyboard.press('r');
   assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.dialog), null);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the looks panel walks the bodies the image list has and repaints while it is open', async () => {
+  const { context, page, problems } = await openClassicPage(harness, { mode: 'classic', viewport: VIEWPORT });
+  await signInClassic(page, 'Sable');
+  await press(page, 'study-character');
+  await region(page, 'cm-exit');
+  await page.keyboard.press('a');
+  await region(page, 'look-gran');
+  await page.waitForFunction(() => {
+    const { previews } = globalThis.cvClassicStage.screen.looks;
+    return previews.of(0, 0, 1).body !== null && previews.of(1, 0, 1).body !== null && previews.of(0, 0, 2).body !== null;
+  });
+  const bodies = await page.evaluate(async () => {
+    const { previews } = globalThis.cvClassicStage.screen.looks;
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return [0, 1, 2].map((model) => previews.of(model, 0, 1).body?.art.walkFrames ?? null);
+  });
+  assert.deepEqual(bodies, [2, 2, null], 'Mel and Gran walk; the third look has no sprite and keeps its portrait');
+  const repaints = await page.evaluate(async () => {
+    const stage = globalThis.cvClassicStage;
+    const before = stage.repaints.count;
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    return stage.repaints.count - before;
+  });
+  assert.ok(repaints >= 3, `the open panel repainted ${repaints} times in 600 ms`);
+  await shot(page, 'looks-walking');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
+  assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.looks.timer), null, 'closing stops its timer');
   assert.deepEqual(problems, []);
   await context.close();
 });

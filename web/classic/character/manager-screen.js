@@ -107,7 +107,7 @@ export class ClassicManagerScreen {
       },
     });
     const parts = { client: this.client, slot: this.slot, character: this.character };
-    this.looks = new ClassicLooksPanel(this.kit, stage, parts);
+    this.looks = new ClassicLooksPanel(this.kit, stage, { ...parts, store: this.screens.host.store });
     this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
     this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
     this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store);
