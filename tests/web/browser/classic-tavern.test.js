@@ -3,12 +3,14 @@
 // list opens that player's feats with the card to join them, the feats and quests tabs, P
 // opens "Create a match", the chosen match shows its rule lines; R on the research tab asks,
 // and Y resets the research through the server; the looks panel walks the bodies of the looks
-// the game's image list has. Screenshots go to test-output/classic-tavern/.
+// the game's image list has; the high scores open the leaderboard on the player's characters,
+// whose Chronicle opens in the Classic panel. Screenshots go to test-output/classic-tavern/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
+import { answerCommunity } from '../../fakes/fake-community.js';
 import { FAKE_ARENAS, testCharacter } from '../../fakes/fake-game-server.js';
 import { encodeCim } from '../../fixtures/gamefiles/cim.js';
 import { encodeCol } from '../../fixtures/gamefiles/colour.js';
@@ -39,6 +41,7 @@ before(async () => {
   };
   server.addUser('Sable', { characters: [researched] });
   for (const [path, bytes] of Object.entries(walkingLooks())) server.gameFiles.put(path, bytes);
+  answerCommunity(server);
 });
 
 /**
@@ -162,6 +165,29 @@ test('the looks panel walks the bodies the image list has and repaints while it 
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
   assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.looks.timer), null, 'closing stops its timer');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the high scores: Your Characters opens the leaderboard there, a Chronicle opens in the Classic panel and goes back to it', async () => {
+  const { context, page, problems } = await openClassicPage(harness, { mode: 'classic', viewport: VIEWPORT });
+  await signInClassic(page, 'Sable');
+  await press(page, 'study-scores');
+  await region(page, 'scores-records');
+  await shot(page, 'scores');
+  await press(page, 'scores-mine');
+  const board = page.locator('.community-dialog.leaderboard');
+  await board.locator('.card-chronicle').first().click();
+  await board.waitFor({ state: 'detached' });
+  await region(page, 'chronicle-modal');
+  await shot(page, 'scores-chronicle');
+  await page.keyboard.press('Escape');
+  await board.locator('.card-chronicle').first().waitFor();
+  await page.keyboard.press('Escape');
+  await board.waitFor({ state: 'detached' });
+  await press(page, 'scores-records');
+  await board.waitFor();
+  assert.equal(await board.locator('[role="tab"][aria-selected="true"]').getAttribute('data-tab'), 'records');
   assert.deepEqual(problems, []);
   await context.close();
 });
