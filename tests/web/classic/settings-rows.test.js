@@ -118,7 +118,7 @@ describe('the list layout', () => {
   });
 });
 
-/** The owners of the arena's settings, kept in plain records, beside the ones above. */
+/** The owners of the view's and the arena's settings, kept in plain records, beside the ones above. */
 function arenaSources({ mode = 'classic', character = '', steepUsable = true } = {}) {
   const base = sources({ mode });
   const { state } = base;
@@ -139,31 +139,26 @@ function arenaSources({ mode = 'classic', character = '', steepUsable = true } =
       get: () => state.mouse, set: (change) => { state.mouse = { ...state.mouse, ...change }; },
       steepDegrees: 65, steepUsable, fixedDegrees: 30,
     },
-    chat: {
-      character,
-      read: (name) => ({ ...(state.chat.get(name) ?? state.chat.get('')) }),
-      save: (settings, name) => state.chat.set(settings.perCharacter ? name : '', settings),
-      tabs: () => [{ id: 'all', name: 'All' }, { id: 'chat', name: 'Chat' }],
-      filters: [{ id: 'all', label: 'Everything' }, { id: 'chatkills', label: 'Chat + kills' }, { id: 'chat', label: 'Chat only' }],
-      tabKey: '`',
-    },
-    voice: { hidden: () => state.voiceHidden, setHidden: (hidden) => { state.voiceHidden = hidden; } },
     hud: {
-      on: (key) => (state.hud.get(key) ?? hudDefaults[key] ?? '1') === '1',
-      choice: (key) => state.hud.get(key) ?? hudDefaults[key],
-      set: (key, text) => state.hud.set(key, text),
+      hud: {
+        on: (key) => (state.hud.get(key) ?? hudDefaults[key] ?? '1') === '1',
+        choice: (key) => state.hud.get(key) ?? hudDefaults[key],
+        set: (key, text) => state.hud.set(key, text),
+      },
+      chat: {
+        get: () => ({ ...(state.chat.get(character) ?? state.chat.get('')) }),
+        set: (settings) => state.chat.set(settings.perCharacter ? character : '', settings),
+      },
+      prefs: base.sources.prefs,
+      chatKey: () => '`',
+      arena: false,
+      character,
+      hybrid: mode === 'hybrid',
+      chatTabs: () => [{ id: 'all', name: 'All' }, { id: 'chat', name: 'Chat' }],
+      voice: { hidden: () => state.voiceHidden, setHidden: (hidden) => { state.voiceHidden = hidden; } },
+      characterArt: { get: () => state.characterArt, set: (choice) => { state.characterArt = choice; } },
+      featPrints: [{ value: 'shorter', label: 'Shorter', factor: 0.5 }, { value: 'default', label: 'Default', factor: 1 }, { value: 'longer', label: 'Longer', factor: 2 }],
     },
-    hudRows: {
-      tip: (key) => (key === 'hud.classicVials' ? 'Modern bars or Classic vials' : ''),
-      choices: (key) => ({
-        'hud.hitTextSize': [['small', 'Small'], ['medium', 'Medium'], ['large', 'Large']],
-        'hud.hitTextPosition': [['bottom', 'Bottom'], ['crosshair', 'Crosshair']],
-        'hud.classicVials': [['0', 'Modern'], ['1', 'Classic vials']],
-        vials: [['original', 'Original'], ['oldschool', 'Old school']],
-      })[key] ?? [],
-    },
-    characterArt: { get: () => state.characterArt, set: (choice) => { state.characterArt = choice; } },
-    featPrints: [{ value: 'shorter', label: 'Shorter', factor: 0.5 }, { value: 'default', label: 'Default', factor: 1 }, { value: 'longer', label: 'Longer', factor: 2 }],
   };
   return { state, sources: given };
 }
@@ -232,7 +227,8 @@ describe('the view, chat and arena rows', () => {
     assert.equal(row(given, 'Health bars'), undefined);
     assert.equal(row(given, 'Arena chat tab'), undefined);
     const hybrid = arenaSources({ mode: 'hybrid' });
-    assert.deepEqual([row(hybrid.sources, 'Health bars').value, row(hybrid.sources, 'Health bars').tip], ['Modern', 'Modern bars or Classic vials']);
+    assert.equal(row(hybrid.sources, 'Health bars').value, 'Modern');
+    assert.match(row(hybrid.sources, 'Health bars').tip, /Classic's four tall vials/);
     row(hybrid.sources, 'Health bars').next();
     assert.equal(hybrid.state.hud.get('hud.classicVials'), '1');
     assert.equal(row(hybrid.sources, 'Arena chat tab').value, 'All');
@@ -252,12 +248,16 @@ describe('the view, chat and arena rows', () => {
     row(given, 'Voice button').next();
     assert.equal(state.voiceHidden, true);
     const labels = classicSettingsRows(given).filter((entry) => entry.section === 'Art and screen').map((entry) => entry.label);
+    row(given, 'Cast-blocked msgs').next();
+    assert.equal(state.prefs.get('hud.castWarnings'), '0');
     assert.deepEqual(labels, [
       'Vial colours', 'Exp. character sprites', 'Resists & armour', 'Wall counter', 'Heal-miss text', 'Others\' spell skins',
       'Spree announcements', 'Arena feed', 'Arena feed size',
     ]);
     const chat = classicSettingsRows(given).filter((entry) => entry.section === 'Arena and chat').map((entry) => entry.label);
     assert.deepEqual(chat, ['Chat shows', 'Repeated lines', 'Cast-blocked msgs', 'Voice button', 'Announcer voices', 'Feat prints']);
+    const hybrid = classicSettingsRows(arenaSources({ mode: 'hybrid', character: 'Ember' }).sources).filter((entry) => entry.section === 'Arena and chat');
+    assert.deepEqual(hybrid.map((entry) => entry.label).slice(0, 4), ['Chat settings for', 'Chat shows', 'Arena chat tab', 'Repeated lines']);
   });
 });
 

@@ -1,6 +1,6 @@
 import { CLASSIC_FONT_STYLES } from '../kit/font-style.js';
 import { ALLY_BAR_CHOICES, TEAM_COLOUR_MODES } from '../team-colours.js';
-import { arenaSettingsRows } from './arena-settings-rows.js';
+import { artRows, chatRows, featRows, feedRows, feedbackRows } from './hud-setting-rows.js';
 import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
 
 /**
@@ -24,12 +24,13 @@ import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
  * @property {{ get: () => string, set: (value: string) => void, profiles: readonly { value: string, label: string, tip: string }[] }} [graphics]
  * @property {{ get: () => { sensitivity: number, steepLook: boolean }, set: (change: { sensitivity?: number, steepLook?: boolean }) => void,
  *   steepDegrees: number, steepUsable: boolean, fixedDegrees: number }} [mouse]
- * @typedef {SettingsSources & Omit<import('./arena-settings-rows.js').ArenaSources, 'prefs' | 'hybrid'>} AllSources
+ * @property {import('./hud-setting-rows.js').HudSources} [hud] the arena's own settings, where the list offers them
  */
 
 const SOUND = 'Interface and sound';
 const VIEW = 'View and mouse';
 const COLOURS = 'Colours and feedback';
+const ART = 'Art and screen';
 
 const MODES = [
   { value: 'modern', label: 'Modern' }, { value: 'classic', label: 'Classic' },
@@ -72,7 +73,7 @@ export function stepSensitivity(factor, direction) {
   return Math.max(SENSITIVITY.least, Math.min(SENSITIVITY.most, next));
 }
 
-/** @param {AllSources} sources @returns {(import('./settings-rows.js').SettingRow | null)[]} */
+/** @param {SettingsSources} sources @returns {(import('./settings-rows.js').SettingRow | null)[]} */
 function viewRows(sources) {
   const { prefs, mouse, graphics } = sources;
   const rows = [];
@@ -108,11 +109,12 @@ function viewRows(sources) {
   return rows;
 }
 
-/** @param {AllSources} sources @returns {import('./settings-rows.js').SettingRow[]} */
+/** @param {SettingsSources} sources @returns {import('./settings-rows.js').SettingRow[]} */
 export function classicSettingsRows(sources) {
   const { prefs } = sources;
   const sound = sources.sound();
   const team = sources.teamColours();
+  const hud = sources.hud;
   const rows = [
     choiceRow({ label: 'Interface', section: SOUND, choices: MODES, get: sources.mode, set: (mode) => sources.setMode(/** @type {Mode} */ (mode)) }),
     sources.wideTavern && switchRow({ label: 'Wide tavern', section: SOUND, tip: WIDE_TIP, ...sources.wideTavern }),
@@ -125,13 +127,19 @@ export function classicSettingsRows(sources) {
     choiceRow({ label: 'Death screams', section: SOUND, choices: SCREAMS, get: () => sound.screams, set: (screams) => sources.setSound({ screams }) }),
     choiceRow({ label: 'Scream limit', section: SOUND, choices: SCREAM_LIMITS, get: () => sound.screamLimit, set: (screamLimit) => sources.setSound({ screamLimit }) }),
     ...viewRows(sources),
+    ...(hud ? chatRows(hud) : []),
+    switchRow({ label: 'Announcer voices', section: 'Arena and chat', get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) }),
+    ...(hud ? featRows(hud) : []),
     choiceRow({ label: 'Team colours', section: COLOURS, choices: TEAM_COLOUR_MODES.map(({ value, classicLabel }) => ({ value, label: classicLabel })), get: () => team.teamColours, set: (teamColours) => sources.setTeamColours({ teamColours }) }),
     switchRow({ label: 'Team marks', section: COLOURS, get: () => team.teamMarks, set: (teamMarks) => sources.setTeamColours({ teamMarks }) }),
     choiceRow({ label: 'Ally health bars', section: COLOURS, choices: ALLY_BAR_CHOICES, get: () => team.allyBars, set: (allyBars) => sources.setTeamColours({ allyBars }) }),
-    ...arenaSettingsRows({
-      ...sources, place: sources.place ?? 'study', hybrid: sources.mode() === 'hybrid',
-      announcer: { get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) },
+    ...(hud ? feedbackRows(hud) : []),
+    ...(hud ? artRows(hud) : []),
+    choiceRow({
+      label: 'Others\' spell skins', section: ART, choices: [{ value: 'show', label: 'On' }, { value: 'hide', label: 'Off' }],
+      get: () => (prefs.get('skins.others') === 'hide' ? 'hide' : 'show'), set: (value) => prefs.set('skins.others', value),
     }),
+    ...(hud ? feedRows(hud) : []),
   ];
   return bySection(rows.filter((row) => row !== null && row !== undefined && row !== false));
 }

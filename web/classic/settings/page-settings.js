@@ -1,10 +1,10 @@
 import { CharacterArtSetting } from '../../art/character-art-setting.js';
 import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-settings.js';
 import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
-import { CLASSIC_FILTERS, chatSettings, tabsOf } from '../../hud/chat-settings.js';
+import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
 import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
-import { HUD_SETTINGS, hudSettings } from '../../hud/hud-settings.js';
-import { actionKeys } from '../../input/key-codes.js';
+import { hudSettings } from '../../hud/hud-settings.js';
+import { keyName } from '../../input/key-codes.js';
 import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
 import { bindings, mouseSettings, saveMouseSettings } from '../../input/settings.js';
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
@@ -18,7 +18,6 @@ import { hasWideTavern, wideTavern } from './wide-tavern.js';
 
 /** The Graphics choices in the order the arrows cycle them. */
 const GRAPHICS_ORDER = /** @type {const} */ (['classic', 'enhanced', 'low']);
-const HUD_ROWS = new Map(HUD_SETTINGS.map((row) => [row.key, row]));
 const characterArt = new CharacterArtSetting(prefStore);
 
 /** Where the page can go full screen: whether it is, and the switch. */
@@ -35,10 +34,10 @@ function fullscreen() {
 
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean, character?: string, place?: 'study' | 'arena' }} facts
+ * @param {{ smallTouch: boolean, arena?: boolean, character?: string }} facts
  *   `character` the character chosen, whose chat settings may be its own
  */
-export function pageSettingsRows({ smallTouch, character = '', place = 'study' }) {
+export function pageSettingsRows({ smallTouch, arena = false, character = '' }) {
   const mode = interfaceMode();
   return classicSettingsRows({
     mode: interfaceMode,
@@ -69,22 +68,18 @@ export function pageSettingsRows({ smallTouch, character = '', place = 'study' }
       steepUsable: !smallTouch,
       fixedDegrees: CLASSIC_LIMIT_DEG,
     },
-    place,
-    chat: {
+    hud: {
+      hud: hudSettings,
+      chat: { get: () => chatSettings.read(character), set: (settings) => chatSettings.save(settings, character) },
+      prefs: prefStore,
+      chatKey: () => keyName(bindings().chatTab?.[0] ?? 'Backquote'),
+      arena,
       character,
-      read: (name) => chatSettings.read(name),
-      save: (settings, name) => chatSettings.save(settings, name),
-      tabs: tabsOf,
-      filters: CLASSIC_FILTERS,
-      tabKey: actionKeys(bindings(), 'chatTab'),
+      hybrid: mode === 'hybrid',
+      chatTabs: tabsOf,
+      voice: { hidden: () => isVoiceHidden(), setHidden: (hidden) => setVoiceHidden(hidden) },
+      featPrints: FEAT_POPUP_CHOICES,
+      characterArt,
     },
-    voice: { hidden: () => isVoiceHidden(), setHidden: (hidden) => setVoiceHidden(hidden) },
-    hud: hudSettings,
-    hudRows: {
-      tip: (key) => HUD_ROWS.get(key)?.title ?? '',
-      choices: (key) => HUD_ROWS.get(key)?.choices ?? [],
-    },
-    characterArt,
-    featPrints: FEAT_POPUP_CHOICES,
   });
 }
