@@ -119,7 +119,7 @@ export function makeClassicMenus(parts) {
     },
     guide: (section) => openGuide({ classic: true, section }),
     whatsNew: { unseen: hasUnseen, open: () => openWhatsNew({ classic: true }) },
-    settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character }),
+    settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character, client: page.client }),
     panels: () => menuContext.panels,
   });
 

@@ -218,6 +218,16 @@ describe('the view, chat and arena rows', () => {
     assert.equal(row(given, 'Repeated lines').value, 'Each');
   });
 
+  test('My voice indicator shows only when the server told it, and asks the server to change it', () => {
+    const { sources: given } = arenaSources();
+    assert.equal(row(given, 'My voice indicator'), undefined);
+    const asked = [];
+    given.hud.voiceMark = { get: () => true, set: (shown) => asked.push(shown) };
+    assert.equal(row(given, 'My voice indicator').value, 'Shown');
+    row(given, 'My voice indicator').next();
+    assert.deepEqual(asked, [false]);
+  });
+
   test('feat prints show their factor unless default; Hybrid adds the arena chat tab and the health bars', () => {
     const { state, sources: given } = arenaSources();
     assert.equal(row(given, 'Feat prints').value, 'Default');

@@ -6,6 +6,8 @@ import {
   hasResearch, mayResearch, nextEmptySlot, readySpell, researchList, researchResetLines, resetsLeft, resetsLeftText, spellPoints, spellPointsText, spellState,
   statResetDoneText, statResetLines, statResetRefusal, statTip, statsWithEffect, undoResearch,
 } from '../../menus/rules/index.js';
+import { keyName } from '../../input/key-codes.js';
+import { bindings } from '../../input/settings.js';
 import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
@@ -35,6 +37,12 @@ const RESEARCH_ROWS = 12;
 const FREE_NOTE = 'Free during early access';
 const UNSAVED_NOTE = 'Changes not saved here are dropped.';
 const NO_RESEARCH = 'There is no research to reset: every spell list is at level 1.';
+
+/** The label of the first key bound to a bar slot, else its number. @param {number} slot */
+const slotKey = (slot) => {
+  const code = bindings()[`slot${slot}`]?.[0];
+  return code ? keyName(code) : String(slot + 1);
+};
 
 /** What the manager says after a research reset. @param {number} refunded @param {number} cleared */
 export function researchResetText(refunded, cleared) {
@@ -404,7 +412,7 @@ export class ClassicManagerScreen {
       const y = L.ready.top + i * step;
       const selected = i === state.selectedSlot;
       if (selected) paint.text('>', FONT.list, INK.red, L.ready.marker, y);
-      const name = key > 0 ? `${i + 1} ${book?.get(key)?.name ?? `#${key}`}` : '<empty>';
+      const name = key > 0 ? `${slotKey(i)} ${book?.get(key)?.name ?? `#${key}`}` : '<empty>';
       paint.text(name, FONT.list, key !== state.stored.keys[i] ? INK.green : INK.normal, L.ready.name, y);
       stage.region({
         id: `ready-${i}`, rect: { x: L.ready.marker, y, w: 190, h: step },

@@ -20,6 +20,7 @@ import { choiceRow, switchRow } from './settings-rows.js';
  * @property {boolean} [hybrid] the interface mode is Hybrid
  * @property {(settings: ChatSettings) => readonly { id: string, name: string }[]} [chatTabs] the chat tabs the settings make
  * @property {{ hidden: () => boolean, setHidden: (hidden: boolean) => void }} [voice] the voice button's setting
+ * @property {{ get: () => boolean, set: (shown: boolean) => void }} [voiceMark] the player's own voice mark, when the server told it
  * @property {readonly { value: string, label: string, factor: number }[]} [featPrints] how long feat prints stay
  * @property {{ get: () => string, set: (choice: 'enhanced' | 'original') => void }} [characterArt] the experimental character sprites
  */
@@ -70,6 +71,7 @@ export function chatRows(sources) {
     switchRow({ label: 'Repeated lines', section: CHAT, labels: ['As one (x5)', 'Each'], ...chatField(sources, 'collapse') }),
     switchRow({ label: 'Cast-blocked msgs', section: CHAT, get: () => prefs.get('hud.castWarnings') !== '0', set: (on) => prefs.set('hud.castWarnings', on ? '1' : '0') }),
     voice ? switchRow({ label: 'Voice button', section: CHAT, labels: ['Hidden', 'Shown'], get: voice.hidden, set: voice.setHidden }) : null,
+    sources.voiceMark ? switchRow({ label: 'My voice indicator', section: CHAT, labels: ['Shown', 'Hidden'], ...sources.voiceMark }) : null,
   ].filter((row) => row !== null);
   if (!sources.arena) return rows;
   return [

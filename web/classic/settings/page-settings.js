@@ -1,6 +1,7 @@
 import { CharacterArtSetting } from '../../art/character-art-setting.js';
 import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-settings.js';
 import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
+import { VOICE_MARK } from '../../community/voice/voice-settings-rows.js';
 import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
 import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
 import { hudSettings } from '../../hud/hud-settings.js';
@@ -34,10 +35,11 @@ function fullscreen() {
 
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean, arena?: boolean, character?: string }} facts
- *   `character` the character chosen, whose chat settings may be its own
+ * @param {{ smallTouch: boolean, arena?: boolean, character?: string, client?: any }} facts
+ *   `character` the character chosen, whose chat settings may be its own; `client` the session,
+ *   for the settings the server keeps
  */
-export function pageSettingsRows({ smallTouch, arena = false, character = '' }) {
+export function pageSettingsRows({ smallTouch, arena = false, character = '', client = null }) {
   const mode = interfaceMode();
   return classicSettingsRows({
     mode: interfaceMode,
@@ -78,6 +80,12 @@ export function pageSettingsRows({ smallTouch, arena = false, character = '' }) 
       hybrid: mode === 'hybrid',
       chatTabs: tabsOf,
       voice: { hidden: () => isVoiceHidden(), setHidden: (hidden) => setVoiceHidden(hidden) },
+      voiceMark: client?.voicePresence ? {
+        get: () => client.voicePresence?.hide !== 1,
+        set: (shown) => {
+          client.voiceDo?.(shown ? VOICE_MARK.show : VOICE_MARK.hide).catch?.(() => {});
+        },
+      } : undefined,
       featPrints: FEAT_POPUP_CHOICES,
       characterArt,
     },
