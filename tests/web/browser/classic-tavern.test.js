@@ -137,11 +137,14 @@ test('the character manager: R on the research tab asks, Y resets the research t
   await context.close();
 });
 
-test('the looks panel walks the bodies the image list has and repaints while it is open', async () => {
+test('the manager\'s portrait and the looks panel walk the bodies the image list has; the panel repaints while it is open', async () => {
   const { context, page, problems } = await openClassicPage(harness, { mode: 'classic', viewport: VIEWPORT });
   await signInClassic(page, 'Sable');
   await press(page, 'study-character');
   await region(page, 'cm-exit');
+  // The manager's portrait is the character's body from the game's sprites.
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.bodies.of(0, 0, 2).body !== null);
+  await shot(page, 'manager-portrait');
   await page.keyboard.press('a');
   await region(page, 'look-gran');
   await page.waitForFunction(() => {

@@ -13,6 +13,7 @@ import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
 import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
+import { LookPreviews } from '../panels/look-previews.js';
 import { ClassicLooksPanel, ClassicSkinsPanel } from '../panels/wardrobe-panel.js';
 import { StagePanels } from '../screens/stage-panels.js';
 import { ClassicPlayAsPanel } from './play-as-panel.js';
@@ -34,6 +35,7 @@ const DELETE_AT = { x: 208, y: 190 };
 const DELETE_AFTER_MS = 150;
 const SPEND_BOX = { x: 150, y: 170, w: 340, h: 110 };
 const RESEARCH_ROWS = 12;
+const PORTRAIT = 90;
 const FREE_NOTE = 'Free during early access';
 const UNSAVED_NOTE = 'Changes not saved here are dropped.';
 const NO_RESEARCH = 'There is no research to reset: every spell list is at level 1.';
@@ -89,6 +91,8 @@ export class ClassicManagerScreen {
     this.playAs = null;
     /** @type {StagePanels | null} */
     this.panels = null;
+    /** the portrait's body, drawn from the game's sprites when it has them @type {LookPreviews | null} */
+    this.bodies = null;
     this.stop = this.client.onCharacterUpdate?.((/** @type {any} */ update) => this.#changedOnServer(update)) ?? null;
     this.live = true;
   }
@@ -119,6 +123,7 @@ export class ClassicManagerScreen {
     this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
     this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
     this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store);
+    this.bodies = new LookPreviews(this.screens.host.store, { onArt: () => stage.invalidate() });
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -326,7 +331,10 @@ export class ClassicManagerScreen {
   #head(paint) {
     const { character, kit } = this;
     const look = lookOf(character.model, character.class).id;
-    kit.cell(paint.ctx, TEXTURES.portraits, look % 4, Math.floor(look / 4) % 2, 90, 90, L.portrait.x, L.portrait.y);
+    const portrait = { x: L.portrait.x, y: L.portrait.y, w: PORTRAIT, h: PORTRAIT };
+    if (!this.bodies?.draw(paint.ctx, { model: look, characterClass: character.class, scale: 2, box: portrait })) {
+      kit.cell(paint.ctx, TEXTURES.portraits, look % 4, Math.floor(look / 4) % 2, PORTRAIT, PORTRAIT, L.portrait.x, L.portrait.y);
+    }
     paint.text(character.name, FONT.title, INK.normal, L.name.x, L.name.y);
     paint.text(levelLine(character.level), FONT.list, INK.normal, L.level.x, L.level.y);
     paint.text(className(character.class), FONT.list, INK.normal, L.className.x, L.className.y);
@@ -593,5 +601,6 @@ export class ClassicManagerScreen {
     this.skins?.dispose();
     this.playAs?.dispose();
     this.panels?.dispose();
+    this.bodies?.dispose();
   }
 }

@@ -20,11 +20,20 @@ export function fittedBody(w, h, box, scale) {
 }
 
 export class LookPreviews {
-  /** @param {{ read: (path: string) => Promise<Uint8Array | undefined> }} store @param {() => number} [now] */
-  constructor(store, now = () => performance.now()) {
+  /**
+   * @param {{ read: (path: string) => Promise<Uint8Array | undefined> }} store
+   * @param {{ now?: () => number, onArt?: () => void }} [options] `onArt`: a body's art arrived (ask
+   *   for a repaint: the body is ready by the next frame)
+   */
+  constructor(store, { now = () => performance.now(), onArt = () => {} } = {}) {
     const frames = gameImageFrames(store);
     /** @type {import('../body-preview.js').BodyFrames} by the look's walk sprite number */
-    this.frames = { art: (key) => frames.artOfNumber(Number(key)) };
+    this.frames = {
+      art: (key) => frames.artOfNumber(Number(key)).then((art) => {
+        if (art) onArt();
+        return art;
+      }),
+    };
     this.now = now;
     /** @type {Map<string, BodyPreview>} */
     this.previews = new Map();

@@ -33,7 +33,7 @@ class ClassicWardrobePanel {
   constructor(kind, kit, stage, { client, slot, character, store }) {
     this.kind = kind;
     /** @type {LookPreviews | null} */
-    this.previews = kind === 'look' && store ? new LookPreviews(store) : null;
+    this.previews = kind === 'look' && store ? new LookPreviews(store, { onArt: () => stage.invalidate() }) : null;
     /** @type {ReturnType<typeof setTimeout> | null} */
     this.timer = null;
     this.kit = kit;
