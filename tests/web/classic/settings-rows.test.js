@@ -123,7 +123,7 @@ function arenaSources({ mode = 'classic', character = '', steepUsable = true } =
   const base = sources({ mode });
   const { state } = base;
   Object.assign(state, {
-    graphics: 'classic', mouse: { sensitivity: 1, invertY: false, steepLook: false },
+    graphics: 'classic',
     chat: new Map([['', { tab: 'all', classic: 'all', collapse: true, perCharacter: false }]]),
     voiceHidden: false, hud: new Map(), characterArt: 'enhanced', fullscreen: false,
   });
@@ -135,10 +135,7 @@ function arenaSources({ mode = 'classic', character = '', steepUsable = true } =
       get: () => state.graphics, set: (value) => { state.graphics = value; },
       profiles: [{ value: 'classic', label: 'Classic', tip: 'steps' }, { value: 'enhanced', label: 'Enhanced', tip: 'smooth' }, { value: 'low', label: 'Low', tip: 'slow chips' }],
     },
-    mouse: {
-      get: () => state.mouse, set: (change) => { state.mouse = { ...state.mouse, ...change }; },
-      steepDegrees: 65, steepUsable, fixedDegrees: 30,
-    },
+    steep: { degrees: 65, usable: steepUsable, fixedDegrees: 30 },
     hud: {
       hud: {
         on: (key) => (state.hud.get(key) ?? hudDefaults[key] ?? '1') === '1',
@@ -157,7 +154,6 @@ function arenaSources({ mode = 'classic', character = '', steepUsable = true } =
       chatTabs: () => [{ id: 'all', name: 'All' }, { id: 'chat', name: 'Chat' }],
       voice: { hidden: () => state.voiceHidden, setHidden: (hidden) => { state.voiceHidden = hidden; } },
       characterArt: { get: () => state.characterArt, set: (choice) => { state.characterArt = choice; } },
-      featPrints: [{ value: 'shorter', label: 'Shorter', factor: 0.5 }, { value: 'default', label: 'Default', factor: 1 }, { value: 'longer', label: 'Longer', factor: 2 }],
     },
   };
   return { state, sources: given };
@@ -185,20 +181,18 @@ describe('the view, chat and arena rows', () => {
     assert.deepEqual([state.prefs.get('view.scale'), state.prefs.get('view.autoSettle')], ['auto', 'lower']);
   });
 
-  test('mouse sensitivity steps by 0.1 within 0.2 and 4; the steep look shows its angle, or no arrows where it cannot be used', () => {
+  test('mouse sensitivity stays within 0.2 and 4; the steep look shows its angle, or no arrows where it cannot be used', () => {
     const { state, sources: given } = arenaSources();
-    assert.equal(row(given, 'Mouse sensitivity').value, 'x1.0');
+    state.prefs.set('mouse.sensitivity', '4');
     row(given, 'Mouse sensitivity').next();
-    assert.equal(state.mouse.sensitivity, 1.1);
-    state.mouse.sensitivity = 4;
-    row(given, 'Mouse sensitivity').next();
-    assert.equal(state.mouse.sensitivity, 4);
-    state.mouse.sensitivity = 0.2;
+    assert.equal(state.prefs.get('mouse.sensitivity'), '4');
+    state.prefs.set('mouse.sensitivity', '0.2');
     row(given, 'Mouse sensitivity').prev();
-    assert.equal(state.mouse.sensitivity, 0.2);
+    assert.equal(state.prefs.get('mouse.sensitivity'), '0.2');
     assert.equal(row(given, 'Steep look (exp.)').value, 'Off: 65°');
     row(given, 'Steep look (exp.)').next();
-    assert.equal(state.mouse.steepLook, true);
+    assert.equal(state.prefs.get('mouse.steepLook'), '1');
+    assert.equal(row(given, 'Steep look (exp.)').value, 'On: 65°');
     const fixed = row(arenaSources({ steepUsable: false }).sources, 'Steep look (exp.)');
     assert.deepEqual([fixed.value, fixed.prev, fixed.next], ['Off: 30°', undefined, undefined]);
   });

@@ -1,7 +1,7 @@
 import { CLASSIC_FONT_STYLES } from '../kit/font-style.js';
 import { ALLY_BAR_CHOICES, TEAM_COLOUR_MODES } from '../team-colours.js';
 import { artRows, chatRows, featRows, feedRows, feedbackRows } from './hud-setting-rows.js';
-import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
+import { choiceRow, stepSensitivity, switchRow, volumeRow, bySection } from './settings-rows.js';
 
 /**
  * The rows of the Classic settings from the settings' owners, given as sources so that the
@@ -22,8 +22,7 @@ import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
  * @property {(change: Record<string, unknown>) => void} setTeamColours
  * @property {{ get: () => boolean, set: (on: boolean) => void } | null} [fullscreen] null where the page cannot go full screen
  * @property {{ get: () => string, set: (value: string) => void, profiles: readonly { value: string, label: string, tip: string }[] }} [graphics]
- * @property {{ get: () => { sensitivity: number, steepLook: boolean }, set: (change: { sensitivity?: number, steepLook?: boolean }) => void,
- *   steepDegrees: number, steepUsable: boolean, fixedDegrees: number }} [mouse]
+ * @property {{ degrees: number, usable: boolean, fixedDegrees: number }} [steep] the steep look's angle, and whether the device can use it
  * @property {import('./hud-setting-rows.js').HudSources} [hud] the arena's own settings, where the list offers them
  */
 
@@ -46,8 +45,7 @@ const RENDER_SCALES = [
 const PERSPECTIVE = [{ value: 'retail', label: 'Retail' }, { value: 'shift', label: 'Horizon shift' }];
 const WIDE_TIP = 'The tavern as wide as the window: on by itself in Classic Wide, off in Hybrid.';
 const WHEEL_TIP = 'The mouse wheel steps through the readied spells.';
-const LEAVE_TIP = 'L asks once more before it leaves a running match; off, L leaves at once.';
-const SENSITIVITY = { least: 0.2, most: 4, step: 0.1 };
+const LEAVE_TIP = 'On: in a running match L leaves only when pressed a second time.';
 
 /** @param {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs @param {string} name @param {boolean} fallback */
 const flag = (prefs, name, fallback) => ({
@@ -67,15 +65,11 @@ const renderScale = (prefs) => ({
   },
 });
 
-/** A sensitivity one step of 0.1 on, kept within its range. @param {number} factor @param {1 | -1} direction */
-export function stepSensitivity(factor, direction) {
-  const next = Math.round((Number.isFinite(factor) ? factor : 1) * 10 + direction) / 10;
-  return Math.max(SENSITIVITY.least, Math.min(SENSITIVITY.most, next));
-}
-
 /** @param {SettingsSources} sources @returns {(import('./settings-rows.js').SettingRow | null)[]} */
 function viewRows(sources) {
-  const { prefs, mouse, graphics } = sources;
+  const { prefs, steep, graphics } = sources;
+  const stored = Number(prefs.get('mouse.sensitivity'));
+  const sensitivity = stored > 0 ? Math.max(0.2, Math.min(4, stored)) : 1;
   const rows = [];
   rows.push(choiceRow({ label: 'Render scale', section: VIEW, choices: RENDER_SCALES, ...renderScale(prefs) }));
   if (graphics) {
@@ -88,20 +82,16 @@ function viewRows(sources) {
     label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
     get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
   }));
-  if (mouse) {
-    const { sensitivity } = mouse.get();
-    rows.push({
-      label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
-      prev: () => mouse.set({ sensitivity: stepSensitivity(sensitivity, -1) }),
-      next: () => mouse.set({ sensitivity: stepSensitivity(sensitivity, 1) }),
-    });
-  }
+  rows.push({
+    label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
+    prev: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, -1))),
+    next: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, 1))),
+  });
   rows.push(switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }));
-  if (mouse) {
-    const { steepLook } = mouse.get();
-    rows.push(mouse.steepUsable
-      ? switchRow({ label: 'Steep look (exp.)', section: VIEW, labels: [`On: ${mouse.steepDegrees}°`, `Off: ${mouse.steepDegrees}°`], get: () => steepLook, set: (on) => mouse.set({ steepLook: on }) })
-      : { label: 'Steep look (exp.)', section: VIEW, value: `Off: ${mouse.fixedDegrees}°` });
+  if (steep) {
+    rows.push(steep.usable
+      ? switchRow({ label: 'Steep look (exp.)', section: VIEW, labels: [`On: ${steep.degrees}°`, `Off: ${steep.degrees}°`], ...flag(prefs, 'mouse.steepLook', false) })
+      : { label: 'Steep look (exp.)', section: VIEW, value: `Off: ${steep.fixedDegrees}°` });
   }
   rows.push(switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }));
   rows.push(switchRow({ label: 'Wheel changes spell', section: VIEW, tip: WHEEL_TIP, ...flag(prefs, 'wheelSpells', true) }));

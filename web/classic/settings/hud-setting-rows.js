@@ -1,5 +1,6 @@
 import { CLASSIC_FILTERS } from '../../hud/chat-settings.js';
 import { FEED_MODES, FEED_SIZES } from '../../hud/arena-feed-model.js';
+import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
 import { HUD_SETTINGS } from '../../hud/hud-settings.js';
 import { choiceRow, switchRow } from './settings-rows.js';
 
@@ -21,7 +22,6 @@ import { choiceRow, switchRow } from './settings-rows.js';
  * @property {(settings: ChatSettings) => readonly { id: string, name: string }[]} [chatTabs] the chat tabs the settings make
  * @property {{ hidden: () => boolean, setHidden: (hidden: boolean) => void }} [voice] the voice button's setting
  * @property {{ get: () => boolean, set: (shown: boolean) => void }} [voiceMark] the player's own voice mark, when the server told it
- * @property {readonly { value: string, label: string, factor: number }[]} [featPrints] how long feat prints stay
  * @property {{ get: () => string, set: (choice: 'enhanced' | 'original') => void }} [characterArt] the experimental character sprites
  */
 
@@ -81,14 +81,12 @@ export function chatRows(sources) {
   ];
 }
 
-/** The feat prints, after "Announcer voices": a value other than the default shows its factor. @param {HudSources} sources @returns {SettingRow[]} */
-export function featRows(sources) {
-  const { prefs, featPrints } = sources;
-  if (!featPrints) return [];
-  const choices = featPrints.map(({ value, label, factor }) => ({ value, label: factor === 1 ? label : `${label} (x${factor})` }));
+/** How long feat prints stay, after "Announcer voices": a factor other than 1 is shown. @param {HudSources} sources @returns {SettingRow[]} */
+export function featRows({ prefs }) {
   return [choiceRow({
-    label: 'Feat prints', section: CHAT, choices,
-    get: () => (choices.some((choice) => choice.value === prefs.get('featPopups')) ? prefs.get('featPopups') : 'default'),
+    label: 'Feat prints', section: CHAT,
+    choices: FEAT_POPUP_CHOICES.map(({ value, label, factor }) => ({ value, label: factor === 1 ? label : `${label} (x${factor})` })),
+    get: () => (FEAT_POPUP_CHOICES.some((choice) => choice.value === prefs.get('featPopups')) ? prefs.get('featPopups') : 'default'),
     set: (value) => prefs.set('featPopups', value),
   })];
 }

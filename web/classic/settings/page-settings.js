@@ -3,11 +3,10 @@ import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-setting
 import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
 import { VOICE_MARK } from '../../community/voice/voice-settings-rows.js';
 import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
-import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
 import { hudSettings } from '../../hud/hud-settings.js';
 import { keyName } from '../../input/key-codes.js';
 import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
-import { bindings, mouseSettings, saveMouseSettings } from '../../input/settings.js';
+import { bindings, saveMouseSettings, saveSpellSwitches } from '../../input/settings.js';
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
 import { lookFor } from '../../shell/interface-modes.js';
 import { pageKeyStore } from '../../shell/page-storage.js';
@@ -16,6 +15,25 @@ import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
 import { setTeamColourSettings, teamColourSettings } from '../team-colours.js';
 import { classicSettingsRows } from './classic-settings-rows.js';
 import { hasWideTavern, wideTavern } from './wide-tavern.js';
+
+/**
+ * @typedef {{ get: (name: string) => string, set: (name: string, text: string) => void }} Prefs
+ */
+
+/** @type {Record<string, (text: string) => void>} the input settings keep these in memory: they are changed through their owner */
+const INPUT_OWNED = {
+  'mouse.invertY': (text) => saveMouseSettings({ invertY: text === '1' }),
+  'mouse.sensitivity': (text) => saveMouseSettings({ sensitivity: Number(text) }),
+  'mouse.steepLook': (text) => saveMouseSettings({ steepLook: text === '1' }),
+  autocast: (text) => saveSpellSwitches({ autocast: text === '1' }),
+  wheelSpells: (text) => saveSpellSwitches({ wheelSpells: text === '1' }),
+};
+
+/** The store as the rows write it, the input settings' keys through their owner, so that a change takes effect at once. @param {Prefs} prefs @returns {Prefs} */
+const ownedPrefs = (prefs) => ({
+  get: (name) => prefs.get(name),
+  set: (name, text) => (Object.hasOwn(INPUT_OWNED, name) ? INPUT_OWNED[name](text) : prefs.set(name, text)),
+});
 
 /** The Graphics choices in the order the arrows cycle them. */
 const GRAPHICS_ORDER = /** @type {const} */ (['classic', 'enhanced', 'low']);
@@ -35,12 +53,14 @@ function fullscreen() {
 
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean, arena?: boolean, character?: string, client?: any }} facts
- *   `character` the character chosen, whose chat settings may be its own; `client` the session,
- *   for the settings the server keeps
+ * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs, character?: string, client?: any }} facts
+ *   `prefs` in place of the page's store, for a screen that follows a change itself; `character`
+ *   the character chosen, whose chat settings may be its own; `client` the session, for the
+ *   settings the server keeps
  */
-export function pageSettingsRows({ smallTouch, arena = false, character = '', client = null }) {
+export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore, character = '', client = null }) {
   const mode = interfaceMode();
+  const store = ownedPrefs(prefs);
   return classicSettingsRows({
     mode: interfaceMode,
     setMode: setInterfaceMode,
@@ -55,7 +75,7 @@ export function pageSettingsRows({ smallTouch, arena = false, character = '', cl
     setSound: (change) => {
       storeAudioSettings(pageKeyStore, { ...loadAudioSettings(pageKeyStore), ...change });
     },
-    prefs: prefStore,
+    prefs: store,
     teamColours: teamColourSettings,
     setTeamColours: (change) => setTeamColourSettings(/** @type {any} */ (change)),
     graphics: {
@@ -63,17 +83,11 @@ export function pageSettingsRows({ smallTouch, arena = false, character = '', cl
       set: (value) => setGraphicsSetting(/** @type {any} */ (value)),
       profiles: GRAPHICS_ORDER.map((value) => GRAPHICS_PROFILES[value]),
     },
-    mouse: {
-      get: mouseSettings,
-      set: (change) => saveMouseSettings(change),
-      steepDegrees: STEEP_LIMIT_DEG,
-      steepUsable: !smallTouch,
-      fixedDegrees: CLASSIC_LIMIT_DEG,
-    },
+    steep: { degrees: STEEP_LIMIT_DEG, usable: !smallTouch, fixedDegrees: CLASSIC_LIMIT_DEG },
     hud: {
       hud: hudSettings,
       chat: { get: () => chatSettings.read(character), set: (settings) => chatSettings.save(settings, character) },
-      prefs: prefStore,
+      prefs: store,
       chatKey: () => keyName(bindings().chatTab?.[0] ?? 'Backquote'),
       arena,
       character,
@@ -86,7 +100,6 @@ export function pageSettingsRows({ smallTouch, arena = false, character = '', cl
           client.voiceDo?.(shown ? VOICE_MARK.show : VOICE_MARK.hide).catch?.(() => {});
         },
       } : undefined,
-      featPrints: FEAT_POPUP_CHOICES,
       characterArt,
     },
   });
