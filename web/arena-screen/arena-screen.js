@@ -1,7 +1,7 @@
 import {
   Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
-import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
+import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
@@ -9,6 +9,7 @@ import { byId, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
 import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
 import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
+import { ArenaBanners } from './arena-banners.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
@@ -28,6 +29,7 @@ import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
+import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 
@@ -277,6 +279,9 @@ export class ArenaScreen {
     this.roster = new PlayerRoster(this);
     root.append(this.roster.element, this.panels.board, this.panels.results);
     this.minimap = arenaMinimap(this);
+    this.banners = new ArenaBanners(this);
+    this.resistBoards = new ResistBoards(this);
+    this.countdown = classicArena() ? null : new MatchCountdown(session, null);
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -832,6 +837,9 @@ export class ArenaScreen {
     this.panels.dispose();
     this.roster.dispose();
     this.minimap.dispose();
+    this.banners.dispose();
+    this.resistBoards.dispose();
+    this.countdown?.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

@@ -6,7 +6,10 @@ import { bindings, keyName } from '../input/index.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
+import { makeElement } from '../shell/dom.js';
 import { interfaceMode } from '../shell/settings.js';
+import { shareParts, toggleShareMenu } from './results-share.js';
+import { openStay } from './stay-summary.js';
 
 /**
  * The Classic arena display of the Classic interface modes: the arena screen's display calls
@@ -130,6 +133,16 @@ function factsOf(screen) {
 }
 
 /**
+ * The holder of the share menu over the Classic results, made once per screen.
+ * @param {ArenaScreen} screen
+ */
+function classicShareHolder(screen) {
+  let holder = /** @type {HTMLElement | null} */ (screen.root.querySelector('.classic-share'));
+  if (!holder) screen.root.append((holder = makeElement('div.classic-share')));
+  return holder;
+}
+
+/**
  * Mounts the Classic display over the screen once the kit is there (the entry's, else the
  * page's); the Modern display stays the one the screen calls and passes every call on.
  * @param {ArenaScreen} screen @param {Promise<ClassicKit> | ClassicKit | null | undefined} given
@@ -167,7 +180,17 @@ export async function mountClassicHud(screen, given) {
     window.removeEventListener('keyup', board);
   });
   const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => {
-    hud.showResults({ result, context: scoreContext(screen), actions: { tavern: () => screen.end('') } });
+    const stay = screen.panels.stay();
+    hud.showResults({
+      result,
+      context: scoreContext(screen),
+      stay,
+      actions: {
+        tavern: () => screen.end(''),
+        stay: () => openStay(stay, true),
+        share: () => toggleShareMenu(classicShareHolder(screen), shareParts(screen), Number(result?.match) || 0),
+      },
+    });
   });
   if (ended) screen.cleanups.push(ended);
   return hud;

@@ -2,6 +2,8 @@ import { AnnouncerPriority, MATCH_END_DELAY_S, matchEndKey } from '../audio/inde
 import { renderResults, renderScoreboard } from '../hud/index.js';
 import { makeElement } from '../shell/dom.js';
 import { scoreContext } from './classic-hud-mount.js';
+import { shareParts, toggleShareMenu } from './results-share.js';
+import { openStay, staySummary } from './stay-summary.js';
 
 /**
  * The match's panels over the arena: the scoreboard while its key is held, and the results
@@ -10,20 +12,30 @@ import { scoreContext } from './classic-hud-mount.js';
  */
 
 const BOARD_EVERY_MS = 250;
+const ENDED = 1;
 
 export class MatchPanels {
   boardShown = false;
   boardAt = -Infinity;
   /** @type {{ dispose: () => void } | null} */
   shownResults = null;
+  /** @type {any} the result on show */
+  result = null;
 
   /** @param {ArenaScreen} screen */
   constructor(screen) {
     this.screen = screen;
+    this.enteredAt = screen.session.now?.() ?? Date.now();
     this.board = makeElement('div.arena-scoreboard', { hidden: true });
     this.results = makeElement('div.arena-results', { role: 'dialog', 'aria-label': 'Match results', hidden: true });
     const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => this.showResults(result));
-    this.stopListening = ended ?? (() => {});
+    const stay = screen.session.listen?.('wrapup', () => this.stayChanged());
+    const table = screen.session.listen?.('match', (/** @type {any} */ match) => this.tableChanged(match));
+    this.stopListening = () => {
+      ended?.();
+      stay?.();
+      table?.();
+    };
   }
 
   /** The scoreboard follows its key, redrawn a few times a second while held. @param {number} now */
@@ -49,19 +61,48 @@ export class MatchPanels {
     const line = matchEndKey(result.winner, this.screen.freeForAll());
     if (line) this.screen.audio?.playAnnouncer(line, MATCH_END_DELAY_S, AnnouncerPriority.match);
     if (this.screen.classicHud) return;
+    this.#render(result);
+  }
+
+  /** A new summary of the stay: the results on show take it. */
+  stayChanged() {
+    if (this.result && !this.results.hidden && !this.screen.classicHud) this.#render(this.result);
+  }
+
+  /** A table of a match that has not ended closes the results. @param {any} match */
+  tableChanged(match) {
+    if (match && match.state !== ENDED && this.result) this.#close();
+  }
+
+  /** The stay so far, when the player stayed for several matches. */
+  stay() {
+    const { session, listing } = this.screen;
+    return staySummary(session.stayWrapup, listing?.id ?? 0, this.enteredAt);
+  }
+
+  /** @param {any} result */
+  #render(result) {
     this.shownResults?.dispose();
-    const close = () => {
-      this.shownResults?.dispose();
-      this.shownResults = null;
-      this.results.hidden = true;
-    };
-    this.shownResults = renderResults(this.results, result, scoreContext(this.screen), {
-      share: () => {},
-      yourStay: () => {},
-      tavern: () => this.screen.end(''),
-      stay: close,
-    }, null, null, null);
+    this.result = result;
+    const stay = this.stay();
+    const { screen } = this;
+    this.shownResults = renderResults(this.results, result, scoreContext(screen), {
+      share: () => {
+        const button = /** @type {HTMLElement | null} */ (this.results.querySelector('button.res-share'));
+        toggleShareMenu(button?.parentElement ?? this.results, shareParts(screen), Number(result.match) || 0, button);
+      },
+      yourStay: () => openStay(stay),
+      tavern: () => screen.end(''),
+      stay: () => this.#close(),
+    }, stay, null, null);
     this.results.hidden = false;
+  }
+
+  #close() {
+    this.shownResults?.dispose();
+    this.shownResults = null;
+    this.result = null;
+    this.results.hidden = true;
   }
 
   dispose() {

@@ -112,6 +112,8 @@ test('the player list shows the player and the others as text, and its key cycle
 
 test('the minimap goes into the screen, shows the teammates only, and its key turns it off with a notice', async () => {
   const { arenaMinimap } = await import('../../../web/arena-screen/arena-minimap.js');
+  const { GridMap } = await import('../../../web/arena/index.js');
+  const { encodeGridMap } = await import('../../fixtures/gamefiles/grid.js');
   const root = document.createElement('div');
   document.body.append(root);
   const toasts = [];
@@ -120,7 +122,7 @@ test('the minimap goes into the screen, shows the teammates only, and its key tu
     [8, { id: 8, placed: true, team: 2, x: 10, y: 10 }],
     [9, { id: 9, placed: false, team: 1, x: 0, y: 0 }],
   ]);
-  const grid = { width: 4, height: 4, isOpen: () => true, isVoid: () => false };
+  const grid = new GridMap(encodeGridMap(['....', '....', '....', '....']));
   const screen = {
     root, listing: { grid: 999 }, record: { grid }, team: 1, classicHud: null, freeForAll: () => false,
     session: { arenaPlayerId: 1, players }, movement: { body: { x: 100, y: 200 }, yaw: 0.5 },

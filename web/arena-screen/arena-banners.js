@@ -1,0 +1,69 @@
+import { EventBanners, adminBanner, orbBanner, shrineBanner } from '../hud/index.js';
+import { makeElement } from '../shell/dom.js';
+
+/**
+ * The match's event banners over the arena: a shrine falling or restored from nothing, an orb
+ * captured, an administrator's announcement. They listen to the session's combat and chat
+ * events beside the screen's own handling of them. In the Classic interface the Classic
+ * display's toasts take their place.
+ * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
+ * @typedef {import('../hud/event-banner-texts.js').EventBanner} EventBanner
+ */
+
+const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
+const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
+
+/**
+ * The administrator's banner of a chat line, or none: only the server's own lines that begin
+ * "[Admin]" (or "[Admin, <name>]").
+ * @param {any} line a session chat line
+ * @returns {EventBanner | null}
+ */
+export function adminLineBanner(line) {
+  if (!line || typeof line !== 'object' || line.from !== 0) return null;
+  const text = String(line.text ?? '').trim();
+  const plain = ADMIN_LINE.exec(text);
+  if (plain) return plain[1] ? adminBanner(plain[1]) : null;
+  const named = ADMIN_NAMED_LINE.exec(text);
+  if (!named || !named[2]) return null;
+  return adminBanner(named[1] ? `${named[1]}: ${named[2]}` : named[2]);
+}
+
+export class ArenaBanners {
+  /** @param {ArenaScreen} screen */
+  constructor(screen) {
+    this.screen = screen;
+    this.box = makeElement('div.event-banners', { 'aria-live': 'polite' });
+    this.banners = new EventBanners(this.box);
+    this.banners.sink = () => Boolean(screen.classicHud);
+    screen.root.append(this.box);
+    const { session } = screen;
+    this.unlisten = [
+      session.listen?.('combat', (/** @type {any} */ event) => this.combat(event)),
+      session.listen?.('chat', (/** @type {any} */ line) => this.show(adminLineBanner(line))),
+    ];
+  }
+
+  /** A shrine's or orb's change. @param {any} event */
+  combat(event) {
+    if (!event || typeof event !== 'object') return;
+    const { screen } = this;
+    if (event.type === 'shrine') {
+      this.show(shrineBanner({ team: Number(event.team) || 0, amount: Number(event.amount) || 0, bias: Number(event.bias) || 0 }, screen.team));
+    } else if (event.type === 'orb') {
+      const capturer = screen.events.roster.who(Number(event.playerId))?.team ?? 0;
+      this.show(orbBanner({ event: Number(event.event) || 0, team: Number(event.team) || 0 }, capturer, screen.team));
+    }
+  }
+
+  /** @param {EventBanner | null} banner */
+  show(banner) {
+    if (banner) this.banners.show(banner, Date.now());
+  }
+
+  dispose() {
+    for (const remove of this.unlisten) remove?.();
+    this.banners.dispose();
+    this.box.remove();
+  }
+}
