@@ -29,12 +29,10 @@ export class MatchPanels {
     this.board = makeElement('div.arena-scoreboard', { hidden: true });
     this.results = makeElement('div.arena-results', { role: 'dialog', 'aria-label': 'Match results', hidden: true });
     const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => this.showResults(result));
-    const stay = screen.session.listen?.('wrapup', () => this.stayChanged());
-    const table = screen.session.listen?.('match', (/** @type {any} */ match) => this.tableChanged(match));
+    const removals = [ended, screen.session.listen?.('match', (/** @type {any} */ match) => this.tableChanged(match))];
+    for (const kind of ['wrapup', 'personalBest', 'funResults']) removals.push(screen.session.listen?.(kind, () => this.resultsChanged()));
     this.stopListening = () => {
-      ended?.();
-      stay?.();
-      table?.();
+      for (const remove of removals) remove?.();
     };
   }
 
@@ -64,8 +62,8 @@ export class MatchPanels {
     this.#render(result);
   }
 
-  /** A new summary of the stay: the results on show take it. */
-  stayChanged() {
+  /** A new summary of the stay, personal bests or fun experience: the results on show take it. */
+  resultsChanged() {
     if (this.result && !this.results.hidden && !this.screen.classicHud) this.#render(this.result);
   }
 
@@ -78,6 +76,19 @@ export class MatchPanels {
   stay() {
     const { session, listing } = this.screen;
     return staySummary(session.stayWrapup, listing?.id ?? 0, this.enteredAt);
+  }
+
+  /** The personal bests of this match, when there are some. @param {any} result */
+  bests(result) {
+    const best = this.screen.session.personalBest;
+    const mine = best && best.match === result.match && best.arenaId === (this.screen.listing?.id ?? 0) && Array.isArray(best.bests);
+    return mine && best.bests.length > 0 ? best.bests : null;
+  }
+
+  /** The fun experience of this match, in the Arch Magus Arena. @param {any} result */
+  fun(result) {
+    const fun = this.screen.session.funResults;
+    return fun && fun.match === result.match && fun.arenaId === (this.screen.listing?.id ?? 0) && Array.isArray(fun.rows) ? fun : null;
   }
 
   /** @param {any} result */
@@ -94,7 +105,7 @@ export class MatchPanels {
       yourStay: () => openStay(stay),
       tavern: () => screen.end(''),
       stay: () => this.#close(),
-    }, stay, null, null);
+    }, stay, this.bests(result), this.fun(result));
     this.results.hidden = false;
   }
 

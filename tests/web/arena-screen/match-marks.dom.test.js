@@ -250,6 +250,18 @@ describe('results: Your stay and Share', () => {
     panels.results.remove();
   });
 
+  test('personal bests of this match, even when they come after the results, are shown; another match\'s are not', () => {
+    const { panels, session } = panelsScreen(null);
+    session.personalBest = { arenaId: 3, slot: 0, match: 6, entry: 1, bests: [{ stat: 1, value: 9, previous: 4 }] };
+    session.raise('matchEnd', result());
+    assert.equal(panels.results.querySelector('.res-best'), null);
+    session.personalBest = { ...session.personalBest, match: 7 };
+    session.raise('personalBest', session.personalBest);
+    assert.equal(panels.results.querySelector('.res-best').textContent, 'New personal best! Kills 9 (was 4)');
+    panels.dispose();
+    panels.results.remove();
+  });
+
   test('which stay summary counts', () => {
     const rows = [
       ['several matches here', stay(), true],
