@@ -89,8 +89,12 @@ export function toggleShareMenu(holder, parts, match, anchor = null) {
       void shareResults(parts, choice, match);
     },
   }, choice.label)));
-  if (anchor?.parentElement === holder) anchor.after(menu);
-  else holder.append(menu);
+  if (anchor?.parentElement === holder) {
+    anchor.after(menu);
+    menu.style.left = `${anchor.offsetLeft}px`;
+  } else {
+    holder.append(menu);
+  }
   expanded(true);
 }
 
