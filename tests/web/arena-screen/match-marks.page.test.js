@@ -8,11 +8,11 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { encodeCim } from '../../fixtures/gamefiles/cim.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'match-marks');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -68,10 +68,7 @@ before(async () => {
     .list(1, 'Fire Law', { 1: 1, 2: 2 })
     .classTable('magician', [1])
     .build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
-  server.addUser('Ayla', { characters: [ember] });
+  serveEmber(server, spells);
   const arena = server.serveArena(1);
   for (const [path, content] of Object.entries(markedArena(arena.files))) server.gameFiles.put(path, content);
 });
@@ -80,38 +77,7 @@ after(async () => {
   await harness?.close();
 });
 
-/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
-async function until(page, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let state;
-  while (Date.now() < deadline) {
-    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
-    if (state && check(state)) return state;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
-}
-
-/** A fresh page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos. */
-async function enterArena() {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT });
-  const { page } = watched;
-  await page.addInitScript(() => localStorage.setItem('cv.view.threads', '1'));
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
-  await until(page, (state) => state.frames > 2, 'frames are drawn');
-  return watched;
-}
+const enterArena = () => enterFortCaldera(harness, { viewport: VIEWPORT });
 
 const site = (id, team, bias, power = 10) => ({ id, team, bias, power });
 const none = () => site(255, 0, 0, 0);
