@@ -1,15 +1,19 @@
+import { arenaEventsState } from '../catalogue/index.js';
 import { EventBanners, adminBanner, orbBanner, shrineBanner } from '../hud/index.js';
 import { makeElement } from '../shell/dom.js';
+import { FinaleNews } from './finale-news.js';
 
 /**
  * The match's event banners over the arena: a shrine falling or restored from nothing, an orb
- * captured, an administrator's announcement. They listen to the session's combat and chat
- * events beside the screen's own handling of them. In the Classic interface the Classic
- * display's toasts take their place.
+ * captured, an administrator's announcement, a finale coming or starting (with its notice,
+ * and the notice of its end). They listen to the session's combat, chat and arena events
+ * beside the screen's own handling of them; finales are looked at again every 250 ms. In the
+ * Classic interface the Classic display's toasts take their place.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  * @typedef {import('../hud/event-banner-texts.js').EventBanner} EventBanner
  */
 
+const FINALE_EVERY_MS = 250;
 const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
 const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
 
@@ -30,9 +34,12 @@ export function adminLineBanner(line) {
 }
 
 export class ArenaBanners {
+  finalesAt = -Infinity;
+
   /** @param {ArenaScreen} screen */
   constructor(screen) {
     this.screen = screen;
+    this.finales = new FinaleNews();
     this.box = makeElement('div.event-banners', { 'aria-live': 'polite' });
     this.banners = new EventBanners(this.box);
     this.banners.sink = () => Boolean(screen.classicHud);
@@ -41,7 +48,23 @@ export class ArenaBanners {
     this.unlisten = [
       session.listen?.('combat', (/** @type {any} */ event) => this.combat(event)),
       session.listen?.('chat', (/** @type {any} */ line) => this.show(adminLineBanner(line))),
+      session.listen?.('arenaEvents', () => this.finale()),
     ];
+  }
+
+  /** @param {number} now the frame's time */
+  frame(now) {
+    if (now - this.finalesAt < FINALE_EVERY_MS && now >= this.finalesAt) return;
+    this.finalesAt = now;
+    this.finale();
+  }
+
+  /** A finale's banner and notices, when its state changed. */
+  finale() {
+    const { session, lines } = this.screen;
+    const news = this.finales.take(arenaEventsState(session.arenaEvents), session.now?.() ?? Date.now());
+    this.show(news.banner);
+    if (news.notice) lines.toast(news.notice.text, news.notice.kind);
   }
 
   /** A shrine's or orb's change. @param {any} event */

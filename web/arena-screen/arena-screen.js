@@ -605,6 +605,7 @@ export class ArenaScreen {
     this.roster.frame(e);
     this.minimap.place(e);
     this.minimap.frame(e);
+    this.banners.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);

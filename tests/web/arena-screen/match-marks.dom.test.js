@@ -49,11 +49,12 @@ describe('event banners', () => {
     const root = document.createElement('div');
     document.body.append(root);
     const session = fakeSession();
+    const toasts = [];
     const screen = {
-      root, session, team: 2, classicHud: classic ? {} : null,
+      root, session, team: 2, classicHud: classic ? {} : null, lines: { toast: (text, kind) => toasts.push([text, kind]) },
       events: { roster: { who: (id) => (id === 7 ? { team: 2 } : id === 1 ? { team: 2 } : null) } },
     };
-    return { banners: new ArenaBanners(screen), session, root };
+    return { banners: new ArenaBanners(screen), session, root, toasts };
   }
   const texts = (root) => [...root.querySelectorAll('.event-banner')].map((element) => element.textContent);
 
@@ -86,6 +87,20 @@ describe('event banners', () => {
     } finally {
       prefStore.set('hud.banners', '1');
     }
+  });
+
+  test('a finale coming shows its banner and warning once; its end is told', () => {
+    const { banners, session, root, toasts } = bannerScreen();
+    session.arenaEvents = { phases: [{ kind: 1, phase: 1, endsAt: 90000 }], finale: 1, goblin: null, bountyId: 0 };
+    session.raise('arenaEvents', session.arenaEvents);
+    banners.frame(0);
+    banners.frame(300);
+    assert.deepEqual(texts(root), ['FINALE: Blood Moon is coming!']);
+    assert.ok(root.querySelector('.event-banner.finale'));
+    session.arenaEvents = null;
+    banners.frame(600);
+    assert.deepEqual(toasts, [['The moon turns red... the FINALE is coming: a Blood Moon!', 'warn'], ['The Blood Moon sets: the finale is over.', 'good']]);
+    banners.dispose();
   });
 
   test('under the Classic display no banner is added', () => {
