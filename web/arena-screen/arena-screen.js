@@ -24,6 +24,7 @@ import { spriteFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
+import { SiteSummary } from './site-summary.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
@@ -186,6 +187,7 @@ export class ArenaScreen {
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
+      siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
     });
     this.sites = new SiteWatch({
       record: this.record,
@@ -262,6 +264,8 @@ export class ArenaScreen {
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
     this.events = new ArenaEvents(this);
+    this.siteSummary = new SiteSummary(this.events.roster);
+    root.append(makeElement('div.arena-sites', this.hud.sitesElement));
     this.scene = new SceneBoards({
       record: this.record,
       world: this.world,
