@@ -99,7 +99,7 @@ test('the countdown ticks to the start and shows NOW!, then goes', async () => {
   await context.close();
 });
 
-test('a shrine restored from nothing shows its banner, and the minimap paints the shrine and the pool in their teams\' colours', async () => {
+test('a shrine restored from nothing shows its banner, the summary lists the shrine and pool, and the minimap paints them in their teams\' colours', async () => {
   const { context, page, problems } = await enterArena();
   harness.server.sendToArena({ type: 'shrinePoolState', shrines: [site(1, 1, 100), none(), none()], pools: [site(1, 2, 60, 5), ...Array.from({ length: 19 }, none)] });
   harness.server.sendToArena({ type: 'biasedShrine', id: 1, team: 1, bias: 10, amount: 10, power: 10, playerId: 1 });
@@ -107,6 +107,10 @@ test('a shrine restored from nothing shows its banner, and the minimap paints th
   await banner.waitFor();
   assert.equal(await banner.textContent(), 'Your Chaos shrine is restored');
   assert.match(await banner.getAttribute('class'), /\bt1\b/);
+  const shrineRow = page.locator('.arena-sites .site-row');
+  await shrineRow.first().waitFor();
+  assert.match(await shrineRow.first().textContent(), /^Chaos \(yours\)/);
+  assert.match(await page.locator('.arena-sites .sites-pools').textContent(), /Order 1/);
   // The shrine (2, 2) and the pool (3, 2) lie up and left of the player at (10, 15).
   const teamPixels = () => {
     const canvas = /** @type {HTMLCanvasElement | null} */ (document.querySelector('.minimap .mm-canvas'));
