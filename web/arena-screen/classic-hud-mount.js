@@ -8,6 +8,7 @@ import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
 import { makeElement } from '../shell/dom.js';
 import { interfaceMode } from '../shell/settings.js';
+import { MinimapScene } from './minimap-scene.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
 import { openStay } from './stay-summary.js';
 
@@ -86,6 +87,7 @@ function spellListsOf(screen) {
 function factsOf(screen) {
   const { session } = screen;
   const me = () => session.arenaPlayerId;
+  const sites = new MinimapScene(screen.record.grid, screen.record.world);
   return {
     character: () => {
       const character = screen.character ?? {};
@@ -120,7 +122,7 @@ function factsOf(screen) {
       const mates = [...(session.players?.values() ?? [])]
         .filter((player) => player.placed && player.id !== me() && player.team === screen.team && !screen.freeForAll())
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
-      return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
+      return { me: { x: body.x, y: body.y }, mates, pools: sites.poolPoints(session.pools ?? []), valhalla: sites.inValhalla(body.x, body.y) };
     },
     status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
     spellLists: () => spellListsOf(screen),

@@ -77,7 +77,7 @@ export class MinimapScene {
     scene.me.y = facts.me.y;
     scene.me.yaw = facts.me.yaw;
     scene.me.orb = this.#carried(facts.orbs, facts.myId);
-    scene.valhalla = this.#mark(facts.me.x, facts.me.y) === VALHALLA;
+    scene.valhalla = this.inValhalla(facts.me.x, facts.me.y);
     this.#mates(facts);
     this.#sites(facts);
     this.#orbs(facts.orbs, facts.shrines);
@@ -94,6 +94,27 @@ export class MinimapScene {
       }
     }
     return scene;
+  }
+
+  /** Whether a place lies in a Valhalla cell. @param {number} x @param {number} y */
+  inValhalla(x, y) {
+    return this.#mark(x, y) === VALHALLA;
+  }
+
+  /**
+   * Every cell of the declared pools as a point at its centre, with the team that holds the
+   * pool (0 when neutral or not yet reported).
+   * @param {readonly any[]} pools the session's pools
+   * @returns {{ x: number, y: number, team: number }[]}
+   */
+  poolPoints(pools) {
+    const points = [];
+    for (const [id, site] of this.poolSites) {
+      const state = findById(pools, id);
+      const team = state && Number(state.bias) > 0 ? Number(state.team) || 0 : 0;
+      for (const [cx, cy] of site.cells) points.push({ x: (cx + 0.5) * CELL, y: (cy + 0.5) * CELL, team });
+    }
+    return points;
   }
 
   /** @param {number} x @param {number} y */

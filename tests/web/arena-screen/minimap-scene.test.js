@@ -113,4 +113,10 @@ describe('minimap scene', () => {
     assert.equal(again.orbs[0], orb);
     assert.equal(orb.x, 20);
   });
+
+  test('the Classic map\'s pool points: each cell of a declared pool, with its team', () => {
+    const made = new MinimapScene(grid, world);
+    assert.deepEqual(made.poolPoints([{ id: 1, team: 2, bias: 30 }]), [{ x: 96, y: 224, team: 2 }, { x: 160, y: 224, team: 2 }]);
+    assert.deepEqual(made.poolPoints([]).map((point) => point.team), [0, 0]);
+  });
 });
