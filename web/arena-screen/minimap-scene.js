@@ -30,6 +30,8 @@ const ORB_HOME = 0;
 const ORB_CARRIED = 1;
 const ORB_GROUND = 2;
 const CELL = 64;
+/** @type {readonly any[]} */
+const NONE = Object.freeze([]);
 
 /** @param {{ cx: number, cy: number }[]} cells @returns {[number, number][]} */
 const pairs = (cells) => cells.map(({ cx, cy }) => [cx, cy]);
@@ -87,8 +89,8 @@ export class MinimapScene {
     const bountyId = Number(events?.bountyId) || 0;
     const goblinId = Number(events?.goblin?.id) || 0;
     if (bountyId > 0 || goblinId > 0) {
-      for (const player of facts.players?.values() ?? []) {
-        if (!player?.placed || player.dead || ![player.x, player.y].every(Number.isFinite)) continue;
+      for (const player of facts.players?.values() ?? NONE) {
+        if (!player?.placed || player.dead || !finitePlace(player)) continue;
         if (player.id === bountyId && player.id !== facts.myId) scene.bounty = place(this.#bounty, player);
         if (player.id === goblinId) scene.goblin = place(this.#goblin, player);
       }
@@ -117,6 +119,16 @@ export class MinimapScene {
     return points;
   }
 
+  /** The cells of the team's shrine, where its orb sits at home. @param {readonly any[]} shrines @param {number} team */
+  #homeOf(shrines, team) {
+    for (const shrine of shrines ?? NONE) {
+      if (!shrine || shrine.id === NO_SHRINE || shrine.team !== team) continue;
+      const site = this.shrineSites.get(shrine.id);
+      if (site && site.cells.length > 0) return site;
+    }
+    return undefined;
+  }
+
   /** @param {number} x @param {number} y */
   #mark(x, y) {
     const cx = Math.floor(x / CELL);
@@ -126,7 +138,7 @@ export class MinimapScene {
 
   /** The team of the orb a player carries, 0 for none. @param {readonly any[] | null} orbs @param {number} id */
   #carried(orbs, id) {
-    for (const orb of orbs ?? []) if (orb?.state === ORB_CARRIED && orb.carrier === id) return Number(orb.team) || 0;
+    for (const orb of orbs ?? NONE) if (orb?.state === ORB_CARRIED && orb.carrier === id) return Number(orb.team) || 0;
     return 0;
   }
 
@@ -135,8 +147,8 @@ export class MinimapScene {
     const mates = this.scene.mates;
     mates.length = 0;
     if (facts.freeForAll) return;
-    for (const player of facts.players?.values() ?? []) {
-      if (!player?.placed || player.id === facts.myId || player.team !== facts.myTeam || ![player.x, player.y].every(Number.isFinite)) continue;
+    for (const player of facts.players?.values() ?? NONE) {
+      if (!player?.placed || player.id === facts.myId || player.team !== facts.myTeam || !finitePlace(player)) continue;
       const mate = this.#matePool[mates.length] ?? (this.#matePool[mates.length] = { x: 0, y: 0, team: 0, ghost: false, orb: 0 });
       mate.x = player.x;
       mate.y = player.y;
@@ -151,7 +163,7 @@ export class MinimapScene {
   #sites(facts) {
     const { shrines, pools } = this.scene;
     shrines.length = 0;
-    for (const shrine of facts.shrines ?? []) {
+    for (const shrine of facts.shrines ?? NONE) {
       const site = shrine && shrine.id !== NO_SHRINE ? this.shrineSites.get(shrine.id) : undefined;
       if (!site) continue;
       site.team = Number(shrine.team) || 0;
@@ -170,15 +182,14 @@ export class MinimapScene {
   #orbs(orbs, shrines) {
     const list = this.scene.orbs;
     list.length = 0;
-    for (const orb of orbs ?? []) {
+    for (const orb of orbs ?? NONE) {
       if (!orb) continue;
       let at = null;
-      if (orb.state === ORB_GROUND && [orb.x, orb.y].every(Number.isFinite)) {
+      if (orb.state === ORB_GROUND && finitePlace(orb)) {
         at = place(this.#centre, orb);
       } else if (orb.state === ORB_HOME) {
-        const shrine = (shrines ?? []).find((site) => site && site.id !== NO_SHRINE && site.team === orb.team && this.shrineSites.has(site.id));
-        const site = shrine ? this.shrineSites.get(shrine.id) : undefined;
-        if (site && site.cells.length > 0) at = centreOf(site.cells, this.#centre);
+        const site = this.#homeOf(shrines, orb.team);
+        if (site) at = centreOf(site.cells, this.#centre);
       }
       if (!at) continue;
       const record = this.#orbPool[list.length] ?? (this.#orbPool[list.length] = { x: 0, y: 0, team: 0, home: false });
@@ -191,6 +202,9 @@ export class MinimapScene {
   }
 }
 
+/** @param {{ x: number, y: number }} at */
+const finitePlace = (at) => Number.isFinite(at.x) && Number.isFinite(at.y);
+
 /** @param {{ x: number, y: number }} out @param {{ x: number, y: number }} from */
 function place(out, from) {
   out.x = from.x;
@@ -200,6 +214,6 @@ function place(out, from) {
 
 /** @param {readonly any[] | null | undefined} list @param {number} id */
 function findById(list, id) {
-  for (const item of list ?? []) if (item?.id === id) return item;
+  for (const item of list ?? NONE) if (item?.id === id) return item;
   return undefined;
 }
