@@ -17,6 +17,7 @@ import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
+import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
@@ -285,7 +286,7 @@ export class ArenaScreen {
     this.minimap = arenaMinimap(this);
     this.banners = new ArenaBanners(this);
     this.resistBoards = new ResistBoards(this);
-    this.countdown = classicArena() ? null : new MatchCountdown(session, null);
+    this.countdown = classicArena() ? null : new MatchCountdown(session, null, { fontPack: countdownFontPack });
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
