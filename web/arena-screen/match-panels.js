@@ -1,5 +1,5 @@
 import { AnnouncerPriority, MATCH_END_DELAY_S, matchEndKey } from '../audio/index.js';
-import { renderResults, renderScoreboard } from '../hud/index.js';
+import { levelGapNotice, renderResults, renderScoreboard } from '../hud/index.js';
 import { makeElement } from '../shell/dom.js';
 import { scoreContext } from './classic-hud-mount.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
@@ -29,7 +29,11 @@ export class MatchPanels {
     this.board = makeElement('div.arena-scoreboard', { hidden: true });
     this.results = makeElement('div.arena-results', { role: 'dialog', 'aria-label': 'Match results', hidden: true });
     const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => this.showResults(result));
-    const removals = [ended, screen.session.listen?.('match', (/** @type {any} */ match) => this.tableChanged(match))];
+    const removals = [
+      ended,
+      screen.session.listen?.('match', (/** @type {any} */ match) => this.tableChanged(match)),
+      screen.session.listen?.('combat', (/** @type {any} */ event) => this.experience(event)),
+    ];
     for (const kind of ['wrapup', 'personalBest', 'funResults']) removals.push(screen.session.listen?.(kind, () => this.resultsChanged()));
     this.stopListening = () => {
       for (const remove of removals) remove?.();
@@ -66,6 +70,16 @@ export class MatchPanels {
   resultsChanged() {
     if (this.result && !this.results.hidden && !this.screen.classicHud) this.#render(this.result);
   }
+
+  /** Experience cut by the level gap: a quiet toast, at most once a minute. @param {any} event */
+  experience(event) {
+    if (event?.type !== 'exp' || !(Number(event.gapPct) > 0)) return;
+    const touch = globalThis.matchMedia?.('(pointer: coarse)').matches === true;
+    const text = levelGapNotice(Number(event.gapPct), Math.trunc(Number(event.amount) || 0), Date.now(), touch, this.gapNotices);
+    if (text) this.screen.lines.toast(text, 'quiet');
+  }
+
+  gapNotices = { lastAt: -Infinity };
 
   /** A table of a match that has not ended closes the results. @param {any} match */
   tableChanged(match) {

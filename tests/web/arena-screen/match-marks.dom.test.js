@@ -277,6 +277,16 @@ describe('results: Your stay and Share', () => {
     panels.results.remove();
   });
 
+  test('experience cut by the level gap tells a quiet toast once a minute', () => {
+    const { panels, session, toasts } = panelsScreen(null);
+    session.raise('combat', { type: 'exp', kind: 0, amount: 40, otherId: 7, gapPct: 35 });
+    session.raise('combat', { type: 'exp', kind: 0, amount: 40, otherId: 7, gapPct: 35 });
+    session.raise('combat', { type: 'exp', kind: 0, amount: 40, otherId: 7, gapPct: 0 });
+    assert.deepEqual(toasts, [['Less experience: these mages are far below your level (-35%)', 'quiet']]);
+    panels.dispose();
+    panels.results.remove();
+  });
+
   test('which stay summary counts', () => {
     const rows = [
       ['several matches here', stay(), true],
