@@ -1,10 +1,13 @@
 import { gameFiles } from '../gamefiles/index.js';
-import { Minimap } from '../hud/index.js';
+import { Minimap, hudSettings, modernBetaOn } from '../hud/index.js';
+import { titleOf } from '../menus/entry/enter-arena.js';
+import { prefStore } from '../shell/pref-store.js';
 import { MinimapScene } from './minimap-scene.js';
 
 /**
  * The minimap of the arena screen: the player, the placed teammates, the shrines, pools and
- * orbs, the bounty and the goblin over the arena's plan or picture.
+ * orbs, the bounty and the goblin over the arena's plan or picture, with the arena's title as
+ * its caption; in the new Modern layout it sits at the top left.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  */
 
@@ -43,7 +46,7 @@ export function arenaMinimap(screen) {
     facts.events = session.arenaEvents ?? null;
     return scene.fill(facts);
   };
-  return new Minimap({
+  const minimap = new Minimap({
     touch: globalThis.matchMedia?.('(pointer: coarse)').matches === true,
     classic: () => Boolean(screen.classicHud),
     files: gameFiles,
@@ -51,6 +54,9 @@ export function arenaMinimap(screen) {
     grid: screen.record.grid,
     scene: fill,
     toast: (text) => screen.lines.toast(text),
+    modernBeta: () => modernBetaOn(hudSettings, prefStore.get('modernBetaMode') ?? 'off', Boolean(session.isAdmin)),
     parent: screen.root,
   });
+  minimap.element.title = titleOf(screen.listing ?? {});
+  return minimap;
 }
