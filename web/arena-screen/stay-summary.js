@@ -15,11 +15,11 @@ export function staySummary(wrapup, arenaId, since) {
 }
 
 /**
- * The wrap-up of the stay so far, over the results.
+ * The "Arena wrap-up" of the stay so far, over the results.
  * @param {any} stay
  * @param {boolean} [classic]
  */
 export function openStay(stay, classic = false) {
   if (!stay) return;
-  const close = openWrapUp(stay, { title: 'Your stay', buttons: [{ label: 'Close', primary: true, action: () => close() }], classic });
+  const close = openWrapUp(stay, { buttons: [{ label: 'Close', primary: true, action: () => close() }], classic });
 }

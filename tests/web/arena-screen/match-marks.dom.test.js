@@ -225,7 +225,7 @@ describe('results: Your stay and Share', () => {
     assert.equal(button.textContent, 'Your stay');
     button.click();
     const dialog = document.querySelector('.wrapup');
-    assert.equal(dialog.querySelector('.wu-title').textContent, 'Your stay');
+    assert.equal(dialog.querySelector('.wu-title').textContent, 'Arena wrap-up');
     dialog.querySelector('.wu-buttons button').click();
     assert.equal(document.querySelector('.wrapup'), null, 'Close shuts it');
     panels.dispose();

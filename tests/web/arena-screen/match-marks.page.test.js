@@ -182,7 +182,7 @@ test('the results of a long stay show its line, "Your stay" opens its wrap-up, a
   await page.screenshot({ path: join(output, 'results-your-stay-share-1024x640.png') });
   await results.locator('button.res-your-stay').click();
   const wrapUp = page.locator('.wrapup');
-  assert.equal(await wrapUp.locator('.wu-title').textContent(), 'Your stay');
+  assert.equal(await wrapUp.locator('.wu-title').textContent(), 'Arena wrap-up');
   await page.screenshot({ path: join(output, 'your-stay-1024x640.png') });
   await wrapUp.locator('button', { hasText: 'Close' }).click();
   await wrapUp.waitFor({ state: 'detached' });
