@@ -18,7 +18,7 @@ import { ArenaMenu } from './arena-menu.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
-import { classicArena, mountClassicHud } from './classic-hud-mount.js';
+import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { spriteFxArt } from './fx-art.js';
@@ -244,7 +244,9 @@ export class ArenaScreen {
         return this.chatBox.tabNames().find((tab) => tab.id === this.chatBox.model.active)?.name ?? null;
       },
       chatTyping: () => this.chatLine.typing(),
-      toggleOptions: () => this.menu.toggleOptions(),
+      toggleOptions: () => {
+        if (!toggleClassicSettings(this)) this.menu.toggleOptions();
+      },
       toggleSheet: () => this.sheet.toggle(),
       sheetShown: () => this.sheet.shown(),
       closePanels: () => {
