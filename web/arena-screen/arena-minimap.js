@@ -1,8 +1,8 @@
 import { gameFiles } from '../gamefiles/index.js';
-import { Minimap, hudSettings, modernBetaOn } from '../hud/index.js';
+import { Minimap } from '../hud/index.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
-import { prefStore } from '../shell/pref-store.js';
 import { MinimapScene } from './minimap-scene.js';
+import { modernBetaLayout } from './modern-beta.js';
 
 /**
  * The minimap of the arena screen: the player, the placed teammates, the shrines, pools and
@@ -54,7 +54,7 @@ export function arenaMinimap(screen) {
     grid: screen.record.grid,
     scene: fill,
     toast: (text) => screen.lines.toast(text),
-    modernBeta: () => modernBetaOn(hudSettings, prefStore.get('modernBetaMode') ?? 'off', Boolean(session.isAdmin)),
+    modernBeta: () => modernBetaLayout(session),
     parent: screen.root,
   });
   minimap.element.title = titleOf(screen.listing ?? {});

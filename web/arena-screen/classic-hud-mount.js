@@ -11,7 +11,9 @@ import { className } from '../shell/character-classes.js';
 import { makeElement } from '../shell/dom.js';
 import { interfaceMode, prefStore } from '../shell/settings.js';
 import { MinimapScene } from './minimap-scene.js';
+import { modernBetaLayout } from './modern-beta.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
+import { poolCounts } from './site-summary.js';
 import { openStay } from './stay-summary.js';
 
 /**
@@ -54,8 +56,10 @@ export function scoreContext(screen) {
     me: session.arenaPlayerId,
     mode: listing?.mode ?? 0,
     arena: titleOf(listing ?? {}),
-    pools: [0, 0, 0, 0],
+    pools: poolCounts(session.pools),
     showBots: prefStore.get('sb.bots') === '1',
+    beta: modernBetaLayout(session),
+    detailed: prefStore.get('sb.detail') === '1',
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
       if (player) return { name: player.name, cls: className(player.class) };

@@ -14,6 +14,21 @@ import { orbWords, siteCounts } from '../arena/index.js';
 const NO_SHRINE = 255;
 const CARRIED = 1;
 
+/**
+ * The pools each side holds, neutral first: a pool with bias above 0 counts for its team 1 to 3.
+ * @param {readonly any[] | null | undefined} pools the session's pools
+ * @returns {number[]}
+ */
+export function poolCounts(pools) {
+  const held = [0, 0, 0, 0];
+  for (const pool of pools ?? []) {
+    if (!pool) continue;
+    const team = Number(pool.bias) > 0 && pool.team >= 1 && pool.team <= 3 ? pool.team : 0;
+    held[team] += 1;
+  }
+  return held;
+}
+
 export class SiteSummary {
   /** @type {readonly any[] | null} the orb list last seen */
   #orbs = null;

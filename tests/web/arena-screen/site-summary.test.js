@@ -3,7 +3,7 @@
 // list came, and the orb the player carries.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { SiteSummary } from '../../../web/arena-screen/site-summary.js';
+import { SiteSummary, poolCounts } from '../../../web/arena-screen/site-summary.js';
 
 const roster = {
   selfId: 1,
@@ -55,4 +55,9 @@ test('orbs in words; a dropped orb counts down from its list; the carried one is
   assert.equal(summary.view(session, 1, 15000)[2].list[2].words, 'dropped (15 s)');
   session.orbs = orbs.map((orb) => ({ ...orb }));
   assert.equal(summary.view(session, 1, 16000)[2].list[2].words, 'dropped (20 s)', 'a new list starts the count again');
+});
+
+test('pools held per side, neutral first; an empty or odd-team pool counts as neutral', () => {
+  assert.deepEqual(poolCounts([{ team: 1, bias: 10 }, { team: 2, bias: 0 }, { team: 3, bias: 100 }, { team: 9, bias: 50 }, null]), [2, 1, 0, 1]);
+  assert.deepEqual(poolCounts(undefined), [0, 0, 0, 0]);
 });
