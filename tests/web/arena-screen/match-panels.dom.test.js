@@ -59,6 +59,10 @@ test('the scoreboard shows while its key is held, with the names as text', () =>
   assert.match(panels.board.textContent, /<b>Rex<\/b>/);
   assert.equal(panels.board.querySelector('b'), null);
   assert.match(panels.board.textContent, /Ember/);
+  assert.doesNotMatch(panels.board.textContent, /Pools:/, 'no pool held');
+  panels.screen.session.pools = [{ id: 1, team: 1, bias: 60 }, { id: 2, team: 0, bias: 0 }];
+  panels.frame(400);
+  assert.match(panels.board.textContent, /Pools: Chaos 1 .*Neutral 1/, 'the pools each side holds');
   held.delete('scoreboard');
   panels.frame(32);
   assert.equal(panels.board.hidden, true);
