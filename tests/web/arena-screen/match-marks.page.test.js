@@ -18,7 +18,7 @@ const output = join(root, 'test-output', 'match-marks');
 const VIEWPORT = { width: 1024, height: 640 };
 const TARGET_RESIST = 3;
 const BOT_BIRCH = 22;
-const ENDED = 0;
+const ENDED = 1;
 let harness;
 
 /** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} width */
