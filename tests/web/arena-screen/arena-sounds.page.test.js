@@ -4,25 +4,23 @@
 // and songs are the project's own (generated waves and MIDI).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { encodeObjects } from '../../fixtures/gamefiles/objects.js';
 import { ev, midiFile, track } from '../../fixtures/audio/midi-writer.js';
 import { stereoSine } from '../../fixtures/audio/wave-writer.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, enterFortCaldera, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { startBrowserHarness } from '../browser/serve.js';
+import { enterFortCaldera, serveEmber } from './arena-page.js';
 
 const CAST_SOUND = 5;
 const TORCH_HUM = 7;
 let harness;
 
-function spellData() {
-  const file = new SpellFileBuilder(1, 1)
-    .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000, cast_sound: CAST_SOUND })
-    .list(1, 'Fire Law', { 1: 1 })
-    .classTable('magician', [1])
-    .build();
-  return { ...file, lists: file.lists.map(({ nameField, ...list }) => list) };
-}
+const spellFile = () => new SpellFileBuilder(2, 1)
+  .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000, cast_sound: CAST_SOUND })
+  .record(2, 'Flame Dart', PROJECTILE)
+  .list(1, 'Fire Law', { 1: 1, 2: 2 })
+  .classTable('magician', [1])
+  .build();
 
 const song = (note) => midiFile({ format: 0, tracks: [track([ev.on(0, 0, note), ev.off(960, 0, note), ev.end()])] });
 
@@ -30,10 +28,7 @@ before(async () => {
   harness = await startBrowserHarness('arena-sounds');
   const { server } = harness;
   server.signInRequired = false;
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }];
-  server.addUser('Ayla', { characters: [ember] });
-  server.gameFiles.putDerived('spells', spellData());
+  serveEmber(server, spellFile());
   server.gameFiles.putDerived('sounds', { count: 10, sounds: [{ id: CAST_SOUND, file: 'Cast.wav', volume: 5 }, { id: TORCH_HUM, file: 'Hum.wav', volume: 5 }] });
   server.gameFiles.put('Sounds/Cast.wav', stereoSine(4410));
   server.gameFiles.put('Sounds/Hum.wav', stereoSine(22050));
@@ -62,18 +57,13 @@ async function untilSound(page, check, what) {
 }
 
 test('a match plays its song, its ambient loop and a cast\'s sound, without errors', async () => {
-  const { server, browser, browserOrigin } = harness;
-  const { context, page, problems } = await watchedPage(browser, { viewport: { width: 1024, height: 640 } });
+  const { server } = harness;
   const warnings = [];
-  page.on('console', (message) => {
+  const { context, page, problems } = await enterFortCaldera(harness, { beforeEnter: async (page) => page.on('console', (message) => {
     // The fake live server offers no announcer voices: their silence lines are the engine's own.
     const text = message.text();
     if (/sound|song|audio/i.test(text) && !/^sound: Announcer-/.test(text) && ['error', 'warning'].includes(message.type())) warnings.push(text);
-  });
-  await page.addInitScript(() => localStorage.setItem('cv.view.threads', '1'));
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await enterFortCaldera(page);
+  }) });
 
   await page.mouse.click(512, 320);
   await untilSound(page, (sound) => sound.running, 'the context runs after the first click');

@@ -112,24 +112,6 @@ export async function watchedPage(browser, options, initScript = null) {
 }
 
 /**
- * Signs in as Ayla on a page already at the sign-in screen, plays Ember and enters Fort Caldera
- * as Chaos, waiting until the arena's loading panel is gone.
- * @param {import('playwright-core').Page} page
- * @param {() => Promise<void>} [beforeEntering] runs when the team is chosen, before entering
- */
-export async function enterFortCaldera(page, beforeEntering = async () => {}) {
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await beforeEntering();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
-}
-
-/**
  * The fake game server, cv-serve in a fresh folder with it as the live server, and Chromium.
  * @param {string} name names the folder
  */
