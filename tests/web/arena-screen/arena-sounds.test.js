@@ -162,6 +162,13 @@ describe('ambient sound and the listener', () => {
     assert.equal(engine.ambientId(), 50);
     const [loop] = context.playing();
     assert.equal(loop.loop, true);
+    const { gain, panner } = engine.ambientSlot;
+    const scheduled = () => gain.gain.events.length + panner.pan.events.length;
+    const before = scheduled();
+    for (let i = 0; i < 10; i++) sounds.frame(0, 0, 0);
+    assert.equal(scheduled(), before, 'standing still schedules nothing more');
+    sounds.frame(0, 0, 0.5);
+    assert.equal(scheduled(), before + 1, 'turning moves the pan alone');
     sounds.stop();
     assert.equal(engine.ambientId(), undefined);
     assert.ok(loop.stoppedAt !== undefined, 'the loop was stopped');
