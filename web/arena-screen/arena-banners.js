@@ -8,7 +8,8 @@ import { FinaleNews } from './finale-news.js';
  * captured, an administrator's announcement, a finale coming or starting (with its notice,
  * and the notice of its end). They listen to the session's combat, chat and arena events
  * beside the screen's own handling of them; finales are looked at again every 250 ms. In the
- * Classic interface the Classic display's toasts take their place.
+ * Classic interface the Classic display's toasts take their place; on a phone's screen they
+ * are shown as notices.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  * @typedef {import('../hud/event-banner-texts.js').EventBanner} EventBanner
  */
@@ -16,6 +17,11 @@ import { FinaleNews } from './finale-news.js';
 const FINALE_EVERY_MS = 250;
 const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
 const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
+
+/** A touch screen below 900 by 600: a phone's. */
+function phoneScreen() {
+  return globalThis.matchMedia?.('(pointer: coarse)').matches === true && (window.innerWidth < 900 || window.innerHeight < 600);
+}
 
 /**
  * The administrator's banner of a chat line, or none: only the server's own lines that begin
@@ -42,7 +48,12 @@ export class ArenaBanners {
     this.finales = new FinaleNews();
     this.box = makeElement('div.event-banners', { 'aria-live': 'polite' });
     this.banners = new EventBanners(this.box);
-    this.banners.sink = () => Boolean(screen.classicHud);
+    this.banners.sink = (banner) => {
+      if (screen.classicHud) return true;
+      if (!phoneScreen()) return false;
+      screen.lines.toast(banner.text, banner.mine ? 'warn' : '');
+      return true;
+    };
     screen.root.append(this.box);
     const { session } = screen;
     this.unlisten = [

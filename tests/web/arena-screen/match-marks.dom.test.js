@@ -103,6 +103,23 @@ describe('event banners', () => {
     banners.dispose();
   });
 
+  test('on a phone\'s screen a banner is shown as a notice', () => {
+    const matchMedia = globalThis.matchMedia;
+    const width = window.innerWidth;
+    globalThis.matchMedia = () => ({ matches: true });
+    window.innerWidth = 800;
+    try {
+      const { banners, session, root, toasts } = bannerScreen();
+      session.raise('combat', { type: 'shrine', team: 2, amount: 156, bias: 0, playerId: 7 });
+      assert.deepEqual(texts(root), []);
+      assert.deepEqual(toasts, [['Your Order shrine has fallen', 'warn']]);
+      banners.dispose();
+    } finally {
+      globalThis.matchMedia = matchMedia;
+      window.innerWidth = width;
+    }
+  });
+
   test('under the Classic display no banner is added', () => {
     const { banners, session, root } = bannerScreen({ classic: true });
     session.raise('combat', { type: 'shrine', team: 1, amount: 156, bias: 0, playerId: 7 });
