@@ -26,6 +26,7 @@ export const regionMiddle = async (id) => {
   const box = stage.toClient(stage.regions.find((region) => region.id === id).rect);
   return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
 };
+
 const BOT_BIRCH = 22;
 
 /** Two Magician lists, the first spell a projectile the fake's match answers. */
