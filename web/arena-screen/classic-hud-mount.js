@@ -5,10 +5,17 @@ import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
 import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
+import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
+import { makeElement } from '../shell/dom.js';
 import { interfaceMode, prefStore } from '../shell/settings.js';
+import { MinimapScene } from './minimap-scene.js';
+import { modernBetaLayout } from './modern-beta.js';
+import { shareParts, toggleShareMenu } from './results-share.js';
+import { poolCounts } from './site-summary.js';
+import { openStay } from './stay-summary.js';
 
 /**
  * The Classic arena display of the Classic interface modes: the arena screen's display calls
@@ -50,8 +57,10 @@ export function scoreContext(screen) {
     me: session.arenaPlayerId,
     mode: listing?.mode ?? 0,
     arena: titleOf(listing ?? {}),
-    pools: [0, 0, 0, 0],
+    pools: poolCounts(session.pools),
     showBots: prefStore.get('sb.bots') === '1',
+    beta: modernBetaLayout(session),
+    detailed: prefStore.get('sb.detail') === '1',
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
       if (player) return { name: player.name, cls: className(player.class) };
@@ -94,6 +103,7 @@ function spellListsOf(screen) {
 function factsOf(screen) {
   const { session } = screen;
   const me = () => session.arenaPlayerId;
+  const sites = new MinimapScene(screen.record.grid, screen.record.world);
   return {
     character: () => {
       const character = screen.character ?? {};
@@ -128,9 +138,9 @@ function factsOf(screen) {
       const mates = [...(session.players?.values() ?? [])]
         .filter((player) => player.placed && player.id !== me() && player.team === screen.team && !screen.freeForAll())
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
-      return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
+      return { me: { x: body.x, y: body.y }, mates, pools: sites.poolPoints(session.pools ?? []), valhalla: sites.inValhalla(body.x, body.y) };
     },
-    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
+    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [], arena: screen.features?.songLines ?? [] }),
     spellLists: () => spellListsOf(screen),
     belowRealLevel: () => false,
     slotKey: (slot) => {
@@ -147,6 +157,16 @@ function factsOf(screen) {
 }
 
 /**
+ * The holder of the share menu over the Classic results, made once per screen.
+ * @param {ArenaScreen} screen
+ */
+function classicShareHolder(screen) {
+  let holder = /** @type {HTMLElement | null} */ (screen.root.querySelector('.classic-share'));
+  if (!holder) screen.root.append((holder = makeElement('div.classic-share')));
+  return holder;
+}
+
+/**
  * Mounts the Classic display over the screen once the kit is there (the entry's, else the
  * page's); the Modern display stays the one the screen calls and passes every call on.
  * @param {ArenaScreen} screen @param {Promise<ClassicKit> | ClassicKit | null | undefined} given
@@ -155,8 +175,16 @@ function factsOf(screen) {
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
+  // The look projection is the screen's: a change in the settings goes to it at once.
+  const arenaPrefs = {
+    get: (/** @type {string} */ name) => prefStore.get(name),
+    set: (/** @type {string} */ name, /** @type {string} */ text) => {
+      if (name === 'view.perspective') screen.setPerspective(text !== '0', false);
+      else prefStore.set(name, text);
+    },
+  };
   const settings = new HudSettingsOverlay(kit, {
-    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true }),
+    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
   });
@@ -168,12 +196,17 @@ export async function mountClassicHud(screen, given) {
       readySpell: (spellId, slot) => {
         void screen.sheet.assign(readySpell(sizedKeys(screen.spellKeys, screen.usableSlots().length), slot, spellId));
       },
+      openLoadouts: () => {
+        screen.input.releaseAll();
+        hud.showPanel();
+      },
     },
     wide,
     parent: screen.root,
     chatInput: screen.chatLine.input,
     settings,
   });
+  hud.usePanel(arenaLoadouts(screen, hud));
   screen.root.classList.add('classic-hud');
   document.body.classList.add('classic-arena');
   screen.hud.mirror = hud;
@@ -190,7 +223,17 @@ export async function mountClassicHud(screen, given) {
     window.removeEventListener('keyup', board);
   });
   const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => {
-    hud.showResults({ result, context: scoreContext(screen), actions: { tavern: () => screen.end('') } });
+    const stay = screen.panels.stay();
+    hud.showResults({
+      result,
+      context: scoreContext(screen),
+      stay,
+      actions: {
+        tavern: () => screen.end(''),
+        stay: () => openStay(stay, true),
+        share: () => toggleShareMenu(classicShareHolder(screen), shareParts(screen), Number(result?.match) || 0),
+      },
+    });
   });
   if (ended) screen.cleanups.push(ended);
   return hud;

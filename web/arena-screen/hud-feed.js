@@ -1,4 +1,4 @@
-import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
+import { ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -20,6 +20,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {(text: string | null) => void} valhallaView
  * @property {(on: boolean, god: boolean) => void} invulnerable
  * @property {(view: object | null) => void} poolMeter
+ * @property {(shrines: object[], pools: object[], orbs: object | null) => void} sites
  * @property {(view: object | null, replacedAt: number) => void} wallCount
  * @property {(text: string, className: string, ms?: number) => void} healNote
  * @property {(text: string, className: string) => void} toast
@@ -37,6 +38,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => { text: string, soft: boolean } | null} castBlock
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
+ * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  */
 
 const FEED_MS = 100;
@@ -71,12 +73,15 @@ export class HudFeed {
     return this.facts.slots().map((id) => {
       const spell = id > 0 ? spellBook?.get?.(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
-      const costs = castCosts(spell, { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 });
+      const facts = { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 };
+      const costs = castCosts(spell, facts);
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
+      const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(facts) / 100) : null;
       return {
         spellId: id,
-        name: spell.name,
+        name: echo?.name ?? spell.name,
+        ...(echo ? { tip: echo.tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
         kind: SPELL_KINDS[spell.type] ?? 'effect',
@@ -144,6 +149,7 @@ export class HudFeed {
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
     sink.poolMeter(this.facts.siteMeter());
+    sink.sites(...this.facts.siteSummary());
     const block = dead ? null : this.facts.castBlock();
     sink.castBlock(block?.text ?? null, block?.soft ?? false);
   }

@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-features');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -25,10 +25,7 @@ before(async () => {
     .list(1, 'Fire Law', { 1: 1, 2: 2 })
     .classTable('magician', [1])
     .build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
-  server.addUser('Ayla', { characters: [ember], flags: ADMIN });
+  serveEmber(server, spells, { flags: ADMIN });
   server.serveArena(1);
 });
 
@@ -48,38 +45,8 @@ function pageSetup({ touch }) {
   Object.defineProperty(navigator, 'getGamepads', { value: () => [null, window.__pad], configurable: true });
 }
 
-/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
-async function until(page, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let state;
-  while (Date.now() < deadline) {
-    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
-    if (state && check(state)) return state;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
-}
-
 /** A fresh page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos. @param {{ touch?: boolean }} [options] */
-async function enterArena({ touch = false } = {}) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT, hasTouch: touch });
-  const { page } = watched;
-  await page.addInitScript(pageSetup, { touch });
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
-  await until(page, (state) => state.frames > 2, 'frames are drawn');
-  return watched;
-}
+const enterArena = ({ touch = false } = {}) => enterFortCaldera(harness, { viewport: VIEWPORT, hasTouch: touch, setup: pageSetup, setupArgument: { touch } });
 
 /** The casts the fake game server has had so far. */
 const casts = () => harness.server.messagesOf('castProjectile').length;
@@ -174,16 +141,23 @@ test('"/admin" opens the panel, and "Night on" with 5 sends "/arena_night 5"', a
   await context.close();
 });
 
-test('two song bars each silence their own song', async () => {
+test('two song bars each silence their own song; the status lines name the songs and a song that ended', async () => {
   const { context, page, problems } = await enterArena();
-  const song = (songId, flags) => ({ type: 'bardSong', bardId: 1, kind: 0, songId, stacks: 2, flags, radius: 224, durationMs: 0, targets: [] });
-  harness.server.sendToArena(song(9999, 0), song(531, 0), song(532, 16));
+  const song = (songId, flags, fields = {}) => ({ type: 'bardSong', bardId: 1, kind: 0, songId, stacks: 2, flags, radius: 224, durationMs: 0, targets: [], ...fields });
+  const crowd = Array.from({ length: 3000 }, (_, i) => ({ id: i % 256 }));
+  harness.server.sendToArena(song(9999, 0), song(531, 1), song(532, 16), song(9999, 0, { kind: 2, targets: crowd }), song(532, 16, { kind: 1, targets: crowd }));
   const bars = page.locator('.song-bar:not([hidden])');
   await page.waitForFunction(() => document.querySelectorAll('.song-bar:not([hidden])').length === 2);
-  await page.screenshot({ path: join(output, 'song-bars-1024x640.png') });
+  const statusLines = () => page.locator('.status-lines .status-line').allTextContents();
+  await page.waitForFunction(() => document.querySelectorAll('.status-lines .status-line').length === 2);
+  assert.deepEqual(await statusLines(), ['Song: March of Haste, Crescendo 2/5', 'Song: Hymn of Mending, Crescendo 2/5']);
   await bars.nth(1).click();
   const second = await harness.server.waitFor('stopSong');
   assert.equal(second.songId, 532);
+  harness.server.sendToArena(song(532, 16 | 2), { type: 'chat', from: 0, target: 0, chatType: 3, text: '[System] You stop Hymn of Mending.' });
+  await page.waitForFunction(() => [...document.querySelectorAll('.status-lines .status-line')].map((line) => line.textContent).join('|')
+    === 'Song: March of Haste, Crescendo 2/5|You stop Hymn of Mending.');
+  await page.screenshot({ path: join(output, 'song-bars-1024x640.png') });
   await bars.nth(0).click();
   await harness.server.waitFor('stopSong', (message) => message.songId === 531);
   assert.deepEqual(problems, []);
