@@ -7,6 +7,7 @@ import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/in
 import { bindings, keyName } from '../input/index.js';
 import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
+import { openGuide } from '../pages/index.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
 import { interfaceMode, prefStore } from '../shell/settings.js';
@@ -168,6 +169,16 @@ export async function mountClassicHud(screen, given) {
     rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
+    // The guide opens over the arena in place of the settings.
+    links: [
+      { label: 'How to play', section: undefined }, { label: 'Arena types', section: 'arena-types' }, { label: 'Controls', section: 'controls' },
+    ].map(({ label, section }) => ({
+      label,
+      run: () => {
+        hud.toggleSettings();
+        openGuide({ classic: true, section });
+      },
+    })),
   });
   const hud = new ClassicArenaHud({
     kit,

@@ -13,6 +13,8 @@ import { settingsLayout } from './settings-layout.js';
  */
 
 const ARROW = 20;
+/** In a panel too low for it, this link stands at the top left instead of in the link line. */
+const TOP_LEFT_LINK = 'Arena types';
 const SAMPLE = { w: 26, h: 20 };
 
 export class ClassicSettingsPage {
@@ -117,9 +119,14 @@ export class ClassicSettingsPage {
   /** @param {ClassicPaint} paint @param {import('./settings-layout.js').SettingsLayout} layout */
   #links(paint, layout) {
     const { panel } = this;
-    if (!this.links.length) return;
-    const gap = panel.w / (this.links.length + 1);
-    this.links.forEach((link, i) => paint.link({ id: `settings-link-${i}`, text: link.label, x: Math.round(panel.x + gap * (i + 1)), y: layout.linksY, align: 'centre', onClick: link.run }));
+    const aside = layout.low ? this.links.find((link) => link.label === TOP_LEFT_LINK) : undefined;
+    const line = this.links.filter((link) => link !== aside);
+    const id = (/** @type {PageLink} */ link) => `settings-link-${this.links.indexOf(link)}`;
+    if (aside) this.controls.set(aside.label, paint.link({ id: id(aside), text: aside.label, x: panel.x + 10, y: panel.y + 8, onClick: aside.run }));
+    const gap = panel.w / (line.length + 1);
+    line.forEach((link, i) => {
+      this.controls.set(link.label, paint.link({ id: id(link), text: link.label, x: Math.round(panel.x + gap * (i + 1)), y: layout.linksY, align: 'centre', onClick: link.run }));
+    });
   }
 
   /** @param {(() => void) | undefined} step */
