@@ -193,7 +193,7 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.ok(aside.x < view.x + 40 && aside.y < view.y + 30, `"Arena types" at the top left: ${JSON.stringify(aside)}`);
       const line = await page.evaluate(() => ['How to play', 'Controls'].map((label) => globalThis.cvClassicSettings.controls.get(label).y));
       assert.ok(line.every((y) => y > view.y + view.h - 40), 'the other links in the link line');
-      await pressRegion(page, 'settings-link-1');
+      await pressRegion(page, 'settings-link-2');
       await page.locator('.guide[role="dialog"]').waitFor({ timeout: 10000 });
       assert.equal(await open(), false, 'the settings make way for the guide');
       await page.locator('.guide .g-close').click();

@@ -14,7 +14,7 @@ import { ClassicSettingsPage } from '../settings/settings-page.js';
 export class HudSettingsOverlay {
   /**
    * @param {import('../kit/classic-kit.js').ClassicKit} kit
-   * @param {{ rows: () => SettingRow[], close: () => void, leave: () => void, links?: { label: string, run: () => void }[] }} parts
+   * @param {{ rows: () => SettingRow[], close: () => void, leave: () => void, links?: import('../settings/settings-page.js').PageLink[] }} parts
    */
   constructor(kit, { rows, close, leave, links = [] }) {
     this.kit = kit;
