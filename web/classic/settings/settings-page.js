@@ -119,7 +119,9 @@ export class ClassicSettingsPage {
   #links(paint, layout) {
     const texts = this.links.map((link) => (typeof link.label === 'function' ? link.label() : link.label));
     const places = settingsLinkPlaces(this.links.map((link, i) => ({ width: paint.measure(texts[i], FONT.list), cornerWhenLow: link.cornerWhenLow })), this.panel, layout);
-    this.links.forEach((link, i) => paint.link({ id: `settings-link-${i}`, text: texts[i], x: places[i].x, y: places[i].y, onClick: link.run }));
+    this.links.forEach((link, i) => {
+      this.controls.set(texts[i], paint.link({ id: `settings-link-${i}`, text: texts[i], x: places[i].x, y: places[i].y, onClick: link.run }));
+    });
   }
 
   /** @param {(() => void) | undefined} step */
