@@ -255,7 +255,7 @@ export class ClassicTavernScreen {
     paint.text('Num', FONT.small, INK.normal, headers.number, y);
     paint.text('Name', FONT.small, INK.normal, columns.name, y);
     paint.text('Level', FONT.small, INK.normal, columns.level, y);
-    paint.text('Plrs', FONT.small, INK.normal, columns.players, y);
+    paint.text(paint.measure('Players', FONT.small) <= columns.mode - columns.players - 4 ? 'Players' : 'Plrs', FONT.small, INK.normal, columns.players, y);
     paint.text('Mode', FONT.small, INK.normal, columns.mode, y);
     paint.text('Time', FONT.small, INK.normal, columns.time, y);
     paint.text('Bots', FONT.small, INK.normal, headers.bots, y);
