@@ -14,6 +14,8 @@ import { settingsLayout, settingsLinkPlaces } from './settings-layout.js';
  */
 
 const ARROW = 20;
+/** A change may take effect a moment later (full screen): the rows are read again after it. */
+const READ_AGAIN_MS = 300;
 const SAMPLE = { w: 26, h: 20 };
 
 export class ClassicSettingsPage {
@@ -36,6 +38,8 @@ export class ClassicSettingsPage {
     this.controls = new Map();
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;
+    /** @type {ReturnType<typeof setTimeout> | null} */
+    this.timer = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -128,6 +132,11 @@ export class ClassicSettingsPage {
   #change(step) {
     step?.();
     this.stage?.invalidate();
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.stage?.invalidate();
+    }, READ_AGAIN_MS);
   }
 
   /** @param {KeyboardEvent} event */
@@ -147,6 +156,8 @@ export class ClassicSettingsPage {
   }
 
   dispose() {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
     if (globalThis.cvClassicSettings === this) globalThis.cvClassicSettings = undefined;
   }
 }
