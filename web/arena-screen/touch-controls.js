@@ -19,6 +19,7 @@ import { prefStore } from '../shell/pref-store.js';
  * @property {(slot: number) => string | null} slotName the spell in a slot
  * @property {() => { enemyUnder: boolean, assist: boolean }} aim
  * @property {() => void} openChat
+ * @property {(on: boolean) => void} showScoreboard shows or hides the scoreboard
  * @property {() => { label: string, run: () => void }[]} menuEntries the arena's own menu entries
  * @property {() => number} now milliseconds
  */
@@ -38,6 +39,7 @@ export class TouchControls {
   editing = false;
   runOn = false;
   crouchOn = false;
+  scoreboardOn = false;
   /** @type {Map<string, number>} code to the fingers holding it */
   #holds = new Map();
   /** @type {Set<string>} the codes this module put in the input's set */
@@ -69,6 +71,7 @@ export class TouchControls {
     this.top = makeElement('div.tc-top',
       makeElement('button.tc-bias', { type: 'button', title: 'How the shrine or pool here stands', onclick: () => parts.act('bias') }, 'B'),
       makeElement('button.tc-chat', { type: 'button', onclick: () => parts.openChat() }, 'CHAT'),
+      makeElement('button.tc-tab', { type: 'button', title: 'Scoreboard (tap again to hide it)', onclick: () => this.toggleScoreboard() }, 'TAB'),
       makeElement('button.tc-menu-button', { type: 'button', 'aria-label': 'Menu', onclick: () => this.toggleMenu() }, '☰'));
     this.portrait = makeElement('div.tc-portrait', { hidden: true },
       makeElement('p', 'Turn your device sideways to play.'),
@@ -107,6 +110,7 @@ export class TouchControls {
     this.stick.moving = false;
     this.look.pointer = -1;
     this.crouchOn = false;
+    if (this.scoreboardOn) this.toggleScoreboard();
     this.base.hidden = true;
     for (const button of Object.values(this.buttons)) button.classList.remove('held');
     this.apply(this.parts.input.touchKeys);
@@ -219,6 +223,12 @@ export class TouchControls {
     this.relayout();
   }
 
+  /** TAB: the scoreboard shows until it is tapped again. */
+  toggleScoreboard() {
+    this.scoreboardOn = !this.scoreboardOn;
+    this.parts.showScoreboard(this.scoreboardOn);
+  }
+
   toggleMenu() {
     if (!this.menuList.hidden) {
       this.menuList.hidden = true;
@@ -232,7 +242,11 @@ export class TouchControls {
     }, label);
     const phone = innerWidth <= 560 || innerHeight <= 560;
     clearChildren(this.menuList).append(
-      ...(phone ? [entry('Write a message', () => this.parts.openChat()), entry('Shrine or pool', () => this.parts.act('bias'))] : []),
+      ...(phone ? [
+        entry('Write a message', () => this.parts.openChat()),
+        entry('Scoreboard', () => this.toggleScoreboard()),
+        entry('Shrine or pool', () => this.parts.act('bias')),
+      ] : []),
       ...this.parts.menuEntries().map(({ label, run }) => entry(label, run)),
       entry('Edit touch layout', () => this.openEditor()),
       entry('Close', () => {}));

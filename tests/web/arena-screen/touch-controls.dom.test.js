@@ -31,6 +31,7 @@ function controls() {
     slotName: (slot) => ['Spark', 'A very long spell name indeed'][slot] ?? null,
     aim: () => ({ enemyUnder: false, assist: false }),
     openChat: () => acted.push('chat'),
+    showScoreboard: (on) => acted.push(`scoreboard ${on}`),
     menuEntries: () => [{ label: 'Config', run: () => acted.push('config') }],
     now: () => clock,
   });
@@ -128,6 +129,30 @@ test('DUCK toggles, JUMP holds, USE presses; hiding releases everything', () => 
   touch.setVisible(false);
   assert.deepEqual([...input.touchKeys], ['KeyQ']);
   touch.dispose();
+});
+
+test('TAB shows the scoreboard until tapped again; on a phone the menu has it too; hiding lets it go', () => {
+  const { touch, acted } = controls();
+  const tab = touch.top.querySelector('.tc-tab');
+  tab.click();
+  tab.click();
+  assert.deepEqual(acted, ['scoreboard true', 'scoreboard false']);
+  const [width, height] = [globalThis.innerWidth, globalThis.innerHeight];
+  globalThis.innerWidth = 540;
+  globalThis.innerHeight = 400;
+  try {
+    touch.toggleMenu();
+    const labels = [...touch.menuList.querySelectorAll('button')].map((entry) => entry.textContent);
+    assert.deepEqual(labels, ['Write a message', 'Scoreboard', 'Shrine or pool', 'Config', 'Edit touch layout', 'Close']);
+    touch.menuList.querySelectorAll('button')[1].click();
+    assert.equal(touch.menuList.hidden, true);
+    touch.setVisible(false);
+    assert.deepEqual(acted.slice(2), ['scoreboard true', 'scoreboard false']);
+  } finally {
+    globalThis.innerWidth = width;
+    globalThis.innerHeight = height;
+    touch.dispose();
+  }
 });
 
 test('a stored stick anchored "tr" and a non-number scale keep their defaults on the page', () => {
