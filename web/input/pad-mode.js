@@ -38,11 +38,17 @@ export function padMenuChoice({ controllerMode, classic, optionsShown, menuOpen 
  * @returns {number | null}
  */
 export function tipCardButton(bindings) {
-  const used = new Set();
-  for (const buttons of Object.values(bindings ?? {})) {
-    if (Array.isArray(buttons)) for (const button of buttons) used.add(button);
+  for (const button of TIP_BUTTONS) if (!bound(bindings, button)) return button;
+  return null;
+}
+
+/** @param {PadBindings} bindings @param {number} button */
+function bound(bindings, button) {
+  for (const action in bindings) {
+    const buttons = bindings[action];
+    if (Array.isArray(buttons) && buttons.includes(button)) return true;
   }
-  return TIP_BUTTONS.find((button) => !used.has(button)) ?? null;
+  return false;
 }
 
 /**
