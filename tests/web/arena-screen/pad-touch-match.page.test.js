@@ -11,10 +11,10 @@ import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { driveShortMatch } from '../../fakes/fake-match.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { enterFortCaldera, untilArena as until } from './arena-entry.js';
 
 const output = join(root, 'test-output', 'pad-touch-match');
-const VIEWPORT = { width: 1024, height: 640 };
 const BOT_BIRCH = 22;
 const START_X = 640;
 const START_Y = 960;
@@ -56,38 +56,8 @@ function pageSetup({ touch }) {
   Object.defineProperty(navigator, 'getGamepads', { value: () => [window.__pad], configurable: true });
 }
 
-/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
-async function until(page, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let state;
-  while (Date.now() < deadline) {
-    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
-    if (state && check(state)) return state;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
-}
-
-/** A fresh page signed in as Ayla, in Fort Caldera as Chaos with Ember. @param {{ touch: boolean }} options */
-async function enterArena({ touch }) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT, hasTouch: touch });
-  const { page } = watched;
-  await page.addInitScript(pageSetup, { touch });
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
-  await until(page, (state) => state.frames > 2, 'frames are drawn');
-  return watched;
-}
+/** A fresh page in Fort Caldera as Chaos. @param {{ touch: boolean }} options */
+const enterArena = ({ touch }) => enterFortCaldera(harness, { touch, setup: pageSetup });
 
 /** The controller the page reads: the left stick and the buttons held down. */
 function padDriver(page) {
