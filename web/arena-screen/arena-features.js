@@ -33,6 +33,8 @@ const gamepads = () => (typeof navigator.getGamepads === 'function' ? navigator.
 export class ArenaFeatures {
   /** @type {{ theme: string, at: number } | null} */
   heardTheme = null;
+  /** @type {number[] | null} the spell keys the quick buttons were labelled from */
+  quickKeys = null;
 
   /** @param {ArenaScreen} screen */
   constructor(screen) {
@@ -199,6 +201,10 @@ export class ArenaFeatures {
 
   /** @param {number} seconds the frame's length */
   frame(seconds) {
+    if (this.touch.visible && this.quickKeys !== this.screen.spellKeys) {
+      this.quickKeys = this.screen.spellKeys;
+      this.touch.quick();
+    }
     this.pad.frame(seconds);
     this.padPanel.frame();
     this.touch.frame(seconds);

@@ -4,6 +4,7 @@ import {
   saveControllerMode, savePadBindings, savePadCalibration, savePadInvertY,
 } from '../input/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
+import { deadZoneRows, vibrationRow } from './input-rows.js';
 
 /**
  * The gamepad side of the Controls panel: two boxes per action that take the next button
@@ -54,7 +55,8 @@ export class PadControlsPanel {
       this.layoutLine, this.rows,
       makeElement('label', this.invert, ' Invert look (push up to look down)'),
       makeElement('label', this.padMode, ' Controller mode (menus and panels with the gamepad)'),
-      makeElement('label', this.rumble, ' Vibration (controller mode)'),
+      makeElement('label', this.rumble, ' Vibrate the gamepad (controller mode)'),
+      makeElement('div.pad-feel', vibrationRow(), ...deadZoneRows()),
       makeElement('div.pad-buttons',
         button('Calibrate right stick', () => this.#say(this.calibration.start(this.#read(), this.parts.now()).message)),
         button('Reset calibration', () => this.#resetCalibration()),

@@ -4,6 +4,8 @@ import {
 } from '../arena/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
+import { vibrationRow } from './input-rows.js';
+import { touchSettingsPanel } from './touch-settings.js';
 
 /**
  * The on-screen controls of a touch screen: a movement stick under the left thumb, a look
@@ -51,6 +53,8 @@ export class TouchControls {
   #presses = new Map();
   /** @type {HTMLElement | null} */
   editor = null;
+  /** @type {HTMLElement | null} */
+  settings = null;
 
   /** @param {TouchParts} parts */
   constructor(parts) {
@@ -286,13 +290,36 @@ export class TouchControls {
     this.editor = makeElement('div.tc-editor', { role: 'dialog', 'aria-label': 'Edit touch layout' },
       makeElement('p', 'Drag a control to move it; it keeps to the nearest corner.'), ...rows, ...quick, makeElement('div', ...presets),
       makeElement('div.tc-editor-buttons',
+        makeElement('button.tc-open-settings', { type: 'button', onclick: () => this.openSettings() }, 'Touch settings'),
         makeElement('button.tc-save', { type: 'button', onclick: () => this.closeEditor(true) }, 'Save'),
         makeElement('button.tc-cancel', { type: 'button', onclick: () => this.closeEditor(false) }, 'Cancel')));
     this.element.append(this.editor);
   }
 
+  /** The touch preferences, over the editor; each change is stored and laid out at once. */
+  openSettings() {
+    this.settings?.remove();
+    this.settings = makeElement('div.tc-settings-box',
+      touchSettingsPanel(this.prefs, (changes) => this.setPrefs(changes), () => this.closeSettings()), vibrationRow());
+    (this.editor ?? this.element).append(this.settings);
+  }
+
+  closeSettings() {
+    this.settings?.remove();
+    this.settings = null;
+  }
+
+  /** @param {Partial<import('../arena/touch-prefs.js').TouchPrefs>} changes */
+  setPrefs(changes) {
+    this.prefs = readTouchPrefs(JSON.stringify({ ...this.prefs, ...changes }));
+    prefStore.set(PREFS_KEY, JSON.stringify(this.prefs));
+    this.relayout();
+    this.quick();
+  }
+
   /** @param {boolean} [save] */
   closeEditor(save = false) {
+    this.closeSettings();
     if (!this.editing) return;
     this.editing = false;
     this.element.classList.remove('tc-editing');

@@ -155,6 +155,22 @@ test('TAB shows the scoreboard until tapped again; on a phone the menu has it to
   }
 });
 
+test('the editor\'s touch settings store the preferences and lay the controls out again', () => {
+  const { touch } = controls();
+  assert.equal(touch.buttons.run.classList.contains('tc-off'), true, 'RUN shows only with its toggle');
+  touch.openEditor();
+  touch.editor.querySelector('.tc-open-settings').click();
+  const toggle = touch.editor.querySelector('input[name="touch-runToggle"]');
+  toggle.checked = true;
+  toggle.dispatchEvent(new Event('change'));
+  assert.equal(touch.buttons.run.classList.contains('tc-off'), false);
+  assert.equal(JSON.parse(localStorage.getItem('cv.touch.prefs')).runToggle, true);
+  touch.editor.querySelector('.tc-settings-done').click();
+  assert.equal(touch.editor.querySelector('.tc-settings'), null);
+  touch.closeEditor(false);
+  touch.dispose();
+});
+
 test('a stored stick anchored "tr" and a non-number scale keep their defaults on the page', () => {
   localStorage.setItem('cv.touch.layout', JSON.stringify({ v: 1, controls: {
     stick: { at: 'tr', x: 0.4, y: 0, scale: 1, opacity: 1 },
