@@ -239,6 +239,7 @@ export class ArenaFeatures {
     if (!screen.panels.results.hidden) return { element: screen.panels.results, back: null };
     if (screen.sheet.shown()) return { element: screen.sheet.element, back: () => screen.sheet.hide() };
     if (screen.menu.isOpen()) return { element: screen.menu.list, back: () => screen.menu.close() };
+    if (screen.chatLine.typing()) return { element: screen.chatLine.element, back: null };
     return null;
   }
 

@@ -1,11 +1,13 @@
 import { PadFrames, PadMemory, focusStep, menuEdges, padCalibration, readPad } from '../input/index.js';
+import { PadKeyboard, takesText } from './pad-keyboard.js';
 
 /**
  * The page's controller navigation in controller mode: the controller's fixed menu moves
  * (d-pad or left stick, A, B, LB and RB) walk the focus through the open panel's controls and
  * click them. Outside a match the panel is the topmost open dialog, else the page; during a
  * match the arena says which of its panels is open, and the navigation has the controller
- * only then (the arena's own polling is gated meanwhile).
+ * only then (the arena's own polling is gated meanwhile). A on a text field opens the
+ * on-screen keyboard, which then takes the moves (LB deletes, RB types a space) until B.
  *
  * @typedef {{ element: HTMLElement, back: (() => void) | null }} NavPanel
  * @typedef {object} NavParts
@@ -38,6 +40,8 @@ export class PadNavigation {
   frameRequest = null;
   /** @type {(() => NavPanel | null) | null} the arena's open panel, while a match runs */
   #arenaPanel = null;
+  /** @type {PadKeyboard | null} */
+  keyboard = null;
 
   /** @param {NavParts} parts */
   constructor(parts) {
@@ -56,6 +60,7 @@ export class PadNavigation {
   }
 
   stop() {
+    this.keyboard?.close();
     this.running = false;
     document.documentElement.classList.remove('pad-nav');
     if (this.frameRequest !== null) this.cancelFrame(this.frameRequest);
@@ -95,16 +100,22 @@ export class PadNavigation {
 
   /** Whether the navigation has the controller in hand. */
   owns() {
-    return this.running && this.panel() !== null;
+    return this.running && (this.keyboard !== null || this.panel() !== null);
   }
 
   /** One reading: the menu moves that start now act on the open panel. */
   step() {
+    if (this.keyboard && !usable(this.keyboard.field)) this.keyboard.close();
     const reading = readPad(this.parts.getGamepads, this.memory);
-    const panel = reading ? this.panel() : null;
-    const previous = this.frames.next(reading?.state ?? null, panel === null);
-    if (!reading || !panel || previous === null) return;
+    const panel = reading && !this.keyboard ? this.panel() : null;
+    const previous = this.frames.next(reading?.state ?? null, !this.keyboard && panel === null);
+    if (!reading || previous === null) return;
     const edges = menuEdges(reading.state, previous);
+    if (this.keyboard) {
+      this.#type(this.keyboard, edges);
+      return;
+    }
+    if (!panel) return;
     if (edges.back) this.#back(panel);
     else if (edges.press) this.#press(panel.element);
     else if (edges.nextTab || edges.prevTab) this.#tab(panel.element, edges.nextTab ? 1 : -1);
@@ -154,8 +165,26 @@ export class PadNavigation {
   /** @param {HTMLElement} panel */
   #press(panel) {
     const focused = this.#focused(panel);
-    if (focused) focused.click();
-    else this.#move(panel, 1);
+    if (focused && takesText(focused)) {
+      const keyboard = new PadKeyboard(/** @type {HTMLInputElement} */ (focused), () => {
+        if (this.keyboard === keyboard) this.keyboard = null;
+      });
+      this.keyboard = keyboard;
+    } else if (focused) {
+      focused.click();
+    } else {
+      this.#move(panel, 1);
+    }
+  }
+
+  /** @param {PadKeyboard} keyboard @param {ReturnType<typeof menuEdges>} edges */
+  #type(keyboard, edges) {
+    if (edges.back) keyboard.close();
+    else if (edges.press) keyboard.press();
+    else if (edges.prevTab) keyboard.type('Delete');
+    else if (edges.nextTab) keyboard.type('Space');
+    else if (edges.left || edges.right) keyboard.move(edges.right ? 1 : -1, 0);
+    else if (edges.up || edges.down) keyboard.move(0, edges.down ? 1 : -1);
   }
 
   /** @param {HTMLElement} panel @param {1 | -1} step */

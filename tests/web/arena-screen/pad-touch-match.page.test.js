@@ -2,7 +2,8 @@
 // headless Chromium against cv-serve and the fake game server's short match: the player moves,
 // holds the scoreboard open, casts the spell that ends the match, and goes back to the tavern
 // from the results. The controller plays in controller mode, so its menu button opens the
-// options and the results are reached through the page's controller navigation.
+// options, its on-screen keyboard writes a chat line, and the results are reached through
+// the page's controller navigation.
 // Screenshots are kept in test-output/pad-touch-match/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -18,7 +19,7 @@ const output = join(root, 'test-output', 'pad-touch-match');
 const BOT_BIRCH = 22;
 const START_X = 640;
 const START_Y = 960;
-const BUTTON = Object.freeze({ A: 0, B: 1, Y: 3, RT: 7, START: 9, DOWN: 13 });
+const BUTTON = Object.freeze({ A: 0, B: 1, Y: 3, RT: 7, START: 9, DOWN: 13, LEFT: 14, RIGHT: 15 });
 let harness;
 
 before(async () => {
@@ -82,7 +83,7 @@ function padDriver(page) {
 const focusedText = (page) => page.evaluate(() => document.activeElement?.textContent ?? '');
 const moved = (state) => state.body.x !== START_X || state.body.y !== START_Y;
 
-test('a controller plays a match: moves, opens the options, holds the scoreboard, casts, and leaves from the results', async () => {
+test('a controller plays a match: moves, opens the options, chats, holds the scoreboard, casts, and leaves from the results', async () => {
   const { server } = harness;
   const { context, page, problems } = await enterArena({ touch: false });
   const pad = padDriver(page);
@@ -104,6 +105,23 @@ test('a controller plays a match: moves, opens the options, holds the scoreboard
   await page.screenshot({ path: join(output, 'pad-options-1024x640.png') });
   await pad.press(BUTTON.B);
   await page.locator('.arena-menu').waitFor({ state: 'hidden' });
+
+  await pad.press(BUTTON.START);
+  await page.locator('.arena-buttons.cfg-open').waitFor();
+  for (let step = 0; step < 8 && await focusedText(page) !== 'Chat'; step += 1) await pad.press(BUTTON.DOWN);
+  await pad.press(BUTTON.A);
+  await page.locator('.chat-line-box:not([hidden])').waitFor();
+  await pad.press(BUTTON.A);
+  await page.locator('.pad-keyboard').waitFor();
+  for (const button of [BUTTON.DOWN, BUTTON.RIGHT, BUTTON.RIGHT, BUTTON.RIGHT, BUTTON.RIGHT, BUTTON.A, BUTTON.A, BUTTON.DOWN, BUTTON.DOWN]) {
+    await pad.press(button);
+  }
+  await page.screenshot({ path: join(output, 'pad-keyboard-1024x640.png') });
+  await pad.press(BUTTON.LEFT);
+  const said = server.nextMessage('chat', (message) => message.text === 'gg');
+  await pad.press(BUTTON.A);
+  await said;
+  await page.locator('.pad-keyboard').waitFor({ state: 'detached' });
 
   await pad.set([0, 0, 0, 0], [BUTTON.Y]);
   await page.locator('.arena-scoreboard', { hasText: 'Bot Birch' }).waitFor();

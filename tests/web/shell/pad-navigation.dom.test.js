@@ -25,6 +25,7 @@ const LEFT = 14;
 const RIGHT = 15;
 const A = 0;
 const B = 1;
+const LB = 4;
 const RB = 5;
 
 const gamepad = (down = []) => ({
@@ -157,4 +158,74 @@ test('no controller, or one that throws, does nothing', () => {
     assert.equal(document.activeElement, document.body);
     nav.stop();
   }
+});
+
+test('A on a text field opens the on-screen keyboard: the d-pad marks keys, A types, LB deletes, RB spaces, B closes', () => {
+  const app = document.getElementById('app');
+  const field = makeElement('input', { type: 'text', name: 'say', maxlength: 4 });
+  const typed = [];
+  field.addEventListener('input', () => typed.push(field.value));
+  app.append(field);
+  const { press, nav } = navigation(app);
+  press(DOWN);
+  press(A);
+  const keyboard = document.querySelector('.pad-keyboard');
+  assert.ok(keyboard, 'the keyboard opens');
+  assert.equal(nav.owns(), true);
+  assert.equal(keyboard.querySelector('.pad-key-at').textContent, 'q', 'it starts on the first letter');
+  press(A);
+  press(RIGHT);
+  press(A);
+  press(RB);
+  press(LB);
+  press(UP);
+  press(A);
+  assert.deepEqual(typed, ['q', 'qw', 'qw ', 'qw', 'qw2']);
+  press(A);
+  press(A);
+  assert.equal(field.value, 'qw22', 'the field\'s length limit holds');
+  assert.equal(document.activeElement, field, 'the field keeps the focus');
+  press(B);
+  assert.equal(document.querySelector('.pad-keyboard'), null);
+  press(B);
+  assert.equal(field.value, 'qw22', 'the second B is the panel\'s back, not a key');
+});
+
+test('the keyboard\'s Shift types capitals, and Enter closes it and gives the field an Enter', () => {
+  const app = document.getElementById('app');
+  const field = makeElement('input', { type: 'text' });
+  const keys = [];
+  field.addEventListener('keydown', (event) => keys.push(event.code));
+  app.append(field);
+  const { press } = navigation(app);
+  press(DOWN);
+  press(A);
+  for (let step = 0; step < 3; step += 1) press(DOWN);
+  assert.equal(document.querySelector('.pad-key-at').dataset.key, 'Shift');
+  press(A);
+  press(UP);
+  press(A);
+  assert.equal(field.value, 'Z');
+  press(DOWN);
+  press(RIGHT);
+  press(RIGHT);
+  press(RIGHT);
+  assert.equal(document.querySelector('.pad-key-at').dataset.key, 'Enter');
+  press(A);
+  assert.deepEqual(keys, ['Enter']);
+  assert.equal(document.querySelector('.pad-keyboard'), null);
+});
+
+test('the keyboard closes when its field goes away', () => {
+  const app = document.getElementById('app');
+  const box = makeElement('div', makeElement('input', { type: 'text' }));
+  app.append(box);
+  const { press, nav } = navigation(app);
+  press(DOWN);
+  press(A);
+  assert.ok(document.querySelector('.pad-keyboard'));
+  box.hidden = true;
+  nav.step();
+  assert.equal(document.querySelector('.pad-keyboard'), null);
+  nav.stop();
 });
