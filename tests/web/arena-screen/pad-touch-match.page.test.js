@@ -9,11 +9,9 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { driveShortMatch } from '../../fakes/fake-match.js';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, untilArena as until } from './arena-entry.js';
+import { enterFortCaldera, serveEmber, untilArena as until } from './arena-entry.js';
 
 const output = join(root, 'test-output', 'pad-touch-match');
 const BOT_BIRCH = 22;
@@ -26,17 +24,7 @@ before(async () => {
   mkdirSync(output, { recursive: true });
   harness = await startBrowserHarness('pad-touch-match');
   const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 })
-    .classTable('magician', [1])
-    .build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
-  server.addUser('Ayla', { characters: [ember] });
-  server.serveArena(1);
+  serveEmber(server);
   driveShortMatch(server, { victimId: BOT_BIRCH });
 });
 
