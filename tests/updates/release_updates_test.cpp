@@ -278,7 +278,10 @@ TEST_F(ReleaseUpdates, TheClientEndsDownloadsThatNeverEndOrExceedTheCap)
     auto stalled = client->get(endless.origin() + "/stall");
     ASSERT_FALSE(stalled);
     EXPECT_TRUE(stalled.error().message.starts_with("Timeout was reached")) << stalled.error().message;
-    auto huge = client->get(endless.origin() + "/huge");
+    // The cap ends the download at its headers; a slow machine's handshake must not time it out first.
+    auto patient = UpdateClient::create({"0.2.26", pem, std::chrono::milliseconds(60000)});
+    ASSERT_TRUE(patient);
+    auto huge = patient->get(endless.origin() + "/huge");
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().message, "response too large");
 }

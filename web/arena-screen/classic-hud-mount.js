@@ -1,12 +1,15 @@
-import { ClassicArenaHud } from '../classic/hud/index.js';
+import { ClassicArenaHud, HudSettingsOverlay } from '../classic/hud/index.js';
+import { gameImageFrames } from '../classic/game-image-frames.js';
 import { ClassicKit } from '../classic/kit/index.js';
+import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
-import { clockText, inPlayerOrder, secondsLeft } from '../hud/index.js';
+import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
+import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
-import { interfaceMode } from '../shell/settings.js';
+import { interfaceMode, prefStore } from '../shell/settings.js';
 
 /**
  * The Classic arena display of the Classic interface modes: the arena screen's display calls
@@ -24,11 +27,20 @@ export function classicArena() {
   return mode === 'classic' || mode === 'classic-wide';
 }
 
+const smallTouch = () => globalThis.matchMedia?.('(pointer: coarse)').matches === true && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE;
+
 /** Classic Wide lays out wide, except on a small touch screen. */
-function wide() {
-  if (interfaceMode() !== 'classic-wide') return false;
-  const coarse = globalThis.matchMedia?.('(pointer: coarse)').matches === true;
-  return !(coarse && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE);
+const wide = () => interfaceMode() === 'classic-wide' && !smallTouch();
+
+/**
+ * F1 in a Classic arena: the settings over the view, in place of the Modern menu.
+ * @param {ArenaScreen} screen @returns {boolean} whether the Classic display took the key
+ */
+export function toggleClassicSettings(screen) {
+  if (!screen.classicHud) return false;
+  screen.input.releaseAll();
+  screen.classicHud.toggleSettings();
+  return true;
 }
 
 /** What the match's panels read of the screen. @param {ArenaScreen} screen */
@@ -40,7 +52,7 @@ export function scoreContext(screen) {
     mode: listing?.mode ?? 0,
     arena: titleOf(listing ?? {}),
     pools: [0, 0, 0, 0],
-    showBots: false,
+    showBots: prefStore.get('sb.bots') === '1',
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
       if (player) return { name: player.name, cls: className(player.class) };
@@ -119,12 +131,18 @@ function factsOf(screen) {
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
       return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
     },
-    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
+    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [], arena: screen.features?.songLines ?? [] }),
     spellLists: () => spellListsOf(screen),
     belowRealLevel: () => false,
     slotKey: (slot) => {
       const code = bindings()[`slot${slot}`]?.[0];
       return code ? keyName(code) : String(slot + 1);
+    },
+    countdown: () => countdownPhase(session.matchPhase),
+    serverNow: () => session.now?.() ?? Date.now(),
+    picture: async (image) => {
+      const def = screen.record.images?.byNumber?.(image);
+      return def ? (await gameImageFrames(gameFiles).frame(def.name)) ?? null : null;
     },
   };
 }
@@ -138,6 +156,19 @@ function factsOf(screen) {
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
+  // The look projection is the screen's: a change in the settings goes to it at once.
+  const arenaPrefs = {
+    get: (/** @type {string} */ name) => prefStore.get(name),
+    set: (/** @type {string} */ name, /** @type {string} */ text) => {
+      if (name === 'view.perspective') screen.setPerspective(text !== '0', false);
+      else prefStore.set(name, text);
+    },
+  };
+  const settings = new HudSettingsOverlay(kit, {
+    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
+    close: () => hud.toggleSettings(),
+    leave: () => screen.leave(''),
+  });
   const hud = new ClassicArenaHud({
     kit,
     facts: factsOf(screen),
@@ -146,11 +177,17 @@ export async function mountClassicHud(screen, given) {
       readySpell: (spellId, slot) => {
         void screen.sheet.assign(readySpell(sizedKeys(screen.spellKeys, screen.usableSlots().length), slot, spellId));
       },
+      openLoadouts: () => {
+        screen.input.releaseAll();
+        hud.showPanel();
+      },
     },
     wide,
     parent: screen.root,
     chatInput: screen.chatLine.input,
+    settings,
   });
+  hud.usePanel(arenaLoadouts(screen, hud));
   screen.root.classList.add('classic-hud');
   document.body.classList.add('classic-arena');
   screen.hud.mirror = hud;
