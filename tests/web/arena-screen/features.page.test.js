@@ -6,10 +6,12 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilArena as until } from './arena-entry.js';
+import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-features');
+const VIEWPORT = { width: 1024, height: 640 };
 const ADMIN = 1;
 let harness;
 
@@ -17,7 +19,14 @@ before(async () => {
   mkdirSync(output, { recursive: true });
   harness = await startBrowserHarness('arena-features');
   const { server } = harness;
-  serveEmber(server, { flags: ADMIN });
+  server.signInRequired = false;
+  const spells = new SpellFileBuilder(4, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 })
+    .classTable('magician', [1])
+    .build();
+  serveEmber(server, spells, { flags: ADMIN });
+  server.serveArena(1);
 });
 
 after(async () => {
@@ -36,8 +45,8 @@ function pageSetup({ touch }) {
   Object.defineProperty(navigator, 'getGamepads', { value: () => [null, window.__pad], configurable: true });
 }
 
-/** A fresh page in Fort Caldera as Chaos. @param {{ touch?: boolean }} [options] */
-const enterArena = ({ touch = false } = {}) => enterFortCaldera(harness, { touch, setup: pageSetup });
+/** A fresh page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos. @param {{ touch?: boolean }} [options] */
+const enterArena = ({ touch = false } = {}) => enterFortCaldera(harness, { viewport: VIEWPORT, hasTouch: touch, setup: pageSetup, setupArgument: { touch } });
 
 /** The casts the fake game server has had so far. */
 const casts = () => harness.server.messagesOf('castProjectile').length;

@@ -10,8 +10,9 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { driveShortMatch } from '../../fakes/fake-match.js';
+import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilArena as until } from './arena-entry.js';
+import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'pad-touch-match');
 const BOT_BIRCH = 22;
@@ -24,7 +25,14 @@ before(async () => {
   mkdirSync(output, { recursive: true });
   harness = await startBrowserHarness('pad-touch-match');
   const { server } = harness;
-  serveEmber(server);
+  server.signInRequired = false;
+  const spells = new SpellFileBuilder(4, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 })
+    .classTable('magician', [1])
+    .build();
+  serveEmber(server, spells);
+  server.serveArena(1);
   driveShortMatch(server, { victimId: BOT_BIRCH });
 });
 
@@ -46,7 +54,7 @@ function pageSetup({ touch }) {
 }
 
 /** A fresh page in Fort Caldera as Chaos. @param {{ touch: boolean }} options */
-const enterArena = ({ touch }) => enterFortCaldera(harness, { touch, setup: pageSetup });
+const enterArena = ({ touch }) => enterFortCaldera(harness, { hasTouch: touch, setup: pageSetup, setupArgument: { touch } });
 
 /** The controller the page reads: the left stick and the buttons held down. */
 function padDriver(page) {
