@@ -9,6 +9,7 @@ import { installPage } from './dom-env.js';
 let page;
 let audio;
 let pageSettingsRows;
+let makeClassicMenus;
 const access = { allowed: false };
 
 before(async () => {
@@ -16,6 +17,7 @@ before(async () => {
   globalThis.AudioContext = FakeAudioContext;
   page = await import('../../../web/shell/page-audio.js');
   ({ pageSettingsRows } = await import('../../../web/classic/settings/page-settings.js'));
+  ({ makeClassicMenus } = await import('../../../web/shell/classic-menus.js'));
   page.installPageAudio(document, () => access.allowed);
   audio = page.pageAudio();
 });
@@ -40,6 +42,14 @@ test('each screen asks for its song: sign-in, study, tavern, arena and back', ()
   assert.deepEqual(wanted, ['login', 'characters', 'lobby', 'arena', 'lobby']);
   page.playMusic(null);
   assert.equal(audio.wantedSong, null);
+});
+
+test('the Classic screens\' songs are the page engine\'s', () => {
+  const menus = makeClassicMenus({ flow: () => null, session: {}, desktop: false, smoke: false, signOut: async () => {}, enterArena: async () => {}, prefetchMap: () => {} });
+  for (const name of ['login', 'characters', 'lobby']) {
+    menus.screens.host.music(name);
+    assert.equal(audio.wantedSong?.name, name);
+  }
 });
 
 test('no song plays while the game files are not allowed; allowing them decides again', () => {
