@@ -305,6 +305,10 @@ describe('results: Your stay and Share', () => {
     share.click();
     share.click();
     assert.equal(panels.results.querySelector('.res-share-menu'), null, 'a second press closes it');
+    assert.equal(share.getAttribute('aria-expanded'), 'false');
+    share.click();
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    assert.equal(panels.results.querySelector('.res-share-menu'), null, 'Escape closes it');
     panels.dispose();
     panels.results.remove();
   });
