@@ -206,7 +206,18 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       await page.locator('.guide[role="dialog"]').waitFor({ state: 'detached', timeout: 10000 });
       await page.evaluate(() => localStorage.removeItem('cv.hud.hitMarker'));
 
-      await page.keyboard.press('F1');
+      // A controller's menu button opens the same settings, not the Modern menu.
+      const holdMenu = (down) => page.evaluate((held) => {
+        const buttons = Array.from({ length: 17 }, (_, index) => ({ pressed: held && index === 9, value: held && index === 9 ? 1 : 0 }));
+        globalThis.__pad = { id: 'Test pad (STANDARD GAMEPAD)', mapping: 'standard', connected: true, axes: [0, 0, 0, 0], buttons };
+        Object.defineProperty(navigator, 'getGamepads', { value: () => [globalThis.__pad], configurable: true });
+      }, down);
+      await holdMenu(false);
+      await page.waitForFunction(() => globalThis.cvClassicArena.chatRows().some((row) => row.startsWith('Gamepad connected')), null, { timeout: 10000 });
+      await holdMenu(true);
+      await page.waitForFunction(() => globalThis.cvClassicArena.hud.settingsOpen === true, null, { timeout: 10000 });
+      await holdMenu(false);
+      assert.equal(await page.evaluate(() => document.querySelector('.arena-menu')?.classList.contains('open') ?? false), false, 'not the Modern menu');
       await pressRegion(page, 'settings-action-0');
       await page.waitForFunction(() => globalThis.cvClassicArena === undefined && !document.body.classList.contains('playing'), null, { timeout: 15000 });
       assert.deepEqual(problems, []);
