@@ -23,6 +23,7 @@ import { spriteFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
 import { SceneBoards } from './scene-boards.js';
+import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
@@ -270,6 +271,9 @@ export class ArenaScreen {
       spellBook: this.spellBook,
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
       objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
+    });
+    this.spellVisuals = new SpellVisuals({
+      fx: this.fx, session, self: () => this.movement.body, shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -867,6 +871,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      spellBoards: (this.fx?.billboardList ?? []).map((board) => board.kind),
       spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
     };

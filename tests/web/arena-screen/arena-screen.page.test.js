@@ -20,7 +20,7 @@ let harness;
 /** Two Magician lists of a few spells, as the live server derives them. */
 function spellData() {
   const file = new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
+    .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
@@ -207,6 +207,35 @@ test('a spell wall from the server is drawn and given to the renderer', async ()
   const state = await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
   assert.ok(state.spellWalls >= 1);
   await page.screenshot({ path: join(output, 'spell-wall-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+/** A spell impact of another caster 120 units ahead of the player, as the server sends it. @param {any} state */
+function impactAhead(state, group) {
+  const x = Math.round(state.body.x + Math.cos(state.yaw) * 120);
+  const y = Math.round(state.body.y + Math.sin(state.yaw) * 120);
+  return { type: 'spellImpact', casterId: BOT_BIRCH, group, index: 0, spellId: 1, x, y, z: Math.round(state.body.z + 40), targetId: 0, kind: 0 };
+}
+
+test('another caster\'s impact bursts ahead of the player, drawn by the CPU and by the GPU renderer', async () => {
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  harness.server.sendToArena(impactAhead(start, 1));
+  const cpu = await until(page, (state) => state.spellBoards.includes('burst'), 'the burst is among the billboards');
+  assert.equal(cpu.renderer, 'cpu');
+  await page.screenshot({ path: join(output, 'burst-cpu-1024x640.png') });
+  await until(page, (state) => !state.spellBoards.includes('burst'), 'the burst ends after its frames');
+  await page.locator('.arena-gear').click();
+  await page.locator('.audio-menu').click();
+  await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
+  await until(page, (state) => state.renderer === 'gpu' && state.gpuDrew, 'the GPU renderer draws');
+  await page.locator('.arena-gear').click();
+  harness.server.sendToArena(impactAhead(start, 2));
+  const gpu = await until(page, (state) => state.spellBoards.includes('burst'), 'the burst is among the GPU frame\'s billboards');
+  assert.equal(gpu.renderer, 'gpu');
+  await until(page, (state) => state.frames > gpu.frames + 1 && state.spellBoards.includes('burst'), 'a later GPU frame with the burst');
+  await page.screenshot({ path: join(output, 'burst-gpu-1024x640.png') });
   assert.deepEqual(problems, []);
   await context.close();
 });
