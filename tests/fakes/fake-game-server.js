@@ -593,6 +593,12 @@ export class FakeGameServer {
     });
   }
 
+  /** Forgets the client messages and the page's errors received so far, for a test that walks again on the same server. */
+  forgetMessages() {
+    this.received = [];
+    this.clientErrors = [];
+  }
+
   /** The client messages received so far, of one type. */
   messagesOf(type) {
     return this.received.filter((entry) => entry.message.type === type).map((entry) => entry.message);

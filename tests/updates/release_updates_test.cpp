@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -269,10 +268,7 @@ TEST_F(ReleaseUpdates, TheClientEndsDownloadsThatNeverEndOrExceedTheCap)
             server.Get("/stall", [&fake](const httplib::Request&, httplib::Response& response) { fake.reply_then_stall(response); });
             server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
                 response.set_content_provider(live_body_limit + 1, "application/octet-stream",
-                    [](size_t, size_t length, httplib::DataSink& sink) {
-                        const std::string piece(std::min<size_t>(length, 65536), 'x');
-                        return sink.write(piece.data(), piece.size());
-                    });
+                    [](size_t, size_t, httplib::DataSink& sink) { return sink.write("x", 1); });
             });
         },
         certificates_->server);
@@ -282,9 +278,8 @@ TEST_F(ReleaseUpdates, TheClientEndsDownloadsThatNeverEndOrExceedTheCap)
     auto stalled = client->get(endless.origin() + "/stall");
     ASSERT_FALSE(stalled);
     EXPECT_TRUE(stalled.error().message.starts_with("Timeout was reached")) << stalled.error().message;
-    // The cap is met by the body's size, not by a time: a patient client, so a busy machine's
-    // slow handshake is not taken for the answer.
-    auto patient = UpdateClient::create({"0.2.26", pem, std::chrono::milliseconds(20000)});
+    // The cap ends the download at its headers; a slow machine's handshake must not time it out first.
+    auto patient = UpdateClient::create({"0.2.26", pem, std::chrono::milliseconds(60000)});
     ASSERT_TRUE(patient);
     auto huge = patient->get(endless.origin() + "/huge");
     ASSERT_FALSE(huge);

@@ -16,7 +16,7 @@ import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
-import { classicArena, mountClassicHud } from './classic-hud-mount.js';
+import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { spriteFxArt } from './fx-art.js';
@@ -240,7 +240,9 @@ export class ArenaScreen {
         return this.chatBox.tabNames().find((tab) => tab.id === this.chatBox.model.active)?.name ?? null;
       },
       chatTyping: () => this.chatLine.typing(),
-      toggleOptions: () => this.menu.toggleOptions(),
+      toggleOptions: () => {
+        if (!toggleClassicSettings(this)) this.menu.toggleOptions();
+      },
       toggleSheet: () => this.sheet.toggle(),
       sheetShown: () => this.sheet.shown(),
       closePanels: () => {

@@ -1,12 +1,14 @@
-import { ClassicArenaHud } from '../classic/hud/index.js';
+import { ClassicArenaHud, HudSettingsOverlay } from '../classic/hud/index.js';
+import { gameImageFrames } from '../classic/game-image-frames.js';
 import { ClassicKit } from '../classic/kit/index.js';
+import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
-import { clockText, inPlayerOrder, secondsLeft } from '../hud/index.js';
+import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
-import { interfaceMode } from '../shell/settings.js';
+import { interfaceMode, prefStore } from '../shell/settings.js';
 
 /**
  * The Classic arena display of the Classic interface modes: the arena screen's display calls
@@ -24,11 +26,20 @@ export function classicArena() {
   return mode === 'classic' || mode === 'classic-wide';
 }
 
+const smallTouch = () => globalThis.matchMedia?.('(pointer: coarse)').matches === true && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE;
+
 /** Classic Wide lays out wide, except on a small touch screen. */
-function wide() {
-  if (interfaceMode() !== 'classic-wide') return false;
-  const coarse = globalThis.matchMedia?.('(pointer: coarse)').matches === true;
-  return !(coarse && Math.min(innerWidth, innerHeight) < SMALL_TOUCH_SIDE);
+const wide = () => interfaceMode() === 'classic-wide' && !smallTouch();
+
+/**
+ * F1 in a Classic arena: the settings over the view, in place of the Modern menu.
+ * @param {ArenaScreen} screen @returns {boolean} whether the Classic display took the key
+ */
+export function toggleClassicSettings(screen) {
+  if (!screen.classicHud) return false;
+  screen.input.releaseAll();
+  screen.classicHud.toggleSettings();
+  return true;
 }
 
 /** What the match's panels read of the screen. @param {ArenaScreen} screen */
@@ -40,7 +51,7 @@ export function scoreContext(screen) {
     mode: listing?.mode ?? 0,
     arena: titleOf(listing ?? {}),
     pools: [0, 0, 0, 0],
-    showBots: false,
+    showBots: prefStore.get('sb.bots') === '1',
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
       if (player) return { name: player.name, cls: className(player.class) };
@@ -126,6 +137,12 @@ function factsOf(screen) {
       const code = bindings()[`slot${slot}`]?.[0];
       return code ? keyName(code) : String(slot + 1);
     },
+    countdown: () => countdownPhase(session.matchPhase),
+    serverNow: () => session.now?.() ?? Date.now(),
+    picture: async (image) => {
+      const def = screen.record.images?.byNumber?.(image);
+      return def ? (await gameImageFrames(gameFiles).frame(def.name)) ?? null : null;
+    },
   };
 }
 
@@ -138,6 +155,11 @@ function factsOf(screen) {
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
+  const settings = new HudSettingsOverlay(kit, {
+    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true }),
+    close: () => hud.toggleSettings(),
+    leave: () => screen.leave(''),
+  });
   const hud = new ClassicArenaHud({
     kit,
     facts: factsOf(screen),
@@ -150,6 +172,7 @@ export async function mountClassicHud(screen, given) {
     wide,
     parent: screen.root,
     chatInput: screen.chatLine.input,
+    settings,
   });
   screen.root.classList.add('classic-hud');
   document.body.classList.add('classic-arena');

@@ -16,7 +16,8 @@ import {
   pollDesktopUpdate,
   quitButton,
 } from './desktop/index.js';
-import { openGuide, whatsNewButton } from '../pages/index.js';
+import { openGuide, registerGamepadRows, whatsNewButton } from '../pages/index.js';
+import { PadMemory, padBindings, padHelpRows, padKind, readPad } from '../input/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { enterArena, mapPrefetch, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
 import { ArenaScreen } from '../arena-screen/index.js';
@@ -276,6 +277,11 @@ onInterfaceModeChange(() => {
 loginExtras.openGuide = () => openGuide({ classic: document.body.classList.contains('classic-ui') });
 loginExtras.whatsNewButton = () => whatsNewButton();
 loginExtras.quitButton = () => quitButton();
+// The guide names the buttons of the connected controller's kind.
+registerGamepadRows(() => {
+  const reading = readPad(() => navigator.getGamepads?.() ?? null, new PadMemory());
+  return padHelpRows(padBindings(), padKind(reading?.id));
+});
 
 applySavedTheme();
 flow.goToSignIn('', false);

@@ -1,7 +1,7 @@
 // The arena screen in the Classic modes, in headless Chromium against cv-serve and the fake
 // servers with the generated Classic art: the page enters Fort Caldera and the Classic HUD
 // surrounds the 3D view, which is fitted under its view rectangle; the scoreboard and the
-// results at the match's end. Classic and Classic Wide at 1920 by 1080; screenshots go to
+// results at the match's end; the F1 settings over the view. Classic and Classic Wide at 1920 by 1080; screenshots go to
 // test-output/arena-screen/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -131,6 +131,57 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       const results = await page.evaluate(() => globalThis.cvClassicArena.hud.results !== null);
       assert.ok(results, 'the match end opens the results page');
       await page.screenshot({ path: join(output, `${mode}-results-1920x1080.png`) });
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+
+    test('F1 opens the settings over the view; a change applies at once; Escape, F1 and Back close it', async () => {
+      const { context, page, problems } = await enterArena(mode);
+      const repaint = () => page.evaluate(() => globalThis.cvClassicStage.repaint());
+      const open = () => page.evaluate(() => globalThis.cvClassicArena.hud.settingsOpen);
+      await page.keyboard.press('F1');
+      assert.equal(await open(), true, 'F1 opens the settings');
+      assert.equal(await page.evaluate(() => document.querySelector('.arena-menu')?.classList.contains('open') ?? false), false, 'not the Modern menu');
+      await repaint();
+      const report = await page.evaluate(() => globalThis.cvClassicSettings.report());
+      const labels = report.rows.map((row) => row.label);
+      for (const label of ['Interface', 'Hit marker', 'Chat times', 'Scoreboard bots', 'Arena feed']) assert.ok(labels.includes(label), `${label} is listed: ${labels}`);
+      assert.ok(report.pages > 1, 'the rows are paged in the view');
+      assert.ok(await hasStageRegion(page, 'settings-action-0'), '"Leave arena" stands at the top');
+      const view = await page.evaluate(() => globalThis.cvClassicArena.view());
+      const leave = await page.evaluate(() => globalThis.cvClassicStage.hitAreas().find((area) => area.id === 'settings-action-0').rect);
+      assert.ok(leave.x > view.x + view.w / 2 && leave.y < view.y + 30, `at the view's top right: ${JSON.stringify(leave)}`);
+      await page.screenshot({ path: join(output, `${mode}-settings-1920x1080.png`) });
+
+      // Hit marker is on the first page of "Colours and feedback": turn the pages to it and switch it off.
+      const hitPage = report.rows.find((row) => row.label === 'Hit marker').page;
+      for (let turned = 0; turned < hitPage; turned++) await page.keyboard.press('PageDown');
+      await repaint();
+      assert.equal(await page.evaluate(() => globalThis.cvClassicSettings.report().page), hitPage, 'PageDown turns the pages');
+      const arrow = await page.evaluate(() => globalThis.cvClassicSettings.controlBox('Hit marker', 'next'));
+      await page.mouse.click(arrow.left + arrow.width / 2, arrow.top + arrow.height / 2);
+      assert.equal(await page.evaluate(() => localStorage.getItem('cv.hud.hitMarker')), '0');
+      await repaint();
+      assert.equal(await page.evaluate(() => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Hit marker').value), 'Off');
+      await page.evaluate(() => globalThis.cvClassicArena.hud.hitMarker('hit'));
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.feedback().marker), null, 'the HUD follows the change at once');
+      await page.screenshot({ path: join(output, `${mode}-settings-feedback-1920x1080.png`) });
+
+      await page.keyboard.press('Escape');
+      assert.equal(await open(), false, 'Escape closes it');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicSettings), undefined);
+      await pressRegion(page, 'hud-settings');
+      assert.equal(await open(), true, 'the mages list\'s "F1 Settings" opens it');
+      await page.keyboard.press('F1');
+      assert.equal(await open(), false, 'F1 closes it');
+      await page.keyboard.press('F1');
+      await pressRegion(page, 'settings-back');
+      assert.equal(await open(), false, 'Back closes it');
+      await page.evaluate(() => localStorage.removeItem('cv.hud.hitMarker'));
+
+      await page.keyboard.press('F1');
+      await pressRegion(page, 'settings-action-0');
+      await page.waitForFunction(() => globalThis.cvClassicArena === undefined && !document.body.classList.contains('playing'), null, { timeout: 15000 });
       assert.deepEqual(problems, []);
       await context.close();
     });

@@ -279,3 +279,28 @@ test('Classic Wide: switching to Hybrid and then to Modern from the study settin
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('Classic: Exit in the study logs out; the study painted again before the sign-in dialog opens draws no error', async () => {
+  const { server } = harness;
+  server.addUser('Tamsin', { characters: [testCharacter('Rook', 0, 2)] });
+  const { context, page, problems } = await openIn('classic');
+  await signIn(page, 'Tamsin');
+  // The sign-in dialog waits on the session's answer: held here, the study stays under it.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  let asked;
+  const askedForSession = new Promise((resolve) => { asked = resolve; });
+  await page.route('**/auth/session', async (route) => {
+    asked();
+    await held;
+    await route.continue();
+  });
+  await press(page, 'study-exit');
+  await askedForSession;
+  await page.evaluate(() => globalThis.cvClassicStage.repaint());
+  release();
+  await page.locator('.classic-layer input[name="username"]').waitFor();
+  await server.waitFor('logoff');
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -102,6 +102,10 @@ describe('the overlays over the sign-in screen', () => {
 
   test('the guide opens from "How to play", its chips scroll to a section, Close closes it', async () => {
     const { context, page, problems } = await freshPage();
+    await page.addInitScript(() => {
+      const pad = { id: 'Wireless Controller (DualSense)', mapping: 'standard', connected: true, axes: [0, 0, 0, 0], buttons: [] };
+      navigator.getGamepads = () => [pad];
+    });
     await page.goto(`${browserOrigin()}/`);
     await page.locator('.login-links button', { hasText: 'How to play' }).click();
     const panel = page.locator('.whats-new-overlay .panel.guide');
@@ -115,6 +119,8 @@ describe('the overlays over the sign-in screen', () => {
       return Math.abs(section.getBoundingClientRect().top - body.getBoundingClientRect().top) < 2;
     });
     assert.equal(await controls.locator('tbody tr', { hasText: 'Move forward' }).first().locator('th').textContent(), 'W / ↑');
+    // The gamepad's buttons are named for the connected controller.
+    assert.equal(await controls.locator('tbody tr', { hasText: 'Jump / fly up (hold)' }).locator('th').textContent(), 'Cross');
     await page.screenshot({ path: join(output, 'guide-overlay-controls-1280x800.png') });
     await panel.locator('.g-close').click();
     await panel.waitFor({ state: 'detached' });

@@ -72,6 +72,21 @@ describe('ClassicStage', () => {
     assert.equal(out.inPage, true);
   });
 
+  test('the page\'s stage handle goes back to the stage below when a stage over it is disposed', async () => {
+    const out = await run(`
+      const screens = new lab.ClassicStage();
+      const hud = new lab.ClassicStage({ passThrough: true });
+      const whileOver = globalThis.cvClassicStage === hud;
+      hud.dispose();
+      const afterOver = globalThis.cvClassicStage === screens;
+      hud.dispose();
+      const disposedTwice = globalThis.cvClassicStage === screens;
+      screens.dispose();
+      return { whileOver, afterOver, disposedTwice, last: globalThis.cvClassicStage === undefined };
+    `);
+    assert.deepEqual(out, { whileOver: true, afterOver: true, disposedTwice: true, last: true });
+  });
+
   test('a theme change reads the theme colours again and repaints; a team colour change repaints', async () => {
     const out = await run(`
       let refreshed = 0;

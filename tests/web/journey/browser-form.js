@@ -3,7 +3,7 @@
 import { join } from 'node:path';
 import { carryGameSocket, root, watchedPage } from '../browser/serve.js';
 import { runJourney } from './journey-run.js';
-import { LOCAL_SIGN_IN, prepareServer } from './journey-steps.js';
+import { CLASSIC_LOCAL_SIGN_IN, LOCAL_SIGN_IN, prepareServer } from './journey-steps.js';
 import { playwrightDriver } from './playwright-driver.js';
 
 export const output = join(root, 'test-output', 'journey');
@@ -17,7 +17,7 @@ export const output = join(root, 'test-output', 'journey');
 export async function walkInBrowser(harness, { face, journey, viewport }) {
   const { server, browser, browserOrigin } = harness;
   server.signInRequired = false;
-  const { played } = prepareServer(server);
+  const { played } = prepareServer(server, root);
   const { context, page, problems } = await watchedPage(browser, { viewport }, () => {
     localStorage.setItem('cv.view.threads', '1');
   });
@@ -26,7 +26,7 @@ export async function walkInBrowser(harness, { face, journey, viewport }) {
   try {
     const started = performance.now();
     await page.goto(`${browserOrigin}/?diag=1`);
-    const { marks } = await runJourney(journey(LOCAL_SIGN_IN), { ui: playwrightDriver(page), server, form: 'browser', face, output, started });
+    const { marks } = await runJourney(journey(face === 'modern' ? LOCAL_SIGN_IN : CLASSIC_LOCAL_SIGN_IN), { ui: playwrightDriver(page), server, form: 'browser', face, output, started });
     await played;
     return { marks, problems };
   } finally {

@@ -12,7 +12,7 @@ import { promisify } from 'node:util';
 import { followSignInLink, root } from '../browser/serve.js';
 import { output } from './browser-form.js';
 import { runJourney } from './journey-run.js';
-import { ACCOUNT, prepareServer } from './journey-steps.js';
+import { ACCOUNT, prepareServer, regionMiddle, stageHas } from './journey-steps.js';
 import { WebInspector } from './web-inspector.js';
 
 const run = promisify(execFile);
@@ -122,11 +122,26 @@ async function startDesk(home, size) {
 }
 
 /**
- * The journey's driver on the program's page.
- * @param {WebInspector} inspector @param {Record<string, string>} env @param {{ width: number, height: number }} size
+ * The journey's driver on the program's page; clicks on the Classic stage go to the window
+ * as the display's own pointer.
+ * @param {WebInspector} inspector @param {Record<string, string>} env @param {string} windowId the window's X id
+ * @param {{ width: number, height: number }} size
  * @returns {import('./journey-run.js').Driver}
  */
-function inspectorDriver(inspector, env, size) {
+function inspectorDriver(inspector, env, windowId, size) {
+  let offset = null;
+  const pointer = (...args) => run('xdotool', args, { env });
+  /** Where the page's view sits in the window: found once by moving the pointer over it. */
+  const viewOffset = async () => {
+    if (offset) return offset;
+    await inspector.evaluate(() => addEventListener('mousemove', (event) => { window.__pointer = { x: event.clientX, y: event.clientY }; }));
+    await pointer('mousemove', '--window', windowId, '200', '200');
+    await pointer('mousemove', '--window', windowId, '201', '201');
+    await untilTrue('window.__pointer?.x !== undefined', 'the pointer over the view');
+    const seen = await inspector.evaluate(() => window.__pointer);
+    offset = { x: 201 - seen.x, y: 201 - seen.y };
+    return offset;
+  };
   const untilTrue = async (expression, what, timeoutMs = 15000) => {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
@@ -176,6 +191,15 @@ function inspectorDriver(inspector, env, size) {
     },
     evaluate: (fn, arg) => inspector.evaluate(fn, arg),
     until,
+    region: (id) => until(stageHas, id, `the stage's region ${id}`),
+    noRegion: (id) => until((gone) => !globalThis.cvClassicStage?.regions.some((region) => region.id === gone), id, `the stage's region ${id} to go`),
+    async press(id) {
+      await until(stageHas, id, `the stage's region ${id}`);
+      const { x, y } = await viewOffset();
+      const middle = await inspector.evaluate(regionMiddle, id);
+      await pointer('mousemove', '--window', windowId, String(Math.round(middle.x + x)), String(Math.round(middle.y + y)));
+      await pointer('click', '1');
+    },
     async screenshot(path) {
       writeFileSync(path, await inspector.picture(size));
     },
@@ -185,34 +209,50 @@ function inspectorDriver(inspector, env, size) {
 
 /**
  * The program's sign-in: it opens the sign-in link in the user's browser, which this step
- * follows; then the page enters with a game ticket.
+ * follows; then the page enters with a game ticket (Enter, or OK on the Classic dialog).
  * @param {string} opened the file the program writes the links it opens to
+ * @param {boolean} classic
  * @returns {import('./journey-run.js').Step}
  */
-function desktopSignIn(opened) {
+function desktopSignIn(opened, classic) {
   return {
     name: 'sign in',
     async run({ ui }) {
       await ui.click('a.button.primary', 'Sign in with Discord');
       await followSignInLink(opened);
-      await ui.click('button.primary.wide', 'Enter');
-      await ui.waitFor('.slot-card[data-slot="0"]', { hasText: 'Ember' });
+      if (classic) {
+        await ui.press('login-ok');
+        await ui.region('statue-0');
+      } else {
+        await ui.click('button.primary.wide', 'Enter');
+        await ui.waitFor('.slot-card[data-slot="0"]', { hasText: 'Ember' });
+      }
     },
   };
+}
+
+/**
+ * The program's own sign-in screen after a log out: it signs in through the user's browser,
+ * so no Classic sign-in dialog opens.
+ * @type {import('./journey-steps.js').SignedOut}
+ */
+async function desktopSignedOut(ui) {
+  await ui.waitFor('.status[role="status"]', { hasText: 'Logged out.' });
+  await ui.waitFor('a.button.primary', { hasText: 'Sign in with Discord' });
 }
 
 /**
  * Starts the program beside its own display, bus and keyring, walks the steps in its window,
  * and stops everything again.
  * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
- * @param {{ face: string, journey: (signIn: import('./journey-run.js').Step) => import('./journey-run.js').Step[], size: { width: number, height: number } }} options
- *   the journey's steps around the program's sign-in
+ * @param {{ face: string, journey: (signIn: import('./journey-run.js').Step, signedOut: import('./journey-steps.js').SignedOut) => import('./journey-run.js').Step[], size: { width: number, height: number } }} options
+ *   the journey's steps around the program's sign-in and its screen once signed out
  * @returns {Promise<{ marks: Map<string, number>, peakKb: { own: number, withWebView: number } }>} the peak memory between "enter" and "match end"
  */
 export async function walkInDesktop(server, { face, journey, size }) {
   server.signInRequired = true;
   server.nextSignInUser = ACCOUNT;
-  const { played } = prepareServer(server);
+  const { played } = prepareServer(server, root);
   const home = mkdtempSync(join(tmpdir(), 'cv-journey-'));
   const desk = await startDesk(home, size);
   let child = null;
@@ -241,7 +281,7 @@ export async function walkInDesktop(server, { face, journey, size }) {
     await run('xdotool', ['windowfocus', '--sync', windowId], { env: desk.env });
     // The arena screen's diagnostic handle reads the page's address.
     await inspector.evaluate(() => history.replaceState(null, '', '?diag=1'));
-    const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'))), { ui: inspectorDriver(inspector, desk.env, size), server, form: 'desktop', face, output, started });
+    const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'), face !== 'modern'), desktopSignedOut), { ui: inspectorDriver(inspector, desk.env, windowId, size), server, form: 'desktop', face, output, started });
     await played;
     const inMatch = samples.filter((sample) => sample.at >= marks.get('enter') && sample.at <= marks.get('match end'));
     const peakKb = {

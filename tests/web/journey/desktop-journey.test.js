@@ -6,7 +6,7 @@ import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { startFakeGameServer } from '../../fakes/fake-game-server.js';
 import { program, walkInDesktop } from './desktop-form.js';
-import { modernSteps } from './journey-steps.js';
+import { classicSteps, modernSteps } from './journey-steps.js';
 
 let server;
 
@@ -21,5 +21,15 @@ after(async () => {
 
 test('the whole game walked in the desktop window, in Modern', async () => {
   await walkInDesktop(server, { face: 'modern', journey: modernSteps, size: { width: 1280, height: 800 } });
+  assert.deepEqual(server.clientErrors, [], 'the page reported no error');
+});
+
+test('the whole game walked in the desktop window, in Classic', async () => {
+  await walkInDesktop(server, { face: 'classic', journey: classicSteps('classic'), size: { width: 1280, height: 800 } });
+  assert.deepEqual(server.clientErrors, [], 'the page reported no error');
+});
+
+test('the whole game walked in the desktop window, in Classic Wide', async () => {
+  await walkInDesktop(server, { face: 'classic-wide', journey: classicSteps('classic-wide'), size: { width: 1920, height: 1080 } });
   assert.deepEqual(server.clientErrors, [], 'the page reported no error');
 });

@@ -15,6 +15,9 @@ import { join } from 'node:path';
  * @property {(selector: string, options?: { hasText?: string | RegExp, state?: 'visible' | 'detached' }) => Promise<void>} waitFor
  * @property {(run: (arg: any) => any, arg?: any) => Promise<any>} evaluate runs in the page
  * @property {(check: (arg: any) => any, arg: any, what: string) => Promise<void>} until waits for the page's check to hold
+ * @property {(id: string) => Promise<void>} region waits for a region of the Classic stage
+ * @property {(id: string) => Promise<void>} noRegion waits for a region of the Classic stage to go
+ * @property {(id: string) => Promise<void>} press clicks the middle of a region of the Classic stage
  * @property {(path: string) => Promise<void>} screenshot
  * @property {() => string | null} lastError the page's last error, or null
  *

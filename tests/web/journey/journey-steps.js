@@ -5,10 +5,27 @@ import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { driveShortMatch } from '../../fakes/fake-match.js';
 import { answerCommunity } from '../../fakes/fake-community.js';
+import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 
 export const ACCOUNT = 'Ayla';
 
+/** Whether the Classic stage shows a region. @param {string} id */
+export const stageHas = (id) => globalThis.cvClassicStage?.regions.some((region) => region.id === id) ?? false;
+
+/** Whether the stage shows a region once it has painted again. @param {string} id */
+const shownAfterPaint = async (id) => {
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  return globalThis.cvClassicStage.regions.some((region) => region.id === id);
+};
+
+/** The middle of a region of the Classic stage in the page, once the stage has painted again. @param {string} id */
+export const regionMiddle = async (id) => {
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const stage = globalThis.cvClassicStage;
+  const box = stage.toClient(stage.regions.find((region) => region.id === id).rect);
+  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+};
 const BOT_BIRCH = 22;
 
 /** Two Magician lists, the first spell a projectile the fake's match answers. */
@@ -25,8 +42,11 @@ function spellData() {
 /**
  * The fake game server's world for a journey: Ember with research to do, the spells, Fort Caldera's files, the community answers and the short match.
  * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
+ * @param {string} root the checkout, whose build holds the generated Classic art
  */
-export function prepareServer(server) {
+export function prepareServer(server, root) {
+  server.forgetMessages();
+  serveClassicArt(server, classicArtFolder(root));
   const ember = {
     ...testCharacter('Ember', 0, 3),
     empathy: 80, constitution: 80, memory: 80,
@@ -73,6 +93,20 @@ export const LOCAL_SIGN_IN = {
 };
 
 /**
+ * The sign-in of a development server on the Classic sign-in dialog.
+ * @type {import('./journey-run.js').Step}
+ */
+export const CLASSIC_LOCAL_SIGN_IN = {
+  name: 'sign in',
+  async run({ ui }) {
+    await ui.fill('.classic-layer input[name="username"]', ACCOUNT);
+    await ui.fill('.classic-layer input[name="password"]', 'throwaway');
+    await ui.key('Enter');
+    await ui.region('statue-0');
+  },
+};
+
+/**
  * The Modern journey: the interface chosen on the sign-in screen, the form's sign-in, then
  * every screen.
  * @param {import('./journey-run.js').Step} signIn
@@ -98,7 +132,35 @@ function interfaceStep(mode) {
         setTimeout(() => location.reload(), 0);
       }, mode);
       await ui.until((chosen) => !window.__reloading && document.readyState === 'complete'
-        && document.querySelector(`.ui-toggle button.on[data-mode="${chosen}"]`) !== null, mode, `the page in ${mode}`);
+        && document.querySelector(`.ui-toggle button.on[data-mode="${chosen}"], .classic-layer`) !== null, mode, `the page in ${mode}`);
+    },
+  };
+}
+
+/**
+ * "Enter" through the loading panel: its "cv-loading" events up to its close, the first arena
+ * frame, and the server hears the entry.
+ * @param {(ui: import('./journey-run.js').Driver) => Promise<void>} enter presses the interface's Enter
+ * @param {(ui: import('./journey-run.js').Driver) => Promise<void>} entered waits for the arena's line of the entry
+ * @returns {import('./journey-run.js').Step}
+ */
+function enterStep(enter, entered) {
+  return {
+    name: 'enter',
+    async run({ ui, server, mark }) {
+      await ui.evaluate(() => {
+        window.__loading = [];
+        addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
+      });
+      mark('enter');
+      await enter(ui);
+      await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
+      mark('first frame');
+      await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
+      const stages = await ui.evaluate(() => [...new Set(window.__loading.map((detail) => detail.stage))]);
+      assert.deepEqual(stages, ['map', 'textures', 'opening', 'joining']);
+      await entered(ui);
+      await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
     },
   };
 }
@@ -194,25 +256,10 @@ const MODERN_SCREENS = [
       await ui.waitFor('.arena-choice', { hasText: 'Fort Caldera · Chaos' });
     },
   },
-  {
-    name: 'enter',
-    async run({ ui, server, mark }) {
-      await ui.evaluate(() => {
-        window.__loading = [];
-        addEventListener('cv-loading', (event) => window.__loading.push(event.detail));
-      });
-      mark('enter');
-      await ui.click('.enter-arena');
-      await ui.until(() => (globalThis.cvArena?.state().frames ?? 0) >= 1, null, 'the first arena frame');
-      mark('first frame');
-      await ui.until(() => window.__loading.some((detail) => detail.closed), null, 'the loading panel closes');
-      const stages = await ui.evaluate(() => [...new Set(window.__loading.map((detail) => detail.stage))]);
-      assert.deepEqual(stages, ['map', 'textures', 'opening', 'joining']);
-      await ui.waitFor('.arena-loading', { state: 'detached' });
-      await ui.waitFor('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera as Chaos.' });
-      await server.waitFor('enterWorld', (message) => message.worldId === 1 && message.team === 1);
-    },
-  },
+  enterStep((ui) => ui.click('.enter-arena'), async (ui) => {
+    await ui.waitFor('.arena-loading', { state: 'detached' });
+    await ui.waitFor('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera as Chaos.' });
+  }),
   MOVE,
   {
     name: 'cast hit and kill',
@@ -264,3 +311,215 @@ const MODERN_SCREENS = [
     },
   },
 ];
+
+/** Waits until the arena screen's lines hold a text. @param {import('./journey-run.js').Driver} ui @param {string} text */
+function arenaLine(ui, text) {
+  return ui.until((wanted) => globalThis.cvArena?.state().lines.some((line) => line.includes(wanted)), text, `the arena line "${text}"`);
+}
+
+const CLASSIC_PANELS = ['feats-modal', 'quests-modal', 'chronicle-modal'];
+
+/** Closes the Classic panel that is open, if one is. @param {import('./journey-run.js').Driver} ui */
+async function closeClassicPanel(ui) {
+  const open = await ui.evaluate((ids) => ids.find((id) => globalThis.cvClassicStage.regions.some((region) => region.id === id)) ?? null, CLASSIC_PANELS);
+  if (!open) return;
+  await ui.key('Escape');
+  await ui.noRegion(open);
+}
+
+/** Whether a panel of the Classic screen shows what it loaded. @param {'feats' | 'quests' | 'chronicle'} name */
+const panelLoaded = (name) => {
+  const panel = globalThis.cvClassicStage?.screen?.panels?.[name];
+  return Boolean(panel?.open) && (name === 'chronicle' ? panel.state.status : panel.status) === '';
+};
+
+/**
+ * Opens a Classic panel with its key (closing the one before) and waits for it on the stage
+ * with what it loaded.
+ * @param {import('./journey-run.js').Driver} ui @param {string} key @param {'feats' | 'quests' | 'chronicle'} name
+ */
+async function classicPanel(ui, key, name) {
+  await closeClassicPanel(ui);
+  await ui.key(key);
+  await ui.region(`${name}-modal`);
+  await ui.until(panelLoaded, name, `the ${name} panel loaded`);
+}
+
+/**
+ * What the page shows once signed out.
+ * @typedef {(ui: import('./journey-run.js').Driver) => Promise<void>} SignedOut
+ */
+
+/** The Classic sign-in dialog of a development server, open again. @type {SignedOut} */
+const CLASSIC_SIGNED_OUT = (ui) => ui.waitFor('.classic-layer input[name="username"]');
+
+/**
+ * The Classic journey (Classic or Classic Wide): the interface chosen on the sign-in screen,
+ * the Classic sign-in, then every Classic screen, the character manager in place of the
+ * spellbook; after the log out the form's sign-in shows again.
+ * @param {'classic' | 'classic-wide'} mode
+ * @returns {(signIn: import('./journey-run.js').Step, signedOut?: SignedOut) => import('./journey-run.js').Step[]}
+ */
+export function classicSteps(mode) {
+  return (signIn, signedOut = CLASSIC_SIGNED_OUT) => [
+    interfaceStep(mode),
+    signIn,
+    {
+      name: 'study',
+      async run({ ui, mark }) {
+        await ui.region('study-tavern');
+        mark('study');
+      },
+    },
+    {
+      name: 'create character',
+      async run({ ui, server }) {
+        await ui.press('statue-1');
+        await ui.fill('.classic-layer input[name="character-name"]', 'Ab');
+        await ui.key('Enter');
+        await ui.until(() => globalThis.cvClassicStage.screen.error?.startsWith('Names are'), null, 'the refusal of the name');
+        assert.equal(server.messagesOf('saveCharacter').length, 0, 'the refused name never reached the server');
+        await ui.fill('.classic-layer input[name="character-name"]', 'Nova');
+        await ui.press('create-next');
+        await ui.press('class-3');
+        await ui.press('create-next');
+        await ui.press('look-4');
+        await ui.press('create-next');
+        await ui.region('create-back');
+        const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Nova');
+        await ui.press('create-next');
+        await saved;
+        await ui.until(() => globalThis.cvClassicStage.screen.message === 'Nova was created.', null, 'the creation\'s message');
+      },
+    },
+    {
+      name: 'character manager',
+      async run({ ui, server }) {
+        await ui.press('statue-0');
+        await ui.press('study-character');
+        await ui.press('tab-research');
+        await ui.press('research-list-1');
+        await ui.press('cm-research');
+        await ui.press('tab-spells');
+        await ui.press('list-1');
+        await ui.press('known-1');
+        await ui.press('cm-ready');
+        await ui.until(() => globalThis.cvClassicStage.screen.state.edited.keys[0] === 1, null, 'Spark readied');
+        const saved = server.nextMessage('saveCharacter', (message) => message.name === 'Ember');
+        await ui.press('cm-save');
+        // Research with picks left over asks first whether to spend them.
+        await ui.until(() => globalThis.cvClassicStage.regions.some((region) => region.id === 'spend-yes')
+          || globalThis.cvClassicStage.screen.message === 'Saved.', null, 'the spend question or "Saved."');
+        if (await ui.evaluate(stageHas, 'spend-yes')) await ui.press('spend-yes');
+        const message = await saved;
+        assert.equal(message.spellKeys[0].spell, 1);
+        assert.equal(message.listLevels[0], 3);
+        await ui.until(() => globalThis.cvClassicStage.screen.message === 'Saved.', null, 'the manager\'s "Saved."');
+        await ui.press('cm-exit');
+        await ui.region('statue-0');
+      },
+    },
+    {
+      name: 'tavern',
+      async run({ ui, server }) {
+        await ui.press('study-tavern');
+        await ui.region('match-1');
+        await server.waitFor('enterWorld', (message) => message.worldId === 255 && message.name === 'Ember');
+      },
+    },
+    {
+      name: 'arena and team',
+      async run({ ui }) {
+        // A click on the selected match shows it; on another, selects it first.
+        await ui.press('match-1');
+        if (!await ui.evaluate(shownAfterPaint, 'team-1')) await ui.press('tavern-show');
+        await ui.press('team-1');
+        await ui.region('tavern-enter');
+      },
+    },
+    enterStep((ui) => ui.press('tavern-enter'), (ui) => arenaLine(ui, 'Entered Fort Caldera as Chaos.')),
+    MOVE,
+    {
+      name: 'cast hit and kill',
+      async run({ ui, server, mark }) {
+        await ui.until(() => globalThis.cvApp.client.vitals?.hp === 34, null, 'the vitals');
+        // The hit marker shows for a moment only: the page notes each marker the HUD shows.
+        await ui.evaluate(() => {
+          const { hud } = globalThis.cvClassicArena;
+          const show = hud.hitMarker.bind(hud);
+          window.__markers = [];
+          hud.hitMarker = (kind, ms) => {
+            show(kind, ms);
+            if (hud.marker?.kind === kind) window.__markers.push(kind);
+          };
+        });
+        const cast = server.nextMessage('castProjectile');
+        await ui.key('KeyF');
+        assert.equal((await cast).spellId, 1);
+        await ui.until(() => window.__markers.includes('hit'), null, 'the hit marker shows');
+        await arenaLine(ui, 'You killed Bot Birch with Spark!');
+        mark('kill');
+      },
+    },
+    {
+      name: 'scoreboard and match end',
+      async run({ ui, mark }) {
+        await ui.key('Tab', 'down');
+        try {
+          await ui.until(() => globalThis.cvClassicArena.hud.boardShown && globalThis.cvClassicArena.roster().includes('Bot Birch'), null, 'the scoreboard with Bot Birch');
+          await ui.until(() => globalThis.cvApp.client.matchResult?.match === 7, null, 'the match\'s end reaches the session');
+        } finally {
+          await ui.key('Tab', 'up');
+        }
+        await ui.until(() => globalThis.cvClassicArena.hud.results !== null, null, 'the results page');
+        await ui.region('results-share');
+        mark('match end');
+      },
+    },
+    {
+      name: 'leave and wrap-up',
+      async run({ ui, server }) {
+        // With the match over the leave key leaves at once.
+        await ui.key('KeyL');
+        await server.waitFor('exitWorld');
+        await ui.until(() => !globalThis.cvArena && globalThis.cvApp.client.lastExit?.matches === 1, null, 'the stay\'s wrap-up reaches the session');
+      },
+    },
+    {
+      name: 'back in the tavern',
+      async run({ ui }) {
+        await ui.region('match-1');
+      },
+    },
+    { name: 'feats', run: ({ ui }) => classicPanel(ui, 'KeyF', 'feats') },
+    { name: 'quests', run: ({ ui }) => classicPanel(ui, 'KeyQ', 'quests') },
+    {
+      name: 'leaderboard',
+      async run({ ui }) {
+        await closeClassicPanel(ui);
+        await ui.press('tavern-exit');
+        await ui.press('study-scores');
+        await ui.region('scores-ranking');
+        await ui.until(() => [...globalThis.cvClassicStage.screen.boards.values()].every((board) => board.rows?.length > 0), null, 'the high scores');
+      },
+    },
+    {
+      name: 'chronicle',
+      async run({ ui }) {
+        await ui.press('return-study');
+        await ui.region('study-chronicle');
+        await classicPanel(ui, 'KeyC', 'chronicle');
+        await ui.until(() => globalThis.cvClassicStage.screen.panels.chronicle.state.view?.name === 'Ember', null, 'the Chronicle of Ember');
+      },
+    },
+    {
+      name: 'log out',
+      async run({ ui, server }) {
+        await closeClassicPanel(ui);
+        await ui.press('study-exit');
+        await signedOut(ui);
+        await server.waitFor('logoff');
+      },
+    },
+  ];
+}

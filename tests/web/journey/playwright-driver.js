@@ -1,4 +1,6 @@
-// The journey's driver on a Playwright page: locators, the keyboard, and the page's errors.
+// The journey's driver on a Playwright page: locators, the keyboard and the mouse, and the
+// page's errors.
+import { regionMiddle, stageHas } from './journey-steps.js';
 
 /**
  * @param {import('playwright-core').Page} page
@@ -30,6 +32,17 @@ export function playwrightDriver(page) {
           if (Date.now() >= deadline || !/context was destroyed|navigation/i.test(error.message)) throw new Error(`${what}: ${error.message.split('\n')[0]}`);
         }
       }
+    },
+    region(id) {
+      return this.until(stageHas, id, `the stage's region ${id}`);
+    },
+    noRegion(id) {
+      return this.until((gone) => !globalThis.cvClassicStage?.regions.some((region) => region.id === gone), id, `the stage's region ${id} to go`);
+    },
+    async press(id) {
+      await this.region(id);
+      const { x, y } = await page.evaluate(regionMiddle, id);
+      await page.mouse.click(x, y);
     },
     screenshot: async (path) => { await page.screenshot({ path }); },
     lastError: () => lastError,

@@ -4,8 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { Window } from 'happy-dom';
-import { presetDefaults } from '../../../web/input/actions.js';
-import { guideSections } from '../../../web/pages/guide-content.js';
+import { pageGuideSections } from '../../../web/pages/html/content-files.js';
 import { guideStartPage } from '../../../web/pages/html/guide-start-page.js';
 import { howToPlayPage } from '../../../web/pages/html/how-to-play-page.js';
 import { escapeHtml, tag } from '../../../web/pages/html/markup.js';
@@ -17,7 +16,7 @@ const window = new Window();
 const parse = (html) => new window.DOMParser().parseFromString(html, 'text/html');
 const meta = (doc, key) => doc.querySelector(`meta[name="${key}"], meta[property="${key}"]`)?.getAttribute('content');
 const texts = (doc, selector) => [...doc.querySelectorAll(selector)].map((node) => node.textContent);
-const sections = guideSections({ bindings: presetDefaults('standard'), preset: null, gamepadRows: [], arenaTypes: [] });
+const sections = pageGuideSections();
 
 describe('escaping', () => {
   test('texts and attribute values come out as text', () => {
@@ -109,12 +108,15 @@ describe('how-to-play.html', () => {
     assert.equal(/<script/i.test(html), false);
   });
 
-  test('bold runs as strong, tables with row headings, the default keys in the controls', () => {
+  test('bold runs as strong, tables with row headings, the default keys and buttons in the controls', () => {
     assert.equal(/\*\*/.test(doc.body.textContent), false);
     const controls = doc.getElementById('controls');
     assert.ok(controls.querySelector('p strong'));
     const heads = [...controls.querySelectorAll('.g-table-wrap > table.g-table thead')].map((head) => head.textContent);
-    assert.deepEqual(heads, ['KeyDoes', 'KeyDoes', 'KeyDoes', 'KeyDoes']);
+    assert.deepEqual(heads, ['KeyDoes', 'KeyDoes', 'KeyDoes', 'KeyDoes', 'ButtonDoes']);
+    const rows = [...controls.querySelectorAll('tbody tr')].map((row) => row.textContent);
+    assert.ok(rows.some((row) => row.startsWith('Left stick')));
+    assert.ok(rows.includes('RT / R2, LT / L2Cast the readied spell'));
     const spell = [...controls.querySelectorAll('tbody tr')].find((row) => row.textContent.includes('Ready spell'));
     assert.deepEqual([spell.firstElementChild.tagName, spell.firstElementChild.getAttribute('scope')], ['TH', 'row']);
     assert.equal(spell.textContent, '1 ... =Ready spell 1 to 12 ([ and ] for 13 and 14)');

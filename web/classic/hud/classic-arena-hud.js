@@ -1,10 +1,13 @@
+import { artPicture } from '../../hud/art-pictures.js';
 import { chatSettings } from '../../hud/chat-settings.js';
+import { blankCountdownFrame, countdownFrame } from '../../hud/countdown-frame.js';
 import { ChatModel } from '../../hud/chat-model.js';
 import { HitTextFeed } from '../../hud/hit-text-feed.js';
 import { hudSettings } from '../../hud/hud-settings.js';
 import { OneTimer } from '../../hud/one-timer.js';
+import { prefersReducedMotion } from '../../hud/page-clock.js';
 import { prefStore } from '../../shell/pref-store.js';
-import { TEXTURES } from '../kit/classic-kit.js';
+import { FONT, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicStage } from '../stage/classic-stage.js';
 import { onTeamColourSettings } from '../team-colours.js';
 import { BOARD_END, drawScoreboard } from './classic-scoreboard.js';
@@ -16,6 +19,8 @@ import { loadClassicMap } from './hud-map.js';
 import { drawClock, drawMages, drawPanel } from './hud-side.js';
 import { TABS, TAB_KEY, drawMap, drawReady, drawSpells, drawTabs } from './hud-tabs.js';
 import { poolLines } from './pool-lines.js';
+import { statusLines } from './status-lines.js';
+import { ClassicViewFeed, feedPieces } from './view-feed.js';
 import { drawViewOverlays } from './view-overlays.js';
 
 /**
@@ -51,6 +56,11 @@ import { drawViewOverlays } from './view-overlays.js';
  * @property {() => SpellList[]} spellLists
  * @property {() => boolean} belowRealLevel
  * @property {(slot: number) => string} slotKey
+ * @property {() => import('../../hud/countdown-frame.js').CountdownPhase | null} [countdown] the match's phase for the countdown
+ * @property {() => number} [serverNow] the session's clock, in the match phase's time
+ * @property {(image: number) => Promise<Picture | null>} [picture] the first frame of a game image, by its number
+ *
+ * @typedef {CanvasImageSource & { width: number, height: number }} Picture
  *
  * @typedef {object} HudActions what the HUD asks of the arena screen
  * @property {(slot: number) => void} selectSlot
@@ -60,6 +70,8 @@ import { drawViewOverlays } from './view-overlays.js';
  * @typedef {object} SettingsOverlay the settings pages drawn over the view while open
  * @property {(ctx: CanvasRenderingContext2D, stage: ClassicStage, view: { x: number, y: number, w: number, h: number }) => void} render
  * @property {(event: KeyboardEvent) => boolean} [pageKey]
+ * @property {(dy: number) => void} [wheel]
+ * @property {() => void} [hide] the overlay closed
  *
  * @typedef {object} HudOptions
  * @property {import('../kit/classic-kit.js').ClassicKit} kit
@@ -82,7 +94,9 @@ const RANK_UP_MS = 7000;
 const MARKER_MS = 220;
 const CHAT_WHEEL_ROWS = 2;
 const HIT_TEXT_SCALES = /** @type {Record<string, number>} */ ({ small: 0.8, medium: 1, large: 1.3 });
-const WALL_FLASH = '#ff7a3c';
+const DEAD_ART = '/art/dead-banner-128.png';
+const DEAD_IMAGE = 68;
+const MOVING_COUNTDOWN = new Set(['count', 'now', 'end']);
 
 /** @type {{ now: () => number, setTimeout: (run: () => void, ms: number) => unknown, clearTimeout: (timer: unknown) => void }} */
 const frameClock = Object.freeze({
@@ -102,8 +116,16 @@ export class ClassicArenaHud {
   selected = 0;
   wild = false;
   wildFlash = false;
-  /** @type {{ name: string, remainingMs: number, xp?: { multiplier: number, title: string } }[]} */
+  /** @type {{ name: string, remainingMs: number, image?: number, step?: number, xp?: { multiplier: number, title: string } }[]} */
   effects = [];
+  invulnerableNow = { on: false, god: false };
+  /** @type {import('../../hud/sites-texts.js').OrbSummary | null} */
+  orbs = null;
+  /** @type {Picture | null} */
+  deadPicture = null;
+  /** @type {'art' | 'retail' | 'none' | null} where the dead banner's picture came from, none asked yet */
+  deadPictureFrom = null;
+  countdown = blankCountdownFrame();
   castBlockText = '';
   /** @type {import('../../hud/pool-meter-texts.js').PoolMeterView | null} */
   pool = null;
@@ -148,11 +170,16 @@ export class ClassicArenaHud {
   readyScroll = 0;
   /** @type {import('./hud-map.js').ClassicMap | null} */
   map = null;
+  /** whether the map tab last showed the HD art's map */
+  mapArt = false;
   #disposed = false;
   /** @type {Map<string, string>} */
   #signatures = new Map();
   /** @type {{ key: string, rows: import('./hud-chat.js').ChatRow[] }} */
   #chat = { key: '', rows: [] };
+  /** @type {Map<number, Picture | null>} game images by number; null while one loads or when it has none */
+  #pictures = new Map();
+  feed = new ClassicViewFeed(prefStore);
 
   /** @param {HudOptions} options */
   constructor({ kit, facts, actions, wide, parent, chatInput = null, settings = null, clock = frameClock }) {
@@ -233,9 +260,9 @@ export class ClassicArenaHud {
     this.wildFlash = flash;
   }
 
-  /** @param {{ name: string, remainingMs: number, xp?: { multiplier: number, title: string } }[]} rows */
+  /** @param {{ name: string, remainingMs: number, image?: number, step?: number, xp?: { multiplier: number, title: string } }[]} rows */
   effectList(rows) {
-    if (this.#changed('effects', rows.map((row) => `${row.name}:${Math.ceil(row.remainingMs / 1000)}`).join(','))) this.effects = rows;
+    if (this.#changed('effects', rows.map((row) => `${row.name}:${row.image ?? ''}:${row.step ?? ''}:${Math.ceil(row.remainingMs / 1000)}`).join(','))) this.effects = rows;
   }
 
   /** The target line is the Modern display's; the Classic screen shows none. */
@@ -256,6 +283,7 @@ export class ClassicArenaHud {
     if (!this.#changed('ghost', `${dead}|${text}`)) return;
     this.dead = dead;
     this.ghost = dead ? text : '';
+    if (dead && this.deadPictureFrom === null) this.#loadDeadPicture();
   }
 
   /** @param {string | null} text */
@@ -263,8 +291,10 @@ export class ClassicArenaHud {
     if (this.#changed('valhalla', text ?? '')) this.valhalla = text ?? '';
   }
 
-  /** The badge is the Modern display's. */
-  invulnerable() {}
+  /** @param {boolean} on @param {boolean} god */
+  invulnerable(on, god) {
+    if (this.#changed('invulnerable', `${on}|${god}`)) this.invulnerableNow = { on, god };
+  }
 
   /** @param {import('../../hud/pool-meter-texts.js').PoolMeterView | null} view */
   poolMeter(view) {
@@ -272,9 +302,14 @@ export class ClassicArenaHud {
     if (this.#changed('pool', sig)) this.pool = view;
   }
 
-  /** @param {readonly { team: number, bias: number }[]} shrines */
-  sites(shrines) {
+  /**
+   * @param {readonly { team: number, bias: number }[]} shrines @param {readonly unknown[]} [_pools]
+   * @param {import('../../hud/sites-texts.js').OrbSummary | null} [orbs]
+   */
+  sites(shrines, _pools, orbs = null) {
     if (this.#changed('sites', shrines.map((shrine) => `${shrine.team}:${shrine.bias}`).join(','))) this.shrines = [...shrines];
+    const orbSig = orbs ? `${orbs.carrying}|${orbs.list.map((orb) => `${orb.team},${orb.words},${orb.captures}`).join(';')}` : '';
+    if (this.#changed('orbs', orbSig)) this.orbs = orbs;
   }
 
   /** @param {string} text @param {string} [_className] @param {number} [ms] */
@@ -369,7 +404,11 @@ export class ClassicArenaHud {
    * @param {string} text @param {string} [_kind] @param {import('../../hud/chat-categories.js').Category} [category] @param {number} [time]
    */
   log(text, _kind = '', category = 'chat', time = Date.now()) {
-    this.chatModel.add({ cat: category, text: String(text), line: text, at: time });
+    const line = String(text);
+    const feedback = { hitText: hudSettings.on('hud.hitText'), killBanners: hudSettings.on('hud.killBanners') };
+    const mages = () => (this.facts.freeForAll() ? this.facts.mages().map((mage) => ({ name: mage.name, team: mage.me ? mage.team : 1 })) : this.facts.mages());
+    const keep = this.feed.offer(line, category, () => feedPieces(line, mages()), feedback, this.clock.now());
+    if (keep) this.chatModel.add({ cat: category, text: line, line: text, at: time });
     this.#repaint();
   }
 
@@ -412,6 +451,7 @@ export class ClassicArenaHud {
   toggleSettings() {
     this.settingsOpen = !this.settingsOpen;
     if (this.settingsOpen && document.pointerLockElement) document.exitPointerLock();
+    if (!this.settingsOpen) this.settings?.hide?.();
     this.#repaint();
   }
 
@@ -449,6 +489,7 @@ export class ClassicArenaHud {
     this.timer.cancel();
     for (const stop of this.stops.splice(0)) stop();
     this.#giveInputBack();
+    if (this.settingsOpen) this.settings?.hide?.();
     this.stage.dispose();
     if (globalThis.cvClassicArena?.hud === this) globalThis.cvClassicArena = undefined;
   }
@@ -492,14 +533,14 @@ export class ClassicArenaHud {
     section();
     this.#tabs(ctx, stage, layout, now);
     section();
-    this.#overlays(ctx, stage, layout, now);
+    const boxes = this.#overlays(ctx, stage, layout, now);
     section();
     if (this.boardShown) {
       this.boardFirst = drawScoreboard(ctx, kit, layout.view, this.facts.table(), { ...this.facts.scoreContext(), now: Date.now() }, this.boardScroll);
       if (this.boardScroll !== null) this.boardScroll = this.boardFirst;
     }
     if (this.settingsOpen) this.settings?.render(ctx, stage, layout.view);
-    this.#publishBoxes(layout);
+    this.#publishBoxes(layout, boxes);
   }
 
   /** @param {CanvasRenderingContext2D} ctx @param {ReturnType<typeof hudLayout>} layout */
@@ -516,7 +557,7 @@ export class ClassicArenaHud {
   #tabs(ctx, stage, layout, now) {
     drawTabs(ctx, this.kit, stage, layout, this.tab, (tab) => this.#selectTab(tab));
     if (this.tab === 'map') {
-      drawMap(ctx, this.kit, layout, this.map, this.facts.places());
+      this.mapArt = drawMap(ctx, this.kit, layout, this.map, this.facts.places());
     } else if (this.tab === 'ready') {
       drawReady(ctx, this.kit, stage, layout, {
         slots: this.slots, selected: this.selected, scroll: this.readyScroll, wild: this.wild, flash: this.wildFlash, now,
@@ -544,12 +585,20 @@ export class ClassicArenaHud {
     this.topPrints = this.topPrints.filter((print) => print.until > now);
     this.hitTexts.prune(now);
     const selectedSlot = this.slots[this.selected];
-    drawViewOverlays(ctx, this.kit, stage, layout.view, {
+    const phase = this.facts.countdown?.() ?? null;
+    const reduced = prefersReducedMotion();
+    countdownFrame(phase, this.facts.serverNow?.() ?? Date.now(), reduced, this.countdown);
+    const measure = (/** @type {string} */ text) => this.kit.measure(text, FONT.outline);
+    const boxes = drawViewOverlays(ctx, this.kit, stage, layout.view, {
       now,
       flash: this.flashUntil > now,
       shrines: this.shrines,
       status: this.#statusLines(),
       effects: this.effects,
+      effectIcon: (image) => this.#picture(image),
+      deadPicture: this.deadPicture,
+      countdown: this.countdown,
+      feedLines: (top, obstacles) => this.feed.lines(layout.view, top, obstacles, measure, now),
       ghost: this.ghost,
       dead: this.dead,
       prints: this.prints.map((print) => print.text),
@@ -564,28 +613,53 @@ export class ClassicArenaHud {
       banner: this.banner,
       effectToast: (title) => this.toast(title),
     });
+    // The countdown's numbers pop, and the feed fades: both move between the 250 ms checks.
+    if ((MOVING_COUNTDOWN.has(this.countdown.kind) && !reduced) || this.feed.fading(now)) this.#repaint();
+    return boxes;
   }
 
   /** The status lines in their order. @returns {StatusLine[]} */
   #statusLines() {
-    const given = this.facts.status();
-    /** @param {string[] | undefined} texts */
-    const lines = (texts) => (texts ?? []).map((text) => ({ text }));
-    const effects = this.effects.filter((effect) => !effect.xp).map((effect) => ({ text: `${effect.name} ${Math.ceil(effect.remainingMs / 1000)}` }));
-    return [
-      ...lines(given.status),
-      ...(this.valhalla ? [{ text: 'In Valhalla' }] : []),
-      ...poolLines(this.pool),
-      ...lines(given.score),
-      ...lines(given.guard),
-      ...(this.wall ? [{ text: this.wall.label, colour: this.wall.flash ? WALL_FLASH : undefined }] : []),
-      ...lines(given.god),
-      ...lines(given.event),
-      ...lines(given.arena),
-      ...lines(given.orbs),
-      ...effects,
-      ...(this.castBlockText ? [{ text: this.castBlockText }] : []),
-    ];
+    const table = this.facts.table();
+    return statusLines({
+      given: this.facts.status(),
+      match: table ? { table, context: { ...this.facts.scoreContext(), now: Date.now() } } : null,
+      players: this.facts.mages().length,
+      valhalla: Boolean(this.valhalla),
+      pool: this.pool,
+      wall: this.wall,
+      invulnerable: this.invulnerableNow,
+      orbs: this.orbs,
+      effects: this.effects,
+      castBlock: this.castBlockText,
+    });
+  }
+
+  /** A game image by number: null until it is loaded (a repaint follows), or when there is none. @param {number} image */
+  #picture(image) {
+    if (this.#pictures.has(image)) return this.#pictures.get(image) ?? null;
+    this.#pictures.set(image, null);
+    const load = this.facts.picture;
+    if (load) {
+      load(image).then((picture) => {
+        if (this.#disposed || !picture) return;
+        this.#pictures.set(image, picture);
+        this.#repaint();
+      }, () => {});
+    }
+    return null;
+  }
+
+  /** The dead banner's picture: the art's, else the game's own banner image, else none. */
+  #loadDeadPicture() {
+    this.deadPictureFrom = 'none';
+    artPicture(DEAD_ART).then(async (art) => {
+      const retail = art ? null : await this.facts.picture?.(DEAD_IMAGE).catch(() => null);
+      if (this.#disposed) return;
+      this.deadPicture = art ?? retail ?? null;
+      this.deadPictureFrom = art ? 'art' : retail ? 'retail' : 'none';
+      this.#repaint();
+    });
   }
 
   /** The wrapped chat rows, made again only when the lines or the width changed. @param {number} width */
@@ -598,13 +672,23 @@ export class ClassicArenaHud {
     return this.#chat.rows;
   }
 
-  /** @param {ReturnType<typeof hudLayout>} layout */
-  #publishBoxes(layout) {
+  /**
+   * The boxes of the feat prints, the tip, the arena feed, the crosshair and the countdown as
+   * the canvas's data attributes, written only when they change.
+   * @param {ReturnType<typeof hudLayout>} layout @param {import('./view-overlays.js').OverlayBoxes} boxes
+   */
+  #publishBoxes(layout, boxes) {
     const view = layout.view;
-    const crosshair = `${view.x + Math.floor(view.w / 2)},${view.y + Math.floor(view.h / 2)}`;
-    if (this.stage.canvas.dataset.crosshair !== crosshair) this.stage.canvas.dataset.crosshair = crosshair;
-    const prints = this.topPrints.length ? `${view.x},${view.y + 56},${view.w},${this.topPrints.length * 13}` : '';
-    if ((this.stage.canvas.dataset.featPrints ?? '') !== prints) this.stage.canvas.dataset.featPrints = prints;
+    const { dataset } = this.stage.canvas;
+    const box = (/** @type {{ x: number, y: number, w: number, h: number } | null} */ rect) => (rect ? `${rect.x},${rect.y},${rect.w},${rect.h}` : '');
+    const published = {
+      crosshair: `${view.x + Math.floor(view.w / 2)},${view.y + Math.floor(view.h / 2)}`,
+      featPrints: this.topPrints.length ? `${view.x},${view.y + 56},${view.w},${this.topPrints.length * 13}` : '',
+      tip: box(boxes.tip),
+      arenaFeed: box(boxes.feed),
+      countdown: box(boxes.countdown),
+    };
+    for (const [key, value] of Object.entries(published)) if ((dataset[key] ?? '') !== value) dataset[key] = value;
   }
 
   // --- input ------------------------------------------------------------------------------
@@ -621,6 +705,11 @@ export class ClassicArenaHud {
   #wheel(dy, x, y) {
     const rows = Math.sign(dy);
     if (!rows) return;
+    if (this.settingsOpen && this.settings) {
+      this.settings.wheel?.(dy);
+      this.#repaint();
+      return;
+    }
     const { chat, tabs, map } = this.layout;
     if (x >= chat.x && x < chat.x + chat.w && y >= chat.top && y < chat.bottom) {
       this.chatScroll = clampChatScroll(this.chatScroll - rows * CHAT_WHEEL_ROWS, this.#chat.rows.length, chatFits(this.layout));
@@ -774,9 +863,13 @@ export class ClassicArenaHud {
       roster: () => hud.facts.mages().map((mage) => mage.name),
       crosshair: () => ({ ally: hud.ally }),
       deadBanner: () => hud.dead,
+      deadPicture: () => (hud.dead ? hud.deadPictureFrom : null),
+      arenaFeed: () => hud.feed.texts(),
+      countdown: () => ({ kind: hud.countdown.kind, line: hud.countdown.line1, big: hud.countdown.big }),
       view: () => ({ ...hud.layout.view }),
       wallRow: () => hud.wall?.label ?? '',
       map: () => hud.map?.kind ?? 'loading',
+      mapArt: () => hud.mapArt,
       tab: () => hud.tab,
       status: () => hud.#statusLines().map((line) => line.text),
     });

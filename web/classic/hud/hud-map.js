@@ -10,14 +10,14 @@ import { rgbaCanvas, stableCanvas } from '../kit/canvas-tools.js';
  *
  * @typedef {import('../../hud/minimap-plan.js').PlanGrid} PlanGrid
  * @typedef {import('../../hud/minimap-picture.js').MapFiles} MapFiles
- * @typedef {{ kind: 'grid' | 'plan' | 'small' | 'none', canvas: HTMLCanvasElement | null, offsetX: number, offsetY: number }} ClassicMap
+ * @typedef {{ kind: 'grid' | 'plan' | 'small' | 'none', canvas: HTMLCanvasElement | null, offsetX: number, offsetY: number, grid: number | null }} ClassicMap
  */
 
 export const PLAN_FLOOR = /** @type {const} */ ([196, 174, 134]);
 export const PLAN_EDGE = /** @type {const} */ ([78, 60, 40]);
 export const PLAN_BACKGROUND = 'rgb(148,128,98)';
 const GRID7_ART = '/art/classic-map-grid07-v1.png';
-const NO_MAP = /** @type {ClassicMap} */ ({ kind: 'none', canvas: null, offsetX: 0, offsetY: 0 });
+const NO_MAP = /** @type {ClassicMap} */ ({ kind: 'none', canvas: null, offsetX: 0, offsetY: 0, grid: null });
 
 
 /** @param {string} url @returns {Promise<HTMLImageElement | null>} */
@@ -65,15 +65,15 @@ async function smallMapOf(files, grid) {
 export async function loadClassicMap(files, grid, plan) {
   if (grid !== null) {
     const picture = await loadMapPicture(files, grid);
-    if (picture) return { kind: 'grid', canvas: rgbaCanvas(picture.rgba, picture.width, picture.height), offsetX: picture.offsetX, offsetY: picture.offsetY };
+    if (picture) return { kind: 'grid', canvas: rgbaCanvas(picture.rgba, picture.width, picture.height), offsetX: picture.offsetX, offsetY: picture.offsetY, grid };
   }
   if (plan && grid !== null) {
     const canvas = await planOf(plan, grid);
-    if (canvas) return { kind: 'plan', canvas, offsetX: 0, offsetY: 0 };
+    if (canvas) return { kind: 'plan', canvas, offsetX: 0, offsetY: 0, grid };
   }
   if (grid !== null) {
     const canvas = await smallMapOf(files, grid).catch(() => null);
-    if (canvas) return { kind: 'small', canvas, offsetX: 0, offsetY: 0 };
+    if (canvas) return { kind: 'small', canvas, offsetX: 0, offsetY: 0, grid };
   }
   return NO_MAP;
 }

@@ -31,9 +31,23 @@ export function drawTabs(ctx, kit, stage, layout, tab, select) {
 }
 
 /**
+ * The map's picture, or the HD art's map of its grid in its place when the art has one of the
+ * picture's size; true when the HD map was drawn.
+ * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {import('./hud-map.js').ClassicMap & { canvas: HTMLCanvasElement }} map
+ * @param {number} x @param {number} y @param {number} w @param {number} h
+ */
+function drawMapPicture(ctx, kit, map, x, y, w, h) {
+  const { canvas } = map;
+  if (map.grid !== null && kit.art?.drawMap(ctx, map.grid, canvas.width, canvas.height, [0, 0, canvas.width, canvas.height], [x, y, w, h])) return true;
+  ctx.drawImage(canvas, x, y, w, h);
+  return false;
+}
+
+/**
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {HudLayout} layout
  * @param {import('./hud-map.js').ClassicMap | null} map
  * @param {{ me: { x: number, y: number } | null, mates: MapMate[], pools: MapPool[], valhalla: boolean }} places
+ * @returns {boolean} whether the HD art's map was drawn
  */
 export function drawMap(ctx, kit, layout, map, places) {
   const frame = layout.mapFrame;
@@ -45,8 +59,9 @@ export function drawMap(ctx, kit, layout, map, places) {
     ctx.fillRect(box.x, box.y, box.w, box.h);
     const text = map ? 'No map for this arena.' : 'Loading the map...';
     kit.textCentred(ctx, text, FONT.small, INK.grey, box.x + box.w / 2, box.y + box.h / 2 - 4);
-    return;
+    return false;
   }
+  const picture = /** @type {import('./hud-map.js').ClassicMap & { canvas: HTMLCanvasElement }} */ (map);
   ctx.save();
   ctx.beginPath();
   ctx.rect(box.x, box.y, box.w, box.h);
@@ -57,9 +72,9 @@ export function drawMap(ctx, kit, layout, map, places) {
     const scale = Math.min(box.w / map.canvas.width, box.h / map.canvas.height);
     const w = Math.round(map.canvas.width * scale);
     const h = Math.round(map.canvas.height * scale);
-    ctx.drawImage(map.canvas, box.x + Math.floor((box.w - w) / 2), box.y + Math.floor((box.h - h) / 2), w, h);
+    const hd = drawMapPicture(ctx, kit, picture, box.x + Math.floor((box.w - w) / 2), box.y + Math.floor((box.h - h) / 2), w, h);
     ctx.restore();
-    return;
+    return hd;
   }
   ctx.fillStyle = map.kind === 'plan' ? PLAN_BACKGROUND : '#000';
   ctx.fillRect(box.x, box.y, box.w, box.h);
@@ -68,7 +83,7 @@ export function drawMap(ctx, kit, layout, map, places) {
   const meX = places.me ? mapPixel(places.me.x, map.offsetX) : Math.floor(map.canvas.width / 2);
   const meY = places.me ? mapPixel(places.me.y, map.offsetY) : Math.floor(map.canvas.height / 2);
   const at = (/** @type {{ x: number, y: number }} */ p, /** @type {number} */ size) => [cx + mapPixel(p.x, map.offsetX) - meX - (size >> 1), cy + mapPixel(p.y, map.offsetY) - meY - (size >> 1)];
-  ctx.drawImage(map.canvas, cx - meX, cy - meY);
+  const hd = drawMapPicture(ctx, kit, picture, cx - meX, cy - meY, map.canvas.width, map.canvas.height);
   for (const pool of places.pools) {
     const [x, y] = at(pool, 3);
     ctx.fillStyle = teamFill(pool.team);
@@ -94,6 +109,7 @@ export function drawMap(ctx, kit, layout, map, places) {
     const text = 'In Valhalla';
     kit.outlined(ctx, text, box.x + Math.floor((box.w - kit.measure(text, FONT.outline)) / 2), box.y + 4, '#f4e6b8');
   }
+  return hd;
 }
 
 /**

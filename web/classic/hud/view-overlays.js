@@ -3,12 +3,13 @@ import { teamName } from '../../hud/teams.js';
 import { foldClassicText } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { teamFill } from './hud-side.js';
+import { drawCountdown } from './view-countdown.js';
 
 /**
  * What the Classic HUD draws inside the 3D view, in its order: the red flash, shrine bars,
- * status lines, effect boxes, the dead banner, centre prints, the selected spell's name,
- * feat and quest prints, the tip, then the crosshair with its marker, hit texts and the kill
- * banner.
+ * status lines, effect icons and boxes, the dead banner, centre prints, the selected spell's
+ * name, the countdown, feat and quest prints, the arena feed, the tip, then the crosshair with
+ * its marker, hit texts and the kill banner.
  * @typedef {import('../kit/classic-kit.js').ClassicKit} ClassicKit
  * @typedef {import('../stage/classic-stage.js').ClassicStage} ClassicStage
  * @typedef {{ x: number, y: number, w: number, h: number }} Rect
@@ -20,7 +21,11 @@ import { teamFill } from './hud-side.js';
  * @property {boolean} flash
  * @property {{ team: number, bias: number }[]} shrines
  * @property {import('./pool-lines.js').StatusLine[]} status
- * @property {{ name: string, remainingMs: number, xp?: { multiplier: number, title: string } }[]} effects
+ * @property {{ name: string, remainingMs: number, image?: number, step?: number, xp?: { multiplier: number, title: string } }[]} effects
+ * @property {(image: number, step: number) => Picture | null} effectIcon an effect's icon, none while it loads
+ * @property {Picture | null} deadPicture the dead banner's picture
+ * @property {import('../../hud/countdown-frame.js').CountdownFrame} countdown
+ * @property {(top: number, obstacles: Box[]) => import('../../hud/arena-feed-place.js').ClassicLine[]} feedLines the arena feed's lines in view coordinates
  * @property {string} ghost
  * @property {boolean} dead
  * @property {string[]} prints centre prints, oldest first
@@ -34,12 +39,18 @@ import { teamFill } from './hud-side.js';
  * @property {number} hitTextScale
  * @property {(KillBanner & { until: number }) | null} banner
  * @property {(title: string) => void} effectToast
+ *
+ * @typedef {CanvasImageSource & { width: number, height: number }} Picture
+ * @typedef {{ left: number, top: number, right: number, bottom: number }} Box
+ * @typedef {{ countdown: Rect | null, feed: Rect | null, tip: Rect | null }} OverlayBoxes where the countdown, the feed and the tip stand
  */
 
 export const DEFAULT_INK = '#f4e6b8';
 const GOLD = '#ffd070';
 const MARKERS = { kill: [4, 10, '#ff7a3c'], heal: [3, 6, '#7fdbff'], hit: [4, 8, '#f2f6fa'] };
 const STATUS_LINES = 13;
+const ICON = 32;
+const DEAD_SIZE = 128;
 
 /** @param {string} name @param {string} fallback */
 function viewColour(name, fallback) {
@@ -71,8 +82,11 @@ function drawShrineBar(ctx, kit, team, bias, x, y) {
 
 /**
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {Rect} view @param {ViewState} state
+ * @returns {OverlayBoxes}
  */
 export function drawViewOverlays(ctx, kit, stage, view, state) {
+  /** @type {Box[]} what the feed keeps clear of, in view coordinates */
+  const obstacles = [];
   if (state.flash) {
     ctx.fillStyle = 'rgba(200,0,0,0.25)';
     ctx.fillRect(view.x, view.y, view.w, view.h);
@@ -85,10 +99,24 @@ export function drawViewOverlays(ctx, kit, stage, view, state) {
   }
   state.status.slice(0, STATUS_LINES).forEach((line, i) => {
     const y = view.y + 40 + i * 13;
+    const text = foldClassicText(line.text);
     if (line.meter) drawMeter(ctx, kit, line.meter, view.x + 4, y + 3, state.now);
-    else kit.outlined(ctx, foldClassicText(line.text), view.x + 4, y, line.colour ?? DEFAULT_INK);
+    else kit.outlined(ctx, text, view.x + 4, y, line.colour ?? DEFAULT_INK);
+    const w = line.meter ? 96 : outlinedWidth(kit, text);
+    if (w > 0) obstacles.push({ left: 4, top: 40 + i * 13, right: 4 + w, bottom: 40 + (i + 1) * 13 });
   });
   let right = view.x + view.w - 4;
+  for (const effect of state.effects) {
+    if (effect.xp || effect.image === undefined) continue;
+    const icon = state.effectIcon(effect.image, effect.step ?? 0);
+    if (!icon) continue;
+    const box = { x: right - ICON, y: view.y + 4, w: ICON, h: ICON };
+    ctx.drawImage(icon, box.x, box.y, ICON, ICON);
+    const seconds = effect.remainingMs > 0 ? `${Math.ceil(effect.remainingMs / 1000)}` : '';
+    if (seconds) kit.outlined(ctx, seconds, box.x + ICON - outlinedWidth(kit, seconds), box.y + ICON - 11, DEFAULT_INK);
+    stage.region({ id: `effect-${effect.name}`, rect: box, label: foldClassicText(seconds ? `${effect.name} ${seconds}s` : effect.name) });
+    right -= ICON + 2;
+  }
   for (const effect of state.effects) {
     if (!effect.xp) continue;
     const multiplier = effect.xp.multiplier;
@@ -104,6 +132,16 @@ export function drawViewOverlays(ctx, kit, stage, view, state) {
     stage.region({ id: `xp-${effect.name}`, rect: box, label: foldClassicText(effect.xp.title), onClick: () => state.effectToast(effect.xp?.title ?? '') });
     right -= w + 2;
   }
+  if (right < view.x + view.w - 4) obstacles.push({ left: right - view.x, top: 0, right: view.w, bottom: 4 + ICON + 4 });
+  const cx = view.x + Math.floor(view.w / 2);
+  const cy = view.y + Math.floor(view.h / 2);
+  if (state.dead && state.deadPicture) {
+    const picture = state.deadPicture;
+    const fit = Math.min(1, DEAD_SIZE / Math.max(picture.width, picture.height));
+    const w = Math.round(picture.width * fit);
+    const h = Math.round(picture.height * fit);
+    ctx.drawImage(picture, cx - Math.floor(w / 2), cy - Math.floor(h / 2), w, h);
+  }
   const lines = [...(state.ghost ? state.ghost.split('\n') : []), ...state.prints].slice(-4);
   const bottom = view.y + view.h - 15;
   lines.forEach((text, i) => {
@@ -115,14 +153,14 @@ export function drawViewOverlays(ctx, kit, stage, view, state) {
     const name = kit.fit(foldClassicText(state.spellName), view.w - 8, FONT.outline);
     kit.outlined(ctx, name, view.x + Math.floor((view.w - outlinedWidth(kit, name)) / 2), bottom - lines.length * 13, kit.colours.spellName ?? '#ffd23c');
   }
-  const cx = view.x + Math.floor(view.w / 2);
-  const cy = view.y + Math.floor(view.h / 2);
+  const countdown = drawCountdown(ctx, kit, view, state.countdown);
   const topFits = Math.max(0, Math.floor((cy - 12 - (view.y + 56)) / 13));
   state.topPrints.slice(0, topFits).forEach((print, i) => {
     const text = foldClassicText(print.text);
     kit.outlined(ctx, text, cx - Math.floor(outlinedWidth(kit, text) / 2), view.y + 56 + i * 13, print.gold ? GOLD : DEFAULT_INK);
   });
-  if (state.tip) drawTip(ctx, kit, view, state.tip, cy);
+  const feed = drawFeed(ctx, kit, view, state.feedLines(state.shrines.length ? 39 : 0, obstacles));
+  const tip = state.tip ? drawTip(ctx, kit, view, state.tip, cy) : null;
   drawCrosshair(ctx, cx, cy, state.ally);
   if (state.marker && state.marker.until > state.now) {
     const [from, to, colour] = MARKERS[state.marker.kind] ?? MARKERS.hit;
@@ -146,6 +184,36 @@ export function drawViewOverlays(ctx, kit, stage, view, state) {
       kit.outlined(ctx, sub, cx - Math.floor(outlinedWidth(kit, sub) / 2), cy - 17, '#ffa860');
     }
   }
+  return { countdown, feed, tip };
+}
+
+/**
+ * The arena feed's lines: outlined runs, names in their team's colour, each in its row's fade.
+ * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {Rect} view
+ * @param {import('../../hud/arena-feed-place.js').ClassicLine[]} lines
+ * @returns {Rect | null} the band the lines take
+ */
+function drawFeed(ctx, kit, view, lines) {
+  if (lines.length === 0) return null;
+  let top = Infinity;
+  let bottom = 0;
+  let right = 0;
+  for (const line of lines) {
+    let x = view.x + line.x;
+    const y = view.y + line.y;
+    ctx.save();
+    ctx.globalAlpha = Math.max(0, line.opacity);
+    for (const piece of line.pieces) {
+      const text = foldClassicText(piece.text);
+      kit.outlined(ctx, text, x, y, piece.team === undefined ? DEFAULT_INK : teamFill(piece.team));
+      x += outlinedWidth(kit, text);
+    }
+    ctx.restore();
+    top = Math.min(top, y);
+    bottom = Math.max(bottom, y + 13);
+    right = Math.max(right, x);
+  }
+  return { x: view.x + 4, y: top, w: right - view.x - 4, h: bottom - top };
 }
 
 /**
@@ -179,6 +247,7 @@ function drawCrosshair(ctx, cx, cy, ally) {
 
 /**
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {Rect} view @param {{ title: string, text: string }} tip @param {number} cy
+ * @returns {Rect}
  */
 function drawTip(ctx, kit, view, tip, cy) {
   const width = Math.min(300, view.w - 16);
@@ -187,6 +256,7 @@ function drawTip(ctx, kit, view, tip, cy) {
   const top = cy + 20 + Math.max(0, Math.floor((space - rows.length * 13) / 2));
   const cx = view.x + Math.floor(view.w / 2);
   rows.forEach((row, i) => kit.outlined(ctx, row, cx - Math.floor(outlinedWidth(kit, row) / 2), top + i * 13, i === 0 ? GOLD : DEFAULT_INK));
+  return { x: cx - Math.floor(width / 2), y: top, w: width, h: rows.length * 13 };
 }
 
 /**

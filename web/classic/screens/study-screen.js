@@ -182,8 +182,10 @@ export class ClassicStudyScreen {
   /** @param {ClassicPaint} paint */
   #info(paint) {
     const character = this.character();
-    if (!character) return;
-    const lines = studyLines(character, this.host.client(), accountFlags(this.host.client()));
+    // Signed out, the study may paint once more before the sign-in screen replaces it.
+    const client = this.host.client();
+    if (!character || !client) return;
+    const lines = studyLines(character, client, accountFlags(client));
     lines.reverse().forEach((line, i) => paint.outlined(line.text, L.info.x, L.info.y - i * L.info.step, line.ink === INK.green ? '#60e060' : line.ink === INK.red ? '#ff6050' : '#e8e0c8'));
   }
 

@@ -1,5 +1,6 @@
 import { CLASSIC_FONT_STYLES } from '../kit/font-style.js';
 import { ALLY_BAR_CHOICES, TEAM_COLOUR_MODES } from '../team-colours.js';
+import { artRows, chatRows, feedRows, feedbackRows } from './hud-setting-rows.js';
 import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
 
 /**
@@ -19,6 +20,7 @@ import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
  * @property {() => { teamColours: string, teamMarks: boolean, allyBars: string }} teamColours
  * @property {(change: Record<string, unknown>) => void} setTeamColours
+ * @property {import('./hud-setting-rows.js').HudSources} [hud] the arena's own settings, where the list offers them
  */
 
 const SOUND = 'Interface and sound';
@@ -50,6 +52,7 @@ export function classicSettingsRows(sources) {
   const { prefs } = sources;
   const sound = sources.sound();
   const team = sources.teamColours();
+  const hud = sources.hud;
   const rows = [
     choiceRow({ label: 'Interface', section: SOUND, choices: MODES, get: sources.mode, set: (mode) => sources.setMode(/** @type {Mode} */ (mode)) }),
     sources.wideTavern && switchRow({ label: 'Wide tavern', section: SOUND, tip: WIDE_TIP, ...sources.wideTavern }),
@@ -68,14 +71,18 @@ export function classicSettingsRows(sources) {
     switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }),
     switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }),
     switchRow({ label: 'Wheel changes spell', section: VIEW, tip: 'The mouse wheel steps through the readied spells.', ...flag(prefs, 'wheelSpells', true) }),
+    ...(hud ? chatRows(hud) : []),
     switchRow({ label: 'Announcer voices', section: 'Arena and chat', get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) }),
     choiceRow({ label: 'Team colours', section: COLOURS, choices: TEAM_COLOUR_MODES.map(({ value, classicLabel }) => ({ value, label: classicLabel })), get: () => team.teamColours, set: (teamColours) => sources.setTeamColours({ teamColours }) }),
     switchRow({ label: 'Team marks', section: COLOURS, get: () => team.teamMarks, set: (teamMarks) => sources.setTeamColours({ teamMarks }) }),
     choiceRow({ label: 'Ally health bars', section: COLOURS, choices: ALLY_BAR_CHOICES, get: () => team.allyBars, set: (allyBars) => sources.setTeamColours({ allyBars }) }),
+    ...(hud ? feedbackRows(hud) : []),
+    ...(hud ? artRows(hud) : []),
     choiceRow({
       label: 'Others\' spell skins', section: ART, choices: [{ value: 'show', label: 'On' }, { value: 'hide', label: 'Off' }],
       get: () => (prefs.get('skins.others') === 'hide' ? 'hide' : 'show'), set: (value) => prefs.set('skins.others', value),
     }),
+    ...(hud ? feedRows(hud) : []),
   ];
   return bySection(rows.filter((row) => row !== null && row !== undefined && row !== false));
 }

@@ -418,6 +418,7 @@ export class ClassicStage {
     this.clearInputs();
     this.root.remove();
     liveStages.delete(this);
-    if (globalThis.cvClassicStage === this) globalThis.cvClassicStage = undefined;
+    // A stage over another (the arena's HUD over the screens) hands the handle back on its way out.
+    if (globalThis.cvClassicStage === this) globalThis.cvClassicStage = [...liveStages].at(-1);
   }
 }

@@ -1,4 +1,5 @@
 import { presetDefaults } from '../../input/actions.js';
+import { defaultPadBindings, padHelpRows } from '../../input/pad-actions.js';
 import { changeLogProblems } from '../change-log.js';
 import { guideSections } from '../guide-content.js';
 import { guideStartPage } from './guide-start-page.js';
@@ -26,6 +27,11 @@ export function readChangeLog(logText) {
   return /** @type {import('../change-log.js').ChangeLog} */ (log);
 }
 
+/** The page's guide names the default keys and buttons. */
+export const pageGuideSections = () => guideSections({
+  bindings: presetDefaults('standard'), preset: null, gamepadRows: padHelpRows(defaultPadBindings(), 'neutral'), arenaTypes: [],
+});
+
 /**
  * @param {string} logText
  * @param {Styles} styles
@@ -33,11 +39,10 @@ export function readChangeLog(logText) {
  */
 export function contentPageFiles(logText, styles) {
   const log = readChangeLog(logText);
-  const sections = guideSections({ bindings: presetDefaults('standard'), preset: null, gamepadRows: [], arenaTypes: [] });
   return new Map([
     ['whats-new.json', logText],
     ['whats-new.html', whatsNewPage(log)],
-    ['how-to-play.html', howToPlayPage(sections)],
+    ['how-to-play.html', howToPlayPage(pageGuideSections())],
     ['guide-start.html', guideStartPage()],
     ['whats-new.css', `${styles.theme}\n${styles.whatsNew}`],
     ['how-to-play.css', `${styles.theme}\n${styles.guide}`],
