@@ -25,6 +25,8 @@
  * @property {boolean} labelOnly
  * @property {{ size: number, art: string, part: string, frame: number, mask: { n: number, cells: Uint8Array } | null } | null} decal
  * @property {{ spell: number, field: string } | null} fx
+ * @property {{ key: string, part: string } | null} skin full-colour art standing in for the image
+ * @property {number} depthBias
  */
 
 /** @returns {Billboard} */
@@ -32,7 +34,7 @@ function blank() {
   return {
     x: 0, y: 0, z: 0, imagenum: 0, art: null, facing: 0, step: 0, dying: false, height: 0, fallbackColor: 15, id: 0, tint: null,
     dither: false, glow: 0, translucencyTable: null, seeFade: 1, nameplate: null, clipZ: null, noTarget: false, labelOnly: false,
-    decal: null, fx: null,
+    decal: null, fx: null, skin: null, depthBias: 0,
   };
 }
 
@@ -58,7 +60,7 @@ export class BillboardPool {
       record.imagenum = 0; record.art = null; record.facing = 0; record.step = 0; record.dying = false; record.height = 0;
       record.fallbackColor = 15; record.id = 0; record.tint = null; record.dither = false; record.glow = 0;
       record.translucencyTable = null; record.seeFade = 1; record.nameplate = null; record.clipZ = null; record.noTarget = false;
-      record.labelOnly = false; record.decal = null; record.fx = null;
+      record.labelOnly = false; record.decal = null; record.fx = null; record.skin = null; record.depthBias = 0;
     }
     this.used += 1;
     return record;

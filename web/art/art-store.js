@@ -48,6 +48,8 @@ export class ArtStore {
     this.propReasons = new Map();
     /** @type {Map<object, Map<number, Look>>} HD prop and skin looks, by frame and image */
     this.richLooks = new Map();
+    /** @type {WeakMap<object, Look>} looks of skin art standing on its own, by frame */
+    this.artLooks = new WeakMap();
     /** @type {import('./skin-art.js').SkinArt | undefined} */
     this.skins = undefined;
     /** @type {import('./spell-fx-pack.js').SpellFxPack | undefined} the spell-effect art, drawn where it has a role */
@@ -266,6 +268,23 @@ export class ArtStore {
     return this.#richLook(frame, number * 2, () => ({
       frame: /** @type {any} */ (frame), mirrored: false, colorTable: def.colorTable, worldW: def.wbits || def.wpixels, worldH: def.hbits || def.hpixels, rgba: true,
     }));
+  }
+
+  /**
+   * Frame n of a piece of skin art standing on its own, at the frame's own size (a billboard
+   * gives its height); nothing while the part has no frames.
+   * @param {string} key @param {string} part @param {number} n
+   * @returns {Look | undefined}
+   */
+  artLook(key, part, n) {
+    const frame = this.skinFrame(key, part, n);
+    if (!frame) return undefined;
+    let look = this.artLooks.get(frame);
+    if (!look) {
+      look = { frame: /** @type {any} */ (frame), mirrored: false, colorTable: 0, worldW: frame.w, worldH: frame.h, rgba: true };
+      this.artLooks.set(frame, look);
+    }
+    return look;
   }
 
   /**

@@ -15,12 +15,14 @@ import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1024, height: 640 };
 const BOT_BIRCH = 22;
+const SNARING_ROOTS = 401;
 let harness;
 
 /** Two Magician lists of a few spells, as the live server derives them. */
 function spellData() {
-  const file = new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
+  const file = new SpellFileBuilder(SNARING_ROOTS, 1)
+    .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 })
+    .record(SNARING_ROOTS, 'Snaring Roots', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
@@ -212,10 +214,10 @@ test('a spell wall from the server is drawn and given to the renderer', async ()
 });
 
 /** A spell impact of another caster 120 units ahead of the player, as the server sends it. @param {any} state */
-function impactAhead(state, group) {
+function impactAhead(state, group, spellId = 1) {
   const x = Math.round(state.body.x + Math.cos(state.yaw) * 120);
   const y = Math.round(state.body.y + Math.sin(state.yaw) * 120);
-  return { type: 'spellImpact', casterId: BOT_BIRCH, group, index: 0, spellId: 1, x, y, z: Math.round(state.body.z + 40), targetId: 0, kind: 0 };
+  return { type: 'spellImpact', casterId: BOT_BIRCH, group, index: 0, spellId, x, y, z: Math.round(state.body.z + 40), targetId: 0, kind: 0 };
 }
 
 test('another caster\'s impact bursts ahead of the player, drawn by the CPU and by the GPU renderer', async () => {
@@ -236,6 +238,29 @@ test('another caster\'s impact bursts ahead of the player, drawn by the CPU and 
   assert.equal(gpu.renderer, 'gpu');
   await until(page, (state) => state.frames > gpu.frames + 1 && state.spellBoards.includes('burst'), 'a later GPU frame with the burst');
   await page.screenshot({ path: join(output, 'burst-gpu-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a druid impact with the pack unloaded shows the ordinary burst and asks for the art once', async () => {
+  const { artFiles } = harness.server;
+  const pack = '/art/dr-snare-area.cvk';
+  artFiles.put('/art/skins.json', { skins: [{ key: 'dr-snare-area', url: pack, sha256: 'ab'.repeat(32), bytes: 4096 }] }).setStatus(pack, 404);
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  harness.server.sendToArena(impactAhead(start, 1, SNARING_ROOTS));
+  const first = await until(page, (state) => state.spellBoards.includes('burst'), 'the ordinary burst is drawn');
+  assert.equal(first.druid.marks, 0, 'no druid mark without its art');
+  await page.screenshot({ path: join(output, 'druid-impact-unloaded-1024x640.png') });
+  const deadline = Date.now() + 10000;
+  while (artFiles.requestsOf(pack).length === 0 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+  await until(page, (state) => !state.spellBoards.includes('burst'), 'the first burst ends');
+  harness.server.sendToArena(impactAhead(start, 2, SNARING_ROOTS));
+  const second = await until(page, (state) => state.spellBoards.includes('burst'), 'the second impact bursts the same way');
+  await until(page, (state) => state.frames > second.frames + 10, 'ten frames more');
+  assert.equal(second.druid.marks, 0);
+  assert.equal(artFiles.requestsOf('/art/skins.json').length, 1, 'the skins manifest once');
+  assert.equal(artFiles.requestsOf(pack).length, 1, 'the pack once');
   assert.deepEqual(problems, []);
   await context.close();
 });
