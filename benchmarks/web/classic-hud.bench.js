@@ -1,6 +1,7 @@
 // The Classic arena HUD in headless Chromium through cv-serve, the fake game server and the
 // generated art: a scripted 60-second match (3600 frames, vitals, chat, toasts, flashes, hit
-// markers, the clock and the map moving) with the recorder on against off, at scale 2 and in
+// markers, the clock and the map moving, the countdown to the start for its first 5 seconds,
+// kill lines in the arena feed, an effect icon) with the recorder on against off, at scale 2 and in
 // Classic Wide at 2.25. Prints the share of frames skipped, partial and full, ms per frame
 // (median and p95), the share of pixels the recorder repainted and the share that changed.
 // Run (after scripts/build): node benchmarks/web/classic-hud.bench.js
@@ -29,7 +30,10 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
 /** @param {{ width: number, height: number }} viewport @param {string} wide @param {string} tab */
 async function open(viewport, wide, tab) {
   const context = await browser.newContext({ viewport });
-  await context.addInitScript((stored) => localStorage.setItem('cv.classic.arenaTab', stored), tab);
+  await context.addInitScript((stored) => {
+    localStorage.setItem('cv.classic.arenaTab', stored);
+    localStorage.setItem('cv.hud.arenaFeed', 'all');
+  }, tab);
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${shell.port}/classic-hud-demo.html?${new URLSearchParams({ wide, plan: '1', grid: '9' })}`);
   await page.waitForFunction(() => document.documentElement.dataset.demoReady === '1', null, { timeout: 30000 });
@@ -48,6 +52,7 @@ function runMinute(page, cache) {
     const stage = globalThis.cvClassicStage;
     stage.setCache(on);
     match.frame = 0;
+    match.countdown = { phase: 2, countS: 5, leftMs: 5000, at: match.now(), goAt: match.now() + 5000 };
     const before = JSON.parse(JSON.stringify(stage.recorder.stats));
     const times = [];
     for (let i = 0; i < frames; i++) {
@@ -79,6 +84,7 @@ function changedShare(page) {
     const ctx = stage.canvas.getContext('2d');
     const { width, height } = stage.canvas;
     match.frame = 0;
+    match.countdown = { phase: 2, countS: 5, leftMs: 5000, at: match.now(), goAt: match.now() + 5000 };
     let changed = 0;
     let samples = 0;
     for (let i = 0; i < frames; i++) {

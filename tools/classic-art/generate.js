@@ -8,7 +8,7 @@ import { mkdirSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { encodePcx } from '../../tests/fixtures/gamefiles/pcx.js';
 import { bitmapFontFile, pcxFontFile, smoothPackFile } from './fonts.js';
-import { hdControls, hdTexture } from './hd-art.js';
+import { hdControls, hdMap, hdTexture } from './hd-art.js';
 import { artPackFile } from './packs.js';
 import { retailTextures } from './textures.js';
 
@@ -63,7 +63,7 @@ export function generate(out) {
   const study = hdTexture(/** @type {any} */ (byPath.get('Textures/Study.pcx')), 'study');
   const blank = hdTexture(/** @type {any} */ (byPath.get('Textures/Blank.pcx')), 'blank');
   const controls = hdControls();
-  const full = artPackFile({ assets: [title, study, blank, ...controls] });
+  const full = artPackFile({ assets: [title, study, blank, hdMap(9, 120, 90), ...controls] });
   const fullSha = sha256(full);
   const login = artPackFile({ parent: fullSha, assets: [title, study] });
   files.set('art/classic-hd.ccl', full);

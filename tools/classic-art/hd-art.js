@@ -84,6 +84,19 @@ function dialogAsset() {
   };
 }
 
+/**
+ * The HD map of a grid: a green field with a light cross over a retail map of the given size,
+ * for the map tab's checks (grid 9 is used by no other fixture).
+ * @param {number} grid @param {number} nativeW @param {number} nativeH
+ */
+export function hdMap(grid, nativeW, nativeH) {
+  const picture = new Indexed(nativeW, nativeH);
+  picture.fill(0, 0, nativeW, nativeH, () => ramp(R.green, 12));
+  picture.fill(0, nativeH >> 1, nativeW, 1, () => ramp(R.green, 22));
+  picture.fill(nativeW >> 1, 0, 1, nativeH, () => ramp(R.green, 22));
+  return { id: `map-grid${grid}`, kind: 'map', grid, nativeW, nativeH, width: nativeW * 4, height: nativeH * 4, codec: 'png', bytes: hdPicture(picture, PALETTE) };
+}
+
 export function hdControls() {
   const tab = ['rest', 'hover', 'active'];
   const button = ['rest', 'hover'];

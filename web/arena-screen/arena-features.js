@@ -1,6 +1,7 @@
-import { BardEffects, SongNotes, SongNotices, readTouchSetting, touchWanted } from '../arena/index.js';
+import { BardEffects, SongNotes, SongNotices, readTouchSetting, songStatusLines, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
 import { Rumble, vibrationSettings } from '../input/index.js';
+import { bardSpell } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
 import { AdminPanel } from './admin-panel.js';
@@ -11,8 +12,9 @@ import { TouchControls } from './touch-controls.js';
 
 /**
  * The arena screen's optional pieces: the controller, the touch controls, the administrator
- * panel, the Bard's song bars and song rings, and vibration. The screen calls them at a few places (each frame, a chat line typed, the stop-song
- * key, leaving); they take over the session's chat and song events beside the screen's own.
+ * panel, the Bard's song bars, song status lines and effect art, and vibration. The screen
+ * calls them at a few places (each frame, a chat line typed, the stop-song key, leaving); they
+ * take over the session's chat, combat and song events beside the screen's own.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  */
 
@@ -32,6 +34,10 @@ const gamepads = () => (typeof navigator.getGamepads === 'function' ? navigator.
 export class ArenaFeatures {
   /** @type {{ theme: string, at: number } | null} */
   heardTheme = null;
+  /** @type {string[]} the songs' status lines */
+  songLines = [];
+  /** @type {unknown[]} the two bars and the notice the lines were made from */
+  statusFrom = [undefined, undefined, undefined];
 
   /** @param {ArenaScreen} screen */
   constructor(screen) {
@@ -122,7 +128,7 @@ export class ArenaFeatures {
     this.songs = new SongBars({
       session,
       send: (message) => session.conn.send(message),
-      nameOf: (id) => screen.spellBook?.get?.(id)?.name,
+      nameOf: (id) => screen.spellBook?.get?.(id)?.name ?? bardSpell(id)?.name,
       forgetTap: () => {
         if (screen.casting) screen.casting.songTap = null;
       },
@@ -158,10 +164,15 @@ export class ArenaFeatures {
     const build = screen.buildBoards;
     screen.buildBoards = () => {
       const list = build();
-      this.bardEffects.billboards(list, screen.scene.pool, screen.frameTime, this.placeOf);
+      this.bardEffects.billboards(list, screen.scene.pool, screen.frameTime, this.placeOf, session.arenaPlayerId);
       return list;
     };
     screen.routing.install({
+      combat: (/** @type {any} */ event) => {
+        screen.events.combat(event);
+        if (event?.type === 'impact') this.bardEffects.impact(event, screen.frameTime);
+        else if (event?.type === 'effect') this.bardEffects.effect(event, screen.frameTime);
+      },
       chat: (/** @type {any} */ line) => {
         screen.events.chat(line);
         this.chatSeen(line);
@@ -183,6 +194,25 @@ export class ArenaFeatures {
     this.padPanel.frame();
     this.touch.frame(seconds);
     this.songs.refresh();
+    this.songStatus(performance.now());
+  }
+
+  /**
+   * The songs' status lines, followed by the last song-end notice for 10 s: made again only
+   * when a bar or the notice changed.
+   * @param {number} now
+   */
+  songStatus(now) {
+    const notice = this.notices.notice(now);
+    const first = this.songs.shown[0];
+    const second = this.songs.shown[1];
+    const seen = this.statusFrom;
+    if (seen[0] === first && seen[1] === second && seen[2] === notice) return;
+    seen[0] = first;
+    seen[1] = second;
+    seen[2] = notice;
+    this.songLines = songStatusLines(this.songs.shown, notice);
+    this.screen.hud.statusLines(this.songLines);
   }
 
   /**

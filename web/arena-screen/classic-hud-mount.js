@@ -5,6 +5,7 @@ import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
 import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
+import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
@@ -130,7 +131,7 @@ function factsOf(screen) {
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
       return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
     },
-    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [] }),
+    status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [], arena: screen.features?.songLines ?? [] }),
     spellLists: () => spellListsOf(screen),
     belowRealLevel: () => false,
     slotKey: (slot) => {
@@ -155,8 +156,16 @@ function factsOf(screen) {
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
+  // The look projection is the screen's: a change in the settings goes to it at once.
+  const arenaPrefs = {
+    get: (/** @type {string} */ name) => prefStore.get(name),
+    set: (/** @type {string} */ name, /** @type {string} */ text) => {
+      if (name === 'view.perspective') screen.setPerspective(text !== '0', false);
+      else prefStore.set(name, text);
+    },
+  };
   const settings = new HudSettingsOverlay(kit, {
-    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true }),
+    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
   });
@@ -168,12 +177,17 @@ export async function mountClassicHud(screen, given) {
       readySpell: (spellId, slot) => {
         void screen.sheet.assign(readySpell(sizedKeys(screen.spellKeys, screen.usableSlots().length), slot, spellId));
       },
+      openLoadouts: () => {
+        screen.input.releaseAll();
+        hud.showPanel();
+      },
     },
     wide,
     parent: screen.root,
     chatInput: screen.chatLine.input,
     settings,
   });
+  hud.usePanel(arenaLoadouts(screen, hud));
   screen.root.classList.add('classic-hud');
   document.body.classList.add('classic-arena');
   screen.hud.mirror = hud;

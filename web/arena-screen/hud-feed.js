@@ -1,4 +1,4 @@
-import { castCosts, castDelay, ghostView, targetName } from '../arena/index.js';
+import { ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -71,12 +71,15 @@ export class HudFeed {
     return this.facts.slots().map((id) => {
       const spell = id > 0 ? spellBook?.get?.(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
-      const costs = castCosts(spell, { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 });
+      const facts = { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 };
+      const costs = castCosts(spell, facts);
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
+      const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(facts) / 100) : null;
       return {
         spellId: id,
-        name: spell.name,
+        name: echo?.name ?? spell.name,
+        ...(echo ? { tip: echo.tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
         kind: SPELL_KINDS[spell.type] ?? 'effect',

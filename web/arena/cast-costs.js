@@ -25,6 +25,16 @@ const MOST_FATIGUE = 10000;
 const finiteOr = (value, fallback) => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);
 
 /**
+ * The spell points of a cast by its level alone, without the Echo's or Lifegiving's own rule.
+ * @param {CostFacts} facts
+ */
+export function spellPointsAt(facts) {
+  const wild = typeof facts.wildLevel === 'number' && Number.isFinite(facts.wildLevel);
+  const level = wild ? /** @type {number} */ (facts.wildLevel) : finiteOr(facts.spellLevel, 1);
+  return Math.max(0, Math.round(level * 100 * finiteOr(facts.costFactor, 1)));
+}
+
+/**
  * @param {Spell} spell
  * @param {CostFacts} facts
  * @returns {{ sp: number, fatigue: number }}
@@ -37,7 +47,7 @@ export function castCosts(spell, facts) {
     return { sp: share.mana, fatigue: share.fatigue };
   }
   const level = wild ? /** @type {number} */ (facts.wildLevel) : finiteOr(facts.spellLevel, 1);
-  const sp = Math.max(0, Math.round(level * 100 * finiteOr(facts.costFactor, 1)));
+  const sp = spellPointsAt(facts);
   const base = field(spell.rec, 'fatigue') + (level - finiteOr(facts.characterLevel, 1)) * 10;
   let fatigue = Math.max(10, Math.min(100, Math.max(base, field(spell.rec, 'min_fatigue')))) * 100;
   const factor = finiteOr(facts.fatigueFactor, 1);

@@ -42,7 +42,7 @@ export { SpellWallSet, wallHeight } from './spell-wall-set.js';
 export { trimWall, sealWall, holdsCrouching, MOST_WALL_LENGTH } from './wall-shape.js';
 export { wallPlacement, runePlacementCheck, runeShape } from './spell-placement.js';
 export { SILENT_OUTPUT, arenaOutput } from './arena-output.js';
-export { castCosts, castDelay, ECHO, GRAND_LIFEGIVING } from './cast-costs.js';
+export { castCosts, castDelay, spellPointsAt, ECHO, GRAND_LIFEGIVING } from './cast-costs.js';
 export { castRefusalText, REFUSAL_TEXTS, OUT_OF_RANGE } from './cast-refusals.js';
 export { Casting } from './casting.js';
 export { LaunchRunes, launchEffect, runeAffects } from './launch-runes.js';
@@ -92,7 +92,7 @@ export {
 export { ANNOUNCE_LIMIT, CONFIRMATIONS, MUTE_DURATIONS, adminCommand } from './admin-commands.js';
 export { SongNotices, songLine } from './song-lines.js';
 export {
-  CRESCENDO_MAX, NO_SONG_NOTE, ROTATION_CLOSED, SongNotes, echoStatus, songBar, songCycleApplies, songCycleMessage,
+  CRESCENDO_MAX, NO_SONG_NOTE, ROTATION_CLOSED, SongNotes, echoSlot, echoStatus, songBar, songCycleApplies, songCycleMessage,
   songQueueChoices, songRotationOpens, songStatusLines, songToStop,
 } from './song-rules.js';
 export { DEFAULT_TOUCH_PREFS, SENSITIVITY_STEPS, readTouchPrefs, readTouchSetting, touchWanted } from './touch-prefs.js';

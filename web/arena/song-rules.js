@@ -147,3 +147,24 @@ export function echoStatus({ on, charges, cap, nextInMs, cost }) {
   const next = charges < cap && nextInMs > 0 ? `; the next in ${Math.ceil(nextInMs / 1000)} s` : '';
   return `On: ${charges} of ${counted(cap, 'charge')}${next}. Your next Resonant Bolt with a charge echoes (${points(cost)} spell points).`;
 }
+
+/** @param {unknown} value */
+const count = (value) => (Number.isInteger(value) && /** @type {number} */ (value) > 0 ? /** @type {number} */ (value) : 0);
+
+/**
+ * The Echo's entry on the spell bar: its name with the charges (or "(off)") and its status line.
+ * @param {string} name the spell's name
+ * @param {{ on: boolean, charges: number, cap: number, next: number } | null | undefined} echo the session's
+ * @param {number} now the session's clock, as `echo.next`
+ * @param {number} cost the Echo's full cost in spell points
+ */
+export function echoSlot(name, echo, now, cost) {
+  const on = Boolean(echo?.on);
+  const charges = count(echo?.charges);
+  const cap = count(echo?.cap);
+  const next = typeof echo?.next === 'number' && Number.isFinite(echo.next) ? echo.next : 0;
+  return {
+    name: on ? `${name} ${charges}/${cap}` : `${name} (off)`,
+    tip: echoStatus({ on, charges, cap, nextInMs: Math.max(0, next - now), cost }),
+  };
+}

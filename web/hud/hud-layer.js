@@ -1,5 +1,5 @@
 import { bindings, onBindingsChange } from '../input/settings.js';
-import { makeElement } from '../shell/dom.js';
+import { clearChildren, makeElement } from '../shell/dom.js';
 import { artPicture } from './art-pictures.js';
 import { ClassicVialsView } from './classic-vials-view.js';
 import { DamageVignetteView } from './damage-vignette-view.js';
@@ -100,6 +100,7 @@ export class HudLayer {
       this.#applied.delete('healNote');
     };
     this.target = makeElement('div.target-name', { hidden: true });
+    this.status = makeElement('div.status-lines', { hidden: true });
     this.effects = new EffectsPanelView(() => this.#rebuildEffects());
     this.toastBox = makeElement('div.toasts', { 'aria-live': 'polite' });
     this.toasts = new TimedListView(clock, this.toastBox, () => this.#applied.delete('toast'));
@@ -122,7 +123,7 @@ export class HudLayer {
 
     this.root = makeElement('div.hud-layer',
       this.vignette.element, this.ghost, this.valhalla, this.invuln, this.crosshair, this.marker.element,
-      this.hitLines.element, this.castLine, this.heal, this.target, this.effects.element, this.toastBox,
+      this.hitLines.element, this.castLine, this.heal, this.target, this.status, this.effects.element, this.toastBox,
       this.pool.element, this.sitesSummary.carry, this.sheet, this.bottom, this.kill.element, this.dock.element);
     /** The shrine and orb summary; the arena screen places it. */
     this.sitesElement = this.sitesSummary.element;
@@ -262,6 +263,17 @@ export class HudLayer {
     if (dead && !this.#dead) this.deadBanner.show();
     else if (!dead && this.#dead) this.deadBanner.hide();
     this.#dead = dead;
+  }
+
+  /**
+   * The status lines at the top left (the songs' lines among them), one row each.
+   * @param {readonly string[]} lines
+   */
+  statusLines(lines) {
+    this.mirror?.statusLines?.(lines);
+    if (!this.changed('statusLines', lines.join('\n'))) return;
+    setHidden(this.status, lines.length === 0);
+    clearChildren(this.status).append(...lines.map((line) => makeElement('div.status-line', line)));
   }
 
   /** @param {string | null} text */

@@ -10,6 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { encodePng } from '../../../tools/classic-art/png.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
@@ -29,6 +30,10 @@ before(async () => {
   const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
   server.addUser('Ayla', { characters: [{ ...ember, spellKeys: [{ spell: 1 }] }] });
   server.serveArena(1);
+  // The dead banner's art: a violet square.
+  const banner = new Uint8Array(128 * 128 * 4);
+  for (let i = 0; i < banner.length; i += 4) banner.set([150, 40, 200, 255], i);
+  server.artFiles.put('/art/dead-banner-128.png', encodePng(banner, 128, 128));
 });
 
 after(async () => {
@@ -89,6 +94,9 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.ok(state.input, 'the screen\'s chat input lies over the Classic chat line');
       harness.server.sendToArena({ type: 'vitals', hp: 17, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
       await page.waitForFunction(() => globalThis.cvClassicArena.hud.vitalsNow?.hp === 17, null, { timeout: 10000 });
+      harness.server.sendToArena({ type: 'bardSong', bardId: 1, kind: 0, songId: 531, stacks: 3, flags: 0, radius: 224, durationMs: 0, targets: [] });
+      await page.waitForFunction(() => globalThis.cvClassicArena.status().includes('Song: March of Haste, Crescendo 3/5'), null, { timeout: 10000 });
+      await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
 
       // The spells tab lists the known spells; a click readies one in the selected slot and saves the bar.
@@ -182,6 +190,67 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       await page.keyboard.press('F1');
       await pressRegion(page, 'settings-action-0');
       await page.waitForFunction(() => globalThis.cvClassicArena === undefined && !document.body.classList.contains('playing'), null, { timeout: 15000 });
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+
+    test('the view shows the countdown, the arena feed and the dead banner; the loadouts open over the HUD and keep their keys', async () => {
+      const { context, page, problems } = await enterArena(mode);
+      const { server } = harness;
+      const repaint = () => page.evaluate(() => globalThis.cvClassicStage.repaint());
+      await page.evaluate(() => localStorage.setItem('cv.hud.arenaFeed', 'all'));
+      server.sendToArena({ type: 'matchPhase', phase: 2, waitS: 0, countS: 5, leftMs: 4000, match: 1, guardMs: 0 });
+      server.sendToArena({ type: 'chat', from: 0, target: 0, chatType: 3, text: '[System] The shrine of Order stands' });
+      await page.waitForFunction(() => globalThis.cvClassicArena.countdown().kind === 'count' && globalThis.cvClassicArena.arenaFeed().length > 0, null, { timeout: 10000 });
+      await repaint();
+      const shown = await page.evaluate(() => ({
+        feed: globalThis.cvClassicArena.arenaFeed(), boxes: { ...globalThis.cvClassicStage.canvas.dataset }, status: globalThis.cvClassicArena.status(),
+      }));
+      assert.ok(shown.feed.some((text) => text.includes('The shrine of Order stands')), `the system line is in the feed: ${shown.feed}`);
+      assert.ok(shown.boxes.arenaFeed && shown.boxes.countdown, `the feed and the countdown are drawn: ${JSON.stringify(shown.boxes)}`);
+      await page.screenshot({ path: join(output, `${mode}-countdown-feed-1920x1080.png`) });
+
+      server.sendToArena({ type: 'vitals', hp: 0, maxHp: 34, mana: 0, maxMana: 1150, fatigue: 0, maxFatigue: 10000, flags: 1, ley: 0, respawnMs: 5000, songRates: null });
+      await page.waitForFunction(() => globalThis.cvClassicArena.deadPicture() === 'art', null, { timeout: 10000 });
+      await repaint();
+      const colour = await page.evaluate(() => {
+        const stage = globalThis.cvClassicStage;
+        const [cx, cy] = stage.canvas.dataset.crosshair.split(',').map(Number);
+        const { res } = stage.layout;
+        const data = stage.canvas.getContext('2d').getImageData(Math.round((cx - 40) * res), Math.round((cy - 40) * res), 1, 1).data;
+        return [...data];
+      });
+      assert.ok(colour[2] > 150 && colour[1] < 100, `the dead banner's art over the view: ${colour}`);
+      await page.screenshot({ path: join(output, `${mode}-dead-1920x1080.png`) });
+      server.sendToArena({ type: 'vitals', hp: 34, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
+      await page.waitForFunction(() => !globalThis.cvClassicArena.deadBanner(), null, { timeout: 10000 });
+
+      // "Loadouts >" on the spells tab opens the loadouts panel; its keys do not reach the arena.
+      await pressRegion(page, 'tab-spells');
+      await pressRegion(page, 'loadouts');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.open), true, 'the loadouts panel opens');
+      await page.waitForFunction(() => globalThis.cvClassicStage.regions.some((region) => region.id === 'loadout0'), null, { timeout: 10000 });
+      const before = await page.evaluate(() => globalThis.cvArena.state().selected);
+      // Each mode names a place of its own: the fake server keeps the loadouts of the account.
+      const place = mode === 'classic' ? 2 : 3;
+      await page.keyboard.press(`Digit${place}`);
+      await repaint();
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.choices.selected), place - 1, 'the panel took the digit');
+      assert.equal(await page.evaluate(() => globalThis.cvArena.state().selected), before, 'the spell bar did not');
+      await page.screenshot({ path: join(output, `${mode}-loadouts-1920x1080.png`) });
+      // S names the empty place; the name goes into the panel's field, not to the arena, and Enter saves it.
+      await page.keyboard.press('KeyS');
+      await page.waitForFunction(() => document.activeElement?.getAttribute('name') === 'loadout-name', null, { timeout: 5000 });
+      const saved = server.nextMessage('loadoutAction');
+      await page.keyboard.press('Control+A');
+      await page.keyboard.type('Duel');
+      await page.keyboard.press('Enter');
+      const message = await saved;
+      assert.deepEqual({ action: message.action, index: message.index, name: message.name }, { action: 1, index: place - 1, name: 'Duel' });
+      await page.waitForFunction(() => globalThis.cvClassicArena.hud.panel.choices.naming === null, null, { timeout: 5000 });
+      assert.equal(await page.evaluate(() => globalThis.cvArena.state().selected), before, 'typing the name moved nothing in the arena');
+      await page.keyboard.press('Escape');
+      assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.open), false, 'Escape closes it');
       assert.deepEqual(problems, []);
       await context.close();
     });

@@ -174,16 +174,23 @@ test('"/admin" opens the panel, and "Night on" with 5 sends "/arena_night 5"', a
   await context.close();
 });
 
-test('two song bars each silence their own song', async () => {
+test('two song bars each silence their own song; the status lines name the songs and a song that ended', async () => {
   const { context, page, problems } = await enterArena();
-  const song = (songId, flags) => ({ type: 'bardSong', bardId: 1, kind: 0, songId, stacks: 2, flags, radius: 224, durationMs: 0, targets: [] });
-  harness.server.sendToArena(song(9999, 0), song(531, 0), song(532, 16));
+  const song = (songId, flags, fields = {}) => ({ type: 'bardSong', bardId: 1, kind: 0, songId, stacks: 2, flags, radius: 224, durationMs: 0, targets: [], ...fields });
+  const crowd = Array.from({ length: 3000 }, (_, i) => ({ id: i % 256 }));
+  harness.server.sendToArena(song(9999, 0), song(531, 1), song(532, 16), song(9999, 0, { kind: 2, targets: crowd }), song(532, 16, { kind: 1, targets: crowd }));
   const bars = page.locator('.song-bar:not([hidden])');
   await page.waitForFunction(() => document.querySelectorAll('.song-bar:not([hidden])').length === 2);
-  await page.screenshot({ path: join(output, 'song-bars-1024x640.png') });
+  const statusLines = () => page.locator('.status-lines .status-line').allTextContents();
+  await page.waitForFunction(() => document.querySelectorAll('.status-lines .status-line').length === 2);
+  assert.deepEqual(await statusLines(), ['Song: March of Haste, Crescendo 2/5', 'Song: Hymn of Mending, Crescendo 2/5']);
   await bars.nth(1).click();
   const second = await harness.server.waitFor('stopSong');
   assert.equal(second.songId, 532);
+  harness.server.sendToArena(song(532, 16 | 2), { type: 'chat', from: 0, target: 0, chatType: 3, text: '[System] You stop Hymn of Mending.' });
+  await page.waitForFunction(() => [...document.querySelectorAll('.status-lines .status-line')].map((line) => line.textContent).join('|')
+    === 'Song: March of Haste, Crescendo 2/5|You stop Hymn of Mending.');
+  await page.screenshot({ path: join(output, 'song-bars-1024x640.png') });
   await bars.nth(0).click();
   await harness.server.waitFor('stopSong', (message) => message.songId === 531);
   assert.deepEqual(problems, []);

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  SongNotes, SongNotices, echoStatus, songBar, songCycleApplies, songCycleMessage, songLine, songQueueChoices, songRotationOpens,
+  SongNotes, SongNotices, echoSlot, echoStatus, songBar, songCycleApplies, songCycleMessage, songLine, songQueueChoices, songRotationOpens,
   songStatusLines, songToStop,
 } from '../../../web/arena/index.js';
 
@@ -134,4 +134,21 @@ describe('echoStatus', () => {
     [{ on: true, charges: 1, cap: 1, nextInMs: 4200, cost: 4 }, 'On: 1 of 1 charge. Your next Resonant Bolt with a charge echoes (4 spell points).'],
   ];
   for (const [echo, text] of cases) test(text, () => assert.equal(echoStatus(echo), text));
+});
+
+describe('echoSlot', () => {
+  test('on: the charges after the name, the next charge while one is due', () => {
+    assert.deepEqual(echoSlot('Echo', { on: true, charges: 1, cap: 2, next: 15_000 }, 10_000, 4), {
+      name: 'Echo 1/2', tip: 'On: 1 of 2 charges; the next in 5 s. Your next Resonant Bolt with a charge echoes (4 spell points).',
+    });
+    assert.equal(echoSlot('Echo', { on: true, charges: 1, cap: 2, next: 9_000 }, 10_000, 4).tip, 'On: 1 of 2 charges. Your next Resonant Bolt with a charge echoes (4 spell points).');
+  });
+
+  test('off, or never heard of, or with nonsense in it: "(off)"', () => {
+    assert.deepEqual(echoSlot('Echo', { on: false, charges: 2, cap: 2, next: 0 }, 0, 6.5), {
+      name: 'Echo (off)', tip: 'Off (2 charges kept): cast to turn it on. Each echo costs 6.5 spell points.',
+    });
+    assert.equal(echoSlot('Echo', null, 0, 4).name, 'Echo (off)');
+    assert.equal(echoSlot('Echo', { on: true, charges: -3, cap: NaN, next: NaN }, 0, 4).name, 'Echo 0/0');
+  });
 });

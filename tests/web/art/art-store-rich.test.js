@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ArtStore } from '../../../web/art/art-store.js';
+import { billboardLook } from '../../../web/render/billboard-look.js';
 import { ImageDefs } from '../../../web/art/image-defs.js';
 import { readPropPack } from '../../../web/art/prop-pack.js';
 import { readCim, cimFrame } from '../../../web/art/cim.js';
@@ -85,5 +86,21 @@ describe('ArtStore with the richer art', () => {
     assert.deepEqual(impact.map((look) => frames.indexOf(look.frame)), [0, 1, 2, 0], '4 frames over 4 death steps: 0, 1, 2, 3 (the fourth shares the first\'s rectangle)');
     assert.equal(store.skinLook('aurora', 'flight', 9, 5).frame, store.skins.frame('aurora', 'flight', 1), 'flight loops');
     assert.equal(store.skinLook('aurora', 'impact', 99, 0), undefined, 'an image without a definition');
+  });
+
+  test('skin art standing for no image is drawn at its own frame size, one look per frame', async () => {
+    const bytes = skinPack({ key: 'aurora' });
+    const art = new FakeArtFiles({ '/art/skin-aurora.cvk': bytes, '/art/skins.json': { skins: [{ ...entryFor('/art/skin-aurora.cvk', bytes), key: 'aurora' }] } });
+    const store = new ArtStore(images(), async () => torchCim);
+    store.skins = new SkinArt(art.fetch, '/art/skins.json', testDecoder);
+    const board = { x: 0, y: 0, z: 0, imagenum: 0, skin: { key: 'aurora', part: 'flight' }, step: 5 };
+    assert.equal(billboardLook(store, board, 0), undefined, 'nothing while the skin loads, not the sprite of image 0');
+    await (await eventually(() => store.skins.pack('aurora'), 'the skin loaded')).warm();
+    const look = billboardLook(store, board, 0);
+    const frame = store.skins.frame('aurora', 'flight', 1);
+    assert.equal(look.frame, frame, 'flight loops');
+    assert.deepEqual([look.worldW, look.worldH, look.rgba, look.mirrored], [frame.w, frame.h, true, false]);
+    assert.equal(billboardLook(store, board, 0), look);
+    assert.equal(store.artLook('aurora', 'impact', 99).frame, store.skins.frame('aurora', 'impact', 3), 'a one-shot part stops at its last frame');
   });
 });

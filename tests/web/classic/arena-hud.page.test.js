@@ -40,6 +40,8 @@ before(async () => {
   server.gameFiles.put('Grids/Grid01/World.dat', '[Map]\r\nmap_x_offset=2\r\nmap_y_offset=1\r\n');
   server.gameFiles.put('Grids/Grid02/Preview.dat', encodeCpak({ entries: [{ name: 'SmallMap.pcx', data: picture(64, 48, [40, 40, 200]) }] }));
   server.gameFiles.put('Grids/Grid03/Trigger.dat', '');
+  // The generated HD art has a map of grid 9 for a retail map of 120 by 90.
+  server.gameFiles.put('Grids/Grid09/MAP.PCX', picture(120, 90, [200, 40, 40]));
   shell = await startShell(server.origin, mkdtempSync(join(tmpdir(), 'cv-classic-hud-')));
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
 });
@@ -103,31 +105,40 @@ function regionRect(page, id) {
 
 for (const mode of [{ name: 'classic', wide: '0', w: 640 }, { name: 'wide', wide: '1', w: 853 }]) {
   describe(`the HUD in ${mode.name === 'classic' ? 'Classic' : 'Classic Wide'} at 1920x1080`, () => {
-    test('the map tab falls back from map.pcx to the plan, the small map and no map', async () => {
+    test('the map tab falls back from map.pcx to the plan, the small map and no map; the HD art\'s map replaces the picture', async () => {
       const cases = [
+        { query: { grid: '9', hd: '1' }, kind: 'grid', hd: true },
         { query: { grid: '1' }, kind: 'grid' },
         { query: { grid: '3', plan: '1' }, kind: 'plan' },
         { query: { grid: '2' }, kind: 'small' },
         { query: { grid: '3' }, kind: 'none' },
         { query: {}, kind: 'none' },
       ];
-      for (const { query, kind } of cases) {
+      for (const { query, kind, hd = false } of cases) {
         const { context, page, problems } = await openHud({ ...query, wide: mode.wide });
         assert.equal(await page.evaluate(() => globalThis.cvClassicArena.map()), kind, JSON.stringify(query));
         const tab = await regionRect(page, 'tab-map');
         await clickLogical(page, tab.x + 5, tab.y + 5);
         assert.equal(await page.evaluate(() => globalThis.cvClassicArena.tab()), 'map');
         assert.equal(await page.evaluate(() => localStorage.getItem('cv.classic.arenaTab')), 'map');
+        if (hd) {
+          await page.waitForFunction(() => {
+            globalThis.cvClassicStage.repaint();
+            return globalThis.cvClassicArena.mapArt();
+          }, null, { timeout: 15000, polling: 200 });
+        }
+        assert.equal(await page.evaluate(() => globalThis.cvClassicArena.mapArt()), hd, 'the HD map only where the art has one');
         const box = await page.evaluate(() => {
           const { layout } = globalThis.cvClassicArena.hud;
           return layout.map;
         });
         const colour = await meanColour(page, box);
-        if (kind === 'grid') assert.ok(colour[0] > colour[2] + 40, `the red map picture is drawn: ${colour}`);
+        if (hd) assert.ok(colour[1] > colour[0] + 30, `the green HD map is drawn: ${colour}`);
+        else if (kind === 'grid') assert.ok(colour[0] > colour[2] + 40, `the red map picture is drawn: ${colour}`);
         if (kind === 'small') assert.ok(colour[2] > colour[0] + 40, `the blue small map is drawn: ${colour}`);
         if (kind === 'plan') assert.ok(colour[0] > 120 && colour[1] > 100, `the sandy plan is drawn: ${colour}`);
         if (kind === 'none') assert.ok(colour[0] < 60, `the box stays dark with its note: ${colour}`);
-        await page.screenshot({ path: join(output, `${mode.name}-map-${kind}${query.grid ? `-grid${query.grid}` : ''}.png`) });
+        await page.screenshot({ path: join(output, `${mode.name}-map-${kind}${query.grid ? `-grid${query.grid}` : ''}${hd ? '-hd' : ''}.png`) });
         assert.deepEqual(problems, []);
         await context.close();
       }
@@ -201,6 +212,60 @@ for (const mode of [{ name: 'classic', wide: '0', w: 640 }, { name: 'wide', wide
       await settle(page);
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.results), null, 'Escape leaves the results');
       assert.equal((await meanColour(page, { x: 120, y: 200, w: 30, h: 30 }))[3], 0, 'and the view is clear again');
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+
+    test('in the view: effect icons, the dead banner, the countdown, the arena feed and the status lines', async () => {
+      const { context, page, problems } = await openHud({ grid: '1', wide: mode.wide });
+      await page.evaluate(() => {
+        localStorage.setItem('cv.hud.arenaFeed', 'all');
+        const { hud, match } = globalThis.cvClassicHudDemo;
+        hud.effectList([{ name: 'Torch', remainingMs: 5000, image: 1 }, { name: 'Double XP', remainingMs: 90000, xp: { multiplier: 2, title: 'Double experience' } }]);
+        hud.ghostView(true, 'You are dead.');
+        match.countdown = { phase: 2, countS: 5, leftMs: 4000, at: match.now(), goAt: match.now() + 4000 };
+        hud.log('Ayla slew Borin', '', 'kills');
+      });
+      await page.waitForFunction(() => {
+        globalThis.cvClassicStage.repaint();
+        return globalThis.cvClassicStage.hitAreas().some((area) => area.id === 'effect-Torch') && globalThis.cvClassicArena.deadPicture() === 'retail';
+      }, null, { timeout: 10000, polling: 100 });
+      const state = await page.evaluate(() => {
+        const { dataset } = globalThis.cvClassicStage.canvas;
+        const arena = globalThis.cvClassicArena;
+        return {
+          view: arena.view(), feed: arena.arenaFeed(), countdown: arena.countdown(), status: arena.status(),
+          boxes: { feed: dataset.arenaFeed, countdown: dataset.countdown, crosshair: dataset.crosshair },
+          icon: globalThis.cvClassicStage.hitAreas().find((area) => area.id === 'effect-Torch').rect,
+          xp: globalThis.cvClassicStage.hitAreas().find((area) => area.id === 'xp-Double XP').rect,
+        };
+      });
+      const box = (text) => { const [x, y, w, h] = text.split(',').map(Number); return { x, y, w, h }; };
+      const { view } = state;
+      assert.deepEqual(state.feed, ['Ayla slew Borin']);
+      const feed = box(state.boxes.feed);
+      assert.ok(feed.y >= view.y + 36 && feed.y + feed.h <= view.y + view.h / 2, `the feed runs across the top of the view: ${state.boxes.feed}`);
+      assert.equal(state.countdown.kind, 'count');
+      assert.equal(state.countdown.line, 'Match starting in');
+      const countdown = box(state.boxes.countdown);
+      assert.ok(Math.abs(countdown.y + countdown.h / 2 - (view.y + Math.round(view.h * 0.55))) <= 1, `the number stands at 55 % of the view: ${state.boxes.countdown}`);
+      assert.equal(state.icon.x + state.icon.w, view.x + view.w - 4, 'the first icon at the view\'s top right');
+      assert.ok(state.xp.x + state.xp.w <= state.icon.x, 'the boost box left of it');
+      assert.match(state.status[0], /^Time left .* - 12 mages$/, 'the match phase and its players lead the status lines');
+      assert.ok(state.status.includes('Torch 5') && !state.status.includes('Double XP 90'), 'effects also as lines, boosts only as boxes');
+      const icon = await meanColour(page, { x: state.icon.x + 1, y: state.icon.y + 1, w: 6, h: 6 });
+      assert.ok(icon[0] > 150 && icon[2] < 100, `the game image is drawn as the icon: ${icon}`);
+      const [cx, cy] = state.boxes.crosshair.split(',').map(Number);
+      const dead = await meanColour(page, { x: cx - 44, y: cy - 44, w: 8, h: 8 });
+      assert.ok(dead[0] > 150 && dead[2] > 120 && dead[1] < 90, `the game's dead banner stands over the view's middle: ${dead}`);
+      await page.screenshot({ path: join(output, `${mode.name}-view-marks.png`) });
+      await page.evaluate(() => {
+        const { hud, match } = globalThis.cvClassicHudDemo;
+        hud.ghostView(false, '');
+        match.countdown = null;
+      });
+      await settle(page);
+      assert.equal(await page.evaluate(() => globalThis.cvClassicStage.canvas.dataset.countdown), '', 'no countdown, no box');
       assert.deepEqual(problems, []);
       await context.close();
     });

@@ -6,6 +6,9 @@ import { describe, test } from 'node:test';
 import { defaultChatSettings } from '../../../web/hud/chat-settings.js';
 import { HudSettings } from '../../../web/hud/hud-settings.js';
 import { classicSettingsRows } from '../../../web/classic/settings/classic-settings-rows.js';
+import { pageSettingsRows } from '../../../web/classic/settings/page-settings.js';
+import { stepSensitivity } from '../../../web/classic/settings/settings-rows.js';
+import { mouseSettings, onMouseSettingsChange, spellSwitches } from '../../../web/input/settings.js';
 
 /** The page's settings in plain records, with the arena's sources. @param {boolean} arena */
 function sources(arena) {
@@ -38,7 +41,8 @@ describe('the arena rows of the settings list', () => {
   test('they stand in their sections in the list\'s order; the arena-only ones only in an arena', () => {
     const inArena = labels(sources(true).given);
     const inStudy = labels(sources(false).given);
-    const order = ['Chat shows', 'Repeated lines', 'Chat times', 'Scoreboard bots', 'Announcer voices', 'Team colours', 'Ally health bars',
+    const order = ['Render scale', 'Mouse sensitivity', 'Invert mouse Y', 'Wheel changes spell', 'Confirm leave (L)',
+      'Chat shows', 'Repeated lines', 'Cast-blocked msgs', 'Chat times', 'Scoreboard bots', 'Announcer voices', 'Feat prints', 'Team colours', 'Ally health bars',
       'Hit marker', 'Kill banners', 'Hit sound', 'Hit text', 'Hit text size', 'Hit text position', 'Fun exp pops',
       'Vial colours', 'Resists & armour', 'Wall counter', 'Heal-miss text', 'Others\' spell skins', 'Spree announcements', 'Arena feed', 'Arena feed size'];
     const at = order.map((label) => inArena.indexOf(label));
@@ -60,6 +64,10 @@ describe('the arena rows of the settings list', () => {
       { label: 'Chat shows', shown: ['Everything', 'Chat + kills'], stored: () => ['chat', 'classic', 'chatkills'] },
       { label: 'Chat times', shown: ['Off', 'On'], stored: () => ['chat', 'classicTimes', true] },
       { label: 'Repeated lines', shown: ['As one (x5)', 'Each'], stored: () => ['chat', 'collapse', false] },
+      { label: 'Cast-blocked msgs', shown: ['On', 'Off'], stored: () => ['prefs', 'hud.castWarnings', '0'] },
+      { label: 'Feat prints', shown: ['Default', 'Longer (x2)'], stored: () => ['prefs', 'featPopups', 'longer'] },
+      { label: 'Confirm leave (L)', shown: ['On', 'Off'], stored: () => ['prefs', 'leaveConfirm', '0'] },
+      { label: 'Mouse sensitivity', shown: ['x1.0', 'x1.1'], stored: () => ['prefs', 'mouse.sensitivity', '1.1'] },
     ];
     for (const { label, shown, stored } of cases) {
       const { prefs, state, given } = sources(true);
@@ -84,4 +92,27 @@ describe('the arena rows of the settings list', () => {
     assert.equal(prefs.get('hud.arenaFeed'), 'all', 'backwards from Off wraps to Everything');
     assert.equal(row(given, 'Chat shows').note, '(` key)');
   });
+});
+
+test('the mouse sensitivity steps by 0.1 within 0.2 and 4', () => {
+  assert.equal(stepSensitivity(1, 1), 1.1);
+  assert.equal(stepSensitivity(4, 1), 4);
+  assert.equal(stepSensitivity(0.2, -1), 0.2);
+  assert.equal(stepSensitivity(1.04, -1), 0.9, 'a value between steps rounds to a step first');
+  assert.equal(stepSensitivity(Number.NaN, 1), 1.1);
+});
+
+test('the page rows change the input settings through their owner, so a running arena follows at once', () => {
+  const heard = [];
+  const stop = onMouseSettingsChange((settings) => heard.push(settings));
+  const rows = () => pageSettingsRows({ smallTouch: false, arena: true });
+  const invert = mouseSettings().invertY;
+  rows().find((row) => row.label === 'Invert mouse Y').next();
+  assert.equal(mouseSettings().invertY, !invert);
+  rows().find((row) => row.label === 'Mouse sensitivity').next();
+  assert.equal(heard.length, 2, 'the listeners heard both');
+  const wheel = spellSwitches().wheelSpells;
+  rows().find((row) => row.label === 'Wheel changes spell').next();
+  assert.equal(spellSwitches().wheelSpells, !wheel);
+  stop();
 });

@@ -108,3 +108,12 @@ describe('the countdown in the view', () => {
     assert.equal(drawCountdown(ctx, kit, view, countdownFrame(null, 0, true)), null);
   });
 });
+
+test('a feed turned on after a repaint while it was off takes the next line', () => {
+  const stored = { 'hud.arenaFeed': 'off' };
+  const feed = new ClassicViewFeed({ get: (name) => stored[name] ?? '' });
+  assert.deepEqual(feed.lines({ x: 0, y: 0, w: 420, h: 313 }, 0, [], (text) => text.length * 6, 0), []);
+  stored['hud.arenaFeed'] = 'all';
+  feed.offer('Ash slew Bo', 'kills', () => [{ text: 'Ash slew Bo' }], { hitText: false, killBanners: false }, 0);
+  assert.deepEqual(feed.texts(), ['Ash slew Bo']);
+});

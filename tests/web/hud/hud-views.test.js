@@ -75,6 +75,7 @@ function feedEverything(hud) {
   hud.classicVialsShown(null);
   hud.expNumbers(true);
   hud.funExp(1200);
+  hud.statusLines(['Song: March of Haste, Crescendo 2/5', 'You stop Hymn of Mending.']);
 }
 
 describe('HudLayer', () => {
@@ -113,6 +114,9 @@ describe('HudLayer', () => {
     assert.equal(root.querySelector('.kill-banner .kb-main').textContent, 'You slew Bob');
     assert.equal(root.querySelector('.wall-count .wc-num').textContent, '3 / 3');
     assert.equal(root.querySelector('.fun-exp .fx-amount').textContent, 'Fun exp: 1,200');
+    assert.deepEqual([...root.querySelectorAll('.status-lines .status-line')].map((line) => line.textContent), ['Song: March of Haste, Crescendo 2/5', 'You stop Hymn of Mending.']);
+    hud.statusLines([]);
+    assert.equal(root.querySelector('.status-lines').hidden, true);
     hud.dispose();
   });
 

@@ -1,11 +1,11 @@
 // The arena's own billboard records, as the arena screen hands them over, drawn by the CPU
-// renderer: a prop of the arena, another player from the pooled records (aimed at by its id)
-// and an event mark's floor decal.
+// renderer: a prop of the arena, another player from the pooled records (aimed at by its id),
+// an event mark's floor decal, and the Bard's art standing on a body and lying on the floor.
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import { cutFrame } from '../../../web/art/index.js';
 import {
-  BillboardPool, DEFAULT_VIEW_COLOURS, MarkBoards, PlayerBoards, RemoteWalk, WARNING_ART, arenaProps,
+  BardEffects, BillboardPool, DEFAULT_VIEW_COLOURS, MarkBoards, PlayerBoards, RemoteWalk, WARNING_ART, arenaProps,
 } from '../../../web/arena/index.js';
 import { FOV } from '../../../web/render/render-constants.js';
 import { arenaRaycaster, blockCim, loadRenderArena } from './render-arena.js';
@@ -88,6 +88,36 @@ describe('billboards of the arena drawn by the CPU renderer', () => {
       const at = spot(mark.x, mark.y, 0.5);
       assert.deepEqual(channels(r.buffers.cols[at.column * H + at.row]), colour);
       assert.deepEqual(asked, []);
+    } finally {
+      arena.sprites.skins = undefined;
+    }
+  });
+
+  test('the Bard\'s art: a mark standing on a body at its own frame\'s shape, a song ring on the floor; neither is a target', () => {
+    const [MARK, RING] = [[30, 200, 60], [240, 200, 20]];
+    const solid = (colour) => {
+      const rgba = new Uint8Array(64).map((_, i) => (i % 4 === 3 ? 255 : colour[i % 4]));
+      return cutFrame({ width: 4, height: 4, rgba }, 0, 0, 4, 4, 4, 4, 0, 0, 1, 1, { width: 4, height: 4, rgba: new Uint8Array(64).fill(255) });
+    };
+    const frames = { 'bard-lament-mark': solid(MARK), 'bard-song-ring-gold': solid(RING) };
+    arena.sprites.skins = { count: (key, part) => (frames[key] && part === 'flight' ? 1 : 0), want() {}, frame: (key) => frames[key] };
+    try {
+      const art = { ready: (key, part) => arena.sprites.skins.count(key, part) > 0, request() {}, frames: () => 1, frameMs: () => 100 };
+      const effects = new BardEffects(art);
+      const bodies = new Map([[3, { x: EYE.x + 200, y: EYE.y - 60, z: 0 }], [4, { x: EYE.x + 100, y: EYE.y + 20, z: 0 }]]);
+      const placeOf = (id) => bodies.get(id) ?? null;
+      effects.bardSong({ bardId: 3, kind: 0, songId: 531, flags: 0, radius: 8, durationMs: 0, targets: [] }, 0, placeOf);
+      effects.bardSong({ bardId: 3, kind: 2, songId: 568, flags: 0, radius: 224, durationMs: 6000, targets: [{ id: 4 }] }, 0, placeOf);
+      const list = [];
+      effects.billboards(list, new BillboardPool(), 10, placeOf, 1);
+      assert.equal(list.length, 2);
+      const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+      r.render(EYE, list, 0);
+      const body = spot(EYE.x + 100, EYE.y + 20, 40);
+      assert.deepEqual(channels(r.buffers.cols[body.column * H + body.row]), MARK, 'the mark, 80 high on the body');
+      const ring = spot(EYE.x + 200, EYE.y - 60, 0.5);
+      assert.deepEqual(channels(r.buffers.cols[ring.column * H + ring.row]), RING);
+      assert.equal(r.hitscan(list, { ...EYE, yaw: Math.atan2(20, 100) }), null);
     } finally {
       arena.sprites.skins = undefined;
     }

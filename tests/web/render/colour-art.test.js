@@ -1,8 +1,14 @@
 // Full-colour art (the richer art's character, prop, effect and skin frames) drawn by the CPU
 // renderer and by WebGL2: the same picture within the tolerance, near and far (another level
-// of the frame), opaque and see-through, and travelling skins turned the same way.
+// of the frame), opaque and see-through, travelling skins turned the same way, and the Bard's
+// effect art on bodies, standing free and on the floor (its screenshot in
+// test-output/class-art/).
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { BardEffects, BillboardPool } from '../../../web/arena/index.js';
+import { root } from '../browser/serve.js';
 import { openRenderHarness, shareOff } from './browser-harness.js';
 
 const TOLERANCE = 0.04;
@@ -21,10 +27,10 @@ after(async () => {
   await harness?.close();
 });
 
-/** @param {'cpu' | 'gpu'} kind @param {boolean} colour @param {object[]} billboards */
-async function frameOf(kind, colour, billboards) {
+/** @param {'cpu' | 'gpu'} kind @param {boolean} colour @param {object[]} billboards @param {{ width: number, height: number }} [size] */
+async function frameOf(kind, colour, billboards, size = undefined) {
   const { page } = harness;
-  await page.evaluate((k) => window.harness.make(k), kind);
+  await page.evaluate(([k, options]) => window.harness.make(k, options), [kind, size]);
   await page.evaluate((on) => window.harness.colourArt(on), colour);
   return Uint32Array.from(await page.evaluate(([camera, list]) => window.harness.frame(camera, 1000, list), [CAMERA, billboards]));
 }
@@ -62,5 +68,31 @@ test('floor decals: both renderers lay them on the floor within the tolerance', 
   const gl = await frameOf('gpu', true, decals);
   assert.ok(shareOff(plain, cpu) > 0.02, `the decals changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
   assert.ok(shareOff(cpu, gl) <= TOLERANCE, `decals: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  assert.deepEqual(harness.problems, []);
+});
+
+test('the Bard\'s art: both renderers draw its ring, pulse, marks and drum within the tolerance', async () => {
+  const art = { ready: () => true, request() {}, frames: () => 1, frameMs: () => 100 };
+  const effects = new BardEffects(art);
+  const bodies = new Map([[3, { x: 470, y: 400, z: 0 }], [4, { x: 520, y: 330, z: 0 }], [5, { x: 620, y: 460, z: 0 }]]);
+  const placeOf = (id) => bodies.get(id) ?? null;
+  effects.bardSong({ bardId: 3, kind: 0, songId: 537, flags: 0, radius: 40, targets: [] }, 0, placeOf);
+  effects.bardSong({ bardId: 3, kind: 1, songId: 537, flags: 0, radius: 20, durationMs: 1000, targets: [{ id: 4 }] }, 0, placeOf);
+  effects.bardSong({ bardId: 3, kind: 2, songId: 587, flags: 0, radius: 224, durationMs: 8000, targets: [{ id: 5 }] }, 0, placeOf);
+  effects.impact({ casterId: 3, spellId: 573, x: 560, y: 420, z: 0 }, 0);
+  const list = [];
+  effects.billboards(list, new BillboardPool(), 20, placeOf, 1);
+  assert.equal(list.length, 6, 'ring, pulse, a mote and a shield, the mark, the drum');
+  const billboards = JSON.parse(JSON.stringify(list));
+  const { page } = harness;
+  const size = { width: 240, height: 150 };
+  const plain = await frameOf('cpu', false, billboards, size);
+  const cpu = await frameOf('cpu', true, billboards, size);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'bard-art-cpu.png') });
+  const gl = await frameOf('gpu', true, billboards, size);
+  assert.ok(shareOff(plain, cpu) > 0.02, `the art changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the Bard's art: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
   assert.deepEqual(harness.problems, []);
 });

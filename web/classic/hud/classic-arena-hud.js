@@ -58,7 +58,7 @@ import { drawViewOverlays } from './view-overlays.js';
  * @property {(slot: number) => string} slotKey
  * @property {() => import('../../hud/countdown-frame.js').CountdownPhase | null} [countdown] the match's phase for the countdown
  * @property {() => number} [serverNow] the session's clock, in the match phase's time
- * @property {(image: number) => Promise<Picture | null>} [picture] the first frame of a game image, by its number
+ * @property {(image: number) => Promise<Picture | null>} [picture] the first frame of a game image, by its number (an image or a canvas marked stable, so the recorder can keep it)
  *
  * @typedef {CanvasImageSource & { width: number, height: number }} Picture
  *
@@ -72,6 +72,13 @@ import { drawViewOverlays } from './view-overlays.js';
  * @property {(event: KeyboardEvent) => boolean} [pageKey]
  * @property {(dy: number) => void} [wheel]
  * @property {() => void} [hide] the overlay closed
+ *
+ * @typedef {object} HudPanel a panel of the Classic screens over the HUD (the loadouts): drawn last, given the keys first while open
+ * @property {boolean} open
+ * @property {(ctx: CanvasRenderingContext2D) => void} draw
+ * @property {(event: KeyboardEvent) => boolean} key
+ * @property {() => void} show
+ * @property {() => void} dispose
  *
  * @typedef {object} HudOptions
  * @property {import('../kit/classic-kit.js').ClassicKit} kit
@@ -180,6 +187,8 @@ export class ClassicArenaHud {
   /** @type {Map<number, Picture | null>} game images by number; null while one loads or when it has none */
   #pictures = new Map();
   feed = new ClassicViewFeed(prefStore);
+  /** @type {HudPanel | null} */
+  panel = null;
 
   /** @param {HudOptions} options */
   constructor({ kit, facts, actions, wide, parent, chatInput = null, settings = null, clock = frameClock }) {
@@ -209,7 +218,12 @@ export class ClassicArenaHud {
     this.#takeInput(this.chatInput);
     const capture = (/** @type {PointerEvent} */ event) => this.#capturePress(event);
     window.addEventListener('pointerdown', capture, true);
-    this.stops.push(() => window.removeEventListener('pointerdown', capture, true));
+    const panelKey = (/** @type {KeyboardEvent} */ event) => this.#panelKey(event);
+    window.addEventListener('keydown', panelKey, true);
+    this.stops.push(() => {
+      window.removeEventListener('pointerdown', capture, true);
+      window.removeEventListener('keydown', panelKey, true);
+    });
     this.stage.mount(parent);
     this.stage.show({ render: (ctx, stage) => this.#render(ctx, stage), onWheel: (dy, x, y) => this.#wheel(dy, x, y), onKey: (event) => this.#key(event) });
     void kit.preload(Object.values(TEXTURES));
@@ -448,6 +462,20 @@ export class ClassicArenaHud {
     this.#repaint();
   }
 
+  /** The panel that the HUD draws over everything while it is open. @param {HudPanel} panel */
+  usePanel(panel) {
+    this.panel?.dispose();
+    this.panel = panel;
+  }
+
+  /** Opens the panel, leaving pointer lock. */
+  showPanel() {
+    if (!this.panel) return;
+    if (document.pointerLockElement) document.exitPointerLock();
+    this.panel.show();
+    this.#repaint();
+  }
+
   toggleSettings() {
     this.settingsOpen = !this.settingsOpen;
     if (this.settingsOpen && document.pointerLockElement) document.exitPointerLock();
@@ -490,6 +518,7 @@ export class ClassicArenaHud {
     for (const stop of this.stops.splice(0)) stop();
     this.#giveInputBack();
     if (this.settingsOpen) this.settings?.hide?.();
+    this.panel?.dispose();
     this.stage.dispose();
     if (globalThis.cvClassicArena?.hud === this) globalThis.cvClassicArena = undefined;
   }
@@ -533,13 +562,14 @@ export class ClassicArenaHud {
     section();
     this.#tabs(ctx, stage, layout, now);
     section();
-    const boxes = this.#overlays(ctx, stage, layout, now);
+    const boxes = this.#overlays(ctx, stage, layout, now, section);
     section();
     if (this.boardShown) {
       this.boardFirst = drawScoreboard(ctx, kit, layout.view, this.facts.table(), { ...this.facts.scoreContext(), now: Date.now() }, this.boardScroll);
       if (this.boardScroll !== null) this.boardScroll = this.boardFirst;
     }
     if (this.settingsOpen) this.settings?.render(ctx, stage, layout.view);
+    this.panel?.draw(ctx);
     this.#publishBoxes(layout, boxes);
   }
 
@@ -579,8 +609,11 @@ export class ClassicArenaHud {
     }
   }
 
-  /** @param {CanvasRenderingContext2D} ctx @param {ClassicStage} stage @param {ReturnType<typeof hudLayout>} layout @param {number} now */
-  #overlays(ctx, stage, layout, now) {
+  /**
+   * @param {CanvasRenderingContext2D} ctx @param {ClassicStage} stage @param {ReturnType<typeof hudLayout>} layout @param {number} now
+   * @param {() => void} section
+   */
+  #overlays(ctx, stage, layout, now, section) {
     this.prints = this.prints.filter((print) => print.until > now);
     this.topPrints = this.topPrints.filter((print) => print.until > now);
     this.hitTexts.prune(now);
@@ -612,6 +645,7 @@ export class ClassicArenaHud {
       hitTextScale: HIT_TEXT_SCALES[hudSettings.choice('hud.hitTextSize')] ?? 1,
       banner: this.banner,
       effectToast: (title) => this.toast(title),
+      section,
     });
     // The countdown's numbers pop, and the feed fades: both move between the 250 ms checks.
     if ((MOVING_COUNTDOWN.has(this.countdown.kind) && !reduced) || this.feed.fading(now)) this.#repaint();
@@ -732,6 +766,19 @@ export class ClassicArenaHud {
     } else if ((this.results || (this.settingsOpen && this.settings)) && this.pageKey(event)) {
       event.preventDefault();
     }
+  }
+
+  /**
+   * While the panel is open its keys are its own: taken before the arena's, so they neither
+   * move nor cast. A text field (the panel's name field, the chat) keeps its keys.
+   * @param {KeyboardEvent} event
+   */
+  #panelKey(event) {
+    if (!this.panel?.open || event.target instanceof HTMLInputElement || event.code === 'F1') return;
+    if (!this.panel.key(event)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    this.#repaint();
   }
 
   /**

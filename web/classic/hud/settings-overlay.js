@@ -3,7 +3,7 @@ import { ClassicSettingsPage } from '../settings/settings-page.js';
 
 /**
  * The settings pages over the arena's 3D view, as the Classic HUD's settings overlay: the list
- * fills the view, "Leave arena" stands in red at its top right, Escape closes it and the
+ * fills the view on the paper of the study's page, "Leave arena" stands in red at its top right, Escape closes it and the
  * pager's keys and the wheel turn its pages. The rows are read at every repaint, so a change
  * shows (and takes effect) at once.
  *
@@ -17,12 +17,13 @@ export class HudSettingsOverlay {
    * @param {{ rows: () => SettingRow[], close: () => void, leave: () => void }} parts
    */
   constructor(kit, { rows, close, leave }) {
+    this.kit = kit;
     this.page = new ClassicSettingsPage(kit, {
       rows, close, panel: { x: 0, y: 0, w: 640, h: 480 }, actions: [{ label: 'Leave arena', run: leave }], background: false,
     });
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;
-    void kit.preload([TEXTURES.arrows]);
+    void kit.preload([TEXTURES.arrows, TEXTURES.blank]);
   }
 
   /**
@@ -35,6 +36,7 @@ export class HudSettingsOverlay {
     }
     const { panel } = this.page;
     if (panel.x !== view.x || panel.y !== view.y || panel.w !== view.w || panel.h !== view.h) this.page.panel = { ...view };
+    this.kit.blit(ctx, TEXTURES.blank, 0, 0, view.w, view.h, view.x, view.y);
     this.page.render(ctx, stage);
   }
 

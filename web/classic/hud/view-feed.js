@@ -52,8 +52,8 @@ export class ClassicViewFeed {
   lines(view, top, obstacles, measure, now) {
     this.configure();
     const area = classicFeedArea({ width: view.w, height: view.h }, top, this.settings.size);
-    this.placed = area !== null && this.settings.mode !== 'off';
-    if (!this.placed || !area) return [];
+    this.placed = area !== null;
+    if (!area || this.settings.mode === 'off') return [];
     this.model.capacity = area.lines;
     this.model.trim();
     this.model.prune(now);

@@ -39,6 +39,7 @@ import { drawCountdown } from './view-countdown.js';
  * @property {number} hitTextScale
  * @property {(KillBanner & { until: number }) | null} banner
  * @property {(title: string) => void} effectToast
+ * @property {() => void} section closes a recorder section: the countdown and the feed, which move on their own, are sections of their own
  *
  * @typedef {CanvasImageSource & { width: number, height: number }} Picture
  * @typedef {{ left: number, top: number, right: number, bottom: number }} Box
@@ -153,13 +154,17 @@ export function drawViewOverlays(ctx, kit, stage, view, state) {
     const name = kit.fit(foldClassicText(state.spellName), view.w - 8, FONT.outline);
     kit.outlined(ctx, name, view.x + Math.floor((view.w - outlinedWidth(kit, name)) / 2), bottom - lines.length * 13, kit.colours.spellName ?? '#ffd23c');
   }
+  state.section();
   const countdown = drawCountdown(ctx, kit, view, state.countdown);
+  state.section();
   const topFits = Math.max(0, Math.floor((cy - 12 - (view.y + 56)) / 13));
   state.topPrints.slice(0, topFits).forEach((print, i) => {
     const text = foldClassicText(print.text);
     kit.outlined(ctx, text, cx - Math.floor(outlinedWidth(kit, text) / 2), view.y + 56 + i * 13, print.gold ? GOLD : DEFAULT_INK);
   });
+  state.section();
   const feed = drawFeed(ctx, kit, view, state.feedLines(state.shrines.length ? 39 : 0, obstacles));
+  state.section();
   const tip = state.tip ? drawTip(ctx, kit, view, state.tip, cy) : null;
   drawCrosshair(ctx, cx, cy, state.ally);
   if (state.marker && state.marker.until > state.now) {

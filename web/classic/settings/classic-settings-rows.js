@@ -1,7 +1,7 @@
 import { CLASSIC_FONT_STYLES } from '../kit/font-style.js';
 import { ALLY_BAR_CHOICES, TEAM_COLOUR_MODES } from '../team-colours.js';
-import { artRows, chatRows, feedRows, feedbackRows } from './hud-setting-rows.js';
-import { choiceRow, switchRow, volumeRow, bySection } from './settings-rows.js';
+import { artRows, chatRows, featRows, feedRows, feedbackRows } from './hud-setting-rows.js';
+import { choiceRow, stepSensitivity, switchRow, volumeRow, bySection } from './settings-rows.js';
 
 /**
  * The rows of the Classic settings from the settings' owners, given as sources so that the
@@ -40,6 +40,7 @@ const RENDER_SCALES = [
 ];
 const PERSPECTIVE = [{ value: 'retail', label: 'Retail' }, { value: 'shift', label: 'Horizon shift' }];
 const WIDE_TIP = 'The tavern as wide as the window: on by itself in Classic Wide, off in Hybrid.';
+const LEAVE_TIP = 'On: in a running match L leaves only when pressed a second time.';
 
 /** @param {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs @param {string} name @param {boolean} fallback */
 const flag = (prefs, name, fallback) => ({
@@ -53,6 +54,8 @@ export function classicSettingsRows(sources) {
   const sound = sources.sound();
   const team = sources.teamColours();
   const hud = sources.hud;
+  const stored = Number(prefs.get('mouse.sensitivity'));
+  const sensitivity = stored > 0 ? Math.max(0.2, Math.min(4, stored)) : 1;
   const rows = [
     choiceRow({ label: 'Interface', section: SOUND, choices: MODES, get: sources.mode, set: (mode) => sources.setMode(/** @type {Mode} */ (mode)) }),
     sources.wideTavern && switchRow({ label: 'Wide tavern', section: SOUND, tip: WIDE_TIP, ...sources.wideTavern }),
@@ -68,11 +71,18 @@ export function classicSettingsRows(sources) {
       label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
       get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
     }),
+    {
+      label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
+      prev: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, -1))),
+      next: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, 1))),
+    },
     switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }),
     switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }),
     switchRow({ label: 'Wheel changes spell', section: VIEW, tip: 'The mouse wheel steps through the readied spells.', ...flag(prefs, 'wheelSpells', true) }),
+    switchRow({ label: 'Confirm leave (L)', section: VIEW, tip: LEAVE_TIP, ...flag(prefs, 'leaveConfirm', true) }),
     ...(hud ? chatRows(hud) : []),
     switchRow({ label: 'Announcer voices', section: 'Arena and chat', get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) }),
+    ...(hud ? featRows(hud) : []),
     choiceRow({ label: 'Team colours', section: COLOURS, choices: TEAM_COLOUR_MODES.map(({ value, classicLabel }) => ({ value, label: classicLabel })), get: () => team.teamColours, set: (teamColours) => sources.setTeamColours({ teamColours }) }),
     switchRow({ label: 'Team marks', section: COLOURS, get: () => team.teamMarks, set: (teamMarks) => sources.setTeamColours({ teamMarks }) }),
     choiceRow({ label: 'Ally health bars', section: COLOURS, choices: ALLY_BAR_CHOICES, get: () => team.allyBars, set: (allyBars) => sources.setTeamColours({ allyBars }) }),

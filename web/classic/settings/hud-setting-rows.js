@@ -1,5 +1,6 @@
 import { CLASSIC_FILTERS } from '../../hud/chat-settings.js';
 import { FEED_MODES, FEED_SIZES } from '../../hud/arena-feed-model.js';
+import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
 import { choiceRow, switchRow } from './settings-rows.js';
 
 /**
@@ -50,6 +51,10 @@ export function chatRows(sources) {
       choices: CLASSIC_FILTERS.map(({ id, label }) => ({ value: id, label })), ...chatField(sources, 'classic'),
     }),
     switchRow({ label: 'Repeated lines', section: CHAT, labels: ['As one (x5)', 'Each'], ...chatField(sources, 'collapse') }),
+    switchRow({
+      label: 'Cast-blocked msgs', section: CHAT,
+      get: () => sources.prefs.get('hud.castWarnings') !== '0', set: (on) => sources.prefs.set('hud.castWarnings', on ? '1' : '0'),
+    }),
   ];
   if (!sources.arena) return rows;
   const { prefs } = sources;
@@ -58,6 +63,16 @@ export function chatRows(sources) {
     switchRow({ label: 'Chat times', section: CHAT, ...chatField(sources, 'classicTimes') }),
     switchRow({ label: 'Scoreboard bots', section: CHAT, labels: ['Shown', 'Hidden'], get: () => prefs.get('sb.bots') === '1', set: (on) => prefs.set('sb.bots', on ? '1' : '0') }),
   ];
+}
+
+/** How long feat prints stay, after "Announcer voices": a factor other than 1 is shown. @param {HudSources} sources @returns {SettingRow[]} */
+export function featRows({ prefs }) {
+  return [choiceRow({
+    label: 'Feat prints', section: CHAT,
+    choices: FEAT_POPUP_CHOICES.map(({ value, label, factor }) => ({ value, label: factor === 1 ? label : `${label} (x${factor})` })),
+    get: () => (FEAT_POPUP_CHOICES.some((choice) => choice.value === prefs.get('featPopups')) ? prefs.get('featPopups') : 'default'),
+    set: (value) => prefs.set('featPopups', value),
+  })];
 }
 
 /** The hit feedback rows, after the team colour rows. @param {HudSources} sources @returns {SettingRow[]} */

@@ -35,6 +35,12 @@ export function stepVolume(percent, direction) {
   return Math.max(0, Math.min(100, whole + direction * 10));
 }
 
+/** A mouse sensitivity one step of 0.1 on, kept within 0.2 and 4. @param {number} factor @param {1 | -1} direction */
+export function stepSensitivity(factor, direction) {
+  const tenths = Math.round((Number.isFinite(factor) ? factor : 1) * 10) + direction;
+  return Math.max(2, Math.min(40, tenths)) / 10;
+}
+
 /**
  * A row that cycles through choices.
  * @template T

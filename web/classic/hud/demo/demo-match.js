@@ -1,5 +1,6 @@
 import { MATCH_MODE } from '../../../hud/match-table.js';
 import { className } from '../../../shell/character-classes.js';
+import { stableCanvas } from '../../kit/canvas-tools.js';
 
 /**
  * A scripted match for the HUD's demo page: a roster, a match table, a plan grid, and a
@@ -27,6 +28,8 @@ export class DemoMatch {
     this.me = { x: 20 * 64, y: 15 * 64 };
     /** @type {{ spellId: number, slot: number }[]} */
     this.readied = [];
+    /** @type {import('../../../hud/countdown-frame.js').CountdownPhase | null} the phase a check sets for the countdown */
+    this.countdown = null;
     const names = Array.from({ length: players }, (_, i) => NAMES[i] ?? `Mage ${i + 1}`);
     this.players = names.map((name, i) => ({
       id: i + 1, team: freeForAll ? 0 : (i % 3) + 1, class: i % 7, level: 10 + i, realLevel: 10 + i, score: 20 - i, kills: 12 - (i % 5), deaths: i % 4,
@@ -59,13 +62,16 @@ export class DemoMatch {
       arena: () => ({ grid: match.grid, plan: match.plan ? PLAN : null }),
       files,
       places: () => ({ me: match.me, mates: [{ x: match.me.x + 300, y: match.me.y - 200, team: 1, dead: false }, { x: match.me.x - 400, y: match.me.y + 100, team: 1, dead: true }], pools: [{ x: 10 * 64, y: 10 * 64, team: 2 }], valhalla: false }),
-      status: () => ({ status: ['Conquest - 12 players'], score: ['Score 7'] }),
+      status: () => ({ score: ['Score 7'] }),
       spellLists: () => [
         { name: 'Fire', level: 5, spells: Array.from({ length: 14 }, (_, i) => ({ id: 100 + i, name: `Fire spell ${i + 1}`, description: 'Burns.' })) },
         { name: 'Water', level: 3, spells: [{ id: 200, name: 'Frost', description: 'Chills.' }] },
       ],
       belowRealLevel: () => true,
       slotKey: (/** @type {number} */ slot) => String((slot + 1) % 10),
+      countdown: () => match.countdown,
+      serverNow: () => match.now(),
+      picture: async (/** @type {number} */ image) => demoPicture(image),
     };
   }
 
@@ -84,6 +90,11 @@ export class DemoMatch {
     ];
   }
 
+  /** The match's clock: the frames of the script since the start. */
+  now() {
+    return this.started + Math.round((this.frame * 1000) / 60);
+  }
+
   /** @param {import('../classic-arena-hud.js').ClassicArenaHud} hud */
   start(hud) {
     this.hud = hud;
@@ -91,7 +102,7 @@ export class DemoMatch {
     hud.matchExp({ combat: 300, objective: 120, bonus: 0 });
     hud.spellBar(this.slots(), 0);
     hud.sites([{ team: 1, bias: 100 }, { team: 2, bias: 60 }, { team: 3, bias: 0 }]);
-    hud.effectList([{ name: 'Haste', remainingMs: 12000 }, { name: 'Double XP', remainingMs: 90000, xp: { multiplier: 2, title: 'Double experience for 90 s' } }]);
+    hud.effectList([{ name: 'Haste', remainingMs: 12000 }, { name: 'Torch', remainingMs: 30000, image: 1 }, { name: 'Double XP', remainingMs: 90000, xp: { multiplier: 2, title: 'Double experience for 90 s' } }]);
     ['Welcome to Thunder Keep', 'Borin: good luck all', 'Cassia slew Dremel'].forEach((text, i) => hud.log(text, '', i === 2 ? 'kills' : 'chat', Date.now() - 1000 * (3 - i)));
   }
 
@@ -109,6 +120,22 @@ export class DemoMatch {
     if (f % 420 === 0) hud.hurt();
     if (f % 600 === 0) hud.toast(`Toast ${f / 600}`);
     if (f % 240 === 0) hud.hitMarker('hit');
+    if (f % 240 === 120) hud.log(`${NAMES[(f / 240) % NAMES.length]} slew ${NAMES[(f / 240 + 1) % NAMES.length]}`, '', 'kills', Date.now());
     this.me = { x: 20 * 64 + Math.round(Math.sin(f / 120) * 300), y: 15 * 64 };
   }
+}
+
+/**
+ * A stand-in for a game image: a square in a colour of its number, the dead banner's larger.
+ * @param {number} image
+ */
+function demoPicture(image) {
+  const side = image === 68 ? 96 : 32;
+  const canvas = stableCanvas(side, side);
+  const ctx = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  ctx.fillStyle = `hsl(${(image * 47) % 360} 70% 50%)`;
+  ctx.fillRect(0, 0, side, side);
+  ctx.fillStyle = '#fff';
+  ctx.fillRect(side / 4, side / 4, side / 2, side / 2);
+  return canvas;
 }
