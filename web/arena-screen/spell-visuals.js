@@ -1,4 +1,4 @@
-import { DruidEffects, directionVector } from '../arena/index.js';
+import { DruidEffects } from '../arena/index.js';
 
 /**
  * The spell events of the combat stream turned into the spell effects' visuals (flights,
@@ -80,9 +80,10 @@ export class SpellVisuals {
     for (const wall of this.parts.objects?.kept.values() ?? []) {
       const record = list[this.#wallsUsed] ?? (list[this.#wallsUsed] = { id: 0, spellId: 0, x: 0, y: 0, z: 0, x1: 0, y1: 0, x2: 0, y2: 0 });
       this.#wallsUsed += 1;
-      const f = directionVector(wall.direction, 0);
-      const lx = (f.y * wall.length) / 2;
-      const ly = (-f.x * wall.length) / 2;
+      // The length runs across the wall's 12-bit facing (-sin, cos).
+      const theta = ((wall.direction & 4095) / 4096) * 2 * Math.PI;
+      const lx = (Math.cos(theta) * wall.length) / 2;
+      const ly = (Math.sin(theta) * wall.length) / 2;
       record.id = wall.id;
       record.spellId = wall.spellId;
       record.x = wall.x;

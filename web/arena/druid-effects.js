@@ -24,8 +24,7 @@ import { ArtBoards } from './art-boards.js';
  *   small: boolean }} Overlay
  * @typedef {{ key: string, part: string, x: number, y: number, z: number, size: number, birth: number, until: number, loop: boolean,
  *   alpha: number }} Mark
- * @typedef {{ key: string, part: string, x: number, y: number, z: number, height: number, birth: number, until: number, loop: boolean,
- *   anchor: number }} Point
+ * @typedef {{ key: string, part: string, x: number, y: number, z: number, height: number, birth: number, until: number, loop: boolean }} Point
  * @typedef {{ kind: string, caster: number, x: number, y: number, z: number, radius: number, birth: number, until: number,
  *   floor: string, rain: string, touched: Map<number, number> }} Zone
  */
@@ -110,6 +109,11 @@ const SUMMONS = new Map([
   [462, 'dr-summon-colossus'],
 ]);
 const SUMMON_HEIGHT = 128;
+const STAG = 'stag';
+const COLOSSUS = 'colossus';
+/** The forms that act around their player while they last. */
+const FORMS = new Map([[452, { kind: STAG, ms: 20000 }], [462, { kind: COLOSSUS, ms: 25000 }]]);
+const COLOSSUS_AURA = 384;
 /** The rings of the Druid's signs: key, size, drawn at 0.6 opacity. */
 const RINGS = new Map([
   [405, { key: 'dr-grove-ring', size: 256, reach: 128 }],
@@ -150,6 +154,8 @@ export class DruidEffects {
   regrown = new Map();
   /** @type {Map<number, number>} the last briar touch per body */
   briarTouches = new Map();
+  /** @type {Map<number, { kind: string, birth: number, until: number }>} the stags and colossi by player */
+  forms = new Map();
   /** @type {Map<number, { at: Place, shownFrom: number }>} the Overgrowths standing, for their start and end */
   #overgrowths = new Map();
   /** @type {Set<number>} the ramparts whose rise was shown */
@@ -196,11 +202,11 @@ export class DruidEffects {
     return true;
   }
 
-  /** @param {string} key @param {Place} at @param {number} height @param {number} now @param {number} [anchor] a body it stands on */
-  #point(key, at, height, now, anchor = 0) {
+  /** @param {string} key @param {Place} at @param {number} height @param {number} now */
+  #point(key, at, height, now) {
     if (!this.drawable(key, ONCE)) return false;
     if (this.points.length >= MOST_POINTS) this.points.shift();
-    this.points.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#onceMs(key, ONCE), loop: false, anchor });
+    this.points.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#onceMs(key, ONCE), loop: false });
     return true;
   }
 
@@ -341,7 +347,9 @@ export class DruidEffects {
     const at = this.world.placeOf(finite(event.id));
     if (!at) return false;
     const summon = SUMMONS.get(spell);
-    if (summon) return this.#point(summon, at, SUMMON_HEIGHT, now, finite(event.id));
+    const form = FORMS.get(spell);
+    if (form && (this.forms.has(finite(event.id)) || this.forms.size < MOST_REMEMBERED)) this.forms.set(finite(event.id), { kind: form.kind, birth: now, until: now + form.ms });
+    if (summon) return this.#point(summon, at, SUMMON_HEIGHT, now);
     if (spell === REGROWTH) return this.#mark('dr-regrowth-pulse', at, 384, now, 0, FAINT);
     return false;
   }
@@ -351,6 +359,7 @@ export class DruidEffects {
     this.#end(id, () => true);
     this.hexes.delete(id);
     this.briarTouches.delete(id);
+    this.forms.delete(id);
   }
 
   /**
@@ -376,7 +385,7 @@ export class DruidEffects {
     }
     this.#starts(now);
     this.#briars(now);
-    this.#stag(now);
+    this.#forms(now);
     this.#drop(this.overlays, now);
     this.#drop(this.marks, now);
     this.#drop(this.points, now);
@@ -401,19 +410,23 @@ export class DruidEffects {
         if (body.dead || wallGap(body, wall) > 24 || body.z < wall.z - 32 || body.z > wall.z + 96) continue;
         if (now - (this.briarTouches.get(body.id) ?? -Infinity) < BRIAR_EVERY_MS) continue;
         this.#remember(this.briarTouches, body.id, now);
-        this.#point('dr-briar-touch', body, OVERLAY_HEIGHT, now, body.id);
+        this.#point('dr-briar-touch', body, OVERLAY_HEIGHT, now);
       }
     }
   }
 
-  /** The stag's speed on the living teammates near a stag form. @param {number} now */
-  #stag(now) {
-    for (const point of this.points) {
-      if (point.key !== 'dr-summon-stag') continue;
-      const stag = this.world.placeOf(point.anchor);
+  /** The stag's speed on the living teammates near a stag; forms that ended go. @param {number} now */
+  #forms(now) {
+    for (const [id, form] of this.forms) {
+      if (now >= form.until) {
+        this.forms.delete(id);
+        continue;
+      }
+      if (form.kind !== STAG) continue;
+      const stag = this.world.placeOf(id);
       if (!stag) continue;
       for (const body of this.world.bodies()) {
-        if (body.dead || body.id === point.anchor || !this.world.allies(body.id, point.anchor)) continue;
+        if (body.dead || body.id === id || !this.world.allies(body.id, id)) continue;
         if (Math.hypot(body.x - stag.x, body.y - stag.y) > STAG_REACH) continue;
         if (!this.#extend(body.id, 'dr-stag-speed', now + STAG_KEEP_MS)) this.#overlay('dr-stag-speed', body.id, now, STAG_KEEP_MS);
       }
@@ -460,6 +473,10 @@ export class DruidEffects {
     }
     this.#signs(out, pool, now);
     for (const zone of this.zones) this.#zone(out, pool, zone, now);
+    for (const [id, form] of this.forms) {
+      const at = form.kind === COLOSSUS && now < form.until ? this.world.placeOf(id) : null;
+      if (at && this.drawable('dr-colossus-aura', LOOP)) this.boards.decal(out, pool, 'dr-colossus-aura', LOOP, at, COLOSSUS_AURA, this.#loop('dr-colossus-aura', now - form.birth), FAINT);
+    }
   }
 
   /** The rings of the Druid's signs; an Overgrowth's loop after its start. @param {Billboard[]} out @param {import('./billboard-pool.js').BillboardPool} pool @param {number} now */

@@ -9,6 +9,8 @@ import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
+import { entryFor } from '../../fixtures/art/manifests.js';
+import { skinPack } from '../../fixtures/art/skin-pack.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
 
@@ -16,13 +18,18 @@ const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1024, height: 640 };
 const BOT_BIRCH = 22;
 const SNARING_ROOTS = 401;
+const UPHEAVAL = 449;
+/** The Druid's art the fake offers: the snare's pack is listed but never comes, the upheaval's comes. */
+const SNARE_PACK = '/art/dr-snare-area.cvk';
+const UPHEAVAL_PACK = '/art/dr-upheaval.cvk';
 let harness;
 
 /** Two Magician lists of a few spells, as the live server derives them. */
 function spellData() {
-  const file = new SpellFileBuilder(SNARING_ROOTS, 1)
+  const file = new SpellFileBuilder(UPHEAVAL, 1)
     .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 })
-    .record(SNARING_ROOTS, 'Snaring Roots', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
+    .record(SNARING_ROOTS, 'Snaring Roots', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 })
+    .record(UPHEAVAL, 'Upheaval', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
@@ -39,6 +46,11 @@ before(async () => {
   server.addUser('Ayla', { characters: [ember] });
   server.gameFiles.putDerived('spells', spellData());
   server.serveArena(1);
+  const upheaval = skinPack({ key: 'dr-upheaval' });
+  server.artFiles.put('/art/skins.json', { skins: [
+    { key: 'dr-snare-area', url: SNARE_PACK, sha256: 'ab'.repeat(32), bytes: 4096 },
+    { key: 'dr-upheaval', ...entryFor(UPHEAVAL_PACK, upheaval) },
+  ] }).setStatus(SNARE_PACK, 404).put(UPHEAVAL_PACK, upheaval);
 });
 
 after(async () => {
@@ -244,8 +256,7 @@ test('another caster\'s impact bursts ahead of the player, drawn by the CPU and 
 
 test('a druid impact with the pack unloaded shows the ordinary burst and asks for the art once', async () => {
   const { artFiles } = harness.server;
-  const pack = '/art/dr-snare-area.cvk';
-  artFiles.put('/art/skins.json', { skins: [{ key: 'dr-snare-area', url: pack, sha256: 'ab'.repeat(32), bytes: 4096 }] }).setStatus(pack, 404);
+  const pack = SNARE_PACK;
   const { context, page, problems } = await enterArena();
   const start = await until(page, (state) => state.frames > 2, 'frames');
   harness.server.sendToArena(impactAhead(start, 1, SNARING_ROOTS));
@@ -261,6 +272,29 @@ test('a druid impact with the pack unloaded shows the ordinary burst and asks fo
   assert.equal(second.druid.marks, 0);
   assert.equal(artFiles.requestsOf('/art/skins.json').length, 1, 'the skins manifest once');
   assert.equal(artFiles.requestsOf(pack).length, 1, 'the pack once');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a druid impact whose art is there lays the druid\'s floor art beside the ordinary burst', async () => {
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  const z = Math.round(start.body.z);
+  const state = () => page.evaluate(() => globalThis.cvArena.state());
+  // The first impacts ask for the pack; once it is cut, an impact lays its art for its few frames.
+  let laid = null;
+  for (let group = 3; group < 60 && !laid; group++) {
+    harness.server.sendToArena({ ...impactAhead(start, group, UPHEAVAL), z });
+    for (let look = 0; look < 10 && !laid; look++) {
+      const now = await state();
+      if (now.druid.marks > 0) laid = now;
+      else await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+  }
+  assert.ok(laid, 'the upheaval\'s floor art is laid once its pack is cut');
+  assert.ok(laid.spellBoards.includes('burst'), 'the ordinary burst stays');
+  await page.screenshot({ path: join(output, 'druid-impact-loaded-1024x640.png') });
+  assert.equal(harness.server.artFiles.requestsOf(UPHEAVAL_PACK).length, 1);
   assert.deepEqual(problems, []);
   await context.close();
 });

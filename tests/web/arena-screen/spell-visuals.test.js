@@ -65,4 +65,15 @@ describe('spell events reach the spell effects', () => {
     const fields = fx.billboards(1010).map((board) => [board.kind, board.fx.spell, board.fx.field, board.skin]);
     assert.deepEqual(fields, [['burst', 1, 'death_imagenum', null], ['overlay', 2, 'overlay_imagenum', null]]);
   });
+
+  test('the walls standing reach the druid effects by their ends, the runes by their rows', () => {
+    const kept = new Map([[1, { id: 1, spellId: 404, x: 100, y: 100, z: 0, direction: 0, length: 64 }], [2, { id: 2, spellId: 412, x: 300, y: 100, z: 8, direction: 1024, length: 64 }]]);
+    const signs = new Map([[5, { row: { id: 5, spellId: 405, x: 40, y: 50, z: 0 } }]]);
+    const { fx, session, me } = setup();
+    const visuals = new SpellVisuals({ fx, session, self: () => me, shown: () => null, eye: () => null, objects: /** @type {any} */ ({ kept, signs }) });
+    const ends = visuals.walls().map((wall) => [wall.id, wall.x1, wall.y1, wall.x2, wall.y2].map(Math.round));
+    assert.deepEqual(ends, [[1, 68, 100, 132, 100], [2, 300, 68, 300, 132]]);
+    assert.deepEqual(visuals.signs(), [{ id: 5, spellId: 405, x: 40, y: 50, z: 0 }]);
+    assert.equal(visuals.walls()[0], visuals.walls()[0], 'the records are reused');
+  });
 });

@@ -173,4 +173,21 @@ describe('druid effects', () => {
     druid.update(1500);
     assert.deepEqual(drawn(druid, 1500).map(([kind, key, part]) => `${kind} ${key} ${part}`), ['decal dr-overgrowth sparks']);
   });
+
+  test('a stag speeds its living teammates near it while it lasts; a colossus stands on its healing aura', () => {
+    const bodies = [body(20, 300, 300), body(21, 400, 300), body(22, 700, 300), body(23, 350, 300), body(30, 900, 900)];
+    const { druid } = setup({ bodies, teams: { 20: 1, 21: 1, 22: 1, 23: 2, 30: 1 } });
+    assert.equal(druid.effect({ id: 20, spellId: 452 }, 1000), true, 'the stag\'s summon flash');
+    druid.effect({ id: 30, spellId: 462 }, 1000);
+    druid.update(1100);
+    assert.deepEqual(druid.overlays.map((overlay) => `${overlay.body} ${overlay.key}`), ['21 dr-stag-speed']);
+    bodies[1].x = 800;
+    druid.update(1600);
+    assert.equal(druid.overlays.length, 1, 'kept 600 ms beyond');
+    druid.update(1701);
+    assert.equal(druid.overlays.length, 0);
+    assert.ok(drawn(druid, 1800).some(([kind, key, , size]) => kind === 'decal' && key === 'dr-colossus-aura' && size === 384));
+    druid.update(26000);
+    assert.deepEqual(drawn(druid, 26000), [], 'both forms ended');
+  });
 });
