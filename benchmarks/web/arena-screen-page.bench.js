@@ -4,10 +4,11 @@
 // timestamps while W is held, once with no other players and once with 16 placed ones.
 // Run (after scripts/build): node benchmarks/web/arena-screen-page.bench.js
 import { testCharacter } from '../../tests/fakes/fake-game-server.js';
-import { carryGameSocket, startBrowserHarness, watchedPage } from '../../tests/web/browser/serve.js';
+import { startBrowserHarness } from '../../tests/web/browser/serve.js';
+import { enterFortCaldera } from '../../tests/web/arena-screen/arena-page.js';
 
 const harness = await startBrowserHarness('arena-screen-bench');
-const { server, browser, browserOrigin } = harness;
+const { server } = harness;
 server.signInRequired = false;
 server.addUser('Ayla', { characters: [testCharacter('Ember', 0, 3)] });
 server.gameFiles.putDerived('spells', { records: [], lists: [], classLists: {} });
@@ -21,18 +22,8 @@ function summary(values) {
 }
 
 try {
-  const { context, page } = await watchedPage(browser, { viewport: { width: 1280, height: 720 } });
-  await page.addInitScript(() => localStorage.setItem('cv.view.threads', '1'));
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  // The page's own settings: the render workers as the page chooses them.
+  const { context, page } = await enterFortCaldera(harness, { viewport: { width: 1280, height: 720 }, setup: () => {} });
 
   const run = () => page.evaluate(() => {
     const times = [];

@@ -1,13 +1,14 @@
-// The journey's figures, per form and interface, over three walks each (medians): the time
-// from the start (the page's load, or the program's start) to the study, from "Enter" to the
-// first arena frame, and the whole journey; for the desktop program also its peak resident
-// memory during the match, on its own and with the web view's processes.
+// The journey's figures, per form (browser, desktop) and interface (Modern, Classic, Classic
+// Wide), over three walks each (medians): the time from the start (the page's load, or the
+// program's start) to the study, from "Enter" to the first arena frame, and the whole journey;
+// for the desktop program also its peak resident memory during the match, on its own and with
+// the web view's processes.
 //   node benchmarks/web/journey.bench.js
 import { startFakeGameServer } from '../../tests/fakes/fake-game-server.js';
 import { startBrowserHarness } from '../../tests/web/browser/serve.js';
 import { walkInBrowser } from '../../tests/web/journey/browser-form.js';
 import { walkInDesktop } from '../../tests/web/journey/desktop-form.js';
-import { modernSteps } from '../../tests/web/journey/journey-steps.js';
+import { classicSteps, modernSteps } from '../../tests/web/journey/journey-steps.js';
 
 const walks = 3;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -32,10 +33,12 @@ async function inDesktop(options) {
   }
 }
 
-const runs = [
-  { form: 'browser', walk: inBrowser, face: 'modern', journey: modernSteps, size: { width: 1280, height: 800 } },
-  { form: 'desktop', walk: inDesktop, face: 'modern', journey: modernSteps, size: { width: 1280, height: 800 } },
+const faces = [
+  { face: 'modern', journey: modernSteps, size: { width: 1280, height: 800 } },
+  { face: 'classic', journey: classicSteps('classic'), size: { width: 1280, height: 800 } },
+  { face: 'classic-wide', journey: classicSteps('classic-wide'), size: { width: 1920, height: 1080 } },
 ];
+const runs = [{ form: 'browser', walk: inBrowser }, { form: 'desktop', walk: inDesktop }].flatMap((form) => faces.map((face) => ({ ...form, ...face })));
 for (const { form, walk, ...options } of runs) {
   const figures = { study: [], arena: [], whole: [], own: [], withWebView: [] };
   for (let i = 0; i < walks; i++) {

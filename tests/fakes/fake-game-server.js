@@ -140,6 +140,8 @@ export class FakeGameServer {
     this.silentSync = false;
     /** the flags of the stat rules sent at sign-in; null sends none */
     this.statRulesFlags = null;
+    /** the banners sent at sign-in as the JSON of a "banners" message; null sends none */
+    this.banners = null;
     /** the art under "/art" */
     this.artFiles = new FakeArtFiles();
     this.http = createServer((request, response) => this.answerHttp(request, response));
@@ -316,6 +318,7 @@ export class FakeGameServer {
       { type: 'resumeToken', flags: 1, ttl: this.resumeTtlS, token: resume },
     ];
     if (this.statRulesFlags !== null) messages.push({ type: 'statRules', ...DEFAULT_STAT_RULES, flags: this.statRulesFlags });
+    if (this.banners !== null) messages.push({ type: 'banners', flags: 0, count: this.banners.length, json: JSON.stringify(this.banners) });
     if (user.place && user.place.until > Date.now()) {
       messages.push({ type: 'heldPlace', arenaId: user.place.arenaId, team: user.place.team, name: user.place.name });
     }

@@ -3,8 +3,9 @@
 // on a bot, its death and the player's kill, then the match's end with the results. Leaving
 // afterwards gets the stay's wrap-up with the match in it. Installed with the server's `handle`.
 
-const RUNNING = 1;
-const ENDED = 0;
+// The match table's states: 0 the match runs, 1 it has ended.
+const RUNNING = 0;
+const ENDED = 1;
 const MATCH = 7;
 
 /** A row of the match table. */

@@ -1,37 +1,52 @@
 import { gameFiles } from '../gamefiles/index.js';
 import { Minimap } from '../hud/index.js';
+import { titleOf } from '../menus/entry/enter-arena.js';
+import { MinimapScene } from './minimap-scene.js';
+import { modernBetaLayout } from './modern-beta.js';
 
 /**
- * The minimap of the arena screen: the player and the placed teammates over the arena's plan
- * or picture. The scene is one object, filled again each frame.
+ * The minimap of the arena screen: the player, the placed teammates, the shrines, pools and
+ * orbs, the bounty and the goblin over the arena's plan or picture, with the arena's title as
+ * its caption; in the new Modern layout it sits at the top left.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
- * @typedef {import('../hud/minimap-drawing.js').SceneMate} SceneMate
  */
 
 /** @param {ArenaScreen} screen */
 export function arenaMinimap(screen) {
-  /** @type {SceneMate[]} */
-  const pool = [];
-  const scene = { me: { x: 0, y: 0, yaw: 0, orb: 0 }, mates: /** @type {SceneMate[]} */ ([]), shrines: [], pools: [], orbs: [], valhalla: false };
+  const scene = new MinimapScene(screen.record.grid, screen.record.world);
+  const { session } = screen;
+  const facts = {
+    me: { x: 0, y: 0, yaw: 0 },
+    myId: 0,
+    myTeam: 0,
+    freeForAll: false,
+    /** @type {{ values: () => Iterable<any> } | null} */
+    players: null,
+    /** @type {readonly any[]} */
+    shrines: [],
+    /** @type {readonly any[]} */
+    pools: [],
+    /** @type {readonly any[] | null} */
+    orbs: null,
+    /** @type {any} */
+    events: null,
+  };
   const fill = () => {
     const body = screen.movement.body;
-    scene.me.x = body.x;
-    scene.me.y = body.y;
-    scene.me.yaw = screen.movement.yaw;
-    scene.mates.length = 0;
-    if (screen.freeForAll()) return scene;
-    for (const player of screen.session.players?.values() ?? []) {
-      if (!player.placed || player.id === screen.session.arenaPlayerId || player.team !== screen.team) continue;
-      const mate = pool[scene.mates.length] ?? (pool[scene.mates.length] = { x: 0, y: 0, team: 0, ghost: false, orb: 0 });
-      mate.x = player.x;
-      mate.y = player.y;
-      mate.team = player.team;
-      mate.ghost = Boolean(player.dead);
-      scene.mates.push(mate);
-    }
-    return scene;
+    facts.me.x = body.x;
+    facts.me.y = body.y;
+    facts.me.yaw = screen.movement.yaw;
+    facts.myId = session.arenaPlayerId;
+    facts.myTeam = screen.team;
+    facts.freeForAll = screen.freeForAll();
+    facts.players = session.players ?? null;
+    facts.shrines = session.shrines ?? [];
+    facts.pools = session.pools ?? [];
+    facts.orbs = session.orbs ?? null;
+    facts.events = session.arenaEvents ?? null;
+    return scene.fill(facts);
   };
-  return new Minimap({
+  const minimap = new Minimap({
     touch: globalThis.matchMedia?.('(pointer: coarse)').matches === true,
     classic: () => Boolean(screen.classicHud),
     files: gameFiles,
@@ -39,6 +54,9 @@ export function arenaMinimap(screen) {
     grid: screen.record.grid,
     scene: fill,
     toast: (text) => screen.lines.toast(text),
+    modernBeta: () => modernBetaLayout(session),
     parent: screen.root,
   });
+  minimap.element.title = titleOf(screen.listing ?? {});
+  return minimap;
 }

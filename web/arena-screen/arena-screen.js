@@ -1,7 +1,7 @@
 import {
   Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
-import { ChatBox, FeatToasts, HudLayer, QuestToasts, lightNotice, teamName } from '../hud/index.js';
+import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
@@ -9,6 +9,7 @@ import { byId, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
 import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
 import { onRendererSettingChange, setRendererSetting } from '../shell/renderer-setting.js';
+import { ArenaBanners } from './arena-banners.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
@@ -16,6 +17,7 @@ import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
+import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
@@ -24,12 +26,14 @@ import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
 import { pageRichArt } from './rich-art.js';
 import { SceneBoards } from './scene-boards.js';
+import { SiteSummary } from './site-summary.js';
 import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
+import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 
@@ -190,6 +194,7 @@ export class ArenaScreen {
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
+      siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
     });
     this.sites = new SiteWatch({
       record: this.record,
@@ -268,6 +273,8 @@ export class ArenaScreen {
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
     this.events = new ArenaEvents(this);
+    this.siteSummary = new SiteSummary(this.events.roster);
+    root.append(makeElement('div.arena-sites', this.hud.sitesElement));
     this.scene = new SceneBoards({
       record: this.record,
       world: this.world,
@@ -292,6 +299,9 @@ export class ArenaScreen {
     this.roster = new PlayerRoster(this);
     root.append(this.roster.element, this.panels.board, this.panels.results);
     this.minimap = arenaMinimap(this);
+    this.banners = new ArenaBanners(this);
+    this.resistBoards = new ResistBoards(this);
+    this.countdown = classicArena() ? null : new MatchCountdown(session, null, { fontPack: countdownFontPack });
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
@@ -616,6 +626,7 @@ export class ArenaScreen {
     this.roster.frame(e);
     this.minimap.place(e);
     this.minimap.frame(e);
+    this.banners.frame(e);
     this.resume.update();
 
     this.view.autoStep(dt * 1000, e);
@@ -870,6 +881,9 @@ export class ArenaScreen {
     this.panels.dispose();
     this.roster.dispose();
     this.minimap.dispose();
+    this.banners.dispose();
+    this.resistBoards.dispose();
+    this.countdown?.dispose();
     this.input.dispose();
     this.view.dispose();
     this.menu.dispose();

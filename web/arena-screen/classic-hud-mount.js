@@ -9,7 +9,13 @@ import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
+import { makeElement } from '../shell/dom.js';
 import { interfaceMode, prefStore } from '../shell/settings.js';
+import { MinimapScene } from './minimap-scene.js';
+import { modernBetaLayout } from './modern-beta.js';
+import { shareParts, toggleShareMenu } from './results-share.js';
+import { poolCounts } from './site-summary.js';
+import { openStay } from './stay-summary.js';
 
 /**
  * The Classic arena display of the Classic interface modes: the arena screen's display calls
@@ -51,8 +57,10 @@ export function scoreContext(screen) {
     me: session.arenaPlayerId,
     mode: listing?.mode ?? 0,
     arena: titleOf(listing ?? {}),
-    pools: [0, 0, 0, 0],
+    pools: poolCounts(session.pools),
     showBots: prefStore.get('sb.bots') === '1',
+    beta: modernBetaLayout(session),
+    detailed: prefStore.get('sb.detail') === '1',
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
       if (player) return { name: player.name, cls: className(player.class) };
@@ -95,6 +103,7 @@ function spellListsOf(screen) {
 function factsOf(screen) {
   const { session } = screen;
   const me = () => session.arenaPlayerId;
+  const sites = new MinimapScene(screen.record.grid, screen.record.world);
   return {
     character: () => {
       const character = screen.character ?? {};
@@ -129,7 +138,7 @@ function factsOf(screen) {
       const mates = [...(session.players?.values() ?? [])]
         .filter((player) => player.placed && player.id !== me() && player.team === screen.team && !screen.freeForAll())
         .map((player) => ({ x: player.x, y: player.y, team: player.team, dead: Boolean(player.dead) }));
-      return { me: { x: body.x, y: body.y }, mates, pools: [], valhalla: false };
+      return { me: { x: body.x, y: body.y }, mates, pools: sites.poolPoints(session.pools ?? []), valhalla: sites.inValhalla(body.x, body.y) };
     },
     status: () => ({ status: screen.movement.body.ladder !== null ? ['On Ladder'] : [], arena: screen.features?.songLines ?? [] }),
     spellLists: () => spellListsOf(screen),
@@ -145,6 +154,16 @@ function factsOf(screen) {
       return def ? (await gameImageFrames(gameFiles).frame(def.name)) ?? null : null;
     },
   };
+}
+
+/**
+ * The holder of the share menu over the Classic results, made once per screen.
+ * @param {ArenaScreen} screen
+ */
+function classicShareHolder(screen) {
+  let holder = /** @type {HTMLElement | null} */ (screen.root.querySelector('.classic-share'));
+  if (!holder) screen.root.append((holder = makeElement('div.classic-share')));
+  return holder;
 }
 
 /**
@@ -204,7 +223,17 @@ export async function mountClassicHud(screen, given) {
     window.removeEventListener('keyup', board);
   });
   const ended = screen.session.listen?.('matchEnd', (/** @type {any} */ result) => {
-    hud.showResults({ result, context: scoreContext(screen), actions: { tavern: () => screen.end('') } });
+    const stay = screen.panels.stay();
+    hud.showResults({
+      result,
+      context: scoreContext(screen),
+      stay,
+      actions: {
+        tavern: () => screen.end(''),
+        stay: () => openStay(stay, true),
+        share: () => toggleShareMenu(classicShareHolder(screen), shareParts(screen), Number(result?.match) || 0),
+      },
+    });
   });
   if (ended) screen.cleanups.push(ended);
   return hud;

@@ -20,6 +20,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {(text: string | null) => void} valhallaView
  * @property {(on: boolean, god: boolean) => void} invulnerable
  * @property {(view: object | null) => void} poolMeter
+ * @property {(shrines: object[], pools: object[], orbs: object | null) => void} sites
  * @property {(view: object | null, replacedAt: number) => void} wallCount
  * @property {(text: string, className: string, ms?: number) => void} healNote
  * @property {(text: string, className: string) => void} toast
@@ -37,6 +38,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => { text: string, soft: boolean } | null} castBlock
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
+ * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  */
 
 const FEED_MS = 100;
@@ -147,6 +149,7 @@ export class HudFeed {
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
     sink.poolMeter(this.facts.siteMeter());
+    sink.sites(...this.facts.siteSummary());
     const block = dead ? null : this.facts.castBlock();
     sink.castBlock(block?.text ?? null, block?.soft ?? false);
   }

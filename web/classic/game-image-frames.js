@@ -144,6 +144,17 @@ export class GameImageFrames {
     };
   }
 
+  /**
+   * The walk frames of the entry with a number in the image list (a look's sprite), as `art`.
+   * @param {number} number
+   * @returns {Promise<BodyArt | null>}
+   */
+  async artOfNumber(number) {
+    const { images } = await this.#lists();
+    const def = images.byNumber(number);
+    return def ? this.art(def.base) : null;
+  }
+
   /** The image list and the colour tables' names, read once; a failed read is tried again. */
   #lists() {
     this.lists ??= (async () => {

@@ -27,12 +27,16 @@ export function communityPanels({ client, enter }) {
   };
   return {
     quests: () => withClient((session) => openQuests({ client: session })),
-    leaderboard: () => withClient((session) => openLeaderboard({
+    /**
+     * @param {string} [tab] the tab to open on
+     * @param {(slot: number, back: () => void) => void} [chronicle] opens a character's Chronicle, in place of the dialog's own
+     */
+    leaderboard: (tab, chronicle) => withClient((session) => openLeaderboard({
       client: session,
       prefs,
       levelCap: session.maxLevel,
-      openChronicle: (slot, back) => openChronicle({ client: session, slot, onClose: back }),
-    })),
+      openChronicle: chronicle ?? ((slot, back) => openChronicle({ client: session, slot, onClose: back })),
+    }, tab)),
     feats: (/** @type {any} */ character, /** @type {number} */ slot) => withClient((session) => openFeats({ client: session, prefs }, slot)),
     chronicle: (/** @type {any} */ character, /** @type {number} */ slot) => withClient((session) => openChronicle({ client: session, slot })),
     playerFeats: (/** @type {string} */ name) => withClient((session) => openFeats({ client: session, prefs }, name)),

@@ -272,12 +272,16 @@ export class Minimap {
     view.size = factor;
     view.ratio = ratio;
     view.zoom = placed.width / BASE_WIDTH;
-    this.canvas.width = Math.round(view.width * ratio);
-    this.canvas.height = Math.round(view.height * ratio);
+    // Setting a canvas's size clears it, even to the same size: only a new size is set, and
+    // that changes the view numbers, so the next frame paints in full.
+    const pixelsWide = Math.round(view.width * ratio);
+    const pixelsHigh = Math.round(view.height * ratio);
+    for (const canvas of [this.canvas, this.base]) {
+      if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
+      if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
+    }
     this.canvas.style.width = `${view.width}px`;
     this.canvas.style.height = `${view.height}px`;
-    this.base.width = this.canvas.width;
-    this.base.height = this.canvas.height;
     this.element.hidden = false;
     this.#shown = true;
   }

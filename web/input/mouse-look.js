@@ -7,8 +7,8 @@ import { clamp, hundredths, storedNumber, storedSwitch, switchText } from './sto
  */
 
 const RADIANS_PER_PIXEL = 0.0025;
-const CLASSIC_LIMIT_DEG = 30;
-const STEEP_LIMIT_DEG = 65;
+export const CLASSIC_LIMIT_DEG = 30;
+export const STEEP_LIMIT_DEG = 65;
 
 const SENSITIVITY_KEY = 'mouse.sensitivity';
 const INVERT_KEY = 'mouse.invertY';

@@ -7,7 +7,8 @@
  * @property {() => void} [quests]
  * @property {() => void} [guild]
  * @property {() => void} [tournaments]
- * @property {() => void} [leaderboard]
+ * @property {(tab?: string, chronicle?: (slot: number, back: () => void) => void) => void} [leaderboard] on a tab, a
+ *   character's Chronicle opened by `chronicle` when given
  * @property {(character: any, slot: number) => void} [feats]
  * @property {(character: any, slot: number) => void} [chronicle]
  * @property {(name: string) => void} [playerFeats] another player's feats, by name

@@ -1,5 +1,5 @@
 import { ClassicArt } from '../classic/art/classic-art.js';
-import { ClassicScreens } from '../classic/screens/index.js';
+import { ClassicScreens, serverBanners } from '../classic/screens/index.js';
 import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
 import { menuContext } from '../menus/menu-context.js';
@@ -35,6 +35,11 @@ export const classicMenus = () => menuLook() === 'classic';
 export function makeClassicMenus(parts) {
   /** @type {SessionAnswer | null} */
   let answer = null;
+  // The server's banners as last heard: they stay for the sign-in screen after a sign-out.
+  /** @type {unknown} */
+  let bannerJson = null;
+  /** @type {import('../classic/screens/server-links.js').ServerBanner[]} */
+  let banners = [];
   const art = new ClassicArt();
   const screens = new ClassicScreens({
     store: gameFiles,
@@ -104,10 +109,17 @@ export function makeClassicMenus(parts) {
       if (parts.desktop) desktopOpenExternal(url);
       else globalThis.open(url, '_blank', 'noopener');
     },
-    creditLinks: [],
-    guide: () => openGuide({ classic: true }),
+    banners: () => {
+      const json = page.client?.banners ?? null;
+      if (json !== null && json !== bannerJson) {
+        bannerJson = json;
+        banners = serverBanners(json);
+      }
+      return banners;
+    },
+    guide: (section) => openGuide({ classic: true, section }),
     whatsNew: { unseen: hasUnseen, open: () => openWhatsNew({ classic: true }) },
-    settingsRows: () => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true }),
+    settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character, client: page.client }),
     panels: () => menuContext.panels,
   });
 

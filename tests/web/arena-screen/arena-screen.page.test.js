@@ -7,11 +7,11 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { skinPack } from '../../fixtures/art/skin-pack.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -24,16 +24,15 @@ const SNARE_PACK = '/art/dr-snare-area.cvk';
 const UPHEAVAL_PACK = '/art/dr-upheaval.cvk';
 let harness;
 
-/** Two Magician lists of a few spells, as the live server derives them. */
-function spellData() {
-  const file = new SpellFileBuilder(UPHEAVAL, 1)
+/** A Magician list of a few spells, and the Druid's Snaring Roots and Upheaval. */
+function spellFile() {
+  return new SpellFileBuilder(UPHEAVAL, 1)
     .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 })
     .record(SNARING_ROOTS, 'Snaring Roots', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 })
     .record(UPHEAVAL, 'Upheaval', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
-  return { ...file, lists: file.lists.map(({ nameField, ...list }) => list) };
 }
 
 before(async () => {
@@ -41,10 +40,7 @@ before(async () => {
   harness = await startBrowserHarness('arena-screen');
   const { server } = harness;
   server.signInRequired = false;
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
-  server.addUser('Ayla', { characters: [ember] });
-  server.gameFiles.putDerived('spells', spellData());
+  serveEmber(server, spellFile());
   server.serveArena(1);
   const upheaval = skinPack({ key: 'dr-upheaval' });
   server.artFiles.put('/art/skins.json', { skins: [
@@ -105,46 +101,25 @@ async function sentMessages(page) {
   return messages;
 }
 
-/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
-async function until(page, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let state;
-  while (Date.now() < deadline) {
-    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
-    if (state && check(state)) return state;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
-}
-
 /**
- * A fresh page that signs in, plays Ember and enters Fort Caldera as Chaos.
+ * A fresh page that signs in, plays Ember and enters Fort Caldera as Chaos; the session's chat
+ * callback and event names are noted and the sends watched just before entering.
  * @param {{ breakGpu?: boolean }} [options]
  */
-async function enterArena({ breakGpu = false } = {}) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT });
-  const { page } = watched;
-  await page.addInitScript(pageWatches, { breakGpu });
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.evaluate(() => {
-    window.__ownChat = () => {};
-    globalThis.cvApp.client.events.chat = window.__ownChat;
-    window.__eventNames = Object.keys(globalThis.cvApp.client.events).sort();
+function enterArena({ breakGpu = false } = {}) {
+  return enterFortCaldera(harness, {
+    viewport: VIEWPORT,
+    setup: pageWatches,
+    setupArgument: { breakGpu },
+    beforeEnter: async (page) => {
+      await page.evaluate(() => {
+        window.__ownChat = () => {};
+        globalThis.cvApp.client.events.chat = window.__ownChat;
+        window.__eventNames = Object.keys(globalThis.cvApp.client.events).sort();
+      });
+      await page.evaluate(watchSends);
+    },
   });
-  await page.evaluate(watchSends);
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
-  await until(page, (state) => state.frames > 2, 'frames are drawn');
-  return watched;
 }
 
 test('the page signs in, enters the arena with its entry line, and draws frames on the CPU renderer', async () => {

@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-features');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -25,10 +25,7 @@ before(async () => {
     .list(1, 'Fire Law', { 1: 1, 2: 2 })
     .classTable('magician', [1])
     .build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
-  server.addUser('Ayla', { characters: [ember], flags: ADMIN });
+  serveEmber(server, spells, { flags: ADMIN });
   server.serveArena(1);
 });
 
@@ -48,38 +45,8 @@ function pageSetup({ touch }) {
   Object.defineProperty(navigator, 'getGamepads', { value: () => [null, window.__pad], configurable: true });
 }
 
-/** @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what */
-async function until(page, check, what, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  let state;
-  while (Date.now() < deadline) {
-    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
-    if (state && check(state)) return state;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
-}
-
 /** A fresh page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos. @param {{ touch?: boolean }} [options] */
-async function enterArena({ touch = false } = {}) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT, hasTouch: touch });
-  const { page } = watched;
-  await page.addInitScript(pageSetup, { touch });
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('input[name="username"]').fill('Ayla');
-  await page.locator('input[name="password"]').fill('throwaway');
-  await page.locator('input[name="password"]').press('Enter');
-  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
-  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
-  await page.locator('.team-button[data-team="1"]').click();
-  await page.locator('.enter-arena').click();
-  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
-  await page.locator('.arena-loading').waitFor({ state: 'detached' });
-  await until(page, (state) => state.frames > 2, 'frames are drawn');
-  return watched;
-}
+const enterArena = ({ touch = false } = {}) => enterFortCaldera(harness, { viewport: VIEWPORT, hasTouch: touch, setup: pageSetup, setupArgument: { touch } });
 
 /** The casts the fake game server has had so far. */
 const casts = () => harness.server.messagesOf('castProjectile').length;

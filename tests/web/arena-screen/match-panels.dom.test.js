@@ -59,6 +59,10 @@ test('the scoreboard shows while its key is held, with the names as text', () =>
   assert.match(panels.board.textContent, /<b>Rex<\/b>/);
   assert.equal(panels.board.querySelector('b'), null);
   assert.match(panels.board.textContent, /Ember/);
+  assert.doesNotMatch(panels.board.textContent, /Pools:/, 'no pool held');
+  panels.screen.session.pools = [{ id: 1, team: 1, bias: 60 }, { id: 2, team: 0, bias: 0 }];
+  panels.frame(400);
+  assert.match(panels.board.textContent, /Pools: Chaos 1 .*Neutral 1/, 'the pools each side holds');
   held.delete('scoreboard');
   panels.frame(32);
   assert.equal(panels.board.hidden, true);
@@ -112,6 +116,9 @@ test('the player list shows the player and the others as text, and its key cycle
 
 test('the minimap goes into the screen, shows the teammates only, and its key turns it off with a notice', async () => {
   const { arenaMinimap } = await import('../../../web/arena-screen/arena-minimap.js');
+  const { prefStore } = await import('../../../web/shell/pref-store.js');
+  const { GridMap } = await import('../../../web/arena/index.js');
+  const { encodeGridMap } = await import('../../fixtures/gamefiles/grid.js');
   const root = document.createElement('div');
   document.body.append(root);
   const toasts = [];
@@ -120,9 +127,9 @@ test('the minimap goes into the screen, shows the teammates only, and its key tu
     [8, { id: 8, placed: true, team: 2, x: 10, y: 10 }],
     [9, { id: 9, placed: false, team: 1, x: 0, y: 0 }],
   ]);
-  const grid = { width: 4, height: 4, isOpen: () => true, isVoid: () => false };
+  const grid = new GridMap(encodeGridMap(['....', '....', '....', '....']));
   const screen = {
-    root, listing: { grid: 999 }, record: { grid }, team: 1, classicHud: null, freeForAll: () => false,
+    root, listing: { grid: 999, name: 'Ring' }, record: { grid }, team: 1, classicHud: null, freeForAll: () => false,
     session: { arenaPlayerId: 1, players }, movement: { body: { x: 100, y: 200 }, yaw: 0.5 },
     lines: { toast: (text) => toasts.push(text) },
   };
@@ -133,9 +140,17 @@ test('the minimap goes into the screen, shows the teammates only, and its key tu
     assert.deepEqual(scene.me, { x: 100, y: 200, yaw: 0.5, orb: 0 });
     assert.deepEqual(scene.mates, [{ x: 640, y: 320, team: 1, ghost: true, orb: 0 }]);
     assert.equal(minimap.host.scene(), scene, 'one scene, filled again');
+    assert.equal(minimap.element.title, 'Ring');
+    prefStore.set('modernBeta', '1');
+    prefStore.set('modernBetaMode', 'all');
+    minimap.relayout();
+    minimap.place(0);
+    assert.deepEqual([minimap.element.style.left, minimap.element.style.top], ['12px', '12px'], 'the new layout puts it at the top left');
     minimap.key(false);
     assert.equal(toasts.length, 1);
   } finally {
+    prefStore.set('modernBeta', '');
+    prefStore.set('modernBetaMode', '');
     minimap.key(false);
     minimap.dispose();
   }

@@ -11,7 +11,8 @@ import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
+import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
+import { root, startBrowserHarness } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-screens');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -46,39 +47,10 @@ after(async () => {
 });
 
 /** A page that opens in an interface mode. @param {string} mode */
-async function openIn(mode) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT }, null);
-  await watched.context.addInitScript((chosen) => {
-    if (!sessionStorage.getItem('cv.test.mode')) {
-      localStorage.setItem('cv.ui', chosen);
-      sessionStorage.setItem('cv.test.mode', '1');
-    }
-  }, mode);
-  await carryGameSocket(watched.page, server.wsOrigin);
-  await watched.page.goto(`${browserOrigin}/`);
-  return watched;
-}
+const openIn = (mode) => openClassicPage(harness, { mode, viewport: VIEWPORT });
 
-/** Lets the stage settle and keeps a screenshot. */
-async function shot(page, name) {
-  await page.evaluate(async () => {
-    await document.fonts.ready;
-    globalThis.cvClassicStage?.repaint();
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  });
-  await page.screenshot({ path: join(output, `${name}.png`) });
-}
-
-/** Signs in on the Classic sign-in dialog and waits for the study. */
-async function signIn(page, name) {
-  const account = page.locator('.classic-layer input[name="username"]');
-  await account.waitFor({ timeout: 20000 });
-  await account.fill(name);
-  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
-  await page.locator('.classic-layer input[name="password"]').press('Enter');
-  await region(page, 'statue-0');
-}
+/** @param {import('playwright-core').Page} page @param {string} name */
+const shot = (page, name) => stageShot(page, join(output, `${name}.png`));
 
 test('a 404 on the dialog picture shows the failure panel, and "Switch to Modern" opens the Modern screens', async () => {
   const { server } = harness;
@@ -109,7 +81,7 @@ for (const run of RUNS) {
     const { context, page, problems } = await openIn(run.mode);
     await region(page, 'login-ok');
     await shot(page, `${run.mode}-sign-in`);
-    await signIn(page, run.user);
+    await signInClassic(page, run.user);
     await shot(page, `${run.mode}-study`);
     assert.equal(await page.evaluate(() => document.body.classList.contains('classic-ui')), true);
     const menu = await page.evaluate(() => globalThis.cvClassicStage.regions.filter((r) => r.id.startsWith('study-') && r.label).map((r) => r.label));
@@ -156,7 +128,7 @@ for (const run of RUNS) {
   test(`${run.label}: create in four steps, the character manager spends points with a confirmation and saves, a look, a loadout, a refused and a done delete`, async () => {
     const { server } = harness;
     const { context, page, problems } = await openIn(run.mode);
-    await signIn(page, run.user);
+    await signInClassic(page, run.user);
     await press(page, 'statue-1');
     await page.locator('.classic-layer input[name="character-name"]').waitFor();
     await page.locator('.classic-layer input[name="character-name"]').fill('Ab');
@@ -262,7 +234,7 @@ for (const run of RUNS) {
 
 test('Classic Wide: switching to Hybrid and then to Modern from the study settings, and back with F10', async () => {
   const { context, page, problems } = await openIn('classic-wide');
-  await signIn(page, 'Orla');
+  await signInClassic(page, 'Orla');
   await press(page, 'study-settings');
   await page.waitForFunction(() => globalThis.cvClassicSettings?.report().rows.some((row) => row.label === 'Wide tavern'));
   await press(page, 'setting:Interface:next');
@@ -284,7 +256,7 @@ test('Classic: Exit in the study logs out; the study painted again before the si
   const { server } = harness;
   server.addUser('Tamsin', { characters: [testCharacter('Rook', 0, 2)] });
   const { context, page, problems } = await openIn('classic');
-  await signIn(page, 'Tamsin');
+  await signInClassic(page, 'Tamsin');
   // The sign-in dialog waits on the session's answer: held here, the study stays under it.
   let release;
   const held = new Promise((resolve) => { release = resolve; });

@@ -193,6 +193,7 @@ for (const mode of [{ name: 'classic', wide: '0', w: 640 }, { name: 'wide', wide
           },
           context: hud.facts.scoreContext(),
           actions: { tavern: () => globalThis.resultActions.push('tavern'), stay: () => globalThis.resultActions.push('stay'), share: () => globalThis.resultActions.push('share') },
+          stay: { seconds: 3725, matches: 3, damage: 1200, damageTaken: 800, healing: 0, shrineBias: 40, pools: 2, orbs: 0, level: 11, levelFrom: 10, experience: 2100 },
         });
         match.pressesBelow = 0;
         document.querySelector('.arena-stand-in').addEventListener('pointerdown', () => { match.pressesBelow += 1; });
@@ -205,9 +206,18 @@ for (const mode of [{ name: 'classic', wide: '0', w: 640 }, { name: 'wide', wide
       const share = await regionRect(page, 'results-share');
       assert.ok(share, 'the share control has its region');
       await clickLogical(page, share.x + 10, share.y + 5);
-      assert.deepEqual(await page.evaluate(() => globalThis.resultActions), ['share']);
+      const yourStay = await regionRect(page, 't:your stay:490,450');
+      assert.ok(yourStay, 'with a stay, the Your stay control has its region');
+      await clickLogical(page, yourStay.x + 10, yourStay.y + 5);
+      assert.deepEqual(await page.evaluate(() => globalThis.resultActions), ['share', 'stay']);
       await clickLogical(page, 320, 300);
       assert.equal(await page.evaluate(() => globalThis.cvClassicHudDemo.match.pressesBelow), 0, 'presses on the results do not reach the arena');
+      await page.evaluate(() => {
+        const { hud } = globalThis.cvClassicArena;
+        hud.showResults({ ...hud.results, stay: null });
+      });
+      await settle(page);
+      assert.equal(await regionRect(page, 't:your stay:490,450'), null, 'without a stay there is no Your stay control');
       await page.keyboard.press('Escape');
       await settle(page);
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.results), null, 'Escape leaves the results');

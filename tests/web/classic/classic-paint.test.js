@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ClassicPaint } from '../../../web/classic/screens/classic-paint.js';
-import { isWebLink } from '../../../web/classic/screens/classic-screens.js';
+import { isWebLink } from '../../../web/classic/screens/server-links.js';
 
 /** A kit that notes every text it is asked to draw. */
 function notingKit() {

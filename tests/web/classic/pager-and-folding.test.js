@@ -9,6 +9,7 @@ describe('foldClassicText', () => {
     ['a middle dot', 'Ayla \u00b7 Cleric', 'Ayla - Cleric'],
     ['curly quotes', '\u2018hi\u2019 \u201cthere\u201d', '\'hi\' "there"'],
     ['an ellipsis', 'Loading\u2026', 'Loading...'],
+    ['a multiplication sign', '2\u00d7 XP', '2x XP'],
     ['an accented letter is dropped', 'Ren\u00e9e', 'Rene'],
     ['control characters and emoji are dropped', 'a\tb\nc\u{1f600}', 'abc'],
     ['printable ASCII stays', ' !~{}', ' !~{}'],

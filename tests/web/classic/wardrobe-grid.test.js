@@ -3,6 +3,7 @@
 // selection.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { fittedBody } from '../../../web/classic/panels/look-previews.js';
 import { detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } from '../../../web/classic/panels/wardrobe-grid.js';
 import { wardrobeTag } from '../../../web/menus/rules/index.js';
 
@@ -43,4 +44,15 @@ describe('the wardrobe grid', () => {
     assert.equal(gridTop(3, 2, 4, 4), 0);
     assert.equal(gridTop(1, 9, 4, 4), 1);
   });
+});
+
+describe('fittedBody', () => {
+  const cell = { x: 40, y: 58, w: 84, h: 56 };
+  const cases = [
+    ['a small body keeps its scale, bottom-aligned and centred', 10, 20, 1, { factor: 1, x: 77, y: 94 }],
+    ['a tall body is shrunk into the box', 20, 112, 1, { factor: 0.5, x: 77, y: 58 }],
+    ['the large preview at scale 2, never past the box', 30, 50, 2, { factor: 1.12, x: 65.2, y: 58 }],
+  ];
+  const rounded = (place) => Object.fromEntries(Object.entries(place).map(([key, value]) => [key, Math.round(value * 1000) / 1000]));
+  for (const [name, w, h, scale, want] of cases) test(name, () => assert.deepEqual(rounded(fittedBody(w, h, cell, scale)), want));
 });

@@ -18,7 +18,7 @@ import { WebInspector } from './web-inspector.js';
 const run = promisify(execFile);
 export const program = join(root, 'build', 'shell', 'corvantis');
 /** The display's key names of the codes the steps press: a letter key by its letter. */
-const KEYS = { Tab: 'Tab', Escape: 'Escape', Enter: 'Return' };
+const KEYS = { Tab: 'Tab', Escape: 'Escape', Enter: 'Return', F1: 'F1' };
 
 /** A free loopback port, for the inspector to listen on. */
 function freePort() {

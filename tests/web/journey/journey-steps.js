@@ -440,6 +440,23 @@ export function classicSteps(mode) {
     enterStep((ui) => ui.press('tavern-enter'), (ui) => arenaLine(ui, 'Entered Fort Caldera as Chaos.')),
     MOVE,
     {
+      name: 'settings',
+      async run({ ui }) {
+        await ui.key('F1');
+        await ui.region('settings-action-0');
+        await ui.until(() => globalThis.cvClassicArena.hud.settingsOpen
+          && globalThis.cvClassicSettings?.report().rows.some((row) => row.label === 'Hit marker'), null, 'the settings over the view');
+      },
+    },
+    {
+      name: 'settings closed',
+      async run({ ui }) {
+        await ui.key('F1');
+        await ui.noRegion('settings-action-0');
+        await ui.until(() => !globalThis.cvClassicArena.hud.settingsOpen, null, 'the settings closed');
+      },
+    },
+    {
       name: 'cast hit and kill',
       async run({ ui, server, mark }) {
         await ui.until(() => globalThis.cvApp.client.vitals?.hp === 34, null, 'the vitals');

@@ -3,14 +3,17 @@ import { spellBook } from '../../menus/spell-book-data.js';
 import { dropUnknown, saveChanges } from '../../menus/spellbook-state.js';
 import {
   LIST_LEVEL_MOST, STATS, STAT_MAX, className, clearSlot, maySync, sameKeys, sizedKeys, syncLevelOf, experienceForLevel, grouped, isArchMagus, lookOf, maxHealth, maxLevelOf,
-  mayResearch, nextEmptySlot, readySpell, researchList, resetsLeft, resetsLeftText, spellPoints, spellPointsText, spellState,
+  hasResearch, mayResearch, nextEmptySlot, readySpell, researchList, researchResetLines, resetsLeft, resetsLeftText, spellPoints, spellPointsText, spellState,
   statResetDoneText, statResetLines, statResetRefusal, statTip, statsWithEffect, undoResearch,
 } from '../../menus/rules/index.js';
+import { keyName } from '../../input/key-codes.js';
+import { bindings } from '../../input/settings.js';
 import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
 import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
+import { LookPreviews } from '../panels/look-previews.js';
 import { ClassicLooksPanel, ClassicSkinsPanel } from '../panels/wardrobe-panel.js';
 import { StagePanels } from '../screens/stage-panels.js';
 import { ClassicPlayAsPanel } from './play-as-panel.js';
@@ -31,6 +34,23 @@ export const CHARMAN_TEXTURES = [TEXTURES.charman, TEXTURES.charBtns, TEXTURES.c
 const DELETE_AT = { x: 208, y: 190 };
 const DELETE_AFTER_MS = 150;
 const SPEND_BOX = { x: 150, y: 170, w: 340, h: 110 };
+const RESEARCH_ROWS = 12;
+const PORTRAIT = 90;
+const FREE_NOTE = 'Free during early access';
+const UNSAVED_NOTE = 'Changes not saved here are dropped.';
+const NO_RESEARCH = 'There is no research to reset: every spell list is at level 1.';
+
+/** The label of the first key bound to a bar slot, else its number. @param {number} slot */
+const slotKey = (slot) => {
+  const code = bindings()[`slot${slot}`]?.[0];
+  return code ? keyName(code) : String(slot + 1);
+};
+
+/** What the manager says after a research reset. @param {number} refunded @param {number} cleared */
+export function researchResetText(refunded, cleared) {
+  const back = `Research reset: ${refunded} Spell List Pick${refunded === 1 ? '' : 's'} back.`;
+  return cleared > 0 ? `${back} ${cleared} readied spell${cleared === 1 ? '' : 's'} unreadied.` : back;
+}
 
 /** @param {unknown} error */
 const textOf = (error) => (error instanceof Error ? error.message : String(error));
@@ -56,7 +76,7 @@ export class ClassicManagerScreen {
     /** @type {number | null} */
     this.known = null;
     this.busy = false;
-    /** @type {'delete' | 'spend' | 'stats-reset' | null} */
+    /** @type {'delete' | 'spend' | 'stats-reset' | 'research-reset' | null} */
     this.dialog = null;
     this.savedHere = false;
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
@@ -71,6 +91,8 @@ export class ClassicManagerScreen {
     this.playAs = null;
     /** @type {StagePanels | null} */
     this.panels = null;
+    /** the portrait's body, drawn from the game's sprites when it has them @type {LookPreviews | null} */
+    this.bodies = null;
     this.stop = this.client.onCharacterUpdate?.((/** @type {any} */ update) => this.#changedOnServer(update)) ?? null;
     this.live = true;
   }
@@ -97,10 +119,11 @@ export class ClassicManagerScreen {
       },
     });
     const parts = { client: this.client, slot: this.slot, character: this.character };
-    this.looks = new ClassicLooksPanel(this.kit, stage, parts);
+    this.looks = new ClassicLooksPanel(this.kit, stage, { ...parts, store: this.screens.host.store });
     this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
     this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
     this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store);
+    this.bodies = new LookPreviews(this.screens.host.store, { onArt: () => stage.invalidate() });
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -212,6 +235,30 @@ export class ClassicManagerScreen {
     }
   }
 
+  /** Whether the research can be reset here: the server allows it and some list is past level 1. */
+  mayResetResearch() {
+    const rules = this.client.respecRules;
+    return Boolean(rules?.enabled) && !isArchMagus(this.character.class) && hasResearch(Array.from(this.character.lists ?? []), this.state.stored.listLevels);
+  }
+
+  async resetResearch() {
+    if (this.busy) return;
+    this.busy = true;
+    this.savedHere = true;
+    this.stage?.invalidate();
+    try {
+      const done = await this.client.respec(this.slot);
+      await this.client.ask(SLOT_REQUEST, this.slot).catch(() => null);
+      if (!this.live) return;
+      this.screens.showCharman(this.client.characters?.[this.slot] ?? this.character, this.slot, researchResetText(done?.refunded ?? 0, done?.cleared ?? 0), { tab: 'research' });
+    } catch (error) {
+      this.savedHere = false;
+      this.busy = false;
+      this.dialog = null;
+      this.say(textOf(error), true);
+    }
+  }
+
   research() {
     const { index } = this.lists()[this.list] ?? { index: -1 };
     if (index < 0) return;
@@ -267,6 +314,7 @@ export class ClassicManagerScreen {
     if (this.dialog === 'spend') this.#spendBox(paint, stage);
     else if (this.dialog === 'delete') this.#deleteBox(paint, stage);
     else if (this.dialog === 'stats-reset') this.#statsResetBox(paint, stage);
+    else if (this.dialog === 'research-reset') this.#researchResetBox(paint, stage);
     this.loadouts?.draw(ctx);
     this.looks?.draw(ctx);
     this.skins?.draw(ctx);
@@ -283,7 +331,10 @@ export class ClassicManagerScreen {
   #head(paint) {
     const { character, kit } = this;
     const look = lookOf(character.model, character.class).id;
-    kit.cell(paint.ctx, TEXTURES.portraits, look % 4, Math.floor(look / 4) % 2, 90, 90, L.portrait.x, L.portrait.y);
+    const portrait = { x: L.portrait.x, y: L.portrait.y, w: PORTRAIT, h: PORTRAIT };
+    if (!this.bodies?.draw(paint.ctx, { model: look, characterClass: character.class, scale: 2, box: portrait })) {
+      kit.cell(paint.ctx, TEXTURES.portraits, look % 4, Math.floor(look / 4) % 2, PORTRAIT, PORTRAIT, L.portrait.x, L.portrait.y);
+    }
     paint.text(character.name, FONT.title, INK.normal, L.name.x, L.name.y);
     paint.text(levelLine(character.level), FONT.list, INK.normal, L.level.x, L.level.y);
     paint.text(className(character.class), FONT.list, INK.normal, L.className.x, L.className.y);
@@ -369,7 +420,7 @@ export class ClassicManagerScreen {
       const y = L.ready.top + i * step;
       const selected = i === state.selectedSlot;
       if (selected) paint.text('>', FONT.list, INK.red, L.ready.marker, y);
-      const name = key > 0 ? `${i + 1} ${book?.get(key)?.name ?? `#${key}`}` : '<empty>';
+      const name = key > 0 ? `${slotKey(i)} ${book?.get(key)?.name ?? `#${key}`}` : '<empty>';
       paint.text(name, FONT.list, key !== state.stored.keys[i] ? INK.green : INK.normal, L.ready.name, y);
       stage.region({
         id: `ready-${i}`, rect: { x: L.ready.marker, y, w: 190, h: step },
@@ -425,16 +476,28 @@ export class ClassicManagerScreen {
     if (entry && book) {
       const level = state.edited.listLevels[entry.index];
       paint.text(book.listName(entry.list), FONT.list, INK.normal, L.research.spells.x, L.research.spells.y);
-      (book.file.lists[entry.list - 1]?.levels ?? []).slice(0, 12).forEach((id, i) => {
+      const listed = (book.file.lists[entry.list - 1]?.levels ?? []).filter((id) => book.get(id));
+      listed.slice(0, RESEARCH_ROWS).forEach((id, i) => {
         const spell = book.get(id);
-        if (!spell) return;
         const shown = spellState(i + 1, level, character.level, book.levelGate(spell));
         const ink = shown === 'known' ? INK.normal : shown === 'next-pick' && head.good ? INK.green : INK.grey;
         paint.text(`${i + 1} ${spell.name}`, FONT.small, ink, L.research.spells.x, L.research.top + i * 11);
       });
+      if (listed.length > RESEARCH_ROWS) paint.text(`(${listed.length - RESEARCH_ROWS} more)`, FONT.small, INK.grey, L.research.spells.x, L.research.top + RESEARCH_ROWS * 11);
       if (level > state.stored.listLevels[entry.index]) paint.link({ id: 'cm-undo', text: 'Undo', x: 175, y: L.research.knownTitle.y, onClick: () => this.undo() });
     }
     paint.button({ id: 'cm-research', sheet: TEXTURES.charBtns2, row: 2, rect: L.researchButton, label: 'Research', onClick: () => this.research() });
+    this.#researchResetControl(paint, stage);
+  }
+
+  /** "Reset Research (R)" where the server offers resets, with its free note. @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #researchResetControl(paint, stage) {
+    const rules = this.client.respecRules;
+    if (!rules?.enabled || isArchMagus(this.character.class)) return;
+    const may = this.mayResetResearch();
+    drawOwnControl(paint.ctx, stage, this.kit, 'cm-reset-research', { disabled: !may, onClick: () => { this.dialog = 'research-reset'; stage.invalidate(); } });
+    if (!may) stage.region({ id: 'reset-research-tip', rect: { x: 440, y: 218, w: 128, h: 20 }, label: NO_RESEARCH });
+    if (rules.free) paint.right(FREE_NOTE, FONT.small, INK.green, 568, 240);
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -473,6 +536,29 @@ export class ClassicManagerScreen {
     paint.link({ id: 'stats-reset-no', text: 'No (N)', x: 390, y: box.y + box.h - 22, align: 'centre', onClick: () => { if (!this.busy) { this.dialog = null; stage.invalidate(); } } });
   }
 
+  /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #researchResetBox(paint, stage) {
+    paint.modal('research-reset-modal');
+    const box = { x: 100, y: 110, w: 440, h: 250 };
+    const { character, state, book } = this;
+    paint.fill(box, this.kit.colours.tipBg);
+    paint.frame(box, this.kit.colours.tipBorder);
+    paint.centred(`Reset the research of ${character.name}?`, FONT.title, INK.red, 320, box.y + 10);
+    const lists = Array.from(character.lists ?? []);
+    const learned = { class: character.class, level: character.level, lists, listLevels: lists.map(() => 1) };
+    const dropped = state.stored.keys.filter((key) => key > 0 && book && !book.canCast(key, learned)).map((key) => book.get(key)?.name ?? `#${key}`);
+    const lines = researchResetLines({
+      level: character.level, className: className(character.class), lists, listLevels: state.stored.listLevels, picks: character.spellPicks ?? 0,
+      listName: (list) => book?.listName(list) ?? `List ${list}`, dropped, unsaved: false,
+    });
+    if (changed(state)) lines.push(UNSAVED_NOTE);
+    if (this.client.respecRules?.free) lines.push(FREE_NOTE);
+    let y = box.y + 32;
+    for (const line of lines) y = paint.wrapped(line, FONT.list, INK.normal, box.x + 12, y, box.w - 24);
+    paint.link({ id: 'research-reset-yes', text: this.busy ? 'Resetting...' : 'Yes, reset (Y)', x: 250, y: box.y + box.h - 22, align: 'centre', ink: INK.green, onClick: () => this.resetResearch() });
+    paint.link({ id: 'research-reset-no', text: 'No (N)', x: 390, y: box.y + box.h - 22, align: 'centre', onClick: () => { if (!this.busy) { this.dialog = null; stage.invalidate(); } } });
+  }
+
   /** @param {KeyboardEvent} event */
   onKey(event) {
     const stage = this.stage;
@@ -487,6 +573,7 @@ export class ClassicManagerScreen {
       if (key === 'y') {
         if (this.dialog === 'spend') this.#send();
         else if (this.dialog === 'stats-reset') this.resetStats();
+        else if (this.dialog === 'research-reset') this.resetResearch();
         else this.delete();
       } else if (key === 'n' || event.key === 'Escape') this.dialog = null;
       else return;
@@ -498,6 +585,7 @@ export class ClassicManagerScreen {
     else if (key === 'v' && this.playAs) this.playAs.show();
     else if (key === 't' && !isArchMagus(this.character.class)
       && statResetRefusal(this.character.class, this.state.stored.stats, resetsLeft(this.character.statResets)) === null) this.dialog = 'stats-reset';
+    else if (key === 'r' && this.tab === 'research' && this.mayResetResearch()) this.dialog = 'research-reset';
     else if (key === 'f') this.panels?.feats.show(this.slot);
     else if (key === 'q') this.panels?.quests.show();
     else return;
@@ -513,5 +601,6 @@ export class ClassicManagerScreen {
     this.skins?.dispose();
     this.playAs?.dispose();
     this.panels?.dispose();
+    this.bodies?.dispose();
   }
 }

@@ -1,4 +1,4 @@
-import { experienceLines, personalBestText, resultsTitle } from '../../hud/match-results.js';
+import { experienceLines, personalBestText, resultsTitle, stayLines } from '../../hud/match-results.js';
 import { MATCH_MODE, inPlayerOrder, modeName, secondsLeft } from '../../hud/match-table.js';
 import { ordinal, thousands } from '../../hud/number-words.js';
 import { labelFor } from '../../hud/scoreboard-model.js';
@@ -12,8 +12,8 @@ import { teamInk } from './hud-side.js';
 
 /**
  * The results page after a match, over the whole screen on the blank paper: the headline,
- * the player's lines, the reason and the next match, the table of everyone by score (ten a
- * page), team sums and the three controls.
+ * the player's lines, the reason and the next match, the stay so far, the table of everyone by
+ * score (ten a page), team sums and the controls ("Your stay" only when there is a stay).
  * @typedef {import('../kit/classic-kit.js').ClassicKit} ClassicKit
  * @typedef {import('../stage/classic-stage.js').ClassicStage} ClassicStage
  * @typedef {import('../../hud/match-results.js').MatchResult} MatchResult
@@ -25,7 +25,8 @@ import { teamInk } from './hud-side.js';
  * @property {ScoreboardContext} context
  * @property {PersonalBest[]} [bests]
  * @property {{ label: string, value: string }[]} [fun] fun-experience rows
- * @property {{ tavern: () => void, stay: () => void, share: () => void }} actions
+ * @property {Record<string, number> | null} [stay] the stay so far, when the player stayed for several matches
+ * @property {{ tavern: () => void, stay?: () => void, share?: () => void }} actions `stay` opens the stay's wrap-up
  */
 
 export const RESULT_COLUMNS = [['Rank', 30], ['Name', 80], ['Class', 190], ['Team', 300], ['Score', 380], ['Kills', 440], ['Deaths', 500], ['Raises', 560]];
@@ -46,6 +47,15 @@ export function reasonLine(result, context) {
   if (result.reason === LAST_STANDING) reason = result.winner ? 'Last team standing' : 'Nobody left standing';
   const mode = context.mode === MATCH_MODE.conquest ? '' : `${modeName(context.mode)}: `;
   return `${mode}${reason} - next match in ${secondsLeft(result.nextMatch, result.at, context.now)} s`;
+}
+
+/**
+ * The stay so far as one line: "Your stay (...):" and its figures.
+ * @param {Record<string, number>} stay
+ */
+export function stayLine(stay) {
+  const { head, items } = stayLines(stay);
+  return `${head} ${items.join(' · ')}`;
 }
 
 /** @param {MatchResult} result */
@@ -88,6 +98,7 @@ function resultsContent(ctx, kit, stage, shown, page, openedAt) {
   const right = [...(shown.bests ?? []).map((best) => ({ text: personalBestText(best), ink: INK.green })), ...(shown.fun ?? []).map((row) => ({ text: `${row.label} ${row.value}`, ink: INK.blue }))];
   right.slice(0, 7).forEach((row, i) => kit.text(ctx, kit.fit(foldClassicText(row.text), 220, FONT.small), FONT.small, row.ink, 400, 44 + i * 12));
   kit.text(ctx, reasonLine(result, context), FONT.body, INK.normal, 30, 140);
+  if (shown.stay) kit.text(ctx, kit.fit(foldClassicText(stayLine(shown.stay)), 580, FONT.small), FONT.small, INK.blue, 30, 158);
   for (const [head, x] of RESULT_COLUMNS) kit.text(ctx, head, FONT.small, INK.white, x, 180);
   const pages = Math.max(1, Math.ceil(ordered.length / RESULT_ROWS));
   const first = Math.min(page, pages - 1) * RESULT_ROWS;
@@ -119,7 +130,8 @@ function resultsContent(ctx, kit, stage, shown, page, openedAt) {
   kit.textCentred(ctx, 'Press Escape to Continue', FONT.body, INK.grey, 320, 432);
   const glow = ((shown.bests?.length ?? 0) > 0 || result.winner === result.team) && context.now - openedAt < GLOW_MS;
   drawOwnControl(ctx, stage, kit, 'results-back', { onClick: shown.actions.tavern });
-  drawOwnControl(ctx, stage, kit, 'results-stay', { onClick: shown.actions.stay });
+  if (shown.stay && shown.actions.stay) drawOwnControl(ctx, stage, kit, 'results-stay', { onClick: shown.actions.stay });
+  if (!shown.actions.share) return;
   drawOwnControl(ctx, stage, kit, 'results-share', { onClick: shown.actions.share });
   const share = CONTROLS_BY_ID.get('results-share');
   if (!share?.at) return;

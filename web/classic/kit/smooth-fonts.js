@@ -19,9 +19,10 @@ const GAMMA = 1.8;
  */
 
 export class SmoothFonts {
-  /** @param {{ fetch?: typeof fetch }} [options] */
-  constructor({ fetch: fetcher = (...args) => globalThis.fetch(...args) } = {}) {
+  /** @param {{ fetch?: typeof fetch, keys?: readonly string[] }} [options] `keys`: load only the packs of these fonts */
+  constructor({ fetch: fetcher = (...args) => globalThis.fetch(...args), keys } = {}) {
     this.fetch = fetcher;
+    this.keys = keys ?? null;
     /** @type {Map<string, SmoothFace>} */
     this.faces = new Map();
     /** @type {{ key: string, reason: string }[]} */
@@ -48,7 +49,8 @@ export class SmoothFonts {
     } catch {
       return;
     }
-    const entries = Array.isArray(manifest?.fonts) ? manifest.fonts : [];
+    const listed = Array.isArray(manifest?.fonts) ? manifest.fonts : [];
+    const entries = this.keys ? listed.filter((/** @type {any} */ entry) => this.keys?.includes(entry?.key)) : listed;
     await Promise.all(entries.map(async (entry) => {
       try {
         this.faces.set(entry.key, await this.#pack(entry));

@@ -2,6 +2,7 @@ import { lookOf, mayWear, wardrobeFailure, wardrobeStatus, wardrobeTag } from '.
 import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
+import { LookPreviews } from './look-previews.js';
 import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } from './wardrobe-grid.js';
 
 /**
@@ -10,10 +11,14 @@ import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } 
  * through the server, one request at a time.
  *
  * @typedef {import('../../menus/rules/wardrobe.js').WardrobeKind} WardrobeKind
- * @typedef {{ client: any, slot: number, character: any }} WardrobeParts
+ * @typedef {{ client: any, slot: number, character: any, store?: { read: (path: string) => Promise<Uint8Array | undefined> } }} WardrobeParts
+ *   `store` the game's files, for the looks' walking bodies
  */
 
 const AREA = { x: 36, y: 56, w: 392, h: 360 };
+/** How often an open panel repaints: the looks walk. */
+const REPAINT_MS = { look: 120, skin: 0 };
+const LARGE_LOOK = { x: 444, y: 56, w: 160, h: 200 };
 const TEXTS = {
   look: { title: 'Appearance of ', region: 'look-', modal: 'looks-modal', action: 'Wear (Enter)', footer: 'Keys: arrows choose, Enter wear, Esc close', key: 'a' },
   skin: { title: 'Spell skin of ', region: 'skin-', modal: 'skins-modal', action: 'Equip (Enter)', footer: 'Keys: arrows choose, Enter equip, Esc close', key: 'k' },
@@ -25,8 +30,12 @@ class ClassicWardrobePanel {
    * @param {WardrobeKind} kind @param {import('../kit/classic-kit.js').ClassicKit} kit
    * @param {import('../stage/classic-stage.js').ClassicStage} stage @param {WardrobeParts} parts
    */
-  constructor(kind, kit, stage, { client, slot, character }) {
+  constructor(kind, kit, stage, { client, slot, character, store }) {
     this.kind = kind;
+    /** @type {LookPreviews | null} */
+    this.previews = kind === 'look' && store ? new LookPreviews(store, { onArt: () => stage.invalidate() }) : null;
+    /** @type {ReturnType<typeof setTimeout> | null} */
+    this.timer = null;
     this.kit = kit;
     this.stage = stage;
     this.client = client;
@@ -47,16 +56,37 @@ class ClassicWardrobePanel {
     this.status = 'Loading...';
     this.isError = false;
     this.#ask(undefined);
+    this.#repaintLater();
     this.stage.invalidate();
   }
 
   close() {
     this.open = false;
+    this.#stopTimer();
     this.stage.invalidate();
   }
 
   dispose() {
     this.open = false;
+    this.#stopTimer();
+    this.previews?.dispose();
+  }
+
+  /** The panel's one timer: a repaint while it is open, for the walking bodies. */
+  #repaintLater() {
+    const every = REPAINT_MS[this.kind];
+    if (!every || this.timer !== null) return;
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      if (!this.open) return;
+      this.stage.invalidate();
+      this.#repaintLater();
+    }, every);
+  }
+
+  #stopTimer() {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
   }
 
   rows() {
@@ -174,7 +204,7 @@ class ClassicWardrobePanel {
     const wearable = (row.flags & 1) !== 0;
     paint.ctx.save();
     if (!wearable && !worn) paint.ctx.globalAlpha = 0.45;
-    this.#picture(paint, row, x + 4, y + 2, grid.cell.w - 12, kind === 'look' ? 56 : 48);
+    this.#picture(paint, row, x + 4, y + 2, kind === 'look' ? 84 : grid.cell.w - 12, kind === 'look' ? 56 : 48);
     paint.ctx.restore();
     const nameY = y + (kind === 'look' ? 60 : 52);
     const font = paint.measure(row.name, FONT.list) > grid.cell.w - 8 ? FONT.small : FONT.list;
@@ -195,10 +225,12 @@ class ClassicWardrobePanel {
   /**
    * A look's portrait or a skin's plate, fitted into a box.
    * @param {ClassicPaint} paint @param {import('../../menus/rules/wardrobe.js').WardrobeRow} row
-   * @param {number} x @param {number} y @param {number} w @param {number} h
+   * @param {number} x @param {number} y @param {number} w @param {number} h @param {boolean} [large] the selected one's large picture
    */
-  #picture(paint, row, x, y, w, h) {
+  #picture(paint, row, x, y, w, h, large = false) {
     if (this.kind === 'look') {
+      const box = { x, y, w, h };
+      if (this.previews?.draw(paint.ctx, { model: row.model ?? 0, characterClass: this.character.class, scale: large ? 2 : 1, box, turning: large && this.stage.over(LARGE_LOOK) })) return;
       const look = lookOf(row.model ?? 0, this.character.class).id;
       const size = Math.min(w, h);
       paint.ctx.save();
@@ -218,8 +250,8 @@ class ClassicWardrobePanel {
     const wearable = mayWear(row);
     const x = kind === 'look' ? 524 : 520;
     if (kind === 'look') {
-      paint.frame({ x: 444, y: 56, w: 160, h: 200 }, this.kit.colours.tipBorder);
-      this.#picture(paint, row, 448, 60, 152, 192);
+      paint.frame(LARGE_LOOK, this.kit.colours.tipBorder);
+      this.#picture(paint, row, LARGE_LOOK.x + 4, LARGE_LOOK.y + 4, LARGE_LOOK.w - 8, LARGE_LOOK.h - 8, true);
     } else {
       paint.text('flight      impact', FONT.small, INK.grey, x - 40, 56);
       this.#picture(paint, row, 438, 74, 164, 76);

@@ -12,6 +12,7 @@ import { ClassicScoresScreen } from './scores-screen.js';
 import { requireTextures, screenFailure } from './screen-failure.js';
 import { ClassicStudyScreen } from './study-screen.js';
 import { ClassicTavernScreen } from './tavern-screen.js';
+import { bannersFor, creditLinks, webLink } from './server-links.js';
 
 /**
  * The Classic screens between matches on one stage: each `show` takes a new generation (a
@@ -39,11 +40,11 @@ import { ClassicTavernScreen } from './tavern-screen.js';
  * @property {() => void} leaveTavern
  * @property {(listing: any, team: number) => Promise<void>} enterArena
  * @property {(listing: any) => void} [prefetchMap]
- * @property {(url: string) => void} openWeb opens an http(s) link outside the page
- * @property {{ text: string, url: string }[]} creditLinks
- * @property {(() => void) | null} guide
+ * @property {(url: string) => void} openWeb opens an http(s) link, or a path of the page's own site, outside the page
+ * @property {() => import('./server-links.js').ServerBanner[]} banners the server's banners, as last heard
+ * @property {((section?: string) => void) | null} guide the how-to-play guide, at a section
  * @property {{ unseen: () => boolean, open: () => void } | null} whatsNew
- * @property {() => SettingRow[]} settingsRows
+ * @property {(facts: { character: string }) => SettingRow[]} settingsRows
  * @property {() => import('../../menus/menu-context.js').Panels} panels
  * @property {(name: string) => void} [music]
  */
@@ -53,16 +54,7 @@ const TAVERN_TEXTURES = [
   TEXTURES.chat, TEXTURES.chatBtns, TEXTURES.chatTabs, TEXTURES.chatTeams, TEXTURES.arrows, TEXTURES.teamSymbols, TEXTURES.blank,
 ];
 const SETTINGS_PANEL = { x: 120, y: 60, w: 400, h: 360 };
-
-/** Only web links leave the page. @param {unknown} url */
-export function isWebLink(url) {
-  try {
-    const parsed = new URL(String(url));
-    return parsed.protocol === 'https:' || parsed.protocol === 'http:';
-  } catch {
-    return false;
-  }
-}
+const GETTING_STARTED = '/getting-started';
 
 export class ClassicScreens {
   /** @param {ClassicHost} host */
@@ -86,15 +78,39 @@ export class ClassicScreens {
     /** @type {any} */
     this.screen = null;
     this.studySelected = -1;
+    /** the banners closed on this page @type {Set<string>} */
+    this.closedBanners = new Set();
   }
 
   panels() {
     return this.host.panels();
   }
 
-  /** @param {string} url */
+  /** A link of the server: only an absolute web address leaves the page. @param {unknown} url */
   openLink(url) {
-    if (isWebLink(url)) this.host.openWeb(url);
+    const link = webLink(url);
+    if (link !== null) this.host.openWeb(link);
+  }
+
+  /** The first-time guide: the step-by-step page of the game's own site, outside the page. */
+  openGettingStarted() {
+    this.host.openWeb(GETTING_STARTED);
+  }
+
+  /** The server's banners for a place, less those closed. @param {'login' | 'tavern'} place */
+  bannersFor(place) {
+    return bannersFor(this.host.banners(), place, this.closedBanners);
+  }
+
+  /** @param {string} id */
+  closeBanner(id) {
+    this.closedBanners.add(id);
+    this.stage?.invalidate();
+  }
+
+  /** The credits' links from the server. */
+  creditLinks() {
+    return creditLinks(this.host.banners());
   }
 
   /** The one pending timer of the screens: a later call replaces it; a screen change clears it. @param {number} ms @param {() => void} run */
@@ -120,7 +136,7 @@ export class ClassicScreens {
   showLogin(message = '', isError = false) {
     return this.#open({
       name: 'login', place: 'study', music: 'login', textures: [TEXTURES.dialog],
-      build: (kit) => new ClassicLoginScreen(kit, this.host, { message, isError }),
+      build: (kit) => new ClassicLoginScreen(kit, this, { message, isError }),
       retry: () => this.showLogin(message, isError),
     });
   }
@@ -188,10 +204,10 @@ export class ClassicScreens {
     });
   }
 
-  /** @param {'study' | 'tavern'} [from] */
+  /** @param {import('./credits-screen.js').CreditsFrom} [from] */
   credits(from = 'study') {
     return this.#open({
-      name: 'credits', place: from, textures: [TEXTURES.blank],
+      name: 'credits', place: from === 'tavern' ? 'tavern' : 'study', textures: [TEXTURES.blank],
       build: (kit) => new ClassicCreditsScreen(kit, this, from),
       retry: () => this.credits(from),
     });
@@ -205,19 +221,34 @@ export class ClassicScreens {
     });
   }
 
-  /** The settings pages, from the study only. */
+  /** The settings pages, from the study only; the chat rows follow the character chosen there. */
   studySettings() {
     if (this.showing !== 'study') return Promise.resolve(false);
+    const character = this.screen?.character?.()?.name ?? '';
     return this.#open({
       name: 'settings', place: 'study', textures: [TEXTURES.blank, TEXTURES.arrows],
       build: (kit) => new ClassicSettingsPage(kit, {
-        rows: () => this.host.settingsRows(),
+        rows: () => this.host.settingsRows({ character }),
         panel: SETTINGS_PANEL,
         close: () => this.showStudy(''),
-        links: this.host.guide ? [{ label: 'How to play', run: () => this.host.guide?.() }] : [],
+        links: this.settingsLinks(),
       }),
       retry: () => this.studySettings(),
     });
+  }
+
+  /** The links under the settings list: what's new, the guide, its arena types and the controls. */
+  settingsLinks() {
+    const { guide, whatsNew } = this.host;
+    /** @type {import('../settings/settings-page.js').PageLink[]} */
+    const links = [];
+    if (whatsNew) links.push({ label: () => (whatsNew.unseen() ? "What's new (new)" : "What's new"), run: () => whatsNew.open() });
+    if (guide) {
+      links.push({ label: 'How to play', run: () => guide() });
+      links.push({ label: 'Arena types', run: () => guide('arena-types'), cornerWhenLow: true });
+      links.push({ label: 'Controls', run: () => guide('controls') });
+    }
+    return links;
   }
 
   /**

@@ -1,4 +1,5 @@
-export { ClassicScreens, isWebLink } from './classic-screens.js';
+export { ClassicScreens } from './classic-screens.js';
+export { bannersFor, creditLinks, isWebLink, serverBanners, webLink } from './server-links.js';
 export { clickRegions } from './click-regions.js';
 export { classicListPaging } from './list-paging.js';
 export { tavernFocusOrder, nextFocus } from './tavern-focus.js';

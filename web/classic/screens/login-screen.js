@@ -1,4 +1,5 @@
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { drawBannerLine } from './banner-line.js';
 import { ClassicPaint } from './classic-paint.js';
 import { LOGIN_LAYOUT as L } from './screen-layouts.js';
 import { nextFocus } from './tavern-focus.js';
@@ -18,6 +19,7 @@ const KIND_NOTES = {
 };
 const CLASSIC_MODES = ['classic', 'classic-wide', 'hybrid'];
 const MODE_NAMES = { classic: 'Classic', 'classic-wide': 'Classic Wide', hybrid: 'Hybrid' };
+const FAN_NOTICE = 'A fan project, not affiliated with the makers of the original game.';
 
 /** The message the host gives, with the hint after a sign-out for inactivity. @param {string} message */
 export function loginMessage(message) {
@@ -27,11 +29,13 @@ export function loginMessage(message) {
 export class ClassicLoginScreen {
   /**
    * @param {import('../kit/classic-kit.js').ClassicKit} kit
-   * @param {ClassicHost} host
+   * @param {import('./classic-screens.js').ClassicScreens} screens
    * @param {{ message: string, isError: boolean }} shown
    */
-  constructor(kit, host, { message, isError }) {
+  constructor(kit, screens, { message, isError }) {
     this.kit = kit;
+    this.screens = screens;
+    const host = screens.host;
     this.host = host;
     this.status = loginMessage(message);
     this.isError = isError;
@@ -145,17 +149,61 @@ export class ClassicLoginScreen {
   #below(paint) {
     const { host } = this;
     paint.plate(KIND_NOTES[host.signIn.kind], 320, 350, 600);
+    this.#credits(paint);
+    this.#banners(paint);
     const links = [];
     if (host.guide) links.push({ id: 'login-guide', text: 'How to play', onClick: () => host.guide?.() });
+    links.push({ id: 'login-getting-started', text: 'Getting started', onClick: () => this.screens.openGettingStarted() });
     if (host.whatsNew) {
       const unseen = host.whatsNew.unseen();
-      links.push({ id: 'login-whats-new', text: unseen ? "What's new (new)" : "What's new", ink: unseen ? INK.green : INK.blue, onClick: () => host.whatsNew?.open() });
+      links.push({ id: 'login-whats-new', text: unseen ? "What's new (new)" : "What's new", ink: unseen ? this.kit.colours.onDarkNew : INK.blue, onClick: () => host.whatsNew?.open() });
     }
-    const x = 320 - Math.floor(((links.length - 1) * L.linkGap) / 2);
-    links.forEach((link, i) => paint.link({ ...link, x: x + i * L.linkGap, y: L.creditY + 20, align: 'centre' }));
+    this.#spread(paint, links, L.linksY, 100);
+    this.#interfaceLine(paint);
+    paint.link({ id: 'login-notice', text: FAN_NOTICE, x: 320, y: L.noticeY, align: 'centre', font: FONT.small, ink: INK.grey, label: 'Credits', onClick: () => this.screens.credits('login') });
+  }
+
+  /** The credit line: its two links from the server, the gap between them fixed. @param {ClassicPaint} paint */
+  #credits(paint) {
+    const links = this.screens.creditLinks().slice(0, 2);
+    if (!links.length) return;
+    const widths = links.map((link) => paint.measure(link.text, FONT.small));
+    const whole = widths.reduce((sum, w) => sum + w, 0) + (links.length - 1) * L.linkGap;
+    this.#platePad(paint, 320 - whole / 2, L.creditY, whole, FONT.small);
+    let x = 320 - Math.floor(whole / 2);
+    links.forEach((link, i) => {
+      paint.link({ id: `login-credit-${i}`, text: link.text, x, y: L.creditY, font: FONT.small, label: link.url, onClick: () => this.screens.openLink(link.url) });
+      x += widths[i] + L.linkGap;
+    });
+  }
+
+  /** The server's banners for the sign-in screen, one a line. @param {ClassicPaint} paint */
+  #banners(paint) {
+    this.screens.bannersFor('login').slice(0, L.banners.rows).forEach((banner, row) => {
+      drawBannerLine(paint, this.screens, banner, { x: 320, y: L.banners.top + row * L.banners.step, width: L.banners.width, centred: true, plate: this.kit.colours.onDarkPlate });
+    });
+  }
+
+  /** A dark plate behind a line of the given width. @param {ClassicPaint} paint @param {number} x @param {number} y @param {number} w @param {number} font */
+  #platePad(paint, x, y, w, font) {
+    paint.fill({ x: Math.floor(x) - 6, y: y - 2, w: Math.ceil(w) + 12, h: this.kit.lineHeight(font) + 4 }, this.kit.colours.onDarkPlate);
+  }
+
+  /**
+   * Links on one line, centred on the screen, spaced evenly.
+   * @param {ClassicPaint} paint @param {{ id: string, text: string, onClick: () => void, ink?: any }[]} links @param {number} y @param {number} gap
+   */
+  #spread(paint, links, y, gap) {
+    const x = 320 - Math.floor(((links.length - 1) * gap) / 2);
+    links.forEach((link, i) => paint.link({ ...link, x: x + i * gap, y, align: 'centre' }));
+  }
+
+  /** "Interface: " with the mode, the switch to Modern and the other Classic modes. @param {ClassicPaint} paint */
+  #interfaceLine(paint) {
+    const { host } = this;
     const mode = host.mode();
     const name = MODE_NAMES[/** @type {keyof typeof MODE_NAMES} */ (mode)] ?? 'Classic';
-    paint.fill(L.interfaceLine, 'rgba(0,0,0,0.6)');
+    paint.fill(L.interfaceLine, this.kit.colours.onDarkPlate);
     const head = `Interface: ${name}`;
     let pen = 204;
     paint.text(head, FONT.small, INK.white, pen, L.interfaceLine.y + 4);

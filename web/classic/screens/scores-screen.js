@@ -1,4 +1,5 @@
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { ClassicChronicle } from '../panels/classic-chronicle.js';
 import { ClassicPaint } from './classic-paint.js';
 
 /**
@@ -39,12 +40,27 @@ export class ClassicScoresScreen {
     this.asked = 0;
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;
+    /** @type {ClassicChronicle | null} */
+    this.chronicle = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
+    const client = this.screens.host.client();
+    if (client) this.chronicle = new ClassicChronicle(this.kit, stage, client);
     this.load();
+  }
+
+  /**
+   * The leaderboard on a tab; a character chosen there opens its Chronicle here, and closing
+   * that shows the leaderboard again.
+   * @param {string} [tab]
+   */
+  leaderboard(tab) {
+    const { leaderboard } = this.screens.panels();
+    const chronicle = this.chronicle;
+    leaderboard?.(tab, chronicle ? (slot, back) => chronicle.show(slot, back) : undefined);
   }
 
   load() {
@@ -93,13 +109,31 @@ export class ClassicScoresScreen {
     const y = 430;
     paint.link({ id: 'scores-ranking', text: `Ranked by: ${RANKINGS[this.ranking].label}`, x: 40, y, onClick: () => { this.ranking = (this.ranking + 1) % RANKINGS.length; this.load(); } });
     paint.link({ id: 'scores-classes', text: this.trial ? 'The four classes' : 'Trial classes', x: 220, y, onClick: () => { this.trial = !this.trial; this.load(); } });
-    const { leaderboard } = this.screens.panels();
-    if (leaderboard) paint.link({ id: 'scores-full', text: 'Full Leaderboard', x: 360, y, onClick: () => leaderboard() });
+    if (this.screens.panels().leaderboard) {
+      paint.link({ id: 'scores-full', text: 'Full Leaderboard', x: 40, y: y + 18, onClick: () => this.leaderboard() });
+      paint.link({ id: 'scores-mine', text: 'Your Characters', x: 220, y: y + 18, onClick: () => this.leaderboard('mine') });
+      paint.link({ id: 'scores-records', text: 'Match Records', x: 380, y: y + 18, onClick: () => this.leaderboard('records') });
+    }
     paint.link({ id: 'return-study', text: 'Return to Study', x: 600, y, align: 'right', onClick: () => this.back() });
+    if (this.chronicle?.open) this.chronicle.draw(ctx, stage);
+  }
+
+  /** @param {number} dy */
+  onWheel(dy) {
+    if (this.chronicle?.open) this.chronicle.wheel(dy);
+  }
+
+  dispose() {
+    this.chronicle?.dispose();
   }
 
   /** @param {KeyboardEvent} event */
   onKey(event) {
+    if (this.chronicle?.open) {
+      this.chronicle.key(event);
+      event.preventDefault();
+      return;
+    }
     if (event.key === 'Escape' || event.key === 'Enter') {
       event.preventDefault();
       this.back();

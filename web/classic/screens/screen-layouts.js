@@ -17,6 +17,8 @@ export const LOGIN_LAYOUT = Object.freeze({
   status: Object.freeze({ x: 320, y: 322 }),
   creditY: 377,
   linkGap: 75,
+  banners: Object.freeze({ top: 393, step: 13, rows: 2, width: 560 }),
+  linksY: 424,
   community: Object.freeze({ x: 14, y: 194 }),
 });
 

@@ -60,6 +60,8 @@ export class ClassicStudyScreen {
     this.host = screens.host;
     this.message = message;
     this.slots = slots.slice(0, SLOTS);
+    /** the slots the account has: a statue past them is not available */
+    this.available = this.slots.length;
     while (this.slots.length < SLOTS) this.slots.push(null);
     this.menu = menu;
     this.selected = selected >= 0 ? selected : this.slots.findIndex(Boolean);
@@ -95,7 +97,7 @@ export class ClassicStudyScreen {
     else if (id === 'character') {
       if (character) screens.showCharman(character, this.selected);
       else {
-        const free = this.slots.findIndex((slot) => !slot);
+        const free = this.slots.slice(0, this.available).findIndex((slot) => !slot);
         if (free >= 0) screens.showCreate(free);
         else this.say('No free slot.');
       }
@@ -154,6 +156,7 @@ export class ClassicStudyScreen {
       const column = character ? Math.min(EMPTY_STATUE - 1, lookOf(character.model, character.class).id) : EMPTY_STATUE;
       this.kit.cell(paint.ctx, statue.sheet, column, 0, statue.cell.w, statue.cell.h, statue.at.x, statue.at.y);
       if (slot === this.selected && character) paint.frame(statue.hot, L.selectedFrame, 2);
+      if (slot >= this.available) return;
       stage.region({
         id: `statue-${slot}`, rect: statue.hot, focusable: true,
         label: character ? `Select ${character.name}` : 'New Character',
@@ -166,7 +169,7 @@ export class ClassicStudyScreen {
         },
       });
     });
-    if (this.slots.length > PER_PAGE) {
+    if (this.available > PER_PAGE) {
       const turn = (page) => () => {
         this.page = page;
         stage.invalidate();
@@ -193,7 +196,9 @@ export class ClassicStudyScreen {
   #links(paint) {
     const { host } = this;
     paint.link({ id: 'study-account', text: `Account: ${host.client()?.username ?? ''}`, x: 8, y: 4, outlined: true, ink: '#e8e0c8', onClick: () => {} });
-    if (host.guide) paint.link({ id: 'study-how-to-play', text: 'How to Play', x: 632, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => host.guide?.() });
+    let right = 632;
+    if (host.guide) right = paint.link({ id: 'study-how-to-play', text: 'How to Play', x: right, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => host.guide?.() }).x - 12;
+    paint.link({ id: 'study-guide', text: 'Guide (G)', x: right, y: 4, align: 'right', outlined: true, ink: '#e8e0c8', onClick: () => this.screens.openGettingStarted() });
     const character = this.character();
     if (!character || !this.panels) return;
     const { feats, quests, chronicle } = this.panels;
@@ -233,7 +238,7 @@ export class ClassicStudyScreen {
     } else if (key === 'f' && character) this.panels?.feats.show(this.selected);
     else if (key === 'q' && character) this.panels?.quests.show();
     else if (key === 'c' && character && !isArchMagus(character.class)) this.panels?.chronicle.show(this.selected);
-    else if (key === 'g' && this.host.guide) this.host.guide();
+    else if (key === 'g') this.screens.openGettingStarted();
     else return;
     event.preventDefault();
   }

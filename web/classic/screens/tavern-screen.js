@@ -1,15 +1,18 @@
 import { applyArenaState, entryRefusal } from '../../menus/tavern.js';
 import { chatToSend } from '../../menus/tavern-chat.js';
-import { TEAM_NAMES, expFactorFor, maySync, openTeams, teamFor, storedTeam } from '../../menus/rules/index.js';
+import { TEAM_NAMES, expFactorFor, maxLevelOf, maySync, openTeams, teamFor, storedTeam } from '../../menus/rules/index.js';
+import { drawOwnControl } from '../art/own-control-drawing.js';
 import { ClassicPlayAsPanel } from '../character/play-as-panel.js';
 import { applyTeamContext } from '../team-colours.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { centreOffset } from '../stage/classic-layout.js';
+import { drawBannerLine } from './banner-line.js';
 import { ClassicPaint } from './classic-paint.js';
 import { StagePanels } from './stage-panels.js';
 import { classicListPaging } from './list-paging.js';
 import { TAVERN_LAYOUT as L } from './screen-layouts.js';
 import { nextFocus, tavernFocusOrder } from './tavern-focus.js';
+import { detailTitle, pinnedLine, rosters, rowFlags, rowName, ruleLines, whoJoinCard } from './tavern-lines.js';
 
 /**
  * The tavern: the matches list or a chosen match with its teams, the status line, who is on,
@@ -23,6 +26,10 @@ const MODE_NAMES = ['Team', 'Conquest', 'Capture', 'FFA', 'Rotation'];
 const CHAT_PAGE = 5;
 const STATUS_MS = 4000;
 const WHEEL_CHAT = 2;
+const NEWS_ROWS = 2;
+const TAVERN_PLACE = 255;
+const RULES = { x: 330, y: 71, width: 112, bottom: 250 };
+const EXTRAS_AT = { right: 450, y: 457 };
 
 /** @param {ArenaListing} listing */
 const modeName = (listing) => MODE_NAMES[listing.mode] ?? `Mode ${listing.mode}`;
@@ -32,8 +39,11 @@ const playersIn = (client, id) => (client.online ?? []).filter((/** @type {any} 
 /** A row's name with its experience multiplier and flags. @param {ArenaListing} listing @param {any} client */
 export function matchRowName(listing, client) {
   const factor = expFactorFor(client.expEvent, listing.id, Date.now());
-  return { name: listing.name, exp: factor > 1 ? ` ${factor}x` : '' };
+  return { name: rowName(listing, client.rotations?.get(listing.id)), exp: factor > 1 ? ` ${factor}x` : '', flags: rowFlags(listing) };
 }
+
+/** Where a player of the who list is: T the tavern, S the study, else the arena's number. @param {number} where */
+export const wherePlace = (where) => (where === TAVERN_PLACE ? 'T' : where === 0 ? 'S' : String(where));
 
 export class ClassicTavernScreen {
   /**
@@ -72,6 +82,11 @@ export class ClassicTavernScreen {
     this.timer = null;
     /** @type {StagePanels | null} */
     this.panels = null;
+    this.whoTop = 0;
+    /** the community's voice button and invitations while the tavern shows @type {{ elements: HTMLElement[], dispose: () => void } | null} */
+    this.extras = null;
+    /** @type {HTMLElement | null} */
+    this.extrasBox = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -95,7 +110,7 @@ export class ClassicTavernScreen {
       event.stopPropagation();
     });
     const redraw = () => stage.invalidate();
-    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries]) {
+    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries, this.client.onBanners]) {
       const stop = listen?.call(this.client, redraw);
       if (stop) this.stops.push(stop);
     }
@@ -107,9 +122,44 @@ export class ClassicTavernScreen {
     if (stop) this.stops.push(stop);
     conn?.send?.({ type: 'requestAllPlayers' });
     this.client.watchArenas?.(true);
+    this.#mountExtras(stage);
     this.timer = setInterval(() => {
       if (this.client.conn?.open) this.client.conn.send({ type: 'requestArenaStatus' });
     }, STATUS_MS);
+  }
+
+  /** The voice button of the community, over the picture at the right of the chat input. @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #mountExtras(stage) {
+    this.extras = this.host.panels().tavernExtras?.() ?? null;
+    if (!this.extras?.elements.length) return;
+    const box = document.createElement('div');
+    box.className = 'classic-tavern-extras';
+    box.dataset.overStage = '1';
+    const right = stage.layout.w > 640 ? EXTRAS_AT.right + Math.floor((stage.layout.w - 640) / 2) : EXTRAS_AT.right;
+    Object.assign(box.style, { position: 'absolute', right: `${stage.layout.w - right}px`, top: `${EXTRAS_AT.y}px` });
+    box.append(...this.extras.elements);
+    stage.layer.append(box);
+    this.extrasBox = box;
+  }
+
+  /** Another player's feats with the card to join them. @param {any} player */
+  showPlayer(player) {
+    const { client, listings, character } = this;
+    this.panels?.feats.show(String(player.name), 'earned', {
+      view: () => whoJoinCard(player, { character, admin: Boolean(client.isAdmin), listings, summaries: client.arenaSummaries ?? new Map() }),
+      join: (_, teamByte) => {
+        const listing = listings.find((entry) => entry.id === player.where);
+        if (!listing) return;
+        this.panels?.feats.close();
+        this.chosen = listing;
+        this.#enterWith(listing, teamByte);
+      },
+    });
+  }
+
+  /** A new match of the player's own: public or private, made or joined with a code. */
+  newMatch() {
+    this.host.panels().createMatch?.(this.character);
   }
 
   /** @param {string} text @param {boolean} [isError] */
@@ -139,7 +189,13 @@ export class ClassicTavernScreen {
 
   async enter() {
     const listing = this.chosen;
-    if (!listing || this.busy) return;
+    if (!listing) return;
+    await this.#enterWith(listing, teamFor(listing, this.team));
+  }
+
+  /** @param {ArenaListing} listing @param {number} team */
+  async #enterWith(listing, team) {
+    if (this.busy) return;
     const refusal = entryRefusal(this.client, listing, this.character, playersIn(this.client, listing.id));
     if (refusal) {
       this.say(refusal);
@@ -148,7 +204,7 @@ export class ClassicTavernScreen {
     this.busy = true;
     this.say(`Loading ${listing.name}...`, false);
     try {
-      await this.host.enterArena(listing, teamFor(listing, this.team));
+      await this.host.enterArena(listing, team);
     } catch (error) {
       const expected = error instanceof Error && (error.name === 'EntryRefused' || error.name === 'Refused');
       this.say(expected ? error.message : `Could not enter: ${error instanceof Error ? error.message : String(error)}`);
@@ -181,10 +237,12 @@ export class ClassicTavernScreen {
   #content(paint, stage) {
     this.kit.blit(paint.ctx, TEXTURES.chatTabs, 0, 0, 460, 32, 0, 0);
     stage.region({ id: 'tavern-matches', rect: L.matchesTab, label: 'Matches', focusable: true, onClick: () => { this.chosen = null; stage.invalidate(); } });
+    drawOwnControl(paint.ctx, stage, this.kit, 'tavern-quests', { onClick: () => this.panels?.quests.show() });
+    drawOwnControl(paint.ctx, stage, this.kit, 'tavern-feats', { onClick: () => this.panels?.feats.show(this.slot) });
     if (this.chosen) this.#detail(paint, stage, this.chosen);
     else this.#list(paint, stage);
     this.#status(paint);
-    this.#who(paint);
+    this.#who(paint, stage);
     this.#chat(paint, stage);
     this.playAs?.draw(paint.ctx);
     this.panels?.draw(paint.ctx);
@@ -216,9 +274,15 @@ export class ClassicTavernScreen {
       if (!may) paint.ctx.globalAlpha = 0.45;
       if (listing.players > 0) paint.text('P', FONT.small, INK.green, columns.marker, rowY);
       paint.text(String(index + 1).padStart(2, '0'), FONT.small, ink, columns.number, rowY);
-      const { name, exp } = matchRowName(listing, this.client);
-      paint.text(this.kit.fit(name, columns.level - columns.name - 4, FONT.small), FONT.small, ink, columns.name, rowY);
-      if (exp) paint.text(exp, FONT.small, INK.green, columns.name + paint.measure(name, FONT.small), rowY);
+      const { name, exp, flags } = matchRowName(listing, this.client);
+      const shownName = this.kit.fit(name, columns.level - columns.name - 4, FONT.small);
+      paint.text(shownName, FONT.small, ink, columns.name, rowY);
+      let after = columns.name + paint.measure(shownName, FONT.small);
+      if (exp) {
+        paint.text(exp, FONT.small, INK.green, after, rowY);
+        after += paint.measure(exp, FONT.small);
+      }
+      if (flags) paint.text(flags, FONT.small, INK.blue, after, rowY);
       paint.text(listing.levels?.max ? `${listing.levels.min}-${listing.levels.max}` : 'All', FONT.small, ink, columns.level, rowY);
       paint.text(`${listing.players}/${listing.maxPlayers}`, FONT.small, ink, columns.players, rowY);
       paint.text(modeName(listing), FONT.small, ink, columns.mode, rowY);
@@ -239,13 +303,21 @@ export class ClassicTavernScreen {
     if (this.top + visible < this.listings.length) paint.text('*More below*', FONT.small, INK.grey, columns.name + 100, L.list.top + visible * paging.step);
     const by = L.buttonsY;
     paint.button({ id: 'tavern-show', sheet: TEXTURES.chatBtns, row: 0, rect: { x: L.buttonX.first, y: by, w: 64, h: 20 }, label: 'Show the match', onClick: () => { this.chosen = this.listings[this.selected] ?? null; stage.invalidate(); }, disabled: !this.listings.length });
+    if (this.host.panels().createMatch) {
+      paint.button({
+        id: 'tavern-new', sheet: TEXTURES.chatBtns, row: 2, rect: { x: L.buttonX.third, y: by, w: 64, h: 20 },
+        label: 'New: create a match - Public (listed for everyone, bots on or off) or Private (invite-only); yours, or join with a code - P',
+        onClick: () => this.newMatch(),
+      });
+    }
     paint.button({ id: 'tavern-exit', sheet: TEXTURES.chatBtns, row: 5, rect: { x: L.buttonX.exit, y: by, w: 64, h: 20 }, label: 'Back to the study', onClick: () => this.back() });
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage @param {ArenaListing} listing */
   #detail(paint, stage, listing) {
     const { detail } = L;
-    paint.centred(listing.name, FONT.title, INK.normal, detail.title.x, detail.title.y);
+    const rotation = this.client.rotations?.get(listing.id);
+    paint.centred(detailTitle(listing, rotation), FONT.title, INK.normal, detail.title.x, detail.title.y);
     paint.text(`${listing.players} of ${listing.maxPlayers} mages - ${listing.shortName} ${modeName(listing)}`, FONT.small, INK.grey, 20, detail.info[0]);
     paint.text(`${listing.timeLimit > 0 ? `Time limit ${listing.timeLimit} minutes` : 'No time limit'}${listing.botsOff ? ' - no bots this match' : ''}`, FONT.small, INK.grey, 20, detail.info[1]);
     const botFill = this.host.prefs.get('botFill') !== '0';
@@ -272,9 +344,20 @@ export class ClassicTavernScreen {
       }
       paint.centred(TEAM_NAMES[id], FONT.small, id === team ? INK.red : INK.normal, x + 30, detail.teamNameY);
     });
-    playersIn(this.client, listing.id).slice(0, 10).forEach((player, i) => {
-      paint.text(`${player.name} (${player.level})`, FONT.small, INK.normal, detail.roster.x, detail.roster.y + i * detail.roster.step);
+    const players = playersIn(this.client, listing.id);
+    const rows = Math.floor((L.status.y - 4 - detail.roster.y) / detail.roster.step);
+    rosters(players).forEach((names, i) => names.slice(0, rows).forEach((name, row) => {
+      paint.text(this.kit.fit(name, 62, FONT.small), FONT.small, INK.normal, detail.teamX[i], detail.roster.y + row * detail.roster.step);
+    }));
+    const lines = ruleLines(listing, {
+      character: this.character, cap: maxLevelOf(this.client.maxLevel), players, rotation, now: Date.now(),
+      expFactor: expFactorFor(this.client.expEvent, listing.id, Date.now()), summary: this.client.arenaSummaries?.get(listing.id),
     });
+    let y = RULES.y;
+    for (const line of lines) {
+      if (y >= RULES.bottom) break;
+      y = paint.wrapped(line, FONT.small, INK.grey, RULES.x, y, RULES.width, { step: 10 });
+    }
     const by = L.buttonsY;
     paint.button({ id: 'tavern-enter', sheet: TEXTURES.chatBtns, row: 0, rect: { x: L.buttonX.first, y: by, w: 64, h: 20 }, label: `Enter ${listing.name}`, onClick: () => this.enter(), disabled: this.busy });
     paint.button({ id: 'tavern-back', sheet: TEXTURES.chatBtns, row: 4, rect: { x: L.buttonX.back, y: by, w: 64, h: 20 }, onClick: () => this.back() });
@@ -282,34 +365,44 @@ export class ClassicTavernScreen {
 
   /** @param {ClassicPaint} paint */
   #status(paint) {
+    const pinned = this.message ? null : pinnedLine(this.client, Date.now());
+    const colours = this.kit.colours;
     if (this.message) paint.text(this.message, FONT.small, this.isError ? INK.red : INK.green, L.status.x, L.status.y);
+    else if (pinned) paint.text(this.kit.fit(pinned.text, 400, FONT.small), FONT.small, pinned.kind === 'event' ? INK.green : pinned.kind === 'season' ? colours.season : colours.godEvent, L.status.x, L.status.y);
     else paint.text(`You are Currently in the Tavern as ${this.character.name}`, FONT.small, INK.normal, L.status.x, L.status.y);
     if (this.playAs) paint.link({ id: 'tavern-play-as', text: 'Play as (V)', x: 440, y: L.status.y, align: 'right', font: FONT.small, onClick: () => this.playAs?.show() });
   }
 
-  /** @param {ClassicPaint} paint */
-  #who(paint) {
+  /** The who list: a name opens that player's feats and the card to join them. @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #who(paint, stage) {
     const { who } = L;
     paint.centred('Who is on', FONT.title, INK.normal, who.title.x, who.title.y);
     const online = this.client.online ?? [];
     const rows = Math.floor((who.bottom - who.top) / who.step);
-    online.slice(0, rows).forEach((player, i) => {
+    this.whoTop = Math.max(0, Math.min(this.whoTop, online.length - rows));
+    online.slice(this.whoTop, this.whoTop + rows).forEach((player, i) => {
       const y = who.top + i * who.step;
       paint.text(this.kit.fit(String(player.name ?? ''), who.level - who.name - 4, FONT.small), FONT.small, INK.normal, who.name, y);
       paint.text(String(player.level ?? ''), FONT.small, INK.normal, who.level, y);
-      paint.right(player.where > 0 ? String(player.where) : 'T', FONT.small, INK.grey, who.place, y);
+      paint.right(wherePlace(player.where), FONT.small, INK.grey, who.place, y);
+      if (!player.bot) {
+        stage.region({ id: `who-${player.name}`, rect: { x: who.name - 2, y: y - 1, w: who.place - who.name + 4, h: who.step }, label: `${player.name}: feats`, onClick: () => this.showPlayer(player) });
+      }
     });
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
   #chat(paint, stage) {
     const { chat } = L;
-    const rows = Math.floor((chat.bottom - chat.top) / chat.step);
+    const news = this.screens.bannersFor('tavern').slice(0, NEWS_ROWS);
+    news.forEach((banner, i) => drawBannerLine(paint, this.screens, banner, { x: chat.x, y: chat.top + i * chat.step, width: chat.width }));
+    const top = chat.top + news.length * chat.step;
+    const rows = Math.floor((chat.bottom - top) / chat.step);
     const lines = this.client.tavernChat ?? [];
     this.chatBack = Math.max(0, Math.min(this.chatBack, Math.max(0, lines.length - rows)));
     const end = lines.length - this.chatBack;
     lines.slice(Math.max(0, end - rows), end).forEach((line, i) => {
-      paint.text(this.kit.fit(`${line.name}: ${line.text}`, chat.width, FONT.chat), FONT.chat, line.unsent ? INK.grey : INK.normal, chat.x, chat.top + i * chat.step);
+      paint.text(this.kit.fit(`${line.name}: ${line.text}`, chat.width, FONT.chat), FONT.chat, line.unsent ? INK.grey : INK.normal, chat.x, top + i * chat.step);
     });
     const input = this.input;
     if (input) {
@@ -322,7 +415,9 @@ export class ClassicTavernScreen {
   onWheel(dy, x, y) {
     if (this.panels?.wheel(dy)) return;
     const steps = Math.sign(dy);
-    if (y >= L.chat.top) this.chatBack = Math.max(0, this.chatBack - steps * WHEEL_CHAT);
+    const dx = centreOffset(this.stage?.layout.w ?? 640);
+    if (x - dx >= L.who.name - 10 && y < L.who.bottom) this.whoTop = Math.max(0, this.whoTop + steps);
+    else if (y >= L.chat.top) this.chatBack = Math.max(0, this.chatBack - steps * WHEEL_CHAT);
     else if (!this.chosen) this.pick(this.selected + steps);
   }
 
@@ -350,6 +445,7 @@ export class ClassicTavernScreen {
     else if (key.toLowerCase() === 'v' && this.playAs) this.playAs.show();
     else if (key.toLowerCase() === 'f') this.panels?.feats.show(this.slot);
     else if (key.toLowerCase() === 'q') this.panels?.quests.show();
+    else if (key.toLowerCase() === 'p' && this.host.panels().createMatch) this.newMatch();
     else return;
     event.preventDefault();
     stage.invalidate();
@@ -359,6 +455,9 @@ export class ClassicTavernScreen {
     for (const stop of this.stops.splice(0)) stop();
     this.playAs?.dispose();
     this.panels?.dispose();
+    this.extras?.dispose();
+    this.extrasBox?.remove();
+    this.extras = null;
     if (this.timer !== null) clearInterval(this.timer);
     this.timer = null;
     if (this.client.conn?.open) this.client.watchArenas?.(false);

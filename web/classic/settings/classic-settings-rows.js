@@ -20,6 +20,9 @@ import { choiceRow, stepSensitivity, switchRow, volumeRow, bySection } from './s
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
  * @property {() => { teamColours: string, teamMarks: boolean, allyBars: string }} teamColours
  * @property {(change: Record<string, unknown>) => void} setTeamColours
+ * @property {{ get: () => boolean, set: (on: boolean) => void } | null} [fullscreen] null where the page cannot go full screen
+ * @property {{ get: () => string, set: (value: string) => void, profiles: readonly { value: string, label: string, tip: string }[] }} [graphics]
+ * @property {{ degrees: number, usable: boolean, fixedDegrees: number }} [steep] the steep look's angle, and whether the device can use it
  * @property {import('./hud-setting-rows.js').HudSources} [hud] the arena's own settings, where the list offers them
  */
 
@@ -34,12 +37,14 @@ const MODES = [
 ];
 const SCREAMS = [{ value: 'all', label: 'All' }, { value: 'near', label: 'Mine & nearby' }, { value: 'off', label: 'Off' }];
 const SCREAM_LIMITS = [{ value: 'auto', label: 'Auto (busy arenas)' }, { value: 'on', label: 'On' }, { value: 'off', label: 'Off' }];
+const AUTO_RETAIL = 'auto-retail';
 const RENDER_SCALES = [
-  { value: 'auto', label: 'Auto (55+ fps)' }, { value: '100', label: '100%' }, { value: '75', label: '75%' },
+  { value: 'auto', label: 'Auto (55+ fps)' }, { value: AUTO_RETAIL, label: 'Auto, holds Retail' }, { value: '100', label: '100%' }, { value: '75', label: '75%' },
   { value: '50', label: '50%' }, { value: 'retail', label: 'Retail (313 lines)' },
 ];
 const PERSPECTIVE = [{ value: 'retail', label: 'Retail' }, { value: 'shift', label: 'Horizon shift' }];
 const WIDE_TIP = 'The tavern as wide as the window: on by itself in Classic Wide, off in Hybrid.';
+const WHEEL_TIP = 'The mouse wheel steps through the readied spells.';
 const LEAVE_TIP = 'On: in a running match L leaves only when pressed a second time.';
 
 /** @param {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs @param {string} name @param {boolean} fallback */
@@ -48,17 +53,62 @@ const flag = (prefs, name, fallback) => ({
   set: (/** @type {boolean} */ on) => prefs.set(name, on ? '1' : '0'),
 });
 
+/** The render scale as one choice: "auto" holding the retail lines is the automatic scale that settles on Retail. @param {SettingsSources['prefs']} prefs */
+const renderScale = (prefs) => ({
+  get: () => {
+    const scale = prefs.get('view.scale') || 'auto';
+    return scale === 'auto' && prefs.get('view.autoSettle') === 'retail' ? AUTO_RETAIL : scale;
+  },
+  set: (/** @type {string} */ value) => {
+    prefs.set('view.scale', value === AUTO_RETAIL ? 'auto' : value);
+    if (value === 'auto' || value === AUTO_RETAIL) prefs.set('view.autoSettle', value === AUTO_RETAIL ? 'retail' : 'lower');
+  },
+});
+
+/** @param {SettingsSources} sources @returns {(import('./settings-rows.js').SettingRow | null)[]} */
+function viewRows(sources) {
+  const { prefs, steep, graphics } = sources;
+  const stored = Number(prefs.get('mouse.sensitivity'));
+  const sensitivity = stored > 0 ? Math.max(0.2, Math.min(4, stored)) : 1;
+  const rows = [];
+  rows.push(choiceRow({ label: 'Render scale', section: VIEW, choices: RENDER_SCALES, ...renderScale(prefs) }));
+  if (graphics) {
+    rows.push(choiceRow({
+      label: 'Graphics', section: VIEW, tip: graphics.profiles.map((profile) => `${profile.label}: ${profile.tip}`).join('\n'),
+      choices: graphics.profiles.map(({ value, label }) => ({ value, label })), get: graphics.get, set: graphics.set,
+    }));
+  }
+  rows.push(choiceRow({
+    label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
+    get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
+  }));
+  rows.push({
+    label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
+    prev: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, -1))),
+    next: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, 1))),
+  });
+  rows.push(switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }));
+  if (steep) {
+    rows.push(steep.usable
+      ? switchRow({ label: 'Steep look (exp.)', section: VIEW, labels: [`On: ${steep.degrees}°`, `Off: ${steep.degrees}°`], ...flag(prefs, 'mouse.steepLook', false) })
+      : { label: 'Steep look (exp.)', section: VIEW, value: `Off: ${steep.fixedDegrees}°` });
+  }
+  rows.push(switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }));
+  rows.push(switchRow({ label: 'Wheel changes spell', section: VIEW, tip: WHEEL_TIP, ...flag(prefs, 'wheelSpells', true) }));
+  rows.push(switchRow({ label: 'Confirm leave (L)', section: VIEW, tip: LEAVE_TIP, ...flag(prefs, 'leaveConfirm', true) }));
+  return rows;
+}
+
 /** @param {SettingsSources} sources @returns {import('./settings-rows.js').SettingRow[]} */
 export function classicSettingsRows(sources) {
   const { prefs } = sources;
   const sound = sources.sound();
   const team = sources.teamColours();
   const hud = sources.hud;
-  const stored = Number(prefs.get('mouse.sensitivity'));
-  const sensitivity = stored > 0 ? Math.max(0.2, Math.min(4, stored)) : 1;
   const rows = [
     choiceRow({ label: 'Interface', section: SOUND, choices: MODES, get: sources.mode, set: (mode) => sources.setMode(/** @type {Mode} */ (mode)) }),
     sources.wideTavern && switchRow({ label: 'Wide tavern', section: SOUND, tip: WIDE_TIP, ...sources.wideTavern }),
+    sources.fullscreen && switchRow({ label: 'Fullscreen', section: SOUND, ...sources.fullscreen }),
     choiceRow({ label: 'Font', section: SOUND, choices: CLASSIC_FONT_STYLES.map(({ value, label }) => ({ value, label })), get: sources.font, set: sources.setFont }),
     switchRow({ label: 'Sound', section: SOUND, labels: ['On', 'Off (M)'], get: () => !sound.muted, set: (on) => sources.setSound({ muted: !on }) }),
     volumeRow({ label: 'Master volume', section: SOUND, get: () => sound.master * 100, set: (percent) => sources.setSound({ master: percent / 100 }) }),
@@ -66,20 +116,7 @@ export function classicSettingsRows(sources) {
     volumeRow({ label: 'Music', section: SOUND, get: () => sound.music * 100, set: (percent) => sources.setSound({ music: percent / 100 }) }),
     choiceRow({ label: 'Death screams', section: SOUND, choices: SCREAMS, get: () => sound.screams, set: (screams) => sources.setSound({ screams }) }),
     choiceRow({ label: 'Scream limit', section: SOUND, choices: SCREAM_LIMITS, get: () => sound.screamLimit, set: (screamLimit) => sources.setSound({ screamLimit }) }),
-    choiceRow({ label: 'Render scale', section: VIEW, choices: RENDER_SCALES, get: () => prefs.get('view.scale') || 'auto', set: (value) => prefs.set('view.scale', value) }),
-    choiceRow({
-      label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
-      get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
-    }),
-    {
-      label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
-      prev: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, -1))),
-      next: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, 1))),
-    },
-    switchRow({ label: 'Invert mouse Y', section: VIEW, ...flag(prefs, 'mouse.invertY', false) }),
-    switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }),
-    switchRow({ label: 'Wheel changes spell', section: VIEW, tip: 'The mouse wheel steps through the readied spells.', ...flag(prefs, 'wheelSpells', true) }),
-    switchRow({ label: 'Confirm leave (L)', section: VIEW, tip: LEAVE_TIP, ...flag(prefs, 'leaveConfirm', true) }),
+    ...viewRows(sources),
     ...(hud ? chatRows(hud) : []),
     switchRow({ label: 'Announcer voices', section: 'Arena and chat', get: () => sound.announcer, set: (announcer) => sources.setSound({ announcer }) }),
     ...(hud ? featRows(hud) : []),

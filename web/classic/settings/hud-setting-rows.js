@@ -1,6 +1,7 @@
 import { CLASSIC_FILTERS } from '../../hud/chat-settings.js';
 import { FEED_MODES, FEED_SIZES } from '../../hud/arena-feed-model.js';
 import { FEAT_POPUP_CHOICES } from '../../hud/feat-queue.js';
+import { HUD_SETTINGS } from '../../hud/hud-settings.js';
 import { choiceRow, switchRow } from './settings-rows.js';
 
 /**
@@ -16,11 +17,20 @@ import { choiceRow, switchRow } from './settings-rows.js';
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
  * @property {() => string} chatKey the name of the key that cycles the chat tabs
  * @property {boolean} arena the list shows in an arena
+ * @property {string} [character] the character chosen: its chat settings may be its own
+ * @property {boolean} [hybrid] the interface mode is Hybrid
+ * @property {(settings: ChatSettings) => readonly { id: string, name: string }[]} [chatTabs] the chat tabs the settings make
+ * @property {{ hidden: () => boolean, setHidden: (hidden: boolean) => void }} [voice] the voice button's setting
+ * @property {{ get: () => boolean, set: (shown: boolean) => void }} [voiceMark] the player's own voice mark, when the server told it
+ * @property {{ get: () => string, set: (choice: 'enhanced' | 'original') => void }} [characterArt] the experimental character sprites
  */
 
 const CHAT = 'Arena and chat';
 const COLOURS = 'Colours and feedback';
 const ART = 'Art and screen';
+
+const HEALTH_BARS_TIP = HUD_SETTINGS.find((row) => row.key === 'hud.classicVials')?.title;
+const SHARING_TIP = 'All characters share one set of chat settings, or the character chosen keeps its own.';
 
 const FEED_LABELS = /** @type {Record<keyof typeof FEED_MODES, string>} */ ({ off: 'Off', kills: 'Kills & deaths', combat: 'Kills + my combat', all: 'Everything' });
 const SIZE_LABELS = /** @type {Record<keyof typeof FEED_SIZES, string>} */ ({ small: 'Small', medium: 'Medium', large: 'Large' });
@@ -45,19 +55,25 @@ const chatField = ({ chat }, field) => ({
 
 /** The chat rows, before "Announcer voices". @param {HudSources} sources @returns {SettingRow[]} */
 export function chatRows(sources) {
+  const { prefs, voice } = sources;
+  const settings = sources.chat.get();
   const rows = [
+    sources.character ? switchRow({
+      label: 'Chat settings for', section: CHAT, tip: SHARING_TIP, labels: [`${sources.character} only`, 'All characters'], ...chatField(sources, 'perCharacter'),
+    }) : null,
     choiceRow({
       label: 'Chat shows', section: CHAT, note: `(${sources.chatKey()} key)`,
       choices: CLASSIC_FILTERS.map(({ id, label }) => ({ value: id, label })), ...chatField(sources, 'classic'),
     }),
+    sources.hybrid && !sources.arena && sources.chatTabs ? choiceRow({
+      label: 'Arena chat tab', section: CHAT, choices: sources.chatTabs(settings).map(({ id, name }) => ({ value: id, label: name })), ...chatField(sources, 'tab'),
+    }) : null,
     switchRow({ label: 'Repeated lines', section: CHAT, labels: ['As one (x5)', 'Each'], ...chatField(sources, 'collapse') }),
-    switchRow({
-      label: 'Cast-blocked msgs', section: CHAT,
-      get: () => sources.prefs.get('hud.castWarnings') !== '0', set: (on) => sources.prefs.set('hud.castWarnings', on ? '1' : '0'),
-    }),
-  ];
+    switchRow({ label: 'Cast-blocked msgs', section: CHAT, get: () => prefs.get('hud.castWarnings') !== '0', set: (on) => prefs.set('hud.castWarnings', on ? '1' : '0') }),
+    voice ? switchRow({ label: 'Voice button', section: CHAT, labels: ['Hidden', 'Shown'], get: voice.hidden, set: voice.setHidden }) : null,
+    sources.voiceMark ? switchRow({ label: 'My voice indicator', section: CHAT, labels: ['Shown', 'Hidden'], ...sources.voiceMark }) : null,
+  ].filter((row) => row !== null);
   if (!sources.arena) return rows;
-  const { prefs } = sources;
   return [
     ...rows,
     switchRow({ label: 'Chat times', section: CHAT, ...chatField(sources, 'classicTimes') }),
@@ -90,8 +106,16 @@ export function feedbackRows(sources) {
 
 /** The art rows before "Others' spell skins". @param {HudSources} sources @returns {SettingRow[]} */
 export function artRows(sources) {
+  const { characterArt } = sources;
   return [
     hudChoice(sources, 'vials', 'Vial colours', ART, [{ value: 'original', label: 'Original' }, { value: 'oldschool', label: 'Old school' }]),
+    ...(sources.hybrid ? [{
+      ...hudChoice(sources, 'hud.classicVials', 'Health bars', ART, [{ value: '0', label: 'Modern' }, { value: '1', label: 'Classic' }]),
+      tip: HEALTH_BARS_TIP,
+    }] : []),
+    ...(characterArt ? [switchRow({
+      label: 'Exp. character sprites', section: ART, get: () => characterArt.get() === 'enhanced', set: (on) => characterArt.set(on ? 'enhanced' : 'original'),
+    })] : []),
     hudSwitch(sources, 'hud.resistFx', 'Resists & armour', ART),
     hudSwitch(sources, 'hud.wallCount', 'Wall counter', ART),
     hudSwitch(sources, 'hud.healMissText', 'Heal-miss text', ART),

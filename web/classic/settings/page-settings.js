@@ -1,8 +1,14 @@
+import { CharacterArtSetting } from '../../art/character-art-setting.js';
 import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-settings.js';
-import { chatSettings } from '../../hud/chat-settings.js';
+import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
+import { VOICE_MARK } from '../../community/voice/voice-settings-rows.js';
+import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
 import { hudSettings } from '../../hud/hud-settings.js';
 import { keyName } from '../../input/key-codes.js';
+import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
 import { bindings, saveMouseSettings, saveSpellSwitches } from '../../input/settings.js';
+import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
+import { lookFor } from '../../shell/interface-modes.js';
 import { pageKeyStore } from '../../shell/page-storage.js';
 import { interfaceMode, prefStore, setInterfaceMode } from '../../shell/settings.js';
 import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
@@ -18,6 +24,7 @@ import { hasWideTavern, wideTavern } from './wide-tavern.js';
 const INPUT_OWNED = {
   'mouse.invertY': (text) => saveMouseSettings({ invertY: text === '1' }),
   'mouse.sensitivity': (text) => saveMouseSettings({ sensitivity: Number(text) }),
+  'mouse.steepLook': (text) => saveMouseSettings({ steepLook: text === '1' }),
   autocast: (text) => saveSpellSwitches({ autocast: text === '1' }),
   wheelSpells: (text) => saveSpellSwitches({ wheelSpells: text === '1' }),
 };
@@ -28,11 +35,30 @@ const ownedPrefs = (prefs) => ({
   set: (name, text) => (Object.hasOwn(INPUT_OWNED, name) ? INPUT_OWNED[name](text) : prefs.set(name, text)),
 });
 
+/** The Graphics choices in the order the arrows cycle them. */
+const GRAPHICS_ORDER = /** @type {const} */ (['classic', 'enhanced', 'low']);
+const characterArt = new CharacterArtSetting(prefStore);
+
+/** Where the page can go full screen: whether it is, and the switch. */
+function fullscreen() {
+  if (!globalThis.document?.fullscreenEnabled) return null;
+  return {
+    get: () => Boolean(document.fullscreenElement),
+    set: (/** @type {boolean} */ on) => {
+      if (on) document.documentElement.requestFullscreen?.().catch(() => {});
+      else document.exitFullscreen?.().catch(() => {});
+    },
+  };
+}
+
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs }} facts `prefs` in place of the page's store, for a screen that follows a change itself
+ * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs, character?: string, client?: any }} facts
+ *   `prefs` in place of the page's store, for a screen that follows a change itself; `character`
+ *   the character chosen, whose chat settings may be its own; `client` the session, for the
+ *   settings the server keeps
  */
-export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore }) {
+export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore, character = '', client = null }) {
   const mode = interfaceMode();
   const store = ownedPrefs(prefs);
   return classicSettingsRows({
@@ -42,6 +68,7 @@ export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore 
       get: () => wideTavern(mode, prefStore.get('classic.wideTavern'), smallTouch),
       set: (on) => prefStore.set('classic.wideTavern', on ? '1' : '0'),
     } : null,
+    fullscreen: fullscreen(),
     font: classicFontStyle,
     setFont: (style) => setClassicFontStyle(/** @type {any} */ (style)),
     sound: () => loadAudioSettings(pageKeyStore),
@@ -51,12 +78,29 @@ export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore 
     prefs: store,
     teamColours: teamColourSettings,
     setTeamColours: (change) => setTeamColourSettings(/** @type {any} */ (change)),
+    graphics: {
+      get: () => graphicsSetting(lookFor(mode, 'arena')),
+      set: (value) => setGraphicsSetting(/** @type {any} */ (value)),
+      profiles: GRAPHICS_ORDER.map((value) => GRAPHICS_PROFILES[value]),
+    },
+    steep: { degrees: STEEP_LIMIT_DEG, usable: !smallTouch, fixedDegrees: CLASSIC_LIMIT_DEG },
     hud: {
       hud: hudSettings,
-      chat: { get: () => chatSettings.read(), set: (settings) => chatSettings.save(settings) },
+      chat: { get: () => chatSettings.read(character), set: (settings) => chatSettings.save(settings, character) },
       prefs: store,
       chatKey: () => keyName(bindings().chatTab?.[0] ?? 'Backquote'),
       arena,
+      character,
+      hybrid: mode === 'hybrid',
+      chatTabs: tabsOf,
+      voice: { hidden: () => isVoiceHidden(), setHidden: (hidden) => setVoiceHidden(hidden) },
+      voiceMark: client?.voicePresence ? {
+        get: () => client.voicePresence?.hide !== 1,
+        set: (shown) => {
+          client.voiceDo?.(shown ? VOICE_MARK.show : VOICE_MARK.hide).catch?.(() => {});
+        },
+      } : undefined,
+      characterArt,
     },
   });
 }

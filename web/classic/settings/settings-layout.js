@@ -35,3 +35,36 @@ export function settingsLayout(panel, count) {
     linksY: panel.y + panel.h - 30,
   };
 }
+
+const LINK_SPACING = 12;
+const LINE_STEP = 14;
+
+/**
+ * Where the links of the link line stand: spaced evenly across the panel, on two lines when
+ * the spacing would fall below 12; in a low panel a corner link stands at the top left.
+ * @param {{ width: number, cornerWhenLow?: boolean }[]} links in order
+ * @param {Rect} panel @param {SettingsLayout} layout
+ * @returns {{ x: number, y: number }[]} one place per link
+ */
+export function settingsLinkPlaces(links, panel, layout) {
+  /** @type {{ x: number, y: number }[]} */
+  const places = new Array(links.length);
+  const line = [];
+  links.forEach((link, i) => {
+    if (layout.low && link.cornerWhenLow) places[i] = { x: panel.x + 10, y: panel.y + 8 };
+    else line.push(i);
+  });
+  const spacing = (/** @type {number[]} */ indices) => (panel.w - indices.reduce((sum, i) => sum + links[i].width, 0)) / (indices.length + 1);
+  const half = Math.ceil(line.length / 2);
+  const rows = line.length > 1 && spacing(line) < LINK_SPACING ? [line.slice(0, half), line.slice(half)] : [line];
+  rows.forEach((indices, row) => {
+    const gap = spacing(indices);
+    const y = layout.linksY - (rows.length - 1 - row) * LINE_STEP;
+    let x = panel.x + gap;
+    for (const i of indices) {
+      places[i] = { x: Math.round(x), y };
+      x += links[i].width + gap;
+    }
+  });
+  return places;
+}

@@ -1,7 +1,7 @@
 import { ClassicPager } from '../classic-pager.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
-import { settingsLayout } from './settings-layout.js';
+import { settingsLayout, settingsLinkPlaces } from './settings-layout.js';
 
 /**
  * The settings list drawn in a panel: full screen from the study, or over the arena's view.
@@ -9,7 +9,8 @@ import { settingsLayout } from './settings-layout.js';
  *
  * @typedef {import('./settings-rows.js').SettingRow} SettingRow
  * @typedef {{ x: number, y: number, w: number, h: number }} Rect
- * @typedef {{ label: string, run: () => void }} PageLink
+ * @typedef {{ label: string | (() => string), run: () => void, cornerWhenLow?: boolean }} PageLink
+ *   `cornerWhenLow`: in a low panel the link stands at the top left instead of in the link line
  */
 
 const ARROW = 20;
@@ -114,12 +115,11 @@ export class ClassicSettingsPage {
     }
   }
 
-  /** @param {ClassicPaint} paint @param {import('./settings-layout.js').SettingsLayout} layout */
+  /** The link line above the bottom, and in a low panel its corner link. @param {ClassicPaint} paint @param {import('./settings-layout.js').SettingsLayout} layout */
   #links(paint, layout) {
-    const { panel } = this;
-    if (!this.links.length) return;
-    const gap = panel.w / (this.links.length + 1);
-    this.links.forEach((link, i) => paint.link({ id: `settings-link-${i}`, text: link.label, x: Math.round(panel.x + gap * (i + 1)), y: layout.linksY, align: 'centre', onClick: link.run }));
+    const texts = this.links.map((link) => (typeof link.label === 'function' ? link.label() : link.label));
+    const places = settingsLinkPlaces(this.links.map((link, i) => ({ width: paint.measure(texts[i], FONT.list), cornerWhenLow: link.cornerWhenLow })), this.panel, layout);
+    this.links.forEach((link, i) => paint.link({ id: `settings-link-${i}`, text: texts[i], x: places[i].x, y: places[i].y, onClick: link.run }));
   }
 
   /** @param {(() => void) | undefined} step */

@@ -7,8 +7,8 @@ import { INDICATOR_TITLE, buttonRowTitle } from './voice-rules.js';
  * sent as show or hide mark).
  */
 
-const SHOW_MARK = 2;
-const HIDE_MARK = 3;
+/** The voice actions that show or hide the player's own voice mark to the others. */
+export const VOICE_MARK = Object.freeze({ show: 2, hide: 3 });
 
 /** @param {string} label @param {string} title @param {boolean} shown @param {(shown: boolean) => void} change */
 function row(label, title, shown, change) {
@@ -25,6 +25,6 @@ function row(label, title, shown, change) {
 export function voiceSettingsRows(client, team) {
   return [
     row('Voice button', buttonRowTitle(team), !isVoiceHidden(), (shown) => setVoiceHidden(!shown)),
-    row('My voice indicator', INDICATOR_TITLE, client.voicePresence?.hide !== 1, (shown) => { client.voiceDo(shown ? SHOW_MARK : HIDE_MARK); }),
+    row('My voice indicator', INDICATOR_TITLE, client.voicePresence?.hide !== 1, (shown) => { client.voiceDo(shown ? VOICE_MARK.show : VOICE_MARK.hide); }),
   ];
 }

@@ -1,0 +1,67 @@
+// What the arena screen's page tests share: Ayla's Magician Ember with two spells readied,
+// waiting on the screen's diagnostic state, and a fresh page that signs in as Ayla, plays
+// Ember and enters Fort Caldera as Chaos.
+import assert from 'node:assert/strict';
+import { testCharacter } from '../../fakes/fake-game-server.js';
+import { carryGameSocket, watchedPage } from '../browser/serve.js';
+
+/**
+ * The spell file the live server derives (lists without their raw names), and Ayla with Ember,
+ * who knows the first list and has spells 1 and 2 readied.
+ * @param {any} server the fake game server
+ * @param {any} file a built spell file (`SpellFileBuilder.build()`)
+ * @param {{ flags?: number }} [account]
+ */
+export function serveEmber(server, file, { flags = 0 } = {}) {
+  server.gameFiles.putDerived('spells', { ...file, lists: file.lists.map(({ nameField, ...list }) => list) });
+  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
+  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
+  server.addUser('Ayla', { characters: [ember], flags });
+}
+
+/**
+ * Polls the screen's state until the check holds.
+ * @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what
+ * @param {number} [timeoutMs]
+ */
+export async function untilState(page, check, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let state;
+  while (Date.now() < deadline) {
+    state = await page.evaluate(() => globalThis.cvArena?.state() ?? null);
+    if (state && check(state)) return state;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail(`${what}; the screen's state: ${JSON.stringify(state)}`);
+}
+
+/**
+ * @template T
+ * @param {{ server: any, browser: any, browserOrigin: string }} harness
+ * @param {object} [options]
+ * @param {{ width: number, height: number }} [options.viewport]
+ * @param {boolean} [options.hasTouch]
+ * @param {(argument: T) => void} [options.setup] runs in the page before its own scripts
+ * @param {T} [options.setupArgument]
+ * @param {(page: import('playwright-core').Page) => Promise<void>} [options.beforeEnter] runs once the team is chosen
+ */
+export async function enterFortCaldera(harness, { viewport = { width: 1024, height: 640 }, hasTouch = false, setup, setupArgument, beforeEnter } = {}) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, hasTouch ? { viewport, hasTouch } : { viewport });
+  const { page } = watched;
+  await page.addInitScript(setup ?? (() => localStorage.setItem('cv.view.threads', '1')), setupArgument);
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/?diag=1`);
+  await page.locator('input[name="username"]').fill('Ayla');
+  await page.locator('input[name="password"]').fill('throwaway');
+  await page.locator('input[name="password"]').press('Enter');
+  await page.locator('.slot-card', { hasText: 'Ember' }).locator('button', { hasText: 'Play' }).click();
+  await page.locator('.arena-card', { hasText: 'Fort Caldera' }).click();
+  await page.locator('.team-button[data-team="1"]').click();
+  await beforeEnter?.(page);
+  await page.locator('.enter-arena').click();
+  await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
+  await page.locator('.arena-loading').waitFor({ state: 'detached' });
+  await untilState(page, (state) => state.frames > 2, 'frames are drawn');
+  return watched;
+}

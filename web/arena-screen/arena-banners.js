@@ -1,0 +1,92 @@
+import { arenaEventsState } from '../catalogue/index.js';
+import { EventBanners, adminBanner, orbBanner, shrineBanner } from '../hud/index.js';
+import { makeElement } from '../shell/dom.js';
+import { FinaleNews } from './finale-news.js';
+
+/**
+ * The match's event banners over the arena: a shrine falling or restored from nothing, an orb
+ * captured, an administrator's announcement, a finale coming or starting (with its notice,
+ * and the notice of its end). They listen to the session's combat, chat and arena events
+ * beside the screen's own handling of them; finales are looked at again every 250 ms. In the
+ * Classic interface the Classic display's toasts take their place.
+ * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
+ * @typedef {import('../hud/event-banner-texts.js').EventBanner} EventBanner
+ */
+
+const FINALE_EVERY_MS = 250;
+const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
+const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
+
+/**
+ * The administrator's banner of a chat line, or none: only the server's own lines that begin
+ * "[Admin]" (or "[Admin, <name>]").
+ * @param {any} line a session chat line
+ * @returns {EventBanner | null}
+ */
+export function adminLineBanner(line) {
+  if (!line || typeof line !== 'object' || line.from !== 0) return null;
+  const text = String(line.text ?? '').trim();
+  const plain = ADMIN_LINE.exec(text);
+  if (plain) return plain[1] ? adminBanner(plain[1]) : null;
+  const named = ADMIN_NAMED_LINE.exec(text);
+  if (!named || !named[2]) return null;
+  return adminBanner(named[1] ? `${named[1]}: ${named[2]}` : named[2]);
+}
+
+export class ArenaBanners {
+  finalesAt = -Infinity;
+
+  /** @param {ArenaScreen} screen */
+  constructor(screen) {
+    this.screen = screen;
+    this.finales = new FinaleNews();
+    this.box = makeElement('div.event-banners', { 'aria-live': 'polite' });
+    this.banners = new EventBanners(this.box);
+    this.banners.sink = () => Boolean(screen.classicHud);
+    screen.root.append(this.box);
+    const { session } = screen;
+    this.unlisten = [
+      session.listen?.('combat', (/** @type {any} */ event) => this.combat(event)),
+      session.listen?.('chat', (/** @type {any} */ line) => this.show(adminLineBanner(line))),
+      session.listen?.('arenaEvents', () => this.finale()),
+    ];
+  }
+
+  /** @param {number} now the frame's time */
+  frame(now) {
+    if (now - this.finalesAt < FINALE_EVERY_MS && now >= this.finalesAt) return;
+    this.finalesAt = now;
+    this.finale();
+  }
+
+  /** A finale's banner and notices, when its state changed. */
+  finale() {
+    const { session, lines } = this.screen;
+    const news = this.finales.take(arenaEventsState(session.arenaEvents), session.now?.() ?? Date.now());
+    this.show(news.banner);
+    if (news.notice) lines.toast(news.notice.text, news.notice.kind);
+  }
+
+  /** A shrine's or orb's change. @param {any} event */
+  combat(event) {
+    if (!event || typeof event !== 'object') return;
+    const { screen } = this;
+    if (event.type === 'shrine') {
+      this.show(shrineBanner({ team: Number(event.team) || 0, amount: Number(event.amount) || 0, bias: Number(event.bias) || 0 }, screen.team));
+    } else if (event.type === 'orb') {
+      const capturer = screen.events.roster.who(Number(event.playerId))?.team ?? 0;
+      this.show(orbBanner({ event: Number(event.event) || 0, team: Number(event.team) || 0 }, capturer, screen.team));
+    }
+  }
+
+  /** @param {EventBanner | null} banner */
+  show(banner) {
+    if (banner) this.banners.show(banner, Date.now());
+  }
+
+  dispose() {
+    for (const remove of this.unlisten) remove?.();
+    this.banners.dispose();
+    this.box.remove();
+  }
+}

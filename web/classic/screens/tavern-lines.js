@@ -1,0 +1,104 @@
+import { levelTag, matchLine, rotationLine } from '../../menus/arena-card.js';
+import { TEAM_NAMES, expBannerText, godEventState, isFreeForAll } from '../../menus/rules/index.js';
+import { joinCardView } from '../../community/rules/index.js';
+
+/**
+ * The texts of the Classic tavern that come from the session's state: a row's name and flags,
+ * a chosen match's rule lines, the status line's pinned event, and the join card of a player
+ * in the who list.
+ *
+ * @typedef {import('../../session/arena-list.js').ArenaListing & Record<string, any>} Listing
+ */
+
+/** The name a row shows: the rotation's map now, else the arena's name. @param {Listing} listing @param {any} rotation */
+export const rowName = (listing, rotation) => (listing.flags?.rotation && rotation?.current ? rotation.current : listing.name);
+
+/** The title of a chosen match: a rotation's map now with the arena's short name in brackets. @param {Listing} listing @param {any} rotation */
+export function detailTitle(listing, rotation) {
+  if (!listing.flags?.rotation || !rotation?.current) return listing.name;
+  return listing.shortName ? `${rotation.current} (${listing.shortName})` : rotation.current;
+}
+
+/** The flags after a row's name: no Druid bots, no Bard bots, no shrine bias. @param {Listing} listing */
+export function rowFlags(listing) {
+  return `${listing.noDruidBots ? ' NDB' : ''}${listing.noBardBots ? ' NBB' : ''}${listing.noShrineBias ? ' NS' : ''}`;
+}
+
+/**
+ * The rule lines under a chosen match's teams: level limits, bot rules, the experience event,
+ * the arena's own description, the rotation and the match now.
+ * @param {Listing} listing
+ * @param {{ character: { level: number, name: string }, cap: number, players: any[], expFactor: number, rotation: any, summary: any, now: number }} facts
+ * @returns {string[]}
+ */
+export function ruleLines(listing, { character, cap, players, expFactor, rotation, summary, now }) {
+  const lines = [];
+  const level = levelTag(listing, character, cap, players);
+  if (level) lines.push(level.title || level.text);
+  if (listing.flags?.godArena) lines.push('An Arch Magus arena: Arch Magi only. Nothing counts here.');
+  if (listing.noDruidBots) lines.push('No Druid bots.');
+  if (listing.noBardBots) lines.push('No Bard bots.');
+  if (listing.noShrineBias) lines.push('Shrines here give no bias.');
+  if (listing.botsOff) lines.push('The players in this arena chose a match without bots (/bots on brings them in).');
+  if (expFactor > 1) lines.push(`${Math.round(expFactor * 100) / 100}x experience here now.`);
+  if (listing.about) lines.push(String(listing.about).replace(/^Player-made by /, 'Made by '));
+  const turning = rotationLine(rotation, now);
+  if (turning) lines.push(turning);
+  const live = matchLine(summary, now);
+  if (live) lines.push(live);
+  return lines;
+}
+
+/** The players of an arena by team (1 to 3), bots left out. @param {any[]} players */
+export function rosters(players) {
+  /** @type {string[][]} */
+  const teams = [[], [], []];
+  for (const player of players) {
+    if (!player.bot && player.team >= 1 && player.team <= 3) teams[player.team - 1].push(`${player.name} (${player.level})`);
+  }
+  return teams;
+}
+
+/**
+ * The line pinned in the status line, or null: an experience event, the season's banner, an
+ * Arch Magus Arena event.
+ * @param {any} client @param {number} nowMs
+ * @returns {{ text: string, kind: 'event' | 'season' | 'god' } | null}
+ */
+export function pinnedLine(client, nowMs) {
+  const event = expBannerText(client.expEvent, nowMs);
+  if (event) return { text: event, kind: 'event' };
+  const season = client.season;
+  const seconds = nowMs / 1000;
+  if (season?.banner && (!season.startsAt || season.startsAt <= seconds) && (!season.endsAt || seconds < season.endsAt)) {
+    return { text: String(season.banner), kind: 'season' };
+  }
+  const god = client.godEvent;
+  if (god && godEventState(god).running) {
+    const minutes = god.endsAt ? Math.max(1, Math.ceil((god.endsAt - seconds) / 60)) : 0;
+    const title = god.title || 'The Arch Magus Arena';
+    return { text: minutes ? `${title} is on: ${minutes} more minute${minutes === 1 ? '' : 's'}` : `${title} is on`, kind: 'god' };
+  }
+  return null;
+}
+
+/**
+ * The join card of a player in the who list: where they are and how to join them.
+ * @param {any} player from the session's online list
+ * @param {{ character: { name: string, level: number }, admin: boolean, listings: Listing[], summaries: Map<number, any> }} facts
+ */
+export function whoJoinCard(player, { character, admin, listings, summaries }) {
+  const arenas = listings.map((listing) => ({
+    id: listing.id,
+    title: listing.name,
+    ffa: isFreeForAll(listing),
+    minLevel: listing.levels?.min ?? 0,
+    maxLevel: listing.levels?.max ?? 0,
+    maxPlayers: listing.maxPlayers,
+    teams: (summaries.get(listing.id)?.teams ?? []).map((/** @type {any} */ team, i) => ({
+      team: i + 1, name: TEAM_NAMES[i + 1], kind: team.kind, humans: team.players ?? 0, bodies: (team.players ?? 0) + (team.bots ?? 0),
+    })),
+  }));
+  const other = { online: true, arenaId: player.where, team: player.team, isSelf: player.name === character.name };
+  return joinCardView(other, { level: character.level, isAdmin: admin }, arenas);
+}
