@@ -1,9 +1,11 @@
 // Cost of one controller frame: reading a 17-button, 6-axis pad (standard and unmapped), and
-// turning its state into the arena's input; then the touch controls' placement (a relayout's
+// turning its state into the arena's input, and controller mode's extras per frame; then the touch controls' placement (a relayout's
 // arithmetic) at three window sizes.
 // Run: node benchmarks/web/pad-touch.bench.js
 import { TOUCH_PRESETS, defaultTouchLayout, touchPlacement } from '../../web/arena/index.js';
-import { DEFAULT_DEAD_ZONES, PadMemory, defaultPadBindings, padInput, readPad } from '../../web/input/index.js';
+import {
+  DEFAULT_DEAD_ZONES, PadMemory, boardScroll, defaultPadBindings, lowHealth, padInput, readPad, tipCardButton,
+} from '../../web/input/index.js';
 import { rate } from './rate.js';
 
 const pads = (mapping) => {
@@ -31,6 +33,12 @@ const perSecond = rate(() => {
   sink += padInput(reading.state, reading.state, 1 / 60, 1.2, false, bindings, DEFAULT_DEAD_ZONES).yaw;
 });
 console.log('padInput'.padEnd(48), `${(1e6 / perSecond).toFixed(3)} µs per call`);
+
+const vitals = { hp: 20, maxHp: 100, dead: false };
+const extras = rate(() => {
+  sink += (tipCardButton(bindings) ?? 0) + boardScroll(reading.state.axes[3], 1 / 60) + (lowHealth(vitals) ? 1 : 0);
+});
+console.log('controller mode: tip button, scroll, low health'.padEnd(48), `${(1e6 / extras).toFixed(3)} µs per frame`);
 
 const layout = TOUCH_PRESETS[1].apply(defaultTouchLayout());
 const prefs = { runToggle: true, leftCast: true };

@@ -1,14 +1,18 @@
+import { expEventNotice } from '../arena/index.js';
 import { arenaEventsState } from '../catalogue/index.js';
-import { EventBanners, adminBanner, orbBanner, shrineBanner } from '../hud/index.js';
+import { EventBanners, adminBanner, hudSettings, orbBanner, shrineBanner } from '../hud/index.js';
+import { runningExpEvents } from '../menus/rules/index.js';
 import { makeElement } from '../shell/dom.js';
 import { FinaleNews } from './finale-news.js';
 
 /**
  * The match's event banners over the arena: a shrine falling or restored from nothing, an orb
  * captured, an administrator's announcement, a finale coming or starting (with its notice,
- * and the notice of its end). They listen to the session's combat, chat and arena events
- * beside the screen's own handling of them; finales are looked at again every 250 ms. In the
- * Classic interface the Classic display's toasts take their place.
+ * and the notice of its end), a change of the arena's experience event. They listen to the session's combat, chat and arena events
+ * beside the screen's own handling of them; finales and experience events are looked at again
+ * every 250 ms. In the
+ * Classic interface the Classic display's toasts take their place; on a phone's screen they
+ * are shown as notices.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  * @typedef {import('../hud/event-banner-texts.js').EventBanner} EventBanner
  */
@@ -16,6 +20,11 @@ import { FinaleNews } from './finale-news.js';
 const FINALE_EVERY_MS = 250;
 const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
 const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
+
+/** A touch screen below 900 by 600: a phone's. */
+function phoneScreen() {
+  return globalThis.matchMedia?.('(pointer: coarse)').matches === true && (window.innerWidth < 900 || window.innerHeight < 600);
+}
 
 /**
  * The administrator's banner of a chat line, or none: only the server's own lines that begin
@@ -35,6 +44,8 @@ export function adminLineBanner(line) {
 
 export class ArenaBanners {
   finalesAt = -Infinity;
+  /** @type {string | null} the arena's experience event as last seen; none before the first look */
+  expShown = null;
 
   /** @param {ArenaScreen} screen */
   constructor(screen) {
@@ -42,14 +53,21 @@ export class ArenaBanners {
     this.finales = new FinaleNews();
     this.box = makeElement('div.event-banners', { 'aria-live': 'polite' });
     this.banners = new EventBanners(this.box);
-    this.banners.sink = () => Boolean(screen.classicHud);
+    this.banners.sink = (banner) => {
+      if (screen.classicHud) return true;
+      if (!phoneScreen()) return false;
+      screen.lines.toast(banner.text, banner.mine ? 'warn' : '');
+      return true;
+    };
     screen.root.append(this.box);
     const { session } = screen;
     this.unlisten = [
       session.listen?.('combat', (/** @type {any} */ event) => this.combat(event)),
       session.listen?.('chat', (/** @type {any} */ line) => this.show(adminLineBanner(line))),
       session.listen?.('arenaEvents', () => this.finale()),
+      session.listen?.('ExpEvent', () => this.experienceEvent()),
     ];
+    this.experienceEvent();
   }
 
   /** @param {number} now the frame's time */
@@ -57,6 +75,25 @@ export class ArenaBanners {
     if (now - this.finalesAt < FINALE_EVERY_MS && now >= this.finalesAt) return;
     this.finalesAt = now;
     this.finale();
+    this.experienceEvent();
+  }
+
+  /** A change of the arena's experience event: "<event> experience here!" or its end, as a banner (a toast without banners). */
+  experienceEvent() {
+    const { session, listing } = this.screen;
+    const arenaId = listing?.id ?? 0;
+    let best = null;
+    for (const event of runningExpEvents(session.expEvent, Date.now())) {
+      if ((event.arenaId === 0 || event.arenaId === arenaId) && (!best || event.factor > best.factor)) best = event;
+    }
+    const key = best ? `${best.factor}|${best.label}` : '';
+    const first = this.expShown === null;
+    if (key === this.expShown) return;
+    this.expShown = key;
+    if (first) return;
+    const text = expEventNotice(best ? best.label || `${Math.round(best.factor * 100) / 100}×` : null);
+    if (this.screen.classicHud || !hudSettings.on('hud.banners')) this.screen.lines.toast(text, best ? 'good' : '');
+    else this.show({ text, team: 0, mine: false });
   }
 
   /** A finale's banner and notices, when its state changed. */

@@ -1,8 +1,9 @@
 import { BardEffects, SongNotes, SongNotices, readTouchSetting, songStatusLines, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
-import { Rumble, vibrationSettings } from '../input/index.js';
+import { Rumble, controllerMode, controllerModeOn, lowHealth, padMenuChoice, vibrationSettings } from '../input/index.js';
 import { bardSpell } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
+import { padNavigation } from '../shell/controller-mode-watch.js';
 import { prefStore } from '../shell/pref-store.js';
 import { AdminPanel } from './admin-panel.js';
 import { PadControlsPanel } from './pad-controls-panel.js';
@@ -34,6 +35,8 @@ const gamepads = () => (typeof navigator.getGamepads === 'function' ? navigator.
 export class ArenaFeatures {
   /** @type {{ theme: string, at: number } | null} */
   heardTheme = null;
+  /** @type {number[] | null} the spell keys the quick buttons were labelled from */
+  quickKeys = null;
   /** @type {string[]} the songs' status lines */
   songLines = [];
   /** @type {unknown[]} the two bars and the notice the lines were made from */
@@ -66,6 +69,7 @@ export class ArenaFeatures {
         return { enemyUnder: Boolean(target && !target.dead && target.team !== screen.team), assist: Boolean(session.rules?.aimAssist) };
       },
       openChat: () => screen.chatLine.open(),
+      showScoreboard: (on) => screen.panels.hold('touch', on),
       menuEntries: () => [
         { label: 'Config', run: () => screen.menu.toggleOptions() },
         { label: 'Leave arena', run: () => screen.leave('') },
@@ -90,14 +94,20 @@ export class ArenaFeatures {
     screen.lines.extras.rumble = (kind) => this.rumble(kind);
     this.pad = new PadPolling({
       input,
-      gated: () => this.admin.isOpen() || this.padPanel.isOpen(),
+      gated: (padMode) => this.admin.isOpen() || this.padPanel.isOpen() || (padMode && padNavigation.owns()),
+      controllerMode: () => controllerModeOn(controllerMode()),
+      resultsShown: () => !screen.classicHud && !screen.panels.results.hidden,
+      scrollBoard: (pixels) => screen.panels.scroll(pixels),
+      tipButton: () => screen.root.querySelector('.tip-card .tip-ok'),
+      lowHealth: () => lowHealth(session.vitals),
+      rumble: (kind) => this.rumble(kind),
       turnBy: (yaw) => {
         screen.movement.yaw += yaw;
       },
       act: (action) => screen.act(action),
       refreshHud: () => screen.refreshHud(performance.now(), true),
       selectSlot: (slot) => screen.selectSlot(slot),
-      openMenu: () => screen.menu.toggleOptions(),
+      openMenu: (padMode) => this.padMenu(padMode),
       togglePerspective: () => screen.setPerspective(!screen.view.cpu.perspective, true),
       notice: (text) => screen.lines.toast(text),
       connected: (text) => screen.lines.line(text, 'good', 'system'),
@@ -145,6 +155,17 @@ export class ArenaFeatures {
       },
     }, 'Gamepad');
     const extraEntries = [gamepadEntry];
+    if (controllerModeOn(controllerMode())) {
+      const chat = makeElement('button.menu-chat', {
+        type: 'button', role: 'menuitem', title: 'Chat (Enter)',
+        onclick: () => {
+          screen.menu.close();
+          screen.chatLine.open();
+        },
+      }, 'Chat');
+      screen.menu.list.insertBefore(chat, screen.menu.entries[1] ?? null);
+      screen.menu.entries.splice(1, 0, chat);
+    }
     if (screen.character?.class === BARD) {
       extraEntries.push(makeElement('button.menu-song-cycle', {
         type: 'button', role: 'menuitem', title: 'Keep one song playing and let the other rotate',
@@ -159,6 +180,7 @@ export class ArenaFeatures {
       menu.list.insertBefore(entry, menu.entries.at(-1) ?? null);
       menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, entry);
     }
+    this.giveBackPanels = padNavigation.arenaPanels(() => this.navPanel());
     this.bardEffects = new BardEffects(screen.spellArt);
     this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
     const build = screen.buildBoards;
@@ -190,6 +212,10 @@ export class ArenaFeatures {
 
   /** @param {number} seconds the frame's length */
   frame(seconds) {
+    if (this.touch.visible && this.quickKeys !== this.screen.spellKeys) {
+      this.quickKeys = this.screen.spellKeys;
+      this.touch.quick();
+    }
     this.pad.frame(seconds);
     this.padPanel.frame();
     this.touch.frame(seconds);
@@ -213,6 +239,38 @@ export class ArenaFeatures {
     seen[2] = notice;
     this.songLines = songStatusLines(this.songs.shown, notice);
     this.screen.hud.statusLines(this.songLines);
+  }
+
+  /**
+   * The controller's menu button: the ⚙ menu, or in controller mode the options when they can open.
+   * @param {boolean} padMode
+   */
+  padMenu(padMode) {
+    const { menu, classicHud } = this.screen;
+    const choice = padMenuChoice({
+      controllerMode: padMode, classic: Boolean(classicHud), optionsShown: !menu.settings.hidden && !menu.element.hidden, menuOpen: menu.isOpen(),
+    });
+    if (choice === 'options') menu.toggleOptions();
+    else menu.gear.click();
+  }
+
+  /**
+   * The arena's panel that the page's controller navigation moves in, or null while the
+   * match has the controller.
+   * @returns {import('../shell/pad-navigation.js').NavPanel | null}
+   */
+  navPanel() {
+    const { screen } = this;
+    if (this.padPanel.isOpen()) return { element: this.padPanel.element, back: () => this.padPanel.close() };
+    if (this.admin.isOpen()) return { element: this.admin.element, back: () => this.admin.close() };
+    if (this.touch.editor) return { element: this.touch.editor, back: () => this.touch.closeEditor(false) };
+    const songCycle = /** @type {HTMLElement | null} */ (screen.root.querySelector('.song-cycle'));
+    if (songCycle && !songCycle.hidden) return { element: songCycle, back: null };
+    if (!screen.panels.results.hidden) return { element: screen.panels.results, back: null };
+    if (screen.sheet.shown()) return { element: screen.sheet.element, back: () => screen.sheet.hide() };
+    if (screen.menu.isOpen()) return { element: screen.menu.list, back: () => screen.menu.close() };
+    if (screen.chatLine.typing()) return { element: screen.chatLine.element, back: null };
+    return null;
   }
 
   /**
@@ -292,13 +350,14 @@ export class ArenaFeatures {
    * @param {string} kind
    */
   rumble(kind) {
-    const controllerMode = prefStore.get('controllerMode') === '1' && prefStore.get('controllerBetaAllowed') !== '0';
+    const mode = controllerMode();
     const standardPad = [...(gamepads() ?? [])].some((pad) => pad?.connected !== false && pad?.mapping === STANDARD);
-    if (controllerMode && standardPad && prefStore.get('padRumble') === '1') this.padRumble.play(kind);
+    if (controllerModeOn(mode) && padNavigation.running && standardPad && mode.rumble) this.padRumble.play(kind);
     else if (this.touch.inHand) this.deviceRumble.play(kind);
   }
 
   dispose() {
+    this.giveBackPanels();
     window.removeEventListener('resize', this.relayout);
     this.touch.dispose();
     this.padPanel.dispose();

@@ -557,7 +557,7 @@ export class ArenaScreen {
       freeForAll: this.freeForAll(),
       minimapKey: minimap ? keyName(minimap) : '-',
       conquest: (this.listing?.mode ?? 0) === 0,
-      touch: false,
+      touch: this.features.touch.visible,
     });
     for (const line of lines) this.lines.system(line);
   }

@@ -1,12 +1,13 @@
 import { ClassicArenaHud, HudSettingsOverlay } from '../classic/hud/index.js';
 import { gameImageFrames } from '../classic/game-image-frames.js';
 import { ClassicKit } from '../classic/kit/index.js';
-import { pageSettingsRows } from '../classic/settings/index.js';
+import { pageSettingsRows, settingsLinks } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
 import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
 import { arenaLoadouts } from './classic-loadouts.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
+import { hasUnseen, openGuide, openWhatsNew } from '../pages/index.js';
 import { readySpell, sizedKeys } from '../menus/rules/index.js';
 import { className } from '../shell/character-classes.js';
 import { makeElement } from '../shell/dom.js';
@@ -187,6 +188,20 @@ export async function mountClassicHud(screen, given) {
     rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
+    // The guide and what's new open over the arena in place of the settings.
+    links: settingsLinks({
+      guide: (section) => {
+        hud.toggleSettings();
+        openGuide({ classic: true, section });
+      },
+      whatsNew: {
+        unseen: hasUnseen,
+        open: () => {
+          hud.toggleSettings();
+          openWhatsNew({ classic: true });
+        },
+      },
+    }),
   });
   const hud = new ClassicArenaHud({
     kit,

@@ -19,6 +19,8 @@ export class MatchPanels {
   boardAt = -Infinity;
   /** @type {{ dispose: () => void } | null} */
   shownResults = null;
+  /** @type {Set<string>} what holds the scoreboard open besides its key (the touch controls' TAB) */
+  holders = new Set();
   /** @type {any} the result on show */
   result = null;
 
@@ -42,7 +44,7 @@ export class MatchPanels {
 
   /** The scoreboard follows its key, redrawn a few times a second while held. @param {number} now */
   frame(now) {
-    const held = !this.screen.classicHud && this.screen.input.held('scoreboard');
+    const held = !this.screen.classicHud && (this.screen.input.held('scoreboard') || this.holders.size > 0);
     if (!held) {
       if (this.boardShown) {
         this.boardShown = false;
@@ -55,6 +57,17 @@ export class MatchPanels {
     this.boardAt = now;
     renderScoreboard(this.board, this.screen.session.match ?? null, scoreContext(this.screen));
     this.board.hidden = false;
+  }
+
+  /** Holds the scoreboard open for a source, or lets it go. @param {string} source @param {boolean} on */
+  hold(source, on) {
+    if (on) this.holders.add(source);
+    else this.holders.delete(source);
+  }
+
+  /** Scrolls a shown scoreboard. @param {number} pixels */
+  scroll(pixels) {
+    if (this.boardShown) this.board.scrollTop += pixels;
   }
 
   /** @param {any} result */

@@ -1,9 +1,10 @@
 import {
-  CALIBRATION_RESET, PAD_ACTIONS, PAD_RESET_DONE, PAD_RESET_QUESTION, PadCalibration, PadCapture, PadMemory, deadZones, mouseSettings,
+  CALIBRATION_RESET, PAD_ACTIONS, PAD_RESET_DONE, PAD_RESET_QUESTION, PadCalibration, PadCapture, PadMemory, controllerMode, deadZones, mouseSettings,
   padBindings, padButtonName, padCalibration, padInvertNotice, padInvertY, padKind, padLayoutLine, readPad, resetPadBindings,
-  savePadBindings, savePadCalibration, savePadInvertY,
+  saveControllerMode, savePadBindings, savePadCalibration, savePadInvertY,
 } from '../input/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
+import { deadZoneRows, vibrationRow } from './input-rows.js';
 
 /**
  * The gamepad side of the Controls panel: two boxes per action that take the next button
@@ -38,11 +39,24 @@ export class PadControlsPanel {
       savePadInvertY(this.invert.checked);
       this.#say(padInvertNotice(this.invert.checked));
     });
+    this.padMode = /** @type {HTMLInputElement} */ (makeElement('input', { type: 'checkbox', name: 'pad-mode' }));
+    this.padMode.addEventListener('change', () => {
+      saveControllerMode({ chosen: this.padMode.checked });
+      this.#say(this.padMode.checked ? 'Controller mode on: the gamepad moves through menus and panels.' : 'Controller mode off.');
+    });
+    this.rumble = /** @type {HTMLInputElement} */ (makeElement('input', { type: 'checkbox', name: 'pad-rumble' }));
+    this.rumble.addEventListener('change', () => {
+      saveControllerMode({ rumble: this.rumble.checked });
+      this.#say(this.rumble.checked ? 'The gamepad vibrates in controller mode.' : 'No gamepad vibration.');
+    });
     const button = (/** @type {string} */ label, /** @type {() => void} */ run) => makeElement('button.pad-action', { type: 'button', onclick: run }, label);
     this.element = makeElement('div.pad-controls', { hidden: true, role: 'dialog', 'aria-label': 'Gamepad' },
       makeElement('div.pad-head', makeElement('h2', 'Gamepad'), makeElement('button.pad-close', { type: 'button', onclick: () => this.close() }, '×')),
       this.layoutLine, this.rows,
       makeElement('label', this.invert, ' Invert look (push up to look down)'),
+      makeElement('label', this.padMode, ' Controller mode (menus and panels with the gamepad)'),
+      makeElement('label', this.rumble, ' Vibrate the gamepad (controller mode)'),
+      makeElement('div.pad-feel', vibrationRow(), ...deadZoneRows()),
       makeElement('div.pad-buttons',
         button('Calibrate right stick', () => this.#say(this.calibration.start(this.#read(), this.parts.now()).message)),
         button('Reset calibration', () => this.#resetCalibration()),
@@ -58,6 +72,11 @@ export class PadControlsPanel {
   open() {
     this.element.hidden = false;
     this.invert.checked = padInvertY(mouseSettings().invertY);
+    const mode = controllerMode();
+    this.padMode.checked = mode.chosen;
+    this.padMode.disabled = !mode.allowed;
+    this.padMode.title = mode.allowed ? '' : 'Not offered by the server at the moment';
+    this.rumble.checked = mode.rumble;
     this.#rows();
     this.previous = null;
   }

@@ -4,6 +4,8 @@ import {
 } from '../arena/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
+import { vibrationRow } from './input-rows.js';
+import { touchSettingsPanel } from './touch-settings.js';
 
 /**
  * The on-screen controls of a touch screen: a movement stick under the left thumb, a look
@@ -19,6 +21,7 @@ import { prefStore } from '../shell/pref-store.js';
  * @property {(slot: number) => string | null} slotName the spell in a slot
  * @property {() => { enemyUnder: boolean, assist: boolean }} aim
  * @property {() => void} openChat
+ * @property {(on: boolean) => void} showScoreboard shows or hides the scoreboard
  * @property {() => { label: string, run: () => void }[]} menuEntries the arena's own menu entries
  * @property {() => number} now milliseconds
  */
@@ -38,6 +41,7 @@ export class TouchControls {
   editing = false;
   runOn = false;
   crouchOn = false;
+  scoreboardOn = false;
   /** @type {Map<string, number>} code to the fingers holding it */
   #holds = new Map();
   /** @type {Set<string>} the codes this module put in the input's set */
@@ -49,6 +53,8 @@ export class TouchControls {
   #presses = new Map();
   /** @type {HTMLElement | null} */
   editor = null;
+  /** @type {HTMLElement | null} */
+  settings = null;
 
   /** @param {TouchParts} parts */
   constructor(parts) {
@@ -69,6 +75,7 @@ export class TouchControls {
     this.top = makeElement('div.tc-top',
       makeElement('button.tc-bias', { type: 'button', title: 'How the shrine or pool here stands', onclick: () => parts.act('bias') }, 'B'),
       makeElement('button.tc-chat', { type: 'button', onclick: () => parts.openChat() }, 'CHAT'),
+      makeElement('button.tc-tab', { type: 'button', title: 'Scoreboard (tap again to hide it)', onclick: () => this.toggleScoreboard() }, 'TAB'),
       makeElement('button.tc-menu-button', { type: 'button', 'aria-label': 'Menu', onclick: () => this.toggleMenu() }, '☰'));
     this.portrait = makeElement('div.tc-portrait', { hidden: true },
       makeElement('p', 'Turn your device sideways to play.'),
@@ -107,6 +114,7 @@ export class TouchControls {
     this.stick.moving = false;
     this.look.pointer = -1;
     this.crouchOn = false;
+    if (this.scoreboardOn) this.toggleScoreboard();
     this.base.hidden = true;
     for (const button of Object.values(this.buttons)) button.classList.remove('held');
     this.apply(this.parts.input.touchKeys);
@@ -219,6 +227,12 @@ export class TouchControls {
     this.relayout();
   }
 
+  /** TAB: the scoreboard shows until it is tapped again. */
+  toggleScoreboard() {
+    this.scoreboardOn = !this.scoreboardOn;
+    this.parts.showScoreboard(this.scoreboardOn);
+  }
+
   toggleMenu() {
     if (!this.menuList.hidden) {
       this.menuList.hidden = true;
@@ -232,7 +246,11 @@ export class TouchControls {
     }, label);
     const phone = innerWidth <= 560 || innerHeight <= 560;
     clearChildren(this.menuList).append(
-      ...(phone ? [entry('Write a message', () => this.parts.openChat()), entry('Shrine or pool', () => this.parts.act('bias'))] : []),
+      ...(phone ? [
+        entry('Write a message', () => this.parts.openChat()),
+        entry('Scoreboard', () => this.toggleScoreboard()),
+        entry('Shrine or pool', () => this.parts.act('bias')),
+      ] : []),
       ...this.parts.menuEntries().map(({ label, run }) => entry(label, run)),
       entry('Edit touch layout', () => this.openEditor()),
       entry('Close', () => {}));
@@ -272,13 +290,36 @@ export class TouchControls {
     this.editor = makeElement('div.tc-editor', { role: 'dialog', 'aria-label': 'Edit touch layout' },
       makeElement('p', 'Drag a control to move it; it keeps to the nearest corner.'), ...rows, ...quick, makeElement('div', ...presets),
       makeElement('div.tc-editor-buttons',
+        makeElement('button.tc-open-settings', { type: 'button', onclick: () => this.openSettings() }, 'Touch settings'),
         makeElement('button.tc-save', { type: 'button', onclick: () => this.closeEditor(true) }, 'Save'),
         makeElement('button.tc-cancel', { type: 'button', onclick: () => this.closeEditor(false) }, 'Cancel')));
     this.element.append(this.editor);
   }
 
+  /** The touch preferences, over the editor; each change is stored and laid out at once. */
+  openSettings() {
+    this.settings?.remove();
+    this.settings = makeElement('div.tc-settings-box',
+      touchSettingsPanel(this.prefs, (changes) => this.setPrefs(changes), () => this.closeSettings()), vibrationRow());
+    (this.editor ?? this.element).append(this.settings);
+  }
+
+  closeSettings() {
+    this.settings?.remove();
+    this.settings = null;
+  }
+
+  /** @param {Partial<import('../arena/touch-prefs.js').TouchPrefs>} changes */
+  setPrefs(changes) {
+    this.prefs = readTouchPrefs(JSON.stringify({ ...this.prefs, ...changes }));
+    prefStore.set(PREFS_KEY, JSON.stringify(this.prefs));
+    this.relayout();
+    this.quick();
+  }
+
   /** @param {boolean} [save] */
   closeEditor(save = false) {
+    this.closeSettings();
     if (!this.editing) return;
     this.editing = false;
     this.element.classList.remove('tc-editing');

@@ -24,4 +24,6 @@ export { CALIBRATION_RESET, PadCalibration } from './pad-calibration.js';
 export {
   PAD_RESET_DONE, PAD_RESET_QUESTION, PadCapture, padConnectedLine, padInvertNotice, padLayoutLine,
 } from './pad-capture.js';
+export { changedControllerMode, controllerModeCodec, controllerModeOn } from './controller-mode.js';
+export { boardScroll, focusStep, lowHealth, padMenuChoice, tipCardButton } from './pad-mode.js';
 export * from './settings.js';

@@ -1,3 +1,4 @@
+import { changedControllerMode, controllerModeCodec } from './controller-mode.js';
 import { DEFAULT_DEAD_ZONES, changedDeadZones, deadZonesCodec } from './dead-zones.js';
 import { KeyBindings } from './key-bindings.js';
 import { changedMouseSettings, mouseSettingsCodec } from './mouse-look.js';
@@ -9,7 +10,7 @@ import { storedSwitch, switchText } from './stored-values.js';
 /**
  * Every setting of the arena's input over one settings store: the key bindings and look keys,
  * the mouse, the stick dead zones, vibration, the autocast and wheel-spell switches, and the
- * controller's bindings, calibrations and look inversion.
+ * controller's bindings, calibrations and look inversion, and controller mode.
  * @typedef {import('./stored-setting.js').Prefs} Prefs
  * @typedef {{ autocast: boolean, wheelSpells: boolean }} SpellSwitches
  */
@@ -48,6 +49,7 @@ export function createInputSettings(prefs) {
   const zones = new StoredSetting(prefs, frozen(deadZonesCodec));
   const vibration = new StoredSetting(prefs, frozen(vibrationCodec));
   const switches = new StoredSetting(prefs, frozen(spellSwitchesCodec));
+  const controller = new StoredSetting(prefs, frozen(controllerModeCodec));
   return Object.freeze({
     ...createPadSettings(prefs),
     bindings: () => keys.bindings(),
@@ -81,5 +83,10 @@ export function createInputSettings(prefs) {
       autocast: 'autocast' in changes ? changes.autocast === true : before.autocast,
       wheelSpells: 'wheelSpells' in changes ? changes.wheelSpells === true : before.wheelSpells,
     })),
+
+    controllerMode: () => controller.get(),
+    saveControllerMode: saverOf(controller, changedControllerMode),
+    /** @type {typeof controller.subscribe} */
+    onControllerModeChange: (listener) => controller.subscribe(listener),
   });
 }

@@ -29,4 +29,7 @@ export const {
   savePadInvertY,
   padCalibration,
   savePadCalibration,
+  controllerMode,
+  saveControllerMode,
+  onControllerModeChange,
 } = createInputSettings(prefStore);

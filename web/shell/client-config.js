@@ -1,6 +1,6 @@
 /**
- * The server's client configuration ("/api/client-config"): who is offered the GPU renderer
- * and how other players' movement is smoothed. Until an answer comes, the GPU renderer is
+ * The server's client configuration ("/api/client-config"): who is offered the GPU renderer,
+ * how other players' movement is smoothed and whether controller mode is allowed. Until an answer comes, the GPU renderer is
  * offered to everyone and there is no smoothing; a slow, failed or malformed answer keeps
  * what is known.
  *
@@ -23,11 +23,14 @@ export function createClientConfig({ fetch: fetchFn = (...args) => globalThis.fe
   let offer = 'everyone';
   /** @type {RemoteSmoothing} */
   let remote = { enabled: false };
+  /** @type {boolean | null} */
+  let controllerBeta = null;
 
   /** @param {unknown} answer */
   const take = (answer) => {
     if (typeof answer !== 'object' || answer === null) return;
     const record = /** @type {Record<string, unknown>} */ (answer);
+    if (typeof record.controllerBeta === 'boolean') controllerBeta = record.controllerBeta;
     if (!OFFERS.includes(/** @type {string} */ (record.gpuDefault))) return;
     offer = /** @type {GpuOffer} */ (record.gpuDefault);
     /** @type {RemoteSmoothing} */
@@ -58,6 +61,8 @@ export function createClientConfig({ fetch: fetchFn = (...args) => globalThis.fe
     gpuOffer: () => offer,
     /** @returns {RemoteSmoothing} */
     remoteSmoothing: () => ({ ...remote }),
+    /** Whether the server allows controller mode; null until an answer said. @returns {boolean | null} */
+    controllerBeta: () => controllerBeta,
   };
 }
 
@@ -66,3 +71,4 @@ const pageConfig = createClientConfig();
 export const fetchClientConfig = () => pageConfig.fetchClientConfig();
 export const gpuOffer = () => pageConfig.gpuOffer();
 export const remoteSmoothing = () => pageConfig.remoteSmoothing();
+export const controllerBeta = () => pageConfig.controllerBeta();

@@ -26,6 +26,7 @@ import { gameFiles } from '../gamefiles/index.js';
 import { StartBackdrop } from './backdrop.js';
 import { BuildWatch } from './build-watch.js';
 import { connectionReporter } from './connection-report.js';
+import { watchControllerMode } from './controller-mode-watch.js';
 import { classicMenus, makeClassicMenus } from './classic-menus.js';
 import { buildReport, installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
@@ -259,6 +260,7 @@ screenHooks.after.push(() => {
   reporter.changed();
 });
 installF10Switch();
+watchControllerMode();
 let lookBefore = menuLook();
 onInterfaceModeChange(() => {
   reporter.changed();

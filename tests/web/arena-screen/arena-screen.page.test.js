@@ -389,12 +389,13 @@ test('the short entry joins through the session, loads the arena and starts the 
   const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
   await page.addInitScript(pageWatches, { breakGpu: false });
   await carryGameSocket(page, server.wsOrigin);
-  // The page's own modules, served under its origin, run beside the built page.
+  // The page's own modules (and the data they import), served under its origin, run beside the built page.
   const modules = '/__arena-under-test/';
   await page.route(`${browserOrigin}${modules}**`, (route) => {
     const name = normalize(new URL(route.request().url()).pathname.slice(modules.length));
-    if (name.startsWith('..') || !name.endsWith('.js')) return route.fulfill({ status: 404, body: '' });
-    return route.fulfill({ status: 200, contentType: 'text/javascript', body: readFileSync(join(root, 'web', name)) });
+    if (name.startsWith('..') || !/\.(js|json)$/.test(name)) return route.fulfill({ status: 404, body: '' });
+    const contentType = name.endsWith('.json') ? 'application/json' : 'text/javascript';
+    return route.fulfill({ status: 200, contentType, body: readFileSync(join(root, 'web', name)) });
   });
   await page.goto(`${browserOrigin}/?diag=1`);
   await page.locator('input[name="username"]').waitFor();

@@ -185,6 +185,19 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       await page.keyboard.press('F1');
       await pressRegion(page, 'settings-back');
       assert.equal(await open(), false, 'Back closes it');
+
+      // The view is lower than 340: "Arena types" stands at the top left; it opens the guide, whose presses are its own.
+      await page.keyboard.press('F1');
+      await repaint();
+      const aside = await page.evaluate(() => globalThis.cvClassicSettings.controls.get('Arena types'));
+      assert.ok(aside.x < view.x + 40 && aside.y < view.y + 30, `"Arena types" at the top left: ${JSON.stringify(aside)}`);
+      const line = await page.evaluate(() => ['How to play', 'Controls'].map((label) => globalThis.cvClassicSettings.controls.get(label).y));
+      assert.ok(line.every((y) => y > view.y + view.h - 40), 'the other links in the link line');
+      await pressRegion(page, 'settings-link-2');
+      await page.locator('.guide[role="dialog"]').waitFor({ timeout: 10000 });
+      assert.equal(await open(), false, 'the settings make way for the guide');
+      await page.locator('.guide .g-close').click();
+      await page.locator('.guide[role="dialog"]').waitFor({ state: 'detached', timeout: 10000 });
       await page.evaluate(() => localStorage.removeItem('cv.hud.hitMarker'));
 
       await page.keyboard.press('F1');

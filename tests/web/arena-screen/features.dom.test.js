@@ -176,10 +176,13 @@ test('the rotation opens only at level 15 in team arenas, and refuses a pinned s
   assert.equal(document.querySelector('.song-cycle'), null);
 });
 
-function pad(list) {
+function pad(list, { controllerMode = false, resultsShown = false, lowHealth = false } = {}) {
   const acted = [];
   const notices = [];
   const connected = [];
+  const scrolled = [];
+  const gates = [];
+  const tip = { clicks: 0, click() { this.clicks += 1; } };
   let gated = false;
   let yaw = 0;
   const input = {
@@ -188,18 +191,27 @@ function pad(list) {
   };
   const polling = new PadPolling({
     input,
-    gated: () => gated,
+    gated: (padMode) => {
+      gates.push(padMode);
+      return gated;
+    },
+    controllerMode: () => controllerMode,
+    resultsShown: () => resultsShown,
+    scrollBoard: (pixels) => scrolled.push(pixels),
+    tipButton: () => tip,
+    lowHealth: () => lowHealth,
+    rumble: (kind) => acted.push(`rumble ${kind}`),
     turnBy: (turn) => { yaw += turn; },
     act: (action) => acted.push(action),
     refreshHud() {},
     selectSlot: (slot) => acted.push(`slot ${slot}`),
-    openMenu: () => acted.push('menu'),
+    openMenu: (padMode) => acted.push(padMode ? 'options' : 'menu'),
     togglePerspective() {},
     notice: (text) => notices.push(text),
     connected: (text) => connected.push(text),
     getGamepads: () => list.pads,
   });
-  return { polling, input, acted, notices, connected, gate: (on) => { gated = on; }, yaw: () => yaw };
+  return { polling, input, acted, notices, connected, scrolled, gates, tip, gate: (on) => { gated = on; }, yaw: () => yaw };
 }
 
 const gamepad = ({ axes = [0, 0, 0, 0], down = [] } = {}) => ({
@@ -234,6 +246,49 @@ test('the stick walks, buttons act on their edges, and a gate swallows a held bu
   list.pads = [];
   polling.frame(0.016);
   assert.equal(input.pad, null);
+});
+
+test('a held scoreboard takes the right stick to scroll; the results panel stops the look', () => {
+  const list = { pads: [gamepad()] };
+  const board = pad(list);
+  board.polling.frame(0.1);
+  list.pads = [gamepad({ axes: [0, 0, 0.9, 0.5], down: [3] })];
+  board.polling.frame(0.1);
+  assert.equal(board.input.pad.held.scoreboard, true);
+  assert.deepEqual(board.scrolled, [45]);
+  assert.equal(board.yaw(), 0, 'the view stays while the board is held');
+  list.pads = [gamepad({ axes: [0, 0, 0.9, 0.2] })];
+  board.polling.frame(0.1);
+  assert.equal(board.input.pad.held.scoreboard, false);
+  assert.deepEqual(board.scrolled, [45]);
+  assert.ok(board.yaw() > 0, 'released, the stick looks again');
+
+  const results = pad({ pads: [gamepad({ axes: [0, 0, 0.9, 0.9] })] }, { resultsShown: true });
+  results.polling.frame(0.1);
+  results.polling.frame(0.1);
+  assert.equal(results.yaw(), 0);
+});
+
+test('controller mode with a standard pad: the options, a free stick button presses the tip card, low health vibrates', () => {
+  const list = { pads: [gamepad()] };
+  const mode = pad(list, { controllerMode: true, lowHealth: true });
+  mode.polling.frame(0.016);
+  list.pads = [gamepad({ down: [9, 11] })];
+  mode.polling.frame(0.016);
+  assert.deepEqual(mode.acted, ['options', 'rumble lowHealth']);
+  assert.equal(mode.tip.clicks, 1);
+  mode.polling.frame(0.016);
+  assert.equal(mode.tip.clicks, 1, 'held, no second press');
+  assert.deepEqual(mode.gates.slice(-1), [true]);
+
+  const nonStandard = { pads: [{ ...gamepad(), mapping: '' }] };
+  const plain = pad(nonStandard, { controllerMode: true, lowHealth: true });
+  plain.polling.frame(0.016);
+  nonStandard.pads = [{ ...gamepad({ down: [9, 11] }), mapping: '' }];
+  plain.polling.frame(0.016);
+  assert.deepEqual(plain.acted, ['menu'], 'a pad the browser does not map plays the plain way');
+  assert.equal(plain.tip.clicks, 0);
+  assert.deepEqual(plain.gates.slice(-1), [false]);
 });
 
 test('the gamepad panel binds the next button pressed and reports whom it was taken from', async () => {

@@ -45,10 +45,10 @@ function fakeSession(fields = {}) {
 }
 
 describe('event banners', () => {
-  function bannerScreen({ classic = false } = {}) {
+  function bannerScreen({ classic = false, fields = {} } = {}) {
     const root = document.createElement('div');
     document.body.append(root);
-    const session = fakeSession();
+    const session = fakeSession(fields);
     const toasts = [];
     const screen = {
       root, session, team: 2, classicHud: classic ? {} : null, lines: { toast: (text, kind) => toasts.push([text, kind]) },
@@ -101,6 +101,50 @@ describe('event banners', () => {
     banners.frame(600);
     assert.deepEqual(toasts, [['The moon turns red... the FINALE is coming: a Blood Moon!', 'warn'], ['The Blood Moon sets: the finale is over.', 'good']]);
     banners.dispose();
+  });
+
+  test('a change of the arena\'s experience event is a banner; the one running at the start is not told', () => {
+    const later = Math.floor(Date.now() / 1000) + 600;
+    const { banners, session, root, toasts } = bannerScreen();
+    session.expEvent = null;
+    banners.experienceEvent();
+    session.expEvent = { multiplier: 2, arenaId: 0, endsAt: later, arenaName: '', label: 'Double', pct: 0 };
+    session.raise('ExpEvent', session.expEvent);
+    banners.frame(0);
+    assert.deepEqual(texts(root), ['Double experience here!']);
+    prefStore.set('hud.banners', '0');
+    try {
+      session.expEvent = null;
+      session.raise('ExpEvent', null);
+      assert.deepEqual(toasts, [['The experience event is over', '']], 'without banners, a toast');
+    } finally {
+      prefStore.set('hud.banners', '1');
+    }
+    banners.dispose();
+    const again = bannerScreen({ fields: { expEvent: { multiplier: 3, arenaId: 0, endsAt: later, arenaName: '', label: '', pct: 0 } } });
+    again.banners.frame(0);
+    assert.deepEqual(texts(again.root), [], 'running since before the screen: not told');
+    again.session.expEvent = { ...again.session.expEvent, multiplier: 4 };
+    again.session.raise('ExpEvent', again.session.expEvent);
+    assert.deepEqual(texts(again.root), ['4× experience here!']);
+    again.banners.dispose();
+  });
+
+  test('on a phone\'s screen a banner is shown as a notice', () => {
+    const matchMedia = globalThis.matchMedia;
+    const width = window.innerWidth;
+    globalThis.matchMedia = () => ({ matches: true });
+    window.innerWidth = 800;
+    try {
+      const { banners, session, root, toasts } = bannerScreen();
+      session.raise('combat', { type: 'shrine', team: 2, amount: 156, bias: 0, playerId: 7 });
+      assert.deepEqual(texts(root), []);
+      assert.deepEqual(toasts, [['Your Order shrine has fallen', 'warn']]);
+      banners.dispose();
+    } finally {
+      globalThis.matchMedia = matchMedia;
+      window.innerWidth = width;
+    }
   });
 
   test('under the Classic display no banner is added', () => {

@@ -68,6 +68,20 @@ test('the scoreboard shows while its key is held, with the names as text', () =>
   assert.equal(panels.board.hidden, true);
 });
 
+test('the touch controls hold the scoreboard open without its key; a shown board scrolls', () => {
+  const { panels } = fakeScreen();
+  panels.scroll(50);
+  assert.equal(panels.board.scrollTop, 0, 'a hidden board does not scroll');
+  panels.hold('touch', true);
+  panels.frame(0);
+  assert.equal(panels.board.hidden, false);
+  panels.scroll(30);
+  assert.equal(panels.board.scrollTop, 30);
+  panels.hold('touch', false);
+  panels.frame(16);
+  assert.equal(panels.board.hidden, true);
+});
+
 test('the match end opens the results; the tavern button leaves, staying closes them', () => {
   const { panels, listeners, ends } = fakeScreen();
   assert.equal(panels.results.hidden, true);

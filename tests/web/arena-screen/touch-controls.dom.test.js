@@ -31,6 +31,7 @@ function controls() {
     slotName: (slot) => ['Spark', 'A very long spell name indeed'][slot] ?? null,
     aim: () => ({ enemyUnder: false, assist: false }),
     openChat: () => acted.push('chat'),
+    showScoreboard: (on) => acted.push(`scoreboard ${on}`),
     menuEntries: () => [{ label: 'Config', run: () => acted.push('config') }],
     now: () => clock,
   });
@@ -127,6 +128,46 @@ test('DUCK toggles, JUMP holds, USE presses; hiding releases everything', () => 
   assert.deepEqual(acted, ['use']);
   touch.setVisible(false);
   assert.deepEqual([...input.touchKeys], ['KeyQ']);
+  touch.dispose();
+});
+
+test('TAB shows the scoreboard until tapped again; on a phone the menu has it too; hiding lets it go', () => {
+  const { touch, acted } = controls();
+  const tab = touch.top.querySelector('.tc-tab');
+  tab.click();
+  tab.click();
+  assert.deepEqual(acted, ['scoreboard true', 'scoreboard false']);
+  const [width, height] = [globalThis.innerWidth, globalThis.innerHeight];
+  globalThis.innerWidth = 540;
+  globalThis.innerHeight = 400;
+  try {
+    touch.toggleMenu();
+    const labels = [...touch.menuList.querySelectorAll('button')].map((entry) => entry.textContent);
+    assert.deepEqual(labels, ['Write a message', 'Scoreboard', 'Shrine or pool', 'Config', 'Edit touch layout', 'Close']);
+    touch.menuList.querySelectorAll('button')[1].click();
+    assert.equal(touch.menuList.hidden, true);
+    touch.setVisible(false);
+    assert.deepEqual(acted.slice(2), ['scoreboard true', 'scoreboard false']);
+  } finally {
+    globalThis.innerWidth = width;
+    globalThis.innerHeight = height;
+    touch.dispose();
+  }
+});
+
+test('the editor\'s touch settings store the preferences and lay the controls out again', () => {
+  const { touch } = controls();
+  assert.equal(touch.buttons.run.classList.contains('tc-off'), true, 'RUN shows only with its toggle');
+  touch.openEditor();
+  touch.editor.querySelector('.tc-open-settings').click();
+  const toggle = touch.editor.querySelector('input[name="touch-runToggle"]');
+  toggle.checked = true;
+  toggle.dispatchEvent(new Event('change'));
+  assert.equal(touch.buttons.run.classList.contains('tc-off'), false);
+  assert.equal(JSON.parse(localStorage.getItem('cv.touch.prefs')).runToggle, true);
+  touch.editor.querySelector('.tc-settings-done').click();
+  assert.equal(touch.editor.querySelector('.tc-settings'), null);
+  touch.closeEditor(false);
   touch.dispose();
 });
 

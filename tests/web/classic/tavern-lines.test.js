@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { detailTitle, pinnedLine, rosters, rowFlags, rowName, ruleLines, whoJoinCard } from '../../../web/classic/screens/tavern-lines.js';
-import { wherePlace } from '../../../web/classic/screens/tavern-screen.js';
+import { modeName, wherePlace } from '../../../web/classic/screens/tavern-screen.js';
 
 const NOW = Date.UTC(2026, 11, 31, 12, 0, 0);
 const listing = (fields = {}) => ({
@@ -25,6 +25,11 @@ describe('rows and titles', () => {
   test('the flags of no Druid bots, no Bard bots and no shrine bias', () => {
     assert.equal(rowFlags(listing()), '');
     assert.equal(rowFlags(listing({ noDruidBots: true, noBardBots: true, noShrineBias: true })), ' NDB NBB NS');
+  });
+
+  test('the mode column by the match modes\' numbers; a rotation says so', () => {
+    assert.deepEqual([0, 1, 2, 3, 4, 6, 9].map((mode) => modeName(listing({ mode }))), ['Conquest', 'Capture', 'Two teams', 'FFA', 'Deathmatch', 'Custom', 'Mode 9']);
+    assert.equal(modeName(listing({ mode: 0, flags: { rotation: true } })), 'Rotation');
   });
 
   test('the who list places: the tavern, the study and an arena', () => {

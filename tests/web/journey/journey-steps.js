@@ -26,6 +26,7 @@ export const regionMiddle = async (id) => {
   const box = stage.toClient(stage.regions.find((region) => region.id === id).rect);
   return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
 };
+
 const BOT_BIRCH = 22;
 
 /** Two Magician lists, the first spell a projectile the fake's match answers. */
@@ -312,9 +313,9 @@ const MODERN_SCREENS = [
   },
 ];
 
-/** Waits until the arena screen's lines hold a text. @param {import('./journey-run.js').Driver} ui @param {string} text */
-function arenaLine(ui, text) {
-  return ui.until((wanted) => globalThis.cvArena?.state().lines.some((line) => line.includes(wanted)), text, `the arena line "${text}"`);
+/** Waits until the Classic HUD's chat shows a line of the arena. @param {import('./journey-run.js').Driver} ui @param {string} text */
+function hudChatLine(ui, text) {
+  return ui.until((wanted) => globalThis.cvClassicArena?.chatRows().some((row) => row.includes(wanted)), text, `the HUD's chat line "${text}"`);
 }
 
 const CLASSIC_PANELS = ['feats-modal', 'quests-modal', 'chronicle-modal'];
@@ -437,7 +438,7 @@ export function classicSteps(mode) {
         await ui.region('tavern-enter');
       },
     },
-    enterStep((ui) => ui.press('tavern-enter'), (ui) => arenaLine(ui, 'Entered Fort Caldera as Chaos.')),
+    enterStep((ui) => ui.press('tavern-enter'), (ui) => hudChatLine(ui, 'Entered Fort Caldera as Chaos.')),
     MOVE,
     {
       name: 'settings',
@@ -474,7 +475,7 @@ export function classicSteps(mode) {
         await ui.key('KeyF');
         assert.equal((await cast).spellId, 1);
         await ui.until(() => window.__markers.includes('hit'), null, 'the hit marker shows');
-        await arenaLine(ui, 'You killed Bot Birch with Spark!');
+        await hudChatLine(ui, 'You killed Bot Birch with Spark!');
         mark('kill');
       },
     },

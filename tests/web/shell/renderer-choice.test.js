@@ -127,6 +127,23 @@ describe('client configuration', () => {
     for (let i = 0; i < 5; i++) assert.equal(await config.fetchClientConfig(), 'off');
     assert.deepEqual(config.remoteSmoothing(), { enabled: false, maxDelayMs: 90 });
   });
+
+  test('controller mode\'s allowance: unknown until a boolean "controllerBeta" comes, which then stays', async () => {
+    const { fetch } = answering(
+      { body: { gpuDefault: 'everyone', controllerBeta: 'yes' } },
+      { body: { controllerBeta: false } },
+      { body: { gpuDefault: 'off' } },
+      new TypeError('fetch failed'),
+    );
+    const config = createClientConfig({ fetch });
+    await config.fetchClientConfig();
+    assert.equal(config.controllerBeta(), null);
+    await config.fetchClientConfig();
+    assert.equal(config.controllerBeta(), false, 'taken even from an answer without a renderer offer');
+    await config.fetchClientConfig();
+    await config.fetchClientConfig();
+    assert.equal(config.controllerBeta(), false);
+  });
 });
 
 describe('the renderer setting and the hardware hint', () => {

@@ -783,11 +783,13 @@ export class ClassicArenaHud {
 
   /**
    * Presses go through to the page below unless a region of the HUD takes them (or the
-   * results or the settings cover the screen).
+   * results or the settings cover the screen); a dialog over the HUD keeps its own.
    * @param {PointerEvent} event
    */
   #capturePress(event) {
     if (event.button !== 0 || document.pointerLockElement || event.target instanceof HTMLInputElement) return;
+    // A dialog over the HUD (the guide) keeps its presses.
+    if (event.target instanceof Element && event.target.closest('[role="dialog"]')) return;
     const point = this.stage.toLocal(event.clientX, event.clientY);
     if (!point) return;
     const regions = this.stage.regions;

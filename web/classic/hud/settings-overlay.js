@@ -14,12 +14,12 @@ import { ClassicSettingsPage } from '../settings/settings-page.js';
 export class HudSettingsOverlay {
   /**
    * @param {import('../kit/classic-kit.js').ClassicKit} kit
-   * @param {{ rows: () => SettingRow[], close: () => void, leave: () => void }} parts
+   * @param {{ rows: () => SettingRow[], close: () => void, leave: () => void, links?: import('../settings/settings-page.js').PageLink[] }} parts
    */
-  constructor(kit, { rows, close, leave }) {
+  constructor(kit, { rows, close, leave, links = [] }) {
     this.kit = kit;
     this.page = new ClassicSettingsPage(kit, {
-      rows, close, panel: { x: 0, y: 0, w: 640, h: 480 }, actions: [{ label: 'Leave arena', run: leave }], background: false,
+      rows, close, links, panel: { x: 0, y: 0, w: 640, h: 480 }, actions: [{ label: 'Leave arena', run: leave }], background: false,
     });
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;

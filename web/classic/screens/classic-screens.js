@@ -2,6 +2,7 @@ import { CHARMAN_TEXTURES, ClassicManagerScreen } from '../character/manager-scr
 import { CREATE_TEXTURES, ClassicCreateScreen } from '../character/create-screen.js';
 import { ClassicKit, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicStage } from '../stage/classic-stage.js';
+import { settingsLinks } from '../settings/settings-links.js';
 import { ClassicSettingsPage } from '../settings/settings-page.js';
 import { wideTavern } from '../settings/wide-tavern.js';
 import { clickRegions } from './click-regions.js';
@@ -239,16 +240,7 @@ export class ClassicScreens {
 
   /** The links under the settings list: what's new, the guide, its arena types and the controls. */
   settingsLinks() {
-    const { guide, whatsNew } = this.host;
-    /** @type {import('../settings/settings-page.js').PageLink[]} */
-    const links = [];
-    if (whatsNew) links.push({ label: () => (whatsNew.unseen() ? "What's new (new)" : "What's new"), run: () => whatsNew.open() });
-    if (guide) {
-      links.push({ label: 'How to play', run: () => guide() });
-      links.push({ label: 'Arena types', run: () => guide('arena-types'), cornerWhenLow: true });
-      links.push({ label: 'Controls', run: () => guide('controls') });
-    }
-    return links;
+    return settingsLinks(this.host);
   }
 
   /**

@@ -22,7 +22,8 @@ import { detailTitle, pinnedLine, rosters, rowFlags, rowName, ruleLines, whoJoin
  * @typedef {import('../../session/arena-list.js').ArenaListing} ArenaListing
  */
 
-const MODE_NAMES = ['Team', 'Conquest', 'Capture', 'FFA', 'Rotation'];
+/** The match modes by number (Conquest 0, capture the flag 1, two teams 2, free for all 3, deathmatch 4, custom 6), short for the list's column. */
+const MODE_NAMES = ['Conquest', 'Capture', 'Two teams', 'FFA', 'Deathmatch', '', 'Custom'];
 const CHAT_PAGE = 5;
 const STATUS_MS = 4000;
 const WHEEL_CHAT = 2;
@@ -32,7 +33,7 @@ const RULES = { x: 330, y: 71, width: 112, bottom: 250 };
 const EXTRAS_AT = { right: 450, y: 457 };
 
 /** @param {ArenaListing} listing */
-const modeName = (listing) => MODE_NAMES[listing.mode] ?? `Mode ${listing.mode}`;
+export const modeName = (listing) => (listing.flags?.rotation ? 'Rotation' : MODE_NAMES[listing.mode] || `Mode ${listing.mode}`);
 /** @param {any} client @param {number} id */
 const playersIn = (client, id) => (client.online ?? []).filter((/** @type {any} */ player) => player.where === id);
 
@@ -255,7 +256,7 @@ export class ClassicTavernScreen {
     paint.text('Num', FONT.small, INK.normal, headers.number, y);
     paint.text('Name', FONT.small, INK.normal, columns.name, y);
     paint.text('Level', FONT.small, INK.normal, columns.level, y);
-    paint.text('Plrs', FONT.small, INK.normal, columns.players, y);
+    paint.text(paint.measure('Players', FONT.small) <= columns.mode - columns.players - 4 ? 'Players' : 'Plrs', FONT.small, INK.normal, columns.players, y);
     paint.text('Mode', FONT.small, INK.normal, columns.mode, y);
     paint.text('Time', FONT.small, INK.normal, columns.time, y);
     paint.text('Bots', FONT.small, INK.normal, headers.bots, y);
@@ -285,7 +286,7 @@ export class ClassicTavernScreen {
       if (flags) paint.text(flags, FONT.small, INK.blue, after, rowY);
       paint.text(listing.levels?.max ? `${listing.levels.min}-${listing.levels.max}` : 'All', FONT.small, ink, columns.level, rowY);
       paint.text(`${listing.players}/${listing.maxPlayers}`, FONT.small, ink, columns.players, rowY);
-      paint.text(modeName(listing), FONT.small, ink, columns.mode, rowY);
+      paint.text(this.kit.fit(modeName(listing), columns.time - columns.mode - 4, FONT.small), FONT.small, ink, columns.mode, rowY);
       paint.text(listing.timeLimit > 0 ? `${listing.timeLimit}m` : '-', FONT.small, ink, columns.time, rowY);
       paint.text(listing.botsOff ? 'Off' : 'On', FONT.small, ink, columns.bots, rowY);
       paint.ctx.restore();

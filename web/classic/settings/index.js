@@ -4,3 +4,4 @@ export { settingsLayout } from './settings-layout.js';
 export { ClassicSettingsPage } from './settings-page.js';
 export { wideTavern, hasWideTavern } from './wide-tavern.js';
 export { pageSettingsRows } from './page-settings.js';
+export { settingsLinks } from './settings-links.js';

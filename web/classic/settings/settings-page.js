@@ -14,6 +14,8 @@ import { settingsLayout, settingsLinkPlaces } from './settings-layout.js';
  */
 
 const ARROW = 20;
+/** A change may take effect a moment later (full screen): the rows are read again after it. */
+const READ_AGAIN_MS = 300;
 const SAMPLE = { w: 26, h: 20 };
 
 export class ClassicSettingsPage {
@@ -36,6 +38,8 @@ export class ClassicSettingsPage {
     this.controls = new Map();
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;
+    /** @type {ReturnType<typeof setTimeout> | null} */
+    this.timer = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -119,13 +123,20 @@ export class ClassicSettingsPage {
   #links(paint, layout) {
     const texts = this.links.map((link) => (typeof link.label === 'function' ? link.label() : link.label));
     const places = settingsLinkPlaces(this.links.map((link, i) => ({ width: paint.measure(texts[i], FONT.list), cornerWhenLow: link.cornerWhenLow })), this.panel, layout);
-    this.links.forEach((link, i) => paint.link({ id: `settings-link-${i}`, text: texts[i], x: places[i].x, y: places[i].y, onClick: link.run }));
+    this.links.forEach((link, i) => {
+      this.controls.set(texts[i], paint.link({ id: `settings-link-${i}`, text: texts[i], x: places[i].x, y: places[i].y, onClick: link.run }));
+    });
   }
 
   /** @param {(() => void) | undefined} step */
   #change(step) {
     step?.();
     this.stage?.invalidate();
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.stage?.invalidate();
+    }, READ_AGAIN_MS);
   }
 
   /** @param {KeyboardEvent} event */
@@ -145,6 +156,8 @@ export class ClassicSettingsPage {
   }
 
   dispose() {
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = null;
     if (globalThis.cvClassicSettings === this) globalThis.cvClassicSettings = undefined;
   }
 }
