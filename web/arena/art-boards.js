@@ -10,7 +10,6 @@
  */
 
 const DECAL_LIFT = 0.5;
-const GLOW = 31;
 
 export class ArtBoards {
   /** @type {ArtDecal[]} */
@@ -72,8 +71,8 @@ export class ArtBoards {
   }
 
   /**
-   * A frame of art standing on its own, `height` units tall, glowing fully; without a box
-   * while its frame is not there.
+   * A frame of art standing on its own, `height` units tall; without a box while its frame is
+   * not there.
    * @param {Billboard[]} out @param {BillboardPool} pool @param {string} key @param {string} part
    * @param {number} x @param {number} y @param {number} z @param {number} height @param {number} frame
    */
@@ -92,7 +91,6 @@ export class ArtBoards {
     board.z = z;
     board.height = height;
     board.step = frame;
-    board.glow = GLOW;
     board.noTarget = true;
     board.fallbackColor = /** @type {any} */ (null);
     board.skin = skin;

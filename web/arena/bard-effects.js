@@ -28,7 +28,6 @@ import { echoSource, isBardRecord, songOf } from '../spells/index.js';
  * @typedef {{ caster: number, x: number, y: number, z: number, until: number }} Drum
  * @typedef {{ bard: number, second: boolean, family: string, radius: number, until: number }} Ring
  *   `until`: a refrain's end (a song's ring lasts until it stops)
- * @typedef {{ key: string, part: string }} ArtSkin
  */
 
 /** @type {BardArt} */
@@ -87,9 +86,6 @@ export class BardEffects {
   drums = [];
   /** @type {Map<string, Set<string>>} art asked for, by part */
   #asked = new Map([[LOOP, new Set()], [ONCE, new Set()]]);
-  /** @type {ArtSkin[]} */
-  #skins = [];
-  #skinsUsed = 0;
 
   /** @param {BardArt} [art] */
   constructor(art = NO_BARD_ART) {
@@ -341,7 +337,6 @@ export class BardEffects {
    */
   billboards(out, pool, now, placeOf, self = 0) {
     this.boards.reset();
-    this.#skinsUsed = 0;
     for (let i = 0; i < this.rings.length; i++) {
       const ring = this.rings[i];
       this.#ring(out, pool, ring.bard, songRingArt(ring.family), ring.radius, now, placeOf);
@@ -416,25 +411,6 @@ export class BardEffects {
    * @returns {Billboard}
    */
   #sprite(out, pool, key, part, x, y, z, height, age) {
-    let skin = this.#skins[this.#skinsUsed];
-    if (!skin) {
-      skin = { key: '', part: '' };
-      this.#skins.push(skin);
-    }
-    this.#skinsUsed += 1;
-    skin.key = key;
-    skin.part = part;
-    const board = pool.take();
-    board.x = x;
-    board.y = y;
-    board.z = z;
-    board.height = height;
-    board.skin = skin;
-    board.step = this.#frame(key, part, age);
-    board.depthBias = 0;
-    board.fallbackColor = /** @type {any} */ (null);
-    board.noTarget = true;
-    out.push(board);
-    return board;
+    return this.boards.sprite(out, pool, key, part, x, y, z, height, this.#frame(key, part, age));
   }
 }

@@ -39,6 +39,7 @@ const OVERLAY_HEIGHT = 80;
 const SMALL = 0.6;
 const FOOT = 248 / 256;
 const OVERLAY_BIAS = 4;
+const GLOW = 31;
 const FAINT = 0.6;
 const MOST_OVERLAYS = 128;
 const MOST_MARKS = 64;
@@ -461,12 +462,12 @@ export class DruidEffects {
       const at = this.world.placeOf(overlay.body);
       if (!at) continue;
       const height = overlay.small ? OVERLAY_HEIGHT * SMALL : OVERLAY_HEIGHT;
-      const board = this.boards.sprite(out, pool, overlay.key, overlay.part, at.x, at.y, at.z - height * (1 - FOOT), height, this.#frame(overlay, now));
+      const board = this.#sprite(out, pool, overlay.key, overlay.part, at.x, at.y, at.z - height * (1 - FOOT), height, this.#frame(overlay, now));
       board.depthBias = OVERLAY_BIAS;
     }
     for (const point of this.points) {
       if (now >= point.until) continue;
-      this.boards.sprite(out, pool, point.key, point.part, point.x, point.y, point.z, point.height, this.#frame(point, now));
+      this.#sprite(out, pool, point.key, point.part, point.x, point.y, point.z, point.height, this.#frame(point, now));
     }
     for (const mark of this.marks) {
       if (now < mark.until) this.boards.decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark, now), mark.alpha);
@@ -520,16 +521,27 @@ export class DruidEffects {
     const { floor, rain } = zone;
     const age = now - zone.birth;
     if (zone.kind === 'spores') {
-      this.boards.sprite(out, pool, floor, LOOP, zone.x, zone.y, zone.z, zone.radius * 2, this.#loop(floor, age));
+      this.#sprite(out, pool, floor, LOOP, zone.x, zone.y, zone.z, zone.radius * 2, this.#loop(floor, age));
       return;
     }
     this.boards.decal(out, pool, floor, LOOP, zone, zone.radius * 2, this.#loop(floor, age), 1);
-    if (zone.kind === 'briarstorm') this.boards.sprite(out, pool, rain, LOOP, zone.x, zone.y, zone.z, OVERLAY_HEIGHT * 2, this.#loop(rain, age));
+    if (zone.kind === 'briarstorm') this.#sprite(out, pool, rain, LOOP, zone.x, zone.y, zone.z, OVERLAY_HEIGHT * 2, this.#loop(rain, age));
     if (zone.kind !== 'thornstorm') return;
     for (let i = 0; i < THORN_RAIN.length; i++) {
       const [dx, dy] = THORN_RAIN[i];
-      this.boards.sprite(out, pool, rain, LOOP, zone.x + dx * zone.radius, zone.y + dy * zone.radius, zone.z, OVERLAY_HEIGHT, this.#loop(rain, age - i * RAIN_LAG_MS));
+      this.#sprite(out, pool, rain, LOOP, zone.x + dx * zone.radius, zone.y + dy * zone.radius, zone.z, OVERLAY_HEIGHT, this.#loop(rain, age - i * RAIN_LAG_MS));
     }
+  }
+
+  /**
+   * A frame of the Druid's art standing on its own, glowing fully.
+   * @param {Billboard[]} out @param {import('./billboard-pool.js').BillboardPool} pool @param {string} key @param {string} part
+   * @param {number} x @param {number} y @param {number} z @param {number} height @param {number} frame
+   */
+  #sprite(out, pool, key, part, x, y, z, height, frame) {
+    const board = this.boards.sprite(out, pool, key, part, x, y, z, height, frame);
+    board.glow = GLOW;
+    return board;
   }
 
   /** A looping piece's frame at an age. @param {string} key @param {number} age */
