@@ -187,7 +187,7 @@ export class ArenaFeatures {
       menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, entry);
     }
     this.giveBackPanels = padNavigation.arenaPanels(() => this.navPanel());
-    this.bardEffects = new BardEffects();
+    this.bardEffects = new BardEffects(screen.spellArt);
     this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
     const build = screen.buildBoards;
     screen.buildBoards = () => {
