@@ -1,6 +1,6 @@
-import { expEventNotice } from '../arena/index.js';
+import { expEventNotice, rotationNotice } from '../arena/index.js';
 import { arenaEventsState } from '../catalogue/index.js';
-import { EventBanners, adminBanner, hudSettings, orbBanner, shrineBanner } from '../hud/index.js';
+import { EventBanners, adminBanner, hudSettings, modeName, orbBanner, secondsLeft, shrineBanner } from '../hud/index.js';
 import { runningExpEvents } from '../menus/rules/index.js';
 import { makeElement } from '../shell/dom.js';
 import { FinaleNews } from './finale-news.js';
@@ -8,7 +8,8 @@ import { FinaleNews } from './finale-news.js';
 /**
  * The match's event banners over the arena: a shrine falling or restored from nothing, an orb
  * captured, an administrator's announcement, a finale coming or starting (with its notice,
- * and the notice of its end), a change of the arena's experience event. They listen to the session's combat, chat and arena events
+ * and the notice of its end), a change of the arena's experience event, a rotation's next round
+ * (with its chat line). They listen to the session's combat, chat and arena events
  * beside the screen's own handling of them; finales and experience events are looked at again
  * every 250 ms. In the
  * Classic interface the Classic display's toasts take their place; on a phone's screen they
@@ -18,6 +19,7 @@ import { FinaleNews } from './finale-news.js';
  */
 
 const FINALE_EVERY_MS = 250;
+const ROTATION_COOL_DOWN = 1;
 const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
 const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
 
@@ -46,6 +48,7 @@ export class ArenaBanners {
   finalesAt = -Infinity;
   /** @type {string | null} the arena's experience event as last seen; none before the first look */
   expShown = null;
+  rotationPhase = -1;
 
   /** @param {ArenaScreen} screen */
   constructor(screen) {
@@ -66,6 +69,7 @@ export class ArenaBanners {
       session.listen?.('chat', (/** @type {any} */ line) => this.show(adminLineBanner(line))),
       session.listen?.('arenaEvents', () => this.finale()),
       session.listen?.('ExpEvent', () => this.experienceEvent()),
+      session.listen?.('Rotation', (/** @type {Map<number, any> | undefined} */ rotations) => this.rotation(rotations)),
     ];
     this.experienceEvent();
   }
@@ -76,6 +80,36 @@ export class ArenaBanners {
     this.finalesAt = now;
     this.finale();
     this.experienceEvent();
+  }
+
+  /**
+   * A rotation entering its cool-down before the next round: "Next round: <mode> on <map>" (a
+   * mode rotation) or "Next map: <map>", the team size, " in <s> s", as a banner (a toast
+   * without banners), and its chat line.
+   * @param {Map<number, any> | undefined} rotations
+   */
+  rotation(rotations) {
+    const { listing, lines, session } = this.screen;
+    const rotation = rotations?.get?.(listing?.id ?? 0);
+    if (!rotation || !listing?.flags?.rotation) return;
+    const entering = rotation.phase === ROTATION_COOL_DOWN && this.rotationPhase !== ROTATION_COOL_DOWN;
+    this.rotationPhase = rotation.phase;
+    if (!entering || !rotation.next) return;
+    const { notice, line } = rotationNotice({
+      name: rotation.name || null,
+      mode: listing.flags?.modeRotation ? modeName(rotation.nextMode) : null,
+      map: String(rotation.next),
+      teamSize: rotation.nextTeamSize > 0 ? String(rotation.nextTeamSize) : null,
+      seconds: secondsLeft(Number(rotation.remaining) || 0, Number(rotation.at) || 0, session.now?.() ?? Date.now()),
+    });
+    this.tell(notice, 'good');
+    lines.line(line, 'good', 'objectives');
+  }
+
+  /** A banner of the arena's own news, or a toast where banners are off or the Classic display runs. @param {string} text @param {string} kind */
+  tell(text, kind) {
+    if (this.screen.classicHud || !hudSettings.on('hud.banners')) this.screen.lines.toast(text, kind);
+    else this.show({ text, team: 0, mine: false });
   }
 
   /** A change of the arena's experience event: "<event> experience here!" or its end, as a banner (a toast without banners). */
@@ -91,9 +125,7 @@ export class ArenaBanners {
     if (key === this.expShown) return;
     this.expShown = key;
     if (first) return;
-    const text = expEventNotice(best ? best.label || `${Math.round(best.factor * 100) / 100}×` : null);
-    if (this.screen.classicHud || !hudSettings.on('hud.banners')) this.screen.lines.toast(text, best ? 'good' : '');
-    else this.show({ text, team: 0, mine: false });
+    this.tell(expEventNotice(best ? best.label || `${Math.round(best.factor * 100) / 100}×` : null), best ? 'good' : '');
   }
 
   /** A finale's banner and notices, when its state changed. */

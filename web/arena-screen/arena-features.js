@@ -1,6 +1,8 @@
 import { BardEffects, SongNotes, SongNotices, readTouchSetting, songStatusLines, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
-import { Rumble, controllerMode, controllerModeOn, lowHealth, padMenuChoice, vibrationSettings } from '../input/index.js';
+import {
+  Rumble, controllerMode, controllerModeOn, lowHealth, onControllerModeChange, padMenuChoice, vibrationSettings,
+} from '../input/index.js';
 import { bardSpell } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { padNavigation } from '../shell/controller-mode-watch.js';
@@ -155,17 +157,15 @@ export class ArenaFeatures {
       },
     }, 'Gamepad');
     const extraEntries = [gamepadEntry];
-    if (controllerModeOn(controllerMode())) {
-      const chat = makeElement('button.menu-chat', {
-        type: 'button', role: 'menuitem', title: 'Chat (Enter)',
-        onclick: () => {
-          screen.menu.close();
-          screen.chatLine.open();
-        },
-      }, 'Chat');
-      screen.menu.list.insertBefore(chat, screen.menu.entries[1] ?? null);
-      screen.menu.entries.splice(1, 0, chat);
-    }
+    this.chatEntry = makeElement('button.menu-chat', {
+      type: 'button', role: 'menuitem', title: 'Chat (Enter)',
+      onclick: () => {
+        screen.menu.close();
+        screen.chatLine.open();
+      },
+    }, 'Chat');
+    this.showChatEntry(controllerModeOn(controllerMode()));
+    this.stopModeWatch = onControllerModeChange((mode) => this.showChatEntry(controllerModeOn(mode)));
     if (screen.character?.class === BARD) {
       extraEntries.push(makeElement('button.menu-song-cycle', {
         type: 'button', role: 'menuitem', title: 'Keep one song playing and let the other rotate',
@@ -239,6 +239,19 @@ export class ArenaFeatures {
     seen[2] = notice;
     this.songLines = songStatusLines(this.songs.shown, notice);
     this.screen.hud.statusLines(this.songLines);
+  }
+
+  /** The menu's "Chat" entry, second in the menu while controller mode is on. @param {boolean} on */
+  showChatEntry(on) {
+    const { menu } = this.screen;
+    const at = menu.entries.indexOf(this.chatEntry);
+    if (on && at < 0) {
+      menu.list.insertBefore(this.chatEntry, menu.entries[1] ?? null);
+      menu.entries.splice(1, 0, this.chatEntry);
+    } else if (!on && at >= 0) {
+      this.chatEntry.remove();
+      menu.entries.splice(at, 1);
+    }
   }
 
   /**
@@ -358,6 +371,7 @@ export class ArenaFeatures {
 
   dispose() {
     this.giveBackPanels();
+    this.stopModeWatch();
     window.removeEventListener('resize', this.relayout);
     this.touch.dispose();
     this.padPanel.dispose();

@@ -66,36 +66,44 @@ export async function shareResults(parts, choice, match) {
 }
 
 /**
- * The little menu of the three ways to share, put into the holder; a second call closes it.
+ * The little menu of the three ways to share, put into the holder; a second call, a choice or
+ * Escape closes it.
  * @param {HTMLElement} holder where the menu goes (after the Share button when one is given)
  * @param {ShareParts} parts
  * @param {number} match
  * @param {HTMLElement | null} [anchor] the Share button
  */
 export function toggleShareMenu(holder, parts, match, anchor = null) {
-  const expanded = (/** @type {boolean} */ open) => anchor?.setAttribute('aria-expanded', open ? 'true' : 'false');
   const open = holder.querySelector('.res-share-menu');
   if (open) {
-    open.remove();
-    expanded(false);
+    open.dispatchEvent(new Event('close'));
     return;
   }
+  const escape = (/** @type {KeyboardEvent} */ event) => {
+    if (event.key === 'Escape') close();
+  };
+  const close = () => {
+    menu.remove();
+    anchor?.setAttribute('aria-expanded', 'false');
+    window.removeEventListener('keydown', escape, true);
+  };
   const menu = makeElement('div.res-share-menu', { role: 'menu', 'aria-label': 'Share the results' }, ...SHARE_ACTIONS.map((choice) => makeElement('button', {
     type: 'button',
     role: 'menuitem',
     onclick: () => {
-      menu.remove();
-      expanded(false);
+      close();
       void shareResults(parts, choice, match);
     },
   }, choice.label)));
+  menu.addEventListener('close', close);
+  window.addEventListener('keydown', escape, true);
   if (anchor?.parentElement === holder) {
     anchor.after(menu);
     menu.style.left = `${anchor.offsetLeft}px`;
   } else {
     holder.append(menu);
   }
-  expanded(true);
+  anchor?.setAttribute('aria-expanded', 'true');
 }
 
 /**

@@ -155,6 +155,15 @@ export class GameImageFrames {
     return def ? this.art(def.base) : null;
   }
 
+  /**
+   * A colour table's palette (256 RGB triples), as the entries' pictures use it.
+   * @param {number} id
+   */
+  async paletteOf(id) {
+    const { colours } = await this.#lists();
+    return this.#palette(colours, id);
+  }
+
   /** The image list and the colour tables' names, read once; a failed read is tried again. */
   #lists() {
     this.lists ??= (async () => {

@@ -1,6 +1,7 @@
 import { makeElement } from '../shell/dom.js';
 import { friends } from './friends-store.js';
-import { TEAM_NAMES, className } from './rules/index.js';
+import { paintFigure } from './figure-art.js';
+import { TEAM_NAMES, className, lookOf } from './rules/index.js';
 import { readPresence } from '../community/voice/voice-rules.js';
 import { voiceMark } from '../community/voice/voice-marks.js';
 
@@ -60,6 +61,21 @@ export const onlineMarks = (client) => {
   };
 };
 
+/**
+ * A rail row's portrait: the look of the player's class facing the viewer, from the game's
+ * sprites; it stays empty while the sprite is not drawn, or when it cannot be.
+ * @param {OnlinePlayer} player
+ */
+function portrait(player) {
+  const look = lookOf(null, player.class);
+  const holder = makeElement('span.online-portrait', { 'data-sprite': look.walk, 'aria-hidden': 'true' });
+  const canvas = /** @type {HTMLCanvasElement} */ (makeElement('canvas.figure-sprite'));
+  paintFigure(canvas, look.walk, 1).then((drawn) => {
+    if (drawn) holder.append(canvas);
+  }, () => {});
+  return holder;
+}
+
 /** Whether a place is an arena a join card can enter. @param {number} where */
 const isArena = (where) => where !== TAVERN && where !== STUDY && where !== PRIVATE && where !== TOURNAMENT;
 
@@ -86,6 +102,7 @@ function playerRow(player, { own, arenaTitle, rail, friendList, marks, openFeats
     : makeElement('span.online-name', player.name);
   return makeElement('li.online-row',
     star,
+    rail && portrait(player),
     name,
     voiceMark(voice, 'team'),
     mine ? ' (you)' : null,

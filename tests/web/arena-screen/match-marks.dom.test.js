@@ -50,11 +50,13 @@ describe('event banners', () => {
     document.body.append(root);
     const session = fakeSession(fields);
     const toasts = [];
+    const written = [];
     const screen = {
-      root, session, team: 2, classicHud: classic ? {} : null, lines: { toast: (text, kind) => toasts.push([text, kind]) },
+      root, session, team: 2, classicHud: classic ? {} : null, listing: { id: 4, flags: { rotation: true, modeRotation: true } },
+      lines: { toast: (text, kind) => toasts.push([text, kind]), line: (text, cls, category) => written.push([text, cls, category]) },
       events: { roster: { who: (id) => (id === 7 ? { team: 2 } : id === 1 ? { team: 2 } : null) } },
     };
-    return { banners: new ArenaBanners(screen), session, root, toasts };
+    return { banners: new ArenaBanners(screen), session, root, toasts, written };
   }
   const texts = (root) => [...root.querySelectorAll('.event-banner')].map((element) => element.textContent);
 
@@ -128,6 +130,17 @@ describe('event banners', () => {
     again.session.raise('ExpEvent', again.session.expEvent);
     assert.deepEqual(texts(again.root), ['4× experience here!']);
     again.banners.dispose();
+  });
+
+  test('a rotation entering its cool-down announces the next round once, with its chat line', () => {
+    const { banners, session, root, written } = bannerScreen();
+    const rotation = (phase) => new Map([[4, { phase, name: 'Skirmish', next: 'Glass Hollow', nextMode: 3, nextTeamSize: 2, remaining: 30, at: 50000 }]]);
+    session.raise('Rotation', rotation(0));
+    session.raise('Rotation', rotation(1));
+    session.raise('Rotation', rotation(1));
+    assert.deepEqual(texts(root), ['Next round: Free for All on Glass Hollow (2) in 30 s']);
+    assert.deepEqual(written, [['[Skirmish] Next round: Free for All on Glass Hollow (2) in 30 s.', 'good', 'objectives']]);
+    banners.dispose();
   });
 
   test('on a phone\'s screen a banner is shown as a notice', () => {
@@ -305,6 +318,10 @@ describe('results: Your stay and Share', () => {
     share.click();
     share.click();
     assert.equal(panels.results.querySelector('.res-share-menu'), null, 'a second press closes it');
+    assert.equal(share.getAttribute('aria-expanded'), 'false');
+    share.click();
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    assert.equal(panels.results.querySelector('.res-share-menu'), null, 'Escape closes it');
     panels.dispose();
     panels.results.remove();
   });

@@ -134,25 +134,36 @@ test('a shrine restored from nothing shows its banner, the summary lists the shr
   await context.close();
 });
 
-test('a player under Target Resist wears the ring in the 3D view', async () => {
-  const { context, page, problems } = await enterArena();
-  const { yaw } = await page.evaluate(() => globalThis.cvArena.state());
-  const x = Math.round(640 + Math.cos(yaw) * 160);
-  const y = Math.round(960 + Math.sin(yaw) * 160);
-  harness.server.sendToArena({ type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, x, y, direction: 0, unknown: 0 });
-  const placed = await until(page, (state) => state.billboards > 0 && state.frames > 5, 'the player is drawn');
-  await page.waitForTimeout(200);
-  const plain = (await page.evaluate(() => globalThis.cvArena.state())).billboards;
-  await page.screenshot({ path: join(output, 'player-plain-1024x640.png') });
-  harness.server.sendToArena({ type: 'resists', full: 1, rows: [{ id: BOT_BIRCH, resist: 0, target: TARGET_RESIST }] });
-  const marked = await until(page, (state) => state.billboards > plain, 'the ring is added to the billboards');
-  assert.ok(marked.billboards > plain && placed.frames > 0);
-  await page.screenshot({ path: join(output, 'target-resist-1024x640.png') });
-  harness.server.sendToArena({ type: 'resists', full: 1, rows: [] });
-  await until(page, (state) => state.billboards === plain, 'the ring goes with the spell');
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+for (const renderer of ['cpu', 'gpu']) {
+  test(`a player under Target Resist wears the ring in the 3D view (${renderer} renderer)`, async () => {
+    const { context, page, problems } = await enterFortCaldera(harness, {
+      viewport: VIEWPORT,
+      setup: (chosen) => {
+        localStorage.setItem('cv.view.threads', '1');
+        localStorage.setItem('cv.render', chosen);
+      },
+      setupArgument: renderer,
+    });
+    await until(page, (state) => state.renderer === renderer, `the ${renderer} renderer draws`);
+    const { yaw } = await page.evaluate(() => globalThis.cvArena.state());
+    const x = Math.round(640 + Math.cos(yaw) * 160);
+    const y = Math.round(960 + Math.sin(yaw) * 160);
+    harness.server.sendToArena({ type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, x, y, direction: 0, unknown: 0 });
+    await until(page, (state) => state.billboards > 0 && state.frames > 5, 'the player is drawn');
+    await page.waitForTimeout(200);
+    const plain = (await page.evaluate(() => globalThis.cvArena.state())).billboards;
+    await page.screenshot({ path: join(output, `player-plain-${renderer}-1024x640.png`) });
+    harness.server.sendToArena({ type: 'resists', full: 1, rows: [{ id: BOT_BIRCH, resist: 0, target: TARGET_RESIST }] });
+    const marked = await until(page, (state) => state.billboards > plain, 'the ring is added to the billboards');
+    assert.equal(marked.renderer, renderer);
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: join(output, `target-resist-${renderer}-1024x640.png`) });
+    harness.server.sendToArena({ type: 'resists', full: 1, rows: [] });
+    await until(page, (state) => state.billboards === plain, 'the ring goes with the spell');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+}
 
 test('the results of a long stay show its line, "Your stay" opens its wrap-up, and "Share" its three choices', async () => {
   const { context, page, problems } = await enterArena();

@@ -3,7 +3,8 @@
 // holds the scoreboard open, casts the spell that ends the match, and goes back to the tavern
 // from the results. The controller plays in controller mode, so its menu button opens the
 // options, its on-screen keyboard writes a chat line, and the results are reached through
-// the page's controller navigation.
+// the page's controller navigation. Turning controller mode off mid-match takes its menu entry
+// and the navigation away.
 // Screenshots are kept in test-output/pad-touch-match/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -176,6 +177,24 @@ test('a touch screen plays a match: the stick moves, TAB shows the scoreboard, C
   await page.locator('.arena-results button', { hasText: 'Back to the tavern' }).tap();
   await exit;
   await page.locator('.arena-card', { hasText: 'Fort Caldera' }).waitFor();
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('turning controller mode off in the Gamepad panel takes Chat out of the menu and stops the navigation', async () => {
+  const { context, page, problems } = await enterArena({ touch: false });
+  assert.equal(await page.evaluate(() => document.documentElement.classList.contains('pad-nav')), true);
+  await page.locator('.arena-gear').click();
+  await page.locator('.arena-menu .menu-chat').waitFor();
+  await page.locator('.arena-menu .menu-gamepad').click();
+  await page.locator('.pad-controls input[name="pad-mode"]').uncheck();
+  await page.locator('.pad-controls .pad-message', { hasText: 'Controller mode off.' }).waitFor();
+  await page.locator('.pad-controls .pad-close').click();
+  await page.locator('.arena-gear').click();
+  await page.locator('.arena-menu .menu-leave').waitFor();
+  assert.equal(await page.locator('.arena-menu .menu-chat').count(), 0);
+  assert.equal(await page.evaluate(() => document.documentElement.classList.contains('pad-nav')), false);
+  assert.equal(await page.evaluate(() => localStorage.getItem('cv.controllerMode')), '0');
   assert.deepEqual(problems, []);
   await context.close();
 });

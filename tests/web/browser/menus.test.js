@@ -153,6 +153,19 @@ test('sign in, create, research, ready, Save, a refused delete, Play and the tav
   } finally {
     hollow.bots.pop();
   }
+  // The rail's portraits: Ember's class look is drawn; the Cleric's sprite is not served, so
+  // its portrait stays empty.
+  server.broadcast({ type: 'online', players: [
+    { playerId: 1, where: 255, team: 1, class: 0, level: 3, flags: 0, realLevel: 3, name: 'Ember' },
+    { playerId: 2, where: 255, team: 2, class: 3, level: 7, flags: 0, realLevel: 7, name: 'Bram' },
+  ] });
+  const railRow = (name) => page.locator('.online-rail .online-row', { hasText: name });
+  await railRow('Ember').locator('.online-portrait[data-sprite="10"] canvas').waitFor();
+  await railRow('Bram').locator('.online-portrait[data-sprite="46"]').waitFor();
+  assert.equal(await railRow('Bram').locator('.online-portrait canvas').count(), 0);
+  assert.ok(await railRow('Ember').locator('.online-portrait canvas').evaluate((canvas) =>
+    canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.some((value, i) => i % 4 === 3 && value === 255)),
+  'the portrait has ink');
   await page.screenshot({ path: join(output, 'menus-tavern-1280x800.png') });
 
   // Enter through the loading panel, then leave back to the tavern with the leaving message.

@@ -31,7 +31,7 @@ test('the study list: no bots, tavern first, then arenas and matches, then the s
     'Zed Magician 5 Study',
   ]);
   assert.equal(list.querySelector('.online-class[title]').title, 'Level sync: plays as level 4 (real level 9)');
-  assert.equal(list.querySelector('.star'), null, 'the study list has no stars');
+  assert.equal(list.querySelector('.star, .online-portrait'), null, 'the study list has no stars or portraits');
 });
 
 test('the rail: friends first, stars, join cards for arenas, and the search', () => {
@@ -49,6 +49,9 @@ test('the rail: friends first, stars, join cards for arenas, and the search', ()
   assert.deepEqual(joined, [3]);
   groups[0].querySelector('.star').click();
   assert.deepEqual(friends.list(), [], 'starring a friend again unstars');
+
+  assert.deepEqual([...groups[1].querySelectorAll('.online-portrait')].map((portrait) => [portrait.dataset.sprite, portrait.childElementCount]),
+    [['10', 0], ['10', 0]], 'each rail row has its class look\'s portrait, empty while the sprite is not drawn');
 
   assert.equal(onlineRailGroups(online, { ...options, search: ' qq ' })[0].textContent, 'Nobody online matches "qq".');
   assert.equal(onlineRailGroups([player('Ayla', 255)], options)[0].textContent, 'Nobody else is online right now.');

@@ -13,7 +13,7 @@ import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
 import { ClassicLoadoutsPanel } from '../panels/loadouts-panel.js';
-import { LookPreviews } from '../panels/look-previews.js';
+import { LookPreviews, lookArtKey } from '../panels/look-previews.js';
 import { ClassicLooksPanel, ClassicSkinsPanel } from '../panels/wardrobe-panel.js';
 import { StagePanels } from '../screens/stage-panels.js';
 import { ClassicPlayAsPanel } from './play-as-panel.js';
@@ -119,11 +119,11 @@ export class ClassicManagerScreen {
       },
     });
     const parts = { client: this.client, slot: this.slot, character: this.character };
-    this.looks = new ClassicLooksPanel(this.kit, stage, { ...parts, store: this.screens.host.store });
+    this.looks = new ClassicLooksPanel(this.kit, stage, { ...parts, store: this.screens.host.store, bodyArt: this.screens.host.bodyArt });
     this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
     this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
     this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store);
-    this.bodies = new LookPreviews(this.screens.host.store, { onArt: () => stage.invalidate() });
+    this.bodies = new LookPreviews(this.screens.host.store, { onArt: () => stage.invalidate(), art: this.screens.host.bodyArt });
     spellBook().then((book) => {
       if (!this.live) return;
       this.book = book;
@@ -332,7 +332,8 @@ export class ClassicManagerScreen {
     const { character, kit } = this;
     const look = lookOf(character.model, character.class).id;
     const portrait = { x: L.portrait.x, y: L.portrait.y, w: PORTRAIT, h: PORTRAIT };
-    if (!this.bodies?.draw(paint.ctx, { model: look, characterClass: character.class, scale: 2, box: portrait })) {
+    const lookArt = lookArtKey(character.look);
+    if (!this.bodies?.draw(paint.ctx, { model: look, characterClass: character.class, scale: 2, box: portrait, lookArt })) {
       kit.cell(paint.ctx, TEXTURES.portraits, look % 4, Math.floor(look / 4) % 2, PORTRAIT, PORTRAIT, L.portrait.x, L.portrait.y);
     }
     paint.text(character.name, FONT.title, INK.normal, L.name.x, L.name.y);

@@ -3,7 +3,7 @@ import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { padNavigation } from '../../shell/controller-mode-watch.js';
-import { LookPreviews } from './look-previews.js';
+import { LookPreviews, lookArtKey } from './look-previews.js';
 import { PanelPad } from './panel-pad.js';
 import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } from './wardrobe-grid.js';
 
@@ -13,8 +13,9 @@ import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } 
  * through the server, one request at a time.
  *
  * @typedef {import('../../menus/rules/wardrobe.js').WardrobeKind} WardrobeKind
- * @typedef {{ client: any, slot: number, character: any, store?: { read: (path: string) => Promise<Uint8Array | undefined> } }} WardrobeParts
- *   `store` the game's files, for the looks' walking bodies
+ * @typedef {{ client: any, slot: number, character: any, store?: { read: (path: string) => Promise<Uint8Array | undefined> },
+ *   bodyArt?: import('../rich-body-frames.js').BodyArtSource | null }} WardrobeParts
+ *   `store` the game's files, for the looks' walking bodies; `bodyArt` the looks' own art for them
  */
 
 const AREA = { x: 36, y: 56, w: 392, h: 360 };
@@ -32,10 +33,10 @@ class ClassicWardrobePanel {
    * @param {WardrobeKind} kind @param {import('../kit/classic-kit.js').ClassicKit} kit
    * @param {import('../stage/classic-stage.js').ClassicStage} stage @param {WardrobeParts} parts
    */
-  constructor(kind, kit, stage, { client, slot, character, store }) {
+  constructor(kind, kit, stage, { client, slot, character, store, bodyArt = null }) {
     this.kind = kind;
     /** @type {LookPreviews | null} */
-    this.previews = kind === 'look' && store ? new LookPreviews(store, { onArt: () => stage.invalidate() }) : null;
+    this.previews = kind === 'look' && store ? new LookPreviews(store, { onArt: () => stage.invalidate(), art: bodyArt }) : null;
     /** @type {ReturnType<typeof setTimeout> | null} */
     this.timer = null;
     this.kit = kit;
@@ -243,7 +244,10 @@ class ClassicWardrobePanel {
   #picture(paint, row, x, y, w, h, large = false) {
     if (this.kind === 'look') {
       const box = { x, y, w, h };
-      if (this.previews?.draw(paint.ctx, { model: row.model ?? 0, characterClass: this.character.class, scale: large ? 2 : 1, box, turning: large && this.stage.over(LARGE_LOOK) })) return;
+      const lookArt = lookArtKey(row.id);
+      if (this.previews?.draw(paint.ctx, {
+        model: row.model ?? 0, characterClass: this.character.class, scale: large ? 2 : 1, box, turning: large && this.stage.over(LARGE_LOOK), lookArt,
+      })) return;
       const look = lookOf(row.model ?? 0, this.character.class).id;
       const size = Math.min(w, h);
       paint.ctx.save();

@@ -25,6 +25,8 @@ import { bannersFor, creditLinks, webLink } from './server-links.js';
  * @typedef {object} ClassicHost
  * @property {import('../../gamefiles/index.js').GameFileStore} store
  * @property {import('../art/classic-art.js').ClassicArt | null} art
+ * @property {import('../rich-body-frames.js').BodyArtSource | null} [bodyArt] the looks' art and the experimental
+ *   character sprites for the bodies
  * @property {() => any} client the signed-in game client, or null
  * @property {() => { character: any, slot: number }} chosen the character playing in the tavern
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
