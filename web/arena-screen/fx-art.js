@@ -48,7 +48,7 @@ export function richFxArt(images, rich, skinOf) {
     ready: (key, part) => skins.ready(key, part) && skins.count(key, part) > 0,
     request: (key) => skins.want(key),
     frames: (key, part) => skins.count(key, part),
-    frameMs: (key) => skins.pack(key)?.parts.get('flight')?.frameMs ?? 100,
+    frameMs: (key, part = 'flight') => skins.pack(key)?.parts.get(part)?.frameMs ?? 100,
     hasRole: (spellId, field) => Boolean(rich.spellFx?.role(spellId, field)),
   };
 }

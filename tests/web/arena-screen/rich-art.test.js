@@ -65,7 +65,7 @@ describe('the arena\'s richer art', () => {
 
   test('the class art is ready when its skin\'s part is cut, asked for once while it is not', async () => {
     const files = new FakeArtFiles();
-    const bytes = skinPack({ key: 'dr-snare-area' });
+    const bytes = skinPack({ key: 'dr-snare-area', edit: (index) => { index.impact.frameMs = 45; } });
     files.put('/art/skins.json', { skins: [{ key: 'dr-snare-area', ...entryFor('/art/dr-snare-area.cvk', bytes) }] }).put('/art/dr-snare-area.cvk', bytes);
     const { art } = setup({}, files);
     const outlet = richFxArt(null, art, () => null);
@@ -75,6 +75,7 @@ describe('the arena\'s richer art', () => {
     await eventually(() => outlet.ready('dr-snare-area', 'impact'), 'the part is cut');
     assert.equal(outlet.frames('dr-snare-area', 'impact'), 4);
     assert.equal(outlet.frameMs('dr-snare-area'), 60);
+    assert.equal(outlet.frameMs('dr-snare-area', 'impact'), 45, 'each part its own frame time');
     assert.equal(files.requestsOf('/art/dr-snare-area.cvk').length, 1);
     assert.equal(outlet.ready('dr-nothing', 'impact'), false);
   });
