@@ -242,6 +242,19 @@ async function desktopSignedOut(ui) {
 }
 
 /**
+ * Waits until the web view has left its first blank page for the app's own address.
+ * @param {WebInspector} inspector
+ */
+async function untilAppPage(inspector) {
+  const deadline = Date.now() + 20000;
+  const onAppPage = () => inspector.evaluate(() => location.protocol === 'cvapp:').catch(() => false);
+  while (!(await onAppPage())) {
+    if (Date.now() > deadline) throw new Error('the window never showed the app\'s page');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/**
  * Starts the program beside its own display, bus and keyring, walks the steps in its window,
  * and stops everything again.
  * @param {import('../../fakes/fake-game-server.js').FakeGameServer} server
@@ -279,7 +292,8 @@ export async function walkInDesktop(server, { face, journey, size }) {
     const windowId = stdout.trim().split('\n')[0];
     await run('xdotool', ['windowsize', windowId, String(size.width), String(size.height)], { env: desk.env });
     await run('xdotool', ['windowfocus', '--sync', windowId], { env: desk.env });
-    // The arena screen's diagnostic handle reads the page's address.
+    // The arena screen's diagnostic handle reads the page's address, once the window shows the app's page.
+    await untilAppPage(inspector);
     await inspector.evaluate(() => history.replaceState(null, '', '?diag=1'));
     const { marks } = await runJourney(journey(desktopSignIn(join(home, 'opened.txt'), face !== 'modern'), desktopSignedOut), { ui: inspectorDriver(inspector, desk.env, windowId, size), server, form: 'desktop', face, output, started });
     await played;
