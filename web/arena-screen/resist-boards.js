@@ -71,7 +71,7 @@ export class ResistBoards {
     const share = resistedShare(Number(event.resisted) || 0, amount, power, amount <= 0 && power <= 0);
     this.marks.resisted(target, spell, share, now);
     const look = this.marks.lookOf(spell);
-    if (look) void this.screen.record.sprites?.preload?.(look.flashImage);
+    if (look) void this.#loadImage(this.screen.record, look.flashImage);
   }
 
   /**
@@ -90,6 +90,18 @@ export class ResistBoards {
       return false;
     }
     return numbers.length > 0;
+  }
+
+  /** A flash image of the spell's own (a Prayer's or Bless's overlay) and its colour table, loaded once. @param {any} record @param {number} image */
+  async #loadImage(record, image) {
+    const def = record.images?.byNumber?.(image);
+    if (!def || !record.sprites?.preload) return;
+    try {
+      await record.sprites.preload(image);
+      await record.textures?.loadTable?.(def.colorTable ?? 0);
+    } catch {
+      // A missing image is not drawn.
+    }
   }
 
   dispose() {

@@ -138,7 +138,13 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       });
       const results = await page.evaluate(() => globalThis.cvClassicArena.hud.results !== null);
       assert.ok(results, 'the match end opens the results page');
+      await pressRegion(page, 'results-share');
+      const choices = page.locator('.classic-share .res-share-menu button');
+      await choices.first().waitFor();
+      assert.deepEqual(await choices.allTextContents(), ['Copy a picture', 'Copy a link', 'Post to Discord'], 'Share offers its three ways');
       await page.screenshot({ path: join(output, `${mode}-results-1920x1080.png`) });
+      await page.keyboard.press('Escape');
+      await page.locator('.classic-share .res-share-menu').waitFor({ state: 'detached' });
       assert.deepEqual(problems, []);
       await context.close();
     });

@@ -18,7 +18,7 @@ import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
-import { pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
+import { hasStageRegion as hasRegion, pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
 import { root, startBrowserHarness } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-tavern');
@@ -111,6 +111,47 @@ test('the tavern: the who list opens a player\'s feats and join card; the feats 
   await press(page, 'tavern-show');
   await region(page, 'tavern-enter');
   await shot(page, 'match-detail');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the tavern: the Arch Magus Arena chip folds and unfolds; delete ends the player\'s own match after the question', async () => {
+  const { context, page, problems } = await inTavern('Sable');
+  const seconds = Math.floor(Date.now() / 1000);
+  harness.server.broadcast({ type: 'godEvent', phase: 1, flags: 0, endsAt: seconds + 600, capAt: 0, nextStartsAt: 0, nextEndsAt: 0, title: 'Arch Magus Arena', nextTitle: '' });
+  await region(page, 'tavern-god-fold');
+  await shot(page, 'god-chip');
+  await press(page, 'tavern-god-fold');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.screens.godChipFolded === true);
+  await shot(page, 'god-chip-folded');
+  await press(page, 'tavern-god-fold');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.screens.godChipFolded === false);
+
+  // Without a match of the player's own the delete button does nothing.
+  assert.equal(await hasRegion(page, 'tavern-delete'), false);
+  const hosting = {
+    type: 'privateState', flags: 1, result: 0, canHost: 0, active: 1, maxActive: 6, maxBots: 8, maxHumans: 24, warnMin: 0, maxMinutes: 120,
+    publicActive: 1, publicMax: 4, cooldownS: 0, arenaId: FAKE_ARENAS[0].arenaId, isHost: 1, mode: 64, bots: 1, startedAt: seconds, endsAt: seconds + 3600,
+    code: '', title: 'Sable\'s match', host: 'Sable', note: '', members: 'Sable:5', maps: [],
+  };
+  harness.server.broadcast(hosting);
+  await region(page, 'tavern-delete');
+  await press(page, 'tavern-delete');
+  await region(page, 'tavern-ask-yes');
+  assert.equal(await page.evaluate(() => globalThis.cvClassicStage.screen.asking.text), 'End your public match now? Everyone in it goes back to the tavern.');
+  await shot(page, 'end-match-question');
+  await page.keyboard.press('n');
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.asking === null);
+  await press(page, 'tavern-delete');
+  await region(page, 'tavern-ask-yes');
+  const ended = harness.server.nextMessage('privateAction');
+  await page.keyboard.press('y');
+  const sent = await ended;
+  assert.equal(sent.action, 5);
+  assert.equal(sent.arenaId, FAKE_ARENAS[0].arenaId);
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.message === 'Your match has ended.');
+  assert.equal(await hasRegion(page, 'tavern-delete'), false, 'the match is gone');
+  await shot(page, 'end-match-done');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -2,7 +2,9 @@
 // of a chosen match, the line pinned in the status line and the join card of the who list.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { detailTitle, pinnedLine, rosters, rowFlags, rowName, ruleLines, whoJoinCard } from '../../../web/classic/screens/tavern-lines.js';
+import {
+  detailTitle, endMatchQuestion, godChipText, godEventLine, hostedMatch, pinnedLine, rosters, rowFlags, rowName, ruleLines, showsTeams, teamsCell, whoJoinCard,
+} from '../../../web/classic/screens/tavern-lines.js';
 import { modeName, wherePlace } from '../../../web/classic/screens/tavern-screen.js';
 
 const NOW = Date.UTC(2026, 11, 31, 12, 0, 0);
@@ -72,6 +74,42 @@ describe('pinnedLine', () => {
     const expEvent = { multiplier: 2, arenaId: 0, endsAt: NOW / 1000 + 120, label: 'Double time' };
     assert.equal(pinnedLine({ expEvent, season, godEvent: god }, NOW).kind, 'event');
     assert.equal(pinnedLine({ season: { ...season, endsAt: NOW / 1000 - 1 } }, NOW), null, 'an ended season is not pinned');
+  });
+
+  test('with the Arch Magus chip showing, the event is not pinned again', () => {
+    const god = { phase: 2, endsAt: NOW / 1000 + 30 };
+    assert.equal(pinnedLine({ godEvent: god }, NOW, true), null);
+    assert.equal(godEventLine(god, NOW), 'The Arch Magus Arena is on: 1 more minute', 'its last match still counts as running');
+    assert.equal(godEventLine({ phase: 1, title: 'Arch Magus Arena' }, NOW), 'Arch Magus Arena is on', 'no end time');
+    assert.equal(godEventLine({ phase: 0, endsAt: NOW / 1000 + 600 }, NOW), '', 'no event');
+    assert.equal(godEventLine(null, NOW), '');
+    assert.equal(godChipText({ phase: 1, endsAt: NOW / 1000 + 600, title: 'Arch Magus Arena' }, NOW), 'Arch Magus Arena 10m');
+    assert.equal(godChipText({ phase: 1 }, NOW), 'The Arch Magus Arena');
+    assert.equal(godChipText({ phase: 3 }, NOW), '');
+  });
+});
+
+describe('the Teams column and the player\'s own match', () => {
+  test('the column shows with a rotating arena; a cell has the open teams\' initials', () => {
+    assert.equal(showsTeams([listing(), listing()]), false);
+    assert.equal(showsTeams([listing(), listing({ flags: { rotation: true } })]), true);
+    for (const [teams, fields, cell] of [
+      [{ chaos: 1, order: 1, balance: 1 }, {}, 'COB'],
+      [{ chaos: 1, order: 0, balance: 1 }, {}, 'CB'],
+      [{ chaos: 0, order: 0, balance: 0 }, {}, '-'],
+      [{ chaos: 1, order: 1, balance: 1 }, { mode: 3 }, '-'],
+    ]) assert.equal(teamsCell(listing({ teams, ...fields })), cell, JSON.stringify({ teams, fields }));
+  });
+
+  test('only the hosted match of the selected row may be ended', () => {
+    const hosting = { arenaId: 3, isHost: 1, mode: 64 };
+    assert.equal(hostedMatch(hosting, listing())?.public, true);
+    assert.equal(hostedMatch({ ...hosting, isHost: 0 }, listing()), null, 'a member does not end it');
+    assert.equal(hostedMatch(hosting, listing({ id: 4 })), null, 'another row');
+    assert.equal(hostedMatch(null, listing()), null, 'no state yet');
+    assert.equal(hostedMatch(hosting, undefined), null, 'an empty list');
+    assert.equal(endMatchQuestion({ public: true }), 'End your public match now? Everyone in it goes back to the tavern.');
+    assert.equal(endMatchQuestion({ public: false }), 'End your private match now? Everyone in it goes back to the tavern.');
   });
 });
 

@@ -83,6 +83,8 @@ export class ClassicScreens {
     this.studySelected = -1;
     /** the banners closed on this page @type {Set<string>} */
     this.closedBanners = new Set();
+    /** whether the tavern's Arch Magus Arena chip is folded on this page */
+    this.godChipFolded = false;
   }
 
   panels() {

@@ -1,6 +1,6 @@
 import { levelTag, matchLine, rotationLine } from '../../menus/arena-card.js';
-import { TEAM_NAMES, expBannerText, godEventState, isFreeForAll } from '../../menus/rules/index.js';
-import { joinCardView } from '../../community/rules/index.js';
+import { TEAM_NAMES, expBannerText, godEventState, isFreeForAll, openTeams } from '../../menus/rules/index.js';
+import { joinCardView, privateInfo } from '../../community/rules/index.js';
 
 /**
  * The texts of the Classic tavern that come from the session's state: a row's name and flags,
@@ -61,11 +61,11 @@ export function rosters(players) {
 
 /**
  * The line pinned in the status line, or null: an experience event, the season's banner, an
- * Arch Magus Arena event.
- * @param {any} client @param {number} nowMs
+ * Arch Magus Arena event (unless its chip shows it).
+ * @param {any} client @param {number} nowMs @param {boolean} [chipShown]
  * @returns {{ text: string, kind: 'event' | 'season' | 'god' } | null}
  */
-export function pinnedLine(client, nowMs) {
+export function pinnedLine(client, nowMs, chipShown = false) {
   const event = expBannerText(client.expEvent, nowMs);
   if (event) return { text: event, kind: 'event' };
   const season = client.season;
@@ -73,14 +73,54 @@ export function pinnedLine(client, nowMs) {
   if (season?.banner && (!season.startsAt || season.startsAt <= seconds) && (!season.endsAt || seconds < season.endsAt)) {
     return { text: String(season.banner), kind: 'season' };
   }
-  const god = client.godEvent;
-  if (god && godEventState(god).running) {
-    const minutes = god.endsAt ? Math.max(1, Math.ceil((god.endsAt - seconds) / 60)) : 0;
-    const title = god.title || 'The Arch Magus Arena';
-    return { text: minutes ? `${title} is on: ${minutes} more minute${minutes === 1 ? '' : 's'}` : `${title} is on`, kind: 'god' };
-  }
-  return null;
+  const god = chipShown ? '' : godEventLine(client.godEvent, nowMs);
+  return god ? { text: god, kind: 'god' } : null;
 }
+
+/** The running Arch Magus Arena event's title and minutes left, or null. @param {any} god @param {number} nowMs */
+function godEventNow(god, nowMs) {
+  if (!god || !godEventState(god).running) return null;
+  const minutes = god.endsAt ? Math.max(1, Math.ceil((god.endsAt - nowMs / 1000) / 60)) : 0;
+  return { title: String(god.title || 'The Arch Magus Arena'), minutes };
+}
+
+/** The running Arch Magus Arena event in words, else ''. @param {any} god @param {number} nowMs */
+export function godEventLine(god, nowMs) {
+  const event = godEventNow(god, nowMs);
+  if (!event) return '';
+  const { title, minutes } = event;
+  return minutes ? `${title} is on: ${minutes} more minute${minutes === 1 ? '' : 's'}` : `${title} is on`;
+}
+
+/** The Arch Magus Arena chip: the event's title and its minutes left, else ''. @param {any} god @param {number} nowMs */
+export function godChipText(god, nowMs) {
+  const event = godEventNow(god, nowMs);
+  if (!event) return '';
+  return event.minutes ? `${event.title} ${event.minutes}m` : event.title;
+}
+
+const TEAM_INITIALS = ['', 'C', 'O', 'B'];
+
+/** Whether the list has a Teams column: only rotating arenas change which teams are open. @param {Listing[]} listings */
+export const showsTeams = (listings) => listings.some((listing) => listing.flags?.rotation);
+
+/** A row's Teams cell: the initials of the open teams, "-" for free for all or none open. @param {Listing} listing */
+export function teamsCell(listing) {
+  if (isFreeForAll(listing)) return '-';
+  return openTeams(listing).map((team) => TEAM_INITIALS[team]).join('') || '-';
+}
+
+/**
+ * The player's own match when it is this listing and the player hosts it, else null.
+ * @param {any} privateState the session's last private-match state @param {Listing | undefined} listing
+ */
+export function hostedMatch(privateState, listing) {
+  const mine = privateInfo(privateState).mine;
+  return mine && listing && mine.isHost && mine.arenaId === listing.id ? mine : null;
+}
+
+/** The question before ending the player's own match. @param {{ public: boolean }} mine */
+export const endMatchQuestion = (mine) => `End your ${mine.public ? 'public' : 'private'} match now? Everyone in it goes back to the tavern.`;
 
 /**
  * The join card of a player in the who list: where they are and how to join them.

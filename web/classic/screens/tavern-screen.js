@@ -12,7 +12,10 @@ import { StagePanels } from './stage-panels.js';
 import { classicListPaging } from './list-paging.js';
 import { TAVERN_LAYOUT as L } from './screen-layouts.js';
 import { nextFocus, tavernFocusOrder } from './tavern-focus.js';
-import { detailTitle, pinnedLine, rosters, rowFlags, rowName, ruleLines, whoJoinCard } from './tavern-lines.js';
+import {
+  detailTitle, endMatchQuestion, godChipText, hostedMatch, pinnedLine, rosters, rowFlags, rowName, ruleLines, showsTeams, teamsCell, whoJoinCard,
+} from './tavern-lines.js';
+import { PRIVATE_ACTION } from '../../community/rules/index.js';
 
 /**
  * The tavern: the matches list or a chosen match with its teams, the status line, who is on,
@@ -31,6 +34,12 @@ const NEWS_ROWS = 2;
 const TAVERN_PLACE = 255;
 const RULES = { x: 330, y: 71, width: 112, bottom: 250 };
 const EXTRAS_AT = { right: 450, y: 457 };
+/** With a Teams column the mode moves right to make room. */
+const TEAMS_COLUMN = { teams: 295, mode: 325 };
+const STATUS_RIGHT = 440;
+const CHIP_GAP = 8;
+const CHIP_MOST = 120;
+const NO_ANSWER = 'No answer from the server; please try again in a moment.';
 
 /** @param {ArenaListing} listing */
 export const modeName = (listing) => (listing.flags?.rotation ? 'Rotation' : MODE_NAMES[listing.mode] || `Mode ${listing.mode}`);
@@ -88,6 +97,8 @@ export class ClassicTavernScreen {
     this.extras = null;
     /** @type {HTMLElement | null} */
     this.extrasBox = null;
+    /** a question in the status line, answered with Y or N @type {{ text: string, yes: () => void } | null} */
+    this.asking = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -111,7 +122,11 @@ export class ClassicTavernScreen {
       event.stopPropagation();
     });
     const redraw = () => stage.invalidate();
-    for (const listen of [this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries, this.client.onBanners]) {
+    const listeners = [
+      this.client.onTavernLine, this.client.onTavernReset, this.client.onOnline, this.client.onArenaSummaries, this.client.onBanners,
+      this.client.onGodEvent, this.client.onPrivate,
+    ];
+    for (const listen of listeners) {
       const stop = listen?.call(this.client, redraw);
       if (stop) this.stops.push(stop);
     }
@@ -161,6 +176,38 @@ export class ClassicTavernScreen {
   /** A new match of the player's own: public or private, made or joined with a code. */
   newMatch() {
     this.host.panels().createMatch?.(this.character);
+  }
+
+  /** Asks, then ends the player's own match that is selected in the list. */
+  askEndMatch() {
+    const listing = this.listings[this.selected];
+    const mine = hostedMatch(this.client.privateMatch, listing);
+    if (!mine || this.busy) return;
+    this.asking = { text: endMatchQuestion(mine), yes: () => this.#endMatch(mine.arenaId) };
+    this.stage?.invalidate();
+  }
+
+  /** @param {number} arenaId */
+  async #endMatch(arenaId) {
+    this.busy = true;
+    this.say('...', false);
+    try {
+      const answer = await this.client.privateDo(PRIVATE_ACTION.close, 0, 0, arenaId);
+      this.say(answer.note || (answer.ok ? '' : 'Refused.'), !answer.ok);
+    } catch {
+      this.say(NO_ANSWER);
+    } finally {
+      this.busy = false;
+      this.stage?.invalidate();
+    }
+  }
+
+  /** @param {boolean} yes */
+  answer(yes) {
+    const asking = this.asking;
+    this.asking = null;
+    if (yes) asking?.yes();
+    this.stage?.invalidate();
   }
 
   /** @param {string} text @param {boolean} [isError] */
@@ -251,12 +298,16 @@ export class ClassicTavernScreen {
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
   #list(paint, stage) {
-    const { columns, headers } = L.list;
+    const { headers } = L.list;
+    const teams = showsTeams(this.listings);
+    const columns = teams ? { ...L.list.columns, mode: TEAMS_COLUMN.mode } : L.list.columns;
     const y = L.list.headerY;
     paint.text('Num', FONT.small, INK.normal, headers.number, y);
     paint.text('Name', FONT.small, INK.normal, columns.name, y);
     paint.text('Level', FONT.small, INK.normal, columns.level, y);
-    paint.text(paint.measure('Players', FONT.small) <= columns.mode - columns.players - 4 ? 'Players' : 'Plrs', FONT.small, INK.normal, columns.players, y);
+    const playersRoom = (teams ? TEAMS_COLUMN.teams : columns.mode) - columns.players - 4;
+    paint.text(paint.measure('Players', FONT.small) <= playersRoom ? 'Players' : 'Plrs', FONT.small, INK.normal, columns.players, y);
+    if (teams) paint.text('Teams', FONT.small, INK.normal, TEAMS_COLUMN.teams, y);
     paint.text('Mode', FONT.small, INK.normal, columns.mode, y);
     paint.text('Time', FONT.small, INK.normal, columns.time, y);
     paint.text('Bots', FONT.small, INK.normal, headers.bots, y);
@@ -286,6 +337,7 @@ export class ClassicTavernScreen {
       if (flags) paint.text(flags, FONT.small, INK.blue, after, rowY);
       paint.text(listing.levels?.max ? `${listing.levels.min}-${listing.levels.max}` : 'All', FONT.small, ink, columns.level, rowY);
       paint.text(`${listing.players}/${listing.maxPlayers}`, FONT.small, ink, columns.players, rowY);
+      if (teams) paint.text(teamsCell(listing), FONT.small, ink, TEAMS_COLUMN.teams, rowY);
       paint.text(this.kit.fit(modeName(listing), columns.time - columns.mode - 4, FONT.small), FONT.small, ink, columns.mode, rowY);
       paint.text(listing.timeLimit > 0 ? `${listing.timeLimit}m` : '-', FONT.small, ink, columns.time, rowY);
       paint.text(listing.botsOff ? 'Off' : 'On', FONT.small, ink, columns.bots, rowY);
@@ -304,6 +356,10 @@ export class ClassicTavernScreen {
     if (this.top + visible < this.listings.length) paint.text('*More below*', FONT.small, INK.grey, columns.name + 100, L.list.top + visible * paging.step);
     const by = L.buttonsY;
     paint.button({ id: 'tavern-show', sheet: TEXTURES.chatBtns, row: 0, rect: { x: L.buttonX.first, y: by, w: 64, h: 20 }, label: 'Show the match', onClick: () => { this.chosen = this.listings[this.selected] ?? null; stage.invalidate(); }, disabled: !this.listings.length });
+    paint.button({
+      id: 'tavern-delete', sheet: TEXTURES.chatBtns, row: 1, rect: { x: L.buttonX.second, y: by, w: 64, h: 20 }, label: 'End your match',
+      onClick: () => this.askEndMatch(), disabled: this.busy || !hostedMatch(this.client.privateMatch, this.listings[this.selected]),
+    });
     if (this.host.panels().createMatch) {
       paint.button({
         id: 'tavern-new', sheet: TEXTURES.chatBtns, row: 2, rect: { x: L.buttonX.third, y: by, w: 64, h: 20 },
@@ -366,12 +422,52 @@ export class ClassicTavernScreen {
 
   /** @param {ClassicPaint} paint */
   #status(paint) {
-    const pinned = this.message ? null : pinnedLine(this.client, Date.now());
+    const { x, y } = L.status;
+    if (this.asking) {
+      this.#question(paint, this.asking.text);
+      return;
+    }
+    let right = STATUS_RIGHT;
+    if (this.playAs) right = paint.link({ id: 'tavern-play-as', text: 'Play as (V)', x: right, y, align: 'right', font: FONT.small, onClick: () => this.playAs?.show() }).x - CHIP_GAP;
+    const now = Date.now();
+    const god = godChipText(this.client.godEvent, now);
+    if (god) right = this.#godChip(paint, god, right) - CHIP_GAP;
+    const pinned = this.message ? null : pinnedLine(this.client, now, god !== '');
     const colours = this.kit.colours;
-    if (this.message) paint.text(this.message, FONT.small, this.isError ? INK.red : INK.green, L.status.x, L.status.y);
-    else if (pinned) paint.text(this.kit.fit(pinned.text, 400, FONT.small), FONT.small, pinned.kind === 'event' ? INK.green : pinned.kind === 'season' ? colours.season : colours.godEvent, L.status.x, L.status.y);
-    else paint.text(`You are Currently in the Tavern as ${this.character.name}`, FONT.small, INK.normal, L.status.x, L.status.y);
-    if (this.playAs) paint.link({ id: 'tavern-play-as', text: 'Play as (V)', x: 440, y: L.status.y, align: 'right', font: FONT.small, onClick: () => this.playAs?.show() });
+    const room = right - x;
+    if (this.message) paint.text(this.kit.fit(this.message, room, FONT.small), FONT.small, this.isError ? INK.red : INK.green, x, y);
+    else if (pinned) paint.text(this.kit.fit(pinned.text, room, FONT.small), FONT.small, pinned.kind === 'event' ? INK.green : pinned.kind === 'season' ? colours.season : colours.godEvent, x, y);
+    else paint.text(this.kit.fit(`You are Currently in the Tavern as ${this.character.name}`, room, FONT.small), FONT.small, INK.normal, x, y);
+  }
+
+  /**
+   * The Arch Magus Arena chip ending at `right`, with its fold control; folded, only "AM" and
+   * the control to unfold it. Gives the chip's left edge.
+   * @param {ClassicPaint} paint @param {string} text @param {number} right
+   */
+  #godChip(paint, text, right) {
+    const folded = this.screens.godChipFolded;
+    const y = L.status.y;
+    const control = folded ? '>' : '<';
+    const shown = this.kit.fit(folded ? 'AM' : text, CHIP_MOST, FONT.small);
+    const controlW = paint.measure(control, FONT.small);
+    const left = right - controlW - paint.measure(shown, FONT.small) - 6;
+    paint.fill({ x: left, y: y - 2, w: right - left + 2, h: this.kit.lineHeight(FONT.small) + 4 }, this.kit.colours.godEvent);
+    paint.text(shown, FONT.small, INK.white, left + 3, y);
+    paint.link({
+      id: 'tavern-god-fold', text: control, x: right, y, align: 'right', font: FONT.small, ink: INK.white,
+      label: folded ? 'Show the Arch Magus Arena line' : 'Fold the Arch Magus Arena line',
+      onClick: () => { this.screens.godChipFolded = !folded; this.stage?.invalidate(); },
+    });
+    return left;
+  }
+
+  /** The status line's question with its answers. @param {ClassicPaint} paint @param {string} text */
+  #question(paint, text) {
+    const { x, y } = L.status;
+    const no = paint.link({ id: 'tavern-ask-no', text: 'No', x: STATUS_RIGHT, y, align: 'right', font: FONT.small, onClick: () => this.answer(false) });
+    const yes = paint.link({ id: 'tavern-ask-yes', text: 'Yes', x: no.x - CHIP_GAP, y, align: 'right', font: FONT.small, ink: INK.green, onClick: () => this.answer(true) });
+    paint.text(this.kit.fit(text, yes.x - CHIP_GAP - x, FONT.small), FONT.small, INK.white, x, y);
   }
 
   /** The who list: a name opens that player's feats and the card to join them. @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -431,6 +527,12 @@ export class ClassicTavernScreen {
       return;
     }
     const key = event.key;
+    if (this.asking) {
+      if (key === 'y' || key === 'Y' || key === 'Enter') this.answer(true);
+      else if (key === 'n' || key === 'N' || key === 'Escape') this.answer(false);
+      event.preventDefault();
+      return;
+    }
     if (key === 'Tab') {
       const order = tavernFocusOrder(stage.focusables());
       stage.focusRegion(nextFocus(order, stage.focusedId(), event.shiftKey));
