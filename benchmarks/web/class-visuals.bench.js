@@ -1,7 +1,8 @@
 // Cost of the class effect art per frame, with all its art ready: the Bard's billboards with 4
-// song rings, 16 overlays on bodies and the floor pulses of 16 bards.
+// song rings, 16 overlays on bodies and the floor pulses of 16 bards; the Druid's update and
+// billboards with 16 overlays on bodies and 8 storms over 24 bodies.
 // Run: node benchmarks/web/class-visuals.bench.js
-import { BardEffects, BillboardPool } from '../../web/arena/index.js';
+import { BardEffects, BillboardPool, DruidEffects } from '../../web/arena/index.js';
 import { rate } from './rate.js';
 
 const art = { ready: () => true, request() {}, frames: () => 12, frameMs: () => 80 };
@@ -34,4 +35,26 @@ function bardBillboards() {
   console.log(`bard billboards, 4 song rings + 16 overlays + 16 pulses (${boards} boards)`.padEnd(64), `${ms.toFixed(5)} ms per frame`);
 }
 
+function druidBillboards() {
+  const bodies = Array.from({ length: 24 }, (_, id) => ({ id: 100 + id, x: 200 + (id % 8) * 90, y: 300 + Math.floor(id / 8) * 90, z: 0, dead: false }));
+  const bodyPlaces = new Map(bodies.map((body) => [body.id, body]));
+  const druid = new DruidEffects(art, {
+    placeOf: (id) => bodyPlaces.get(id) ?? null, bodies: () => bodies, allies: () => true, self: () => 1, signs: () => [], walls: () => [],
+  });
+  [415, 432, 437, 455, 472, 415, 432, 437].forEach((spellId, i) => druid.impact({ casterId: 10 + i, spellId, x: 200 + i * 90, y: 400, z: 0, targetId: 0 }, 0));
+  for (let i = 0; i < 16; i++) druid.targeted({ id: 10, spellId: 424, targetId: 100 + i }, 0);
+  // The storms and overlays are held alive, so every frame walks the same 16 overlays and 8 storms.
+  const frames = {
+    billboards(out, pool, now) {
+      for (const zone of druid.zones) zone.until = now + 1500;
+      for (const overlay of druid.overlays) overlay.until = now + 5000;
+      druid.update(now);
+      druid.billboards(out, pool, now);
+    },
+  };
+  const { ms, boards } = frameMs(frames);
+  console.log(`druid billboards, ${druid.overlays.length} overlays + ${druid.zones.length} storms (${boards} boards)`.padEnd(64), `${ms.toFixed(5)} ms per frame`);
+}
+
 bardBillboards();
+druidBillboards();

@@ -193,21 +193,12 @@ export class ArenaEvents {
         break;
       }
       case 'projectile':
-        screen.fx?.projectile(event, now);
-        break;
       case 'impact':
-        screen.fx?.impact(event, now);
-        break;
       case 'lightningFork':
-        screen.fx?.fork(event, now);
-        break;
-      case 'bolt': {
-        const eye = screen.placeOf(id(event.id));
-        if (eye) screen.fx?.bolt(event, now, eye);
-        break;
-      }
+      case 'bolt':
       case 'targeted':
-        screen.fx?.targeted(event, now, { target: () => screen.placeOf(id(event.targetId)), caster: () => screen.placeOf(id(event.id)) });
+      case 'effect':
+        screen.spellVisuals?.combat(event, now);
         break;
       case 'castFailed':
         screen.casting?.castFailed(event);

@@ -8,6 +8,7 @@ import { makeElement } from '../shell/dom.js';
 import { padNavigation } from '../shell/controller-mode-watch.js';
 import { prefStore } from '../shell/pref-store.js';
 import { AdminPanel } from './admin-panel.js';
+import { toggleClassicSettings } from './classic-hud-mount.js';
 import { PadControlsPanel } from './pad-controls-panel.js';
 import { PadPolling } from './pad-polling.js';
 import { SongBars } from './song-bars.js';
@@ -73,7 +74,12 @@ export class ArenaFeatures {
       openChat: () => screen.chatLine.open(),
       showScoreboard: (on) => screen.panels.hold('touch', on),
       menuEntries: () => [
-        { label: 'Config', run: () => screen.menu.toggleOptions() },
+        {
+          label: 'Config',
+          run: () => {
+            if (!toggleClassicSettings(screen)) screen.menu.toggleOptions();
+          },
+        },
         { label: 'Leave arena', run: () => screen.leave('') },
       ],
       now: () => performance.now(),
@@ -181,7 +187,7 @@ export class ArenaFeatures {
       menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, entry);
     }
     this.giveBackPanels = padNavigation.arenaPanels(() => this.navPanel());
-    this.bardEffects = new BardEffects();
+    this.bardEffects = new BardEffects(screen.spellArt);
     this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
     const build = screen.buildBoards;
     screen.buildBoards = () => {
@@ -255,10 +261,12 @@ export class ArenaFeatures {
   }
 
   /**
-   * The controller's menu button: the ⚙ menu, or in controller mode the options when they can open.
+   * The controller's menu button: the Classic settings in a Classic arena, else the ⚙ menu, or
+   * in controller mode the options when they can open.
    * @param {boolean} padMode
    */
   padMenu(padMode) {
+    if (toggleClassicSettings(this.screen)) return;
     const { menu, classicHud } = this.screen;
     const choice = padMenuChoice({
       controllerMode: padMode, classic: Boolean(classicHud), optionsShown: !menu.settings.hidden && !menu.element.hidden, menuOpen: menu.isOpen(),

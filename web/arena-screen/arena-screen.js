@@ -21,11 +21,13 @@ import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
-import { spriteFxArt } from './fx-art.js';
+import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
+import { pageRichArt } from './rich-art.js';
 import { SceneBoards } from './scene-boards.js';
 import { SiteSummary } from './site-summary.js';
+import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
@@ -49,6 +51,7 @@ import { watchMatchClock } from '../community/match-clock.js';
  * @property {number} team
  * @property {{ arena: any, mechanics?: any }} arena the loaded files
  * @property {any} [spellBook]
+ * @property {import('./rich-art.js').RichArt} [richArt] the richer art (the page's own unless given)
  * @property {any} [sounds] the sound table
  * @property {import('../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine, when one is given
  * @property {any} [classicKit]
@@ -132,11 +135,14 @@ export class ArenaScreen {
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
 
+    this.richArt = context.richArt ?? pageRichArt();
+    if (this.record.sprites) this.richArt.attach(this.record.sprites);
+    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster));
     this.fx = this.spellBook ? new SpellFx({
       arena: this.world,
       spells: this.spellBook,
       self: () => this.selfBody(),
-      art: spriteFxArt(this.record.images),
+      art: this.spellArt,
       seed: (session.arenaPlayerId * 7919) >>> 0,
     }) : null;
     this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
@@ -279,6 +285,13 @@ export class ArenaScreen {
       spellBook: this.spellBook,
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
       objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
+      looks: this.richArt.looksCatalogue,
+      classFx: (list, pool) => this.spellVisuals.billboards(list, pool, this.frameTime),
+    });
+    this.spellVisuals = new SpellVisuals({
+      fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
+      shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
+      teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -310,6 +323,7 @@ export class ArenaScreen {
     // The renderer, the client configuration, the entry lines, the first frame.
     this.setPerspective(prefStore.get(PERSPECTIVE_KEY) !== '0', false);
     this.view.applyRenderer(false);
+    this.hdArt();
     this.takeClientConfig(true);
     const configTimer = setInterval(() => this.takeClientConfig(false), CONFIG_EVERY_MS);
     this.cleanups.push(() => clearInterval(configTimer));
@@ -742,6 +756,27 @@ export class ArenaScreen {
     return shown ? { x: shown.x, y: shown.y, z: shown.z } : null;
   }
 
+  /** The arena's HD packs, when that art is on, given to the renderers as they arrive. */
+  hdArt() {
+    const loading = new AbortController();
+    this.cleanups.push(() => loading.abort());
+    const view = this.view;
+    const renderers = {
+      set sky(/** @type {any} */ sky) {
+        view.cpu.sky = sky;
+        if (view.gpu?.renderer) view.gpu.renderer.sky = sky;
+      },
+    };
+    this.richArt.arenaArt(Number(this.listing?.grid) || 0, { arena: this.record, renderer: renderers, workerPool: view.parallel ?? undefined }, loading.signal);
+  }
+
+  /** The skin a player's spells wear. @param {number} id */
+  skinOf(id) {
+    const own = id === this.session.arenaPlayerId;
+    const wire = own ? this.session.mirror?.arenaSkin : this.session.players?.get(id)?.skin;
+    return this.richArt.skinOfWire(Number(wire) || 0, own);
+  }
+
   /** The own body as the spell effects see it, in a record the next call reuses. */
   selfBody() {
     const body = this.movement.body;
@@ -834,6 +869,7 @@ export class ArenaScreen {
     if (this.frameRequest !== null) cancelAnimationFrame(this.frameRequest);
     this.frameRequest = null;
     this.routing.restore();
+    if (this.record.sprites) this.richArt.release(this.record.sprites);
     for (const cleanup of this.cleanups.splice(0)) {
       try {
         cleanup();
@@ -883,6 +919,11 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      spellBoards: (this.fx?.billboardList ?? []).map((board) => board.kind),
+      druid: {
+        overlays: this.spellVisuals.druid.overlays.length, marks: this.spellVisuals.druid.marks.length,
+        points: this.spellVisuals.druid.points.length, zones: this.spellVisuals.druid.zones.length,
+      },
       spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
     };

@@ -1,3 +1,5 @@
+import { BARD_FLIGHT_ART, DRUID_FLIGHT_ART } from '../spells/index.js';
+
 /**
  * The spell effects' art outlet over the game's own sprites: an image's world size and its
  * frame counts from the image definitions. The richer spell-effect art and skins are not
@@ -13,7 +15,10 @@ export function spriteFxArt(images) {
     request() {},
     imageSize(image) {
       const found = def(image);
-      return found && found.wbits > 0 && found.hbits > 0 ? { width: found.wbits, height: found.hbits } : null;
+      if (!found) return null;
+      const width = found.wbits || found.wpixels;
+      const height = found.hbits || found.hpixels;
+      return width > 0 && height > 0 ? { width, height } : null;
     },
     frameCount(image, dying) {
       const found = def(image);
@@ -21,5 +26,29 @@ export function spriteFxArt(images) {
       return dying ? found.deathseq?.length ?? 0 : found.numinseq || found.imageseq?.length || 0;
     },
     hasRole: () => false,
+  };
+}
+
+/**
+ * The art outlet of the spell effects and the class effects over the page's richer art: the
+ * skins of "/art/skins.json" (the Druid's and the Bard's art among them) by key and part, the
+ * spell-effect pack's roles, and the game's own sprites for sizes and frame counts. A class
+ * spell wears its class's flight art, any other the skin its caster wears.
+ * @param {{ byNumber: (image: number) => any } | null | undefined} images
+ * @param {{ skins: import('../art/skin-art.js').SkinArt, spellFx?: import('../art/spell-fx-pack.js').SpellFxPack }} rich
+ * @param {(caster: number) => string | null} skinOf
+ * @returns {import('../arena/fx-outlets.js').FxArt & import('../arena/bard-effects.js').BardArt}
+ */
+export function richFxArt(images, rich, skinOf) {
+  const sprites = spriteFxArt(images);
+  const { skins } = rich;
+  return {
+    ...sprites,
+    skin: (caster, spellId) => DRUID_FLIGHT_ART[spellId] ?? BARD_FLIGHT_ART[spellId] ?? skinOf(caster),
+    ready: (key, part) => skins.ready(key, part) && skins.count(key, part) > 0,
+    request: (key) => skins.want(key),
+    frames: (key, part) => skins.count(key, part),
+    frameMs: (key) => skins.pack(key)?.parts.get('flight')?.frameMs ?? 100,
+    hasRole: (spellId, field) => Boolean(rich.spellFx?.role(spellId, field)),
   };
 }

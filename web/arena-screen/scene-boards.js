@@ -18,6 +18,9 @@ import {
  * @property {any} [spellBook]
  * @property {() => any[] | null} [fx] the spell effects' billboards of this frame
  * @property {() => any[] | null} [objects] the runes' and auras' billboards of this frame
+ * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined }} [looks] the
+ *   look catalogue: the model and the art a player's look is drawn with
+ * @property {(list: any[], pool: BillboardPool) => void} [classFx] adds the class effects' billboards of this frame
  */
 
 const EASE_RATE = 14;
@@ -140,6 +143,8 @@ export class SceneBoards {
       shown.speed = player.speed;
       shown.diedAt = player.dead ? this.parts.diedAt(player.id) : null;
       shown.health = session.teamHealth?.get(player.id) ?? null;
+      shown.model = this.parts.looks?.lookModel(player.look) ?? null;
+      shown.art = this.parts.looks?.lookArt(player.look) ?? null;
     }
     for (const id of this.shown.keys()) if (!session.players?.get(id)?.placed) this.shown.delete(id);
   }
@@ -181,6 +186,7 @@ export class SceneBoards {
     if (fx) for (const board of fx) list.push(board);
     const objects = this.parts.objects?.();
     if (objects) for (const board of objects) list.push(board);
+    this.parts.classFx?.(list, this.pool);
     return list;
   }
 }

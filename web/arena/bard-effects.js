@@ -1,3 +1,4 @@
+import { ArtBoards } from './art-boards.js';
 import {
   BALLAD_SHIELD, BardImpact, DEFAULT_SONG_RADIUS, DRUM_DEATH, DRUM_IDLE, DRUM_KEEP_MS, DRUM_PULSE, DRUM_PULSE_SIZE, DRUM_REACH,
   ECHO_AFTERIMAGE, ENCORE_FLASH, PULSE_SCALE, REQUIEM_RELEASE, REQUIEM_RELEASE_SIZE, RESIST_GLINT, RING_SCALE, SHATTER_SIZE,
@@ -27,8 +28,6 @@ import { echoSource, isBardRecord, songOf } from '../spells/index.js';
  * @typedef {{ caster: number, x: number, y: number, z: number, until: number }} Drum
  * @typedef {{ bard: number, second: boolean, family: string, radius: number, until: number }} Ring
  *   `until`: a refrain's end (a song's ring lasts until it stops)
- * @typedef {{ size: number, art: string, key: string, part: string, frame: number, step: number, mask: null }} ArtDecal
- * @typedef {{ key: string, part: string }} ArtSkin
  */
 
 /** @type {BardArt} */
@@ -49,7 +48,6 @@ const OVERLAY_SINK = (OVERLAY_HEIGHT * 8) / 256;
 const OVERLAY_BIAS = 4;
 const OVERLAY_GLOW = 31;
 const DRUM_HEIGHT = 64;
-const DECAL_LIFT = 0.5;
 const LAST_TAIL_MS = 50;
 
 /** @param {unknown} value */
@@ -88,16 +86,11 @@ export class BardEffects {
   drums = [];
   /** @type {Map<string, Set<string>>} art asked for, by part */
   #asked = new Map([[LOOP, new Set()], [ONCE, new Set()]]);
-  /** @type {ArtDecal[]} */
-  #decals = [];
-  #decalsUsed = 0;
-  /** @type {ArtSkin[]} */
-  #skins = [];
-  #skinsUsed = 0;
 
   /** @param {BardArt} [art] */
   constructor(art = NO_BARD_ART) {
     this.art = art;
+    this.boards = new ArtBoards(art);
   }
 
   /** Whether a piece can be drawn; an unready one is asked for once. @param {string} key @param {string} part */
@@ -343,8 +336,7 @@ export class BardEffects {
    * @param {number} [self] the player's own id: no art is drawn on him
    */
   billboards(out, pool, now, placeOf, self = 0) {
-    this.#decalsUsed = 0;
-    this.#skinsUsed = 0;
+    this.boards.reset();
     for (let i = 0; i < this.rings.length; i++) {
       const ring = this.rings[i];
       this.#ring(out, pool, ring.bard, songRingArt(ring.family), ring.radius, now, placeOf);
@@ -362,7 +354,7 @@ export class BardEffects {
       const mark = this.marks[i];
       if (mark.until <= now) continue;
       this.marks[kept++] = mark;
-      this.#decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark.key, mark.part, now - mark.birth));
+      this.boards.decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark.key, mark.part, now - mark.birth));
     }
     this.marks.length = kept;
     kept = 0;
@@ -402,7 +394,7 @@ export class BardEffects {
   #ring(out, pool, bard, key, radius, now, placeOf) {
     const at = key ? placeOf(bard) : null;
     if (!key || !at || !this.#drawable(key, LOOP)) return;
-    this.#decal(out, pool, key, LOOP, at, 2 * radius * RING_SCALE, this.#frame(key, LOOP, now));
+    this.boards.decal(out, pool, key, LOOP, at, 2 * radius * RING_SCALE, this.#frame(key, LOOP, now));
   }
 
   /** @param {string} key @param {string} part @param {number} age */
@@ -413,57 +405,12 @@ export class BardEffects {
   }
 
   /**
-   * @param {Billboard[]} out @param {import('./billboard-pool.js').BillboardPool} pool @param {string} art @param {string} part
-   * @param {Place} at @param {number} size @param {number} frame
-   */
-  #decal(out, pool, art, part, at, size, frame) {
-    let decal = this.#decals[this.#decalsUsed];
-    if (!decal) {
-      decal = { size: 0, art: '', key: '', part: '', frame: 0, step: 0, mask: null };
-      this.#decals.push(decal);
-    }
-    this.#decalsUsed += 1;
-    decal.size = size;
-    decal.art = art;
-    decal.key = art;
-    decal.part = part;
-    decal.frame = frame;
-    decal.step = frame;
-    const board = pool.take();
-    board.x = at.x;
-    board.y = at.y;
-    board.z = at.z + DECAL_LIFT;
-    board.noTarget = true;
-    board.decal = decal;
-    out.push(board);
-  }
-
-  /**
    * A standing sprite of the art, its feet at z.
    * @param {Billboard[]} out @param {import('./billboard-pool.js').BillboardPool} pool @param {string} key @param {string} part
    * @param {number} x @param {number} y @param {number} z @param {number} height @param {number} age
    * @returns {Billboard}
    */
   #sprite(out, pool, key, part, x, y, z, height, age) {
-    let skin = this.#skins[this.#skinsUsed];
-    if (!skin) {
-      skin = { key: '', part: '' };
-      this.#skins.push(skin);
-    }
-    this.#skinsUsed += 1;
-    skin.key = key;
-    skin.part = part;
-    const board = pool.take();
-    board.x = x;
-    board.y = y;
-    board.z = z;
-    board.height = height;
-    board.skin = skin;
-    board.step = this.#frame(key, part, age);
-    board.depthBias = 0;
-    board.fallbackColor = /** @type {any} */ (null);
-    board.noTarget = true;
-    out.push(board);
-    return board;
+    return this.boards.sprite(out, pool, key, part, x, y, z, height, this.#frame(key, part, age));
   }
 }

@@ -97,3 +97,4 @@ export {
 } from './song-rules.js';
 export { DEFAULT_TOUCH_PREFS, SENSITIVITY_STEPS, readTouchPrefs, readTouchSetting, touchWanted } from './touch-prefs.js';
 export { BardEffects, NO_BARD_ART } from './bard-effects.js';
+export { DruidEffects } from './druid-effects.js';

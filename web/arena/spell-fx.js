@@ -27,15 +27,18 @@ import { pointClass } from './spell-sight.js';
  * @typedef {{ flight: Flight, spell: Spell, key: string, bornAt: number, missed: boolean, depth: number, passThrough: number,
  *   caster: number, skin: string | null, secondary: boolean }} FxFlight
  * @typedef {{ at: number, target: number | null, facing: number, travel: { x: number, y: number } | null, depth: number,
- *   halfHeight: number, spellId: number }} Ended
+ *   halfHeight: number, spellId: number, skin: string | null }} Ended
  * @typedef {{ image: number, x: number, y: number, z: number, facing: number, bornAt: number, frameMs: number, frames: number,
  *   depthBias: number, spellId: number, field: string, height: number, translucency: number | null, caster: number,
- *   travel: { x: number, y: number } | null }} Burst
+ *   travel: { x: number, y: number } | null, skin: string | null }} Burst
  * @typedef {{ spellId: number, image: number, field: string, position: () => (Point | null), bornAt: number, until: number,
  *   frameMs: number, lift: number, glow: number, translucency: number | null, keep: (() => boolean) | null, artOnly: boolean }} Overlay
+ * @typedef {{ key: string, part: string }} SkinPart
+ * @typedef {{ spell: number, field: string }} FxRole
  * @typedef {{ kind: 'flight' | 'burst' | 'beam' | 'overlay', imagenum: number, x: number, y: number, z: number, facing: number,
- *   step: number, glow: number, translucencyTable: number | null, dying: boolean, depthBias: number, skin: string | null,
- *   spellId: number, noTarget: true }} FxBillboard
+ *   step: number, glow: number, translucencyTable: number | null, dying: boolean, depthBias: number, skin: SkinPart | null,
+ *   fx: FxRole, spellId: number, noTarget: true }} FxBillboard
+ *   `skin`: the skin part the renderers show when they have it; `fx`: the image field the spell-effect art may draw
  * @typedef {{ id: number, spellId: number, x: number, y: number, z: number, direction: number, pitch: number, group: number,
  *   speed: number, crouching?: boolean }} ProjectileEvent
  * @typedef {{ casterId: number, group: number, index: number, spellId: number, x: number, y: number, z: number,
@@ -115,6 +118,8 @@ export class SpellFx {
     this.billboardPool = [];
     /** @type {FxBillboard[]} */
     this.billboardList = [];
+    /** @type {SkinPart[]} the skin records of the pooled billboards */
+    this.skinParts = [];
   }
 
   /** The live visuals. */
@@ -280,8 +285,8 @@ export class SpellFx {
     const facing = directionOf(flight.vx, flight.vy);
     const flat = Math.hypot(flight.vx, flight.vy);
     const travel = (stop.kind === 'wall' || stop.kind === 'floor') && flat > 0 ? { x: flight.vx / flat, y: flight.vy / flat } : null;
-    this.ended.set(fx.key, { at: now, target: stop.kind === 'player' ? stop.target ?? null : null, facing, travel, depth: fx.depth, halfHeight: flight.rv, spellId: fx.spell.id });
-    this.#die(fx.spell, stop, { facing, travel, depth: fx.depth, halfHeight: flight.rv, caster: fx.caster, passThrough: stop.target ?? fx.passThrough }, now);
+    this.ended.set(fx.key, { at: now, target: stop.kind === 'player' ? stop.target ?? null : null, facing, travel, depth: fx.depth, halfHeight: flight.rv, spellId: fx.spell.id, skin: fx.skin });
+    this.#die(fx.spell, stop, { facing, travel, depth: fx.depth, halfHeight: flight.rv, caster: fx.caster, passThrough: stop.target ?? fx.passThrough, skin: fx.skin }, now);
   }
 
   // ---- impacts ----
@@ -315,15 +320,16 @@ export class SpellFx {
     const ended = this.ended.get(key);
     if (ended && now - ended.at <= SAME_END_MS && ended.target === target) return;
     if (ended) {
-      this.#burst(spell, at, { facing: ended.facing, travel: ended.travel, caster, silent }, now);
+      this.#burst(spell, at, { facing: ended.facing, travel: ended.travel, caster, silent, skin: ended.skin }, now);
       ended.at = now;
       ended.target = target;
       return;
     }
     const flight = live?.flight;
     const facing = flight ? directionOf(flight.vx, flight.vy) : 0;
-    this.ended.set(key, { at: now, target, facing, travel: null, depth: live?.depth ?? 0, halfHeight: flight?.rv ?? 0, spellId: spell.id });
-    this.#die(spell, at, { facing, travel: null, depth: live?.depth ?? 0, halfHeight: flight?.rv ?? 0, caster, passThrough: target ?? 0, silent }, now);
+    const skin = live?.skin ?? null;
+    this.ended.set(key, { at: now, target, facing, travel: null, depth: live?.depth ?? 0, halfHeight: flight?.rv ?? 0, spellId: spell.id, skin });
+    this.#die(spell, at, { facing, travel: null, depth: live?.depth ?? 0, halfHeight: flight?.rv ?? 0, caster, passThrough: target ?? 0, silent, skin }, now);
   }
 
   /**
@@ -380,7 +386,7 @@ export class SpellFx {
    * then the spell's secondary missiles from the point lowered by the flight's half height.
    * @param {Spell} spell @param {Point} at
    * @param {{ facing: number, travel: { x: number, y: number } | null, depth: number, halfHeight: number, caster: number,
-   *   passThrough: number, silent?: boolean }} how
+   *   passThrough: number, silent?: boolean, skin?: string | null }} how
    * @param {number} now
    */
   #die(spell, at, how, now) {
@@ -398,7 +404,8 @@ export class SpellFx {
    * A burst at a point: the spell's death image (or the given one) for its frames, pulled back
    * out of a wall along the travel, and the death sound.
    * @param {Spell} spell @param {Point} at
-   * @param {{ facing: number, travel: { x: number, y: number } | null, caster: number, silent?: boolean, image?: number, field?: string }} how
+   * @param {{ facing: number, travel: { x: number, y: number } | null, caster: number, silent?: boolean, image?: number, field?: string,
+   *   skin?: string | null }} how
    * @param {number} now
    */
   #burst(spell, at, how, now) {
@@ -433,6 +440,7 @@ export class SpellFx {
     this.bursts.push({
       image, x, y, z, facing: how.facing, bornAt: now, frameMs, frames, depthBias: Math.min(16, moved), spellId: spell.id, field,
       height, translucency: translucent ? (colour < 0 ? spellField(spell, 'trans_color') : colour) : null, caster: how.caster, travel: how.travel,
+      skin: how.skin ?? null,
     });
   }
 
@@ -761,12 +769,22 @@ export class SpellFx {
 
   // ---- drawing ----
 
-  /** @returns {FxBillboard} */
-  #billboard(count, kind, image, x, y, z, facing, step, glow, translucency, spellId) {
+  /**
+   * The pooled billboard number `count`, set for this frame without a skin.
+   * @param {number} count @param {FxBillboard['kind']} kind @param {number} image @param {number} x @param {number} y @param {number} z
+   * @param {number} facing @param {number} step @param {number} glow @param {number | null} translucency @param {number} spellId
+   * @param {string} field the spell's image field it shows
+   * @returns {FxBillboard}
+   */
+  #billboard(count, kind, image, x, y, z, facing, step, glow, translucency, spellId, field) {
     let billboard = this.billboardPool[count];
     if (!billboard) {
-      billboard = { kind, imagenum: image, x, y, z, facing, step, glow, translucencyTable: translucency, dying: false, depthBias: 0, skin: null, spellId, noTarget: true };
+      billboard = {
+        kind, imagenum: image, x, y, z, facing, step, glow, translucencyTable: translucency, dying: false, depthBias: 0, skin: null,
+        fx: { spell: spellId, field }, spellId, noTarget: true,
+      };
       this.billboardPool[count] = billboard;
+      this.skinParts[count] = { key: '', part: '' };
     }
     billboard.kind = kind;
     billboard.imagenum = image;
@@ -780,9 +798,20 @@ export class SpellFx {
     billboard.dying = false;
     billboard.depthBias = 0;
     billboard.skin = null;
+    billboard.fx.spell = spellId;
+    billboard.fx.field = field;
     billboard.spellId = spellId;
     this.billboardList[count] = billboard;
     return billboard;
+  }
+
+  /** Dresses billboard `count` in a skin's part. @param {number} count @param {string | null} key @param {string} part */
+  #skin(count, key, part) {
+    if (!key) return;
+    const skin = this.skinParts[count];
+    skin.key = key;
+    skin.part = part;
+    this.billboardPool[count].skin = skin;
   }
 
   /**
@@ -802,16 +831,17 @@ export class SpellFx {
       const z = flight.gravity ? flight.z - flight.rv : flight.z - size.height / 2;
       const step = flight.index + Math.floor(flight.ageMs / Math.max(30, spellField(spell, 'image_timer_max') || 80));
       const translucency = spellField(spell, 'translucent') !== 0 ? spellField(spell, 'trans_color') : null;
-      const billboard = this.#billboard(count++, 'flight', image, flight.x, flight.y, z, directionOf(flight.vx, flight.vy), step,
-        Math.min(31, Math.round(spellField(spell, 'light_glow') / 4)), translucency, spell.id);
-      billboard.skin = fx.skin;
+      this.#billboard(count, 'flight', image, flight.x, flight.y, z, directionOf(flight.vx, flight.vy), step,
+        Math.min(31, Math.round(spellField(spell, 'light_glow') / 4)), translucency, spell.id, 'imagenum');
+      this.#skin(count++, fx.skin, 'flight');
     }
     for (const burst of this.bursts) {
       if (!this.art.imageSize(burst.image)) continue;
-      const billboard = this.#billboard(count++, 'burst', burst.image, burst.x, burst.y, burst.z, burst.facing,
-        Math.floor((now - burst.bornAt) / burst.frameMs), 12, burst.translucency, burst.spellId);
+      const billboard = this.#billboard(count, 'burst', burst.image, burst.x, burst.y, burst.z, burst.facing,
+        Math.floor((now - burst.bornAt) / burst.frameMs), 12, burst.translucency, burst.spellId, burst.field);
       billboard.dying = burst.field === 'death_imagenum';
       billboard.depthBias = burst.depthBias;
+      this.#skin(count++, burst.skin, 'impact');
     }
     for (const beam of this.beams.values()) {
       const spell = beam.spell;
@@ -825,7 +855,7 @@ export class SpellFx {
         if (!shown || !this.art.imageSize(shown)) continue;
         beam.pointAt(segment.at, point);
         const step = Math.floor((now - segment.bornAt) / Math.max(30, spellField(spell, 'image_timer_max') || 60)) + segment.number;
-        this.#billboard(count++, 'beam', shown, point.x, point.y, point.z, beam.facing, step, glow, null, spell.id);
+        this.#billboard(count++, 'beam', shown, point.x, point.y, point.z, beam.facing, step, glow, null, spell.id, shown === image ? 'imagenum' : 'leading_edge_imagenum');
       }
     }
     for (const overlay of this.overlays) {
@@ -833,7 +863,7 @@ export class SpellFx {
       const at = overlay.position();
       if (!at) continue;
       this.#billboard(count++, 'overlay', overlay.image, at.x, at.y, at.z + overlay.lift, 0, Math.floor((now - overlay.bornAt) / overlay.frameMs),
-        overlay.glow, overlay.translucency, overlay.spellId);
+        overlay.glow, overlay.translucency, overlay.spellId, overlay.field);
     }
     this.billboardList.length = count;
     return this.billboardList;

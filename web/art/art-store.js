@@ -52,6 +52,8 @@ export class ArtStore {
     this.artLooks = new WeakMap();
     /** @type {import('./skin-art.js').SkinArt | undefined} */
     this.skins = undefined;
+    /** @type {import('./spell-fx-pack.js').SpellFxPack | undefined} the spell-effect art, drawn where it has a role */
+    this.spellFx = undefined;
   }
 
   /**
@@ -220,6 +222,18 @@ export class ArtStore {
       byKey.set(key, result);
     }
     return result;
+  }
+
+  /**
+   * The spell-effect art's frame of a spell's image field; nothing without the pack, without a
+   * role for the field, or while its frames are cut (the game's sprite is drawn meanwhile).
+   * @param {number} spellId @param {string} field @param {number} number @param {number} angle @param {number} step @param {boolean} dying
+   * @returns {Look | undefined}
+   */
+  fxLook(spellId, field, number, angle, step, dying) {
+    const def = this.spellFx ? this.images.byNumber(number) : undefined;
+    if (!def) return undefined;
+    return /** @type {Look | undefined} */ (this.spellFx?.look(def, spellId, field, number, angle, step, dying));
   }
 
   /** A frame without view selection. @param {number} number @param {number} frame */

@@ -1,8 +1,9 @@
 /**
  * What a billboard shows, as both renderers choose it: nothing for a label alone; a spell
  * skin's frame when it names a skin and the bank has the skin's part (the skin alone when it
- * stands for no image); else the bank's look by
- * image, facing relative to the viewer, step and dying.
+ * stands for no image); the spell-effect art's frame when it names a spell's image field and
+ * the bank has a role for it; else the bank's look by image, facing relative to the viewer,
+ * step and dying.
  * @param {import('../art/art-store.js').ArtStore | null} sprites
  * @param {import('./billboard.js').Billboard} b
  * @param {number} angle the facing relative to the viewer, 0 to 4095
@@ -15,6 +16,11 @@ export function billboardLook(sprites, b, angle) {
     // Without an image the art stands on its own, at its own frame size.
     if (!(b.imagenum > 0)) return sprites.artLook(skin.key, skin.part, b.step ?? 0);
     const look = sprites.skinLook(skin.key, skin.part, b.imagenum, b.step ?? 0, skin.steps);
+    if (look) return look;
+  }
+  const fx = b.fx;
+  if (fx && typeof fx.spell === 'number' && typeof fx.field === 'string') {
+    const look = sprites.fxLook?.(fx.spell, fx.field, b.imagenum, angle, b.step ?? 0, b.dying === true);
     if (look) return look;
   }
   return sprites.look(b.imagenum, angle, b.step ?? 0, b.dying === true, b.art ?? undefined);

@@ -12,6 +12,8 @@
  * @property {number} [step] animation step
  * @property {boolean} [dying]
  * @property {{ key: string, part: string, steps?: number }} [skin] a spell skin's part to show, when the bank has it
+ * @property {{ spell: number, field: string }} [fx] the spell's image field it shows, drawn from the spell-effect art when
+ *   the bank has a role for it
  * @property {{ x: number, y: number, z: number }} [travel] the direction a travelling skin moves in
  * @property {import('./decal-painter.js').Decal | null} [decal] a frame of skin art lying flat at the billboard's height
  * @property {number} [height] world units (else the look's; 56 for aiming)

@@ -8,6 +8,8 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { join, normalize } from 'node:path';
 import { after, before, test } from 'node:test';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
+import { entryFor } from '../../fixtures/art/manifests.js';
+import { skinPack } from '../../fixtures/art/skin-pack.js';
 import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
@@ -15,12 +17,19 @@ import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1024, height: 640 };
 const BOT_BIRCH = 22;
+const SNARING_ROOTS = 401;
+const UPHEAVAL = 449;
+/** The Druid's art the fake offers: the snare's pack is listed but never comes, the upheaval's comes. */
+const SNARE_PACK = '/art/dr-snare-area.cvk';
+const UPHEAVAL_PACK = '/art/dr-upheaval.cvk';
 let harness;
 
-/** A Magician list of a few spells. */
+/** A Magician list of a few spells, and the Druid's Snaring Roots and Upheaval. */
 function spellFile() {
-  return new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE, { imagenum: 1, velocity: 200, fatigue: 10, duration_timer: 5000 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
+  return new SpellFileBuilder(UPHEAVAL, 1)
+    .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 })
+    .record(SNARING_ROOTS, 'Snaring Roots', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 })
+    .record(UPHEAVAL, 'Upheaval', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
@@ -33,6 +42,11 @@ before(async () => {
   server.signInRequired = false;
   serveEmber(server, spellFile());
   server.serveArena(1);
+  const upheaval = skinPack({ key: 'dr-upheaval' });
+  server.artFiles.put('/art/skins.json', { skins: [
+    { key: 'dr-snare-area', url: SNARE_PACK, sha256: 'ab'.repeat(32), bytes: 4096 },
+    { key: 'dr-upheaval', ...entryFor(UPHEAVAL_PACK, upheaval) },
+  ] }).setStatus(SNARE_PACK, 404).put(UPHEAVAL_PACK, upheaval);
 });
 
 after(async () => {
@@ -182,6 +196,80 @@ test('a spell wall from the server is drawn and given to the renderer', async ()
   const state = await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
   assert.ok(state.spellWalls >= 1);
   await page.screenshot({ path: join(output, 'spell-wall-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+/** A spell impact of another caster 120 units ahead of the player, as the server sends it. @param {any} state */
+function impactAhead(state, group, spellId = 1) {
+  const x = Math.round(state.body.x + Math.cos(state.yaw) * 120);
+  const y = Math.round(state.body.y + Math.sin(state.yaw) * 120);
+  return { type: 'spellImpact', casterId: BOT_BIRCH, group, index: 0, spellId, x, y, z: Math.round(state.body.z + 40), targetId: 0, kind: 0 };
+}
+
+test('another caster\'s impact bursts ahead of the player, drawn by the CPU and by the GPU renderer', async () => {
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  harness.server.sendToArena(impactAhead(start, 1));
+  const cpu = await until(page, (state) => state.spellBoards.includes('burst'), 'the burst is among the billboards');
+  assert.equal(cpu.renderer, 'cpu');
+  await page.screenshot({ path: join(output, 'burst-cpu-1024x640.png') });
+  await until(page, (state) => !state.spellBoards.includes('burst'), 'the burst ends after its frames');
+  await page.locator('.arena-gear').click();
+  await page.locator('.audio-menu').click();
+  await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
+  await until(page, (state) => state.renderer === 'gpu' && state.gpuDrew, 'the GPU renderer draws');
+  await page.locator('.arena-gear').click();
+  harness.server.sendToArena(impactAhead(start, 2));
+  const gpu = await until(page, (state) => state.spellBoards.includes('burst'), 'the burst is among the GPU frame\'s billboards');
+  assert.equal(gpu.renderer, 'gpu');
+  await until(page, (state) => state.frames > gpu.frames + 1 && state.spellBoards.includes('burst'), 'a later GPU frame with the burst');
+  await page.screenshot({ path: join(output, 'burst-gpu-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a druid impact with the pack unloaded shows the ordinary burst and asks for the art once', async () => {
+  const { artFiles } = harness.server;
+  const pack = SNARE_PACK;
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  harness.server.sendToArena(impactAhead(start, 1, SNARING_ROOTS));
+  const first = await until(page, (state) => state.spellBoards.includes('burst'), 'the ordinary burst is drawn');
+  assert.equal(first.druid.marks, 0, 'no druid mark without its art');
+  await page.screenshot({ path: join(output, 'druid-impact-unloaded-1024x640.png') });
+  const deadline = Date.now() + 10000;
+  while (artFiles.requestsOf(pack).length === 0 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+  await until(page, (state) => !state.spellBoards.includes('burst'), 'the first burst ends');
+  harness.server.sendToArena(impactAhead(start, 2, SNARING_ROOTS));
+  const second = await until(page, (state) => state.spellBoards.includes('burst'), 'the second impact bursts the same way');
+  await until(page, (state) => state.frames > second.frames + 10, 'ten frames more');
+  assert.equal(second.druid.marks, 0);
+  assert.equal(artFiles.requestsOf('/art/skins.json').length, 1, 'the skins manifest once');
+  assert.equal(artFiles.requestsOf(pack).length, 1, 'the pack once');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a druid impact whose art is there lays the druid\'s floor art beside the ordinary burst', async () => {
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  const z = Math.round(start.body.z);
+  const state = () => page.evaluate(() => globalThis.cvArena.state());
+  // The first impacts ask for the pack; once it is cut, an impact lays its art for its few frames.
+  let laid = null;
+  for (let group = 3; group < 60 && !laid; group++) {
+    harness.server.sendToArena({ ...impactAhead(start, group, UPHEAVAL), z });
+    for (let look = 0; look < 10 && !laid; look++) {
+      const now = await state();
+      if (now.druid.marks > 0) laid = now;
+      else await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+  }
+  assert.ok(laid, 'the upheaval\'s floor art is laid once its pack is cut');
+  assert.ok(laid.spellBoards.includes('burst'), 'the ordinary burst stays');
+  await page.screenshot({ path: join(output, 'druid-impact-loaded-1024x640.png') });
+  assert.equal(harness.server.artFiles.requestsOf(UPHEAVAL_PACK).length, 1);
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -96,6 +96,12 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       await page.waitForFunction(() => globalThis.cvClassicArena.hud.vitalsNow?.hp === 17, null, { timeout: 10000 });
       harness.server.sendToArena({ type: 'bardSong', bardId: 1, kind: 0, songId: 531, stacks: 3, flags: 0, radius: 224, durationMs: 0, targets: [] });
       await page.waitForFunction(() => globalThis.cvClassicArena.status().includes('Song: March of Haste, Crescendo 3/5'), null, { timeout: 10000 });
+      // The server's arena events reach the status lines, with the event figure's health.
+      harness.server.sendToArena({ type: 'arenaEvents', goblinId: 40, bountyId: 0, finale: 0, goblinHp: 25, goblinMaxHp: 100, events: [{ kind: 3, phase: 2, msLeft: 90000 }] });
+      await page.waitForFunction(() => {
+        const status = globalThis.cvClassicArena.status();
+        return status.some((line) => line.startsWith('Event: Chaos Goblin - 1:')) && status.includes('Chaos Goblin [###-------] 25%');
+      }, null, { timeout: 10000 });
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
 
@@ -206,7 +212,18 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       await page.locator('.guide[role="dialog"]').waitFor({ state: 'detached', timeout: 10000 });
       await page.evaluate(() => localStorage.removeItem('cv.hud.hitMarker'));
 
-      await page.keyboard.press('F1');
+      // A controller's menu button opens the same settings, not the Modern menu.
+      const holdMenu = (down) => page.evaluate((held) => {
+        const buttons = Array.from({ length: 17 }, (_, index) => ({ pressed: held && index === 9, value: held && index === 9 ? 1 : 0 }));
+        globalThis.__pad = { id: 'Test pad (STANDARD GAMEPAD)', mapping: 'standard', connected: true, axes: [0, 0, 0, 0], buttons };
+        Object.defineProperty(navigator, 'getGamepads', { value: () => [globalThis.__pad], configurable: true });
+      }, down);
+      await holdMenu(false);
+      await page.waitForFunction(() => globalThis.cvClassicArena.chatRows().some((row) => row.startsWith('Gamepad connected')), null, { timeout: 10000 });
+      await holdMenu(true);
+      await page.waitForFunction(() => globalThis.cvClassicArena.hud.settingsOpen === true, null, { timeout: 10000 });
+      await holdMenu(false);
+      assert.equal(await page.evaluate(() => document.querySelector('.arena-menu')?.classList.contains('open') ?? false), false, 'not the Modern menu');
       await pressRegion(page, 'settings-action-0');
       await page.waitForFunction(() => globalThis.cvClassicArena === undefined && !document.body.classList.contains('playing'), null, { timeout: 15000 });
       assert.deepEqual(problems, []);

@@ -42,7 +42,7 @@ describe('BardEffects songs', () => {
     effects.bardSong(song({ songId: 532, flags: 16 }), 0, placeOf);
     const out = frame(effects, 250);
     assert.equal(out.length, 1, 'the green ring\'s art is not ready');
-    assert.deepEqual([out[0].x, out[0].y, out[0].decal.key, out[0].decal.part, out[0].decal.step], [100, 200, 'bard-song-ring-gold', 'flight', 2]);
+    assert.deepEqual([out[0].x, out[0].y, out[0].decal.art, out[0].decal.part, out[0].decal.frame], [100, 200, 'bard-song-ring-gold', 'flight', 2]);
     assert.ok(Math.abs(out[0].decal.size - 2 * 531.332) < 1e-9);
     effects.bardSong(song({ flags: 2 }), 300, placeOf);
     assert.equal(frame(effects, 350).length, 0);
@@ -94,7 +94,7 @@ describe('BardEffects songs', () => {
     const during = frame(effects, 1150);
     const pulse = during.filter((b) => b.decal);
     assert.equal(pulse.length, 1);
-    assert.deepEqual([pulse[0].decal.art, pulse[0].decal.part, pulse[0].decal.step], ['bard-song-pulse-green', 'impact', 1]);
+    assert.deepEqual([pulse[0].decal.art, pulse[0].decal.part, pulse[0].decal.frame], ['bard-song-pulse-green', 'impact', 1]);
     assert.ok(Math.abs(pulse[0].decal.size - 503.849) < 1e-9);
     const motes = during.filter((b) => b.skin);
     assert.deepEqual(motes.map((b) => b.skin.key).sort(), ['bard-song-mote-green', 'bard-song-mote-green', 'bard-song-mote-green'], 'on the placed targets but the player');

@@ -299,4 +299,17 @@ describe('overlays and targeted casts', () => {
     assert.ok(kinds.some(([kind]) => kind === 'beam'));
     assert.ok(kinds.every(([, noTarget]) => noTarget === true));
   });
+
+  test('a skinned flight shows its skin\'s flight part, and its burst the impact part; the unskinned none', () => {
+    const art = { ...ART, skin: (caster) => (caster === 3 ? 'ember' : null) };
+    const { fx } = setup({ world: room(20, 4), art });
+    fx.projectile({ id: 3, spellId: 1, x: 100, y: 100, z: 0, direction: EAST, pitch: 0, group: 1, speed: 400 }, 1000);
+    fx.projectile({ id: 4, spellId: 1, x: 100, y: 150, z: 0, direction: EAST, pitch: 0, group: 1, speed: 400 }, 1000);
+    const flying = fx.billboards(1001).map((board) => [board.kind, board.skin && { ...board.skin }, board.fx.field]);
+    assert.deepEqual(flying, [['flight', { key: 'ember', part: 'flight' }, 'imagenum'], ['flight', null, 'imagenum']]);
+    fx.impact({ casterId: 3, group: 1, index: 0, spellId: 1, x: 300, y: 100, z: 30, targetId: 0 }, 1100);
+    fx.impact({ casterId: 4, group: 1, index: 0, spellId: 1, x: 300, y: 150, z: 30, targetId: 0 }, 1100);
+    const bursts = fx.billboards(1101).filter((board) => board.kind === 'burst').map((board) => [board.skin && { ...board.skin }, board.fx.field]);
+    assert.deepEqual(bursts, [[{ key: 'ember', part: 'impact' }, 'death_imagenum'], [null, 'death_imagenum']]);
+  });
 });

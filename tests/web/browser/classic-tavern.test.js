@@ -213,6 +213,45 @@ test('the manager\'s portrait and the looks panel walk the bodies the image list
   await context.close();
 });
 
+/** Holds these buttons of a standard controller that the page reads through the Gamepad interface. @param {import('playwright-core').Page} page @param {number[]} down */
+async function holdPad(page, down) {
+  await page.evaluate((pressed) => {
+    const buttons = Array.from({ length: 17 }, (_, i) => ({ pressed: pressed.includes(i), value: pressed.includes(i) ? 1 : 0, touched: false }));
+    const pad = { id: 'Test pad', index: 0, mapping: 'standard', connected: true, timestamp: performance.now(), axes: [0, 0, 0, 0], buttons };
+    Object.defineProperty(navigator, 'getGamepads', { value: () => [pad], configurable: true });
+  }, down);
+  // Longer than the looks panel's 120 ms between readings.
+  await page.waitForTimeout(300);
+}
+
+test('the looks panel with a gamepad: the d-pad chooses, A wears, B closes the panel and leaves the manager open', async () => {
+  const { context, page, problems } = await openClassicPage(harness, { mode: 'classic', viewport: VIEWPORT });
+  await signInClassic(page, 'Sable');
+  await press(page, 'study-character');
+  await region(page, 'cm-exit');
+  await page.keyboard.press('a');
+  await region(page, 'look-gran');
+  const selected = () => page.evaluate(() => globalThis.cvClassicStage.screen.looks.rows()[globalThis.cvClassicStage.screen.looks.selectedIndex()].id);
+  assert.equal(await selected(), 'mel');
+  // A controller's first reading only sets where its buttons stand.
+  await holdPad(page, []);
+  await holdPad(page, [15]);
+  await holdPad(page, []);
+  assert.equal(await selected(), 'gran', 'd-pad right');
+  const worn = harness.server.nextMessage('appearanceAction', (message) => message.action === 1);
+  await holdPad(page, [0]);
+  assert.equal((await worn).id, 'gran', 'A wears the chosen look');
+  await holdPad(page, []);
+  await page.waitForFunction(() => globalThis.cvClassicStage.screen.looks.status === 'Tansy now wears gran.');
+  await shot(page, 'looks-pad');
+  await holdPad(page, [1]);
+  await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'looks-modal'));
+  await holdPad(page, []);
+  assert.equal(await hasRegion(page, 'cm-exit'), true, 'B closed only the panel');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('the high scores: Your Characters opens the leaderboard there, a Chronicle opens in the Classic panel and goes back to it', async () => {
   const { context, page, problems } = await openClassicPage(harness, { mode: 'classic', viewport: VIEWPORT });
   await signInClassic(page, 'Sable');

@@ -124,6 +124,29 @@ describe('full-colour art in the CPU renderer', () => {
     arena.sprites.skins = undefined;
   });
 
+  test('a billboard naming a spell\'s image field shows the spell-effect art where it has a role, else the game\'s sprite', () => {
+    const colour = [220, 180, 20];
+    const frame = cutFrame(atlas(4, 4, () => [...colour, 255]), 0, 0, 4, 4, 4, 4, 0, 0, 1, 1, atlas(4, 4, () => [255, 0, 0, 255]));
+    arena.sprites.providers = [];
+    const asked = [];
+    arena.sprites.spellFx = {
+      look: (def, spell, field, image, angle, step, dying) => {
+        asked.push([spell, field, image, dying]);
+        return spell === 7 && field === 'death_imagenum' ? { frame, mirrored: false, colorTable: 0, worldW: 32, worldH: 32, rgba: true } : undefined;
+      },
+    };
+    const r = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    const billboard = (spell) => ({ x: EYE.x + 40, y: EYE.y, z: 0, imagenum: 1, height: 32, dying: true, fx: { spell, field: 'death_imagenum' } });
+    r.render(EYE, [billboard(7)], 0);
+    assert.deepEqual(channels(pixel(r, 32, 30)), colour);
+    r.render(EYE, [billboard(8)], 0);
+    const native = arenaRaycaster(arena, { width: W, height: H }, { lighting: false });
+    native.render(EYE, [{ ...billboard(8), fx: undefined }], 0);
+    assert.equal(pixel(r, 32, 30), pixel(native, 32, 30), 'the game\'s sprite without a role');
+    assert.deepEqual(asked, [[7, 'death_imagenum', 1, true], [8, 'death_imagenum', 1, true]]);
+    arena.sprites.spellFx = undefined;
+  });
+
   test('travelling skins follow their travel: upright ones scaled across and mirrored, turning ones turned', () => {
     const [A, B] = [[250, 40, 40], [40, 40, 250]];
     // The left half of the picture in one colour, the right half in another; full glow shows them as they are.

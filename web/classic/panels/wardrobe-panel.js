@@ -2,7 +2,9 @@ import { lookOf, mayWear, wardrobeFailure, wardrobeStatus, wardrobeTag } from '.
 import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
+import { padNavigation } from '../../shell/controller-mode-watch.js';
 import { LookPreviews, lookArtKey } from './look-previews.js';
+import { PanelPad } from './panel-pad.js';
 import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } from './wardrobe-grid.js';
 
 /**
@@ -17,8 +19,8 @@ import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } 
  */
 
 const AREA = { x: 36, y: 56, w: 392, h: 360 };
-/** How often an open panel repaints: the looks walk. */
-const REPAINT_MS = { look: 120, skin: 0 };
+/** How often an open panel repaints (the looks walk) and reads the gamepad. */
+const REPAINT_MS = { look: 120, skin: 60 };
 const LARGE_LOOK = { x: 444, y: 56, w: 160, h: 200 };
 const TEXTS = {
   look: { title: 'Appearance of ', region: 'look-', modal: 'looks-modal', action: 'Wear (Enter)', footer: 'Keys: arrows choose, Enter wear, Esc close', key: 'a' },
@@ -50,6 +52,9 @@ class ClassicWardrobePanel {
     this.pending = false;
     this.status = '';
     this.isError = false;
+    this.pad = new PanelPad();
+    /** gives the page's controller navigation back the controller @type {(() => void) | null} */
+    this.givePadBack = null;
   }
 
   show() {
@@ -57,6 +62,7 @@ class ClassicWardrobePanel {
     this.status = 'Loading...';
     this.isError = false;
     this.#ask(undefined);
+    this.givePadBack ??= padNavigation.arenaPanels(() => null);
     this.#repaintLater();
     this.stage.invalidate();
   }
@@ -73,21 +79,28 @@ class ClassicWardrobePanel {
     this.previews?.dispose();
   }
 
-  /** The panel's one timer: a repaint while it is open, for the walking bodies. */
+  /** The panel's one timer while it is open: the gamepad's keys, then a repaint. */
   #repaintLater() {
-    const every = REPAINT_MS[this.kind];
-    if (!every || this.timer !== null) return;
+    if (this.timer !== null) return;
     this.timer = setTimeout(() => {
       this.timer = null;
       if (!this.open) return;
+      for (const key of this.pad.keys(true)) {
+        if (this.open) this.key(/** @type {KeyboardEvent} */ (/** @type {unknown} */ ({ key })));
+      }
+      if (!this.open) return;
       this.stage.invalidate();
       this.#repaintLater();
-    }, every);
+    }, REPAINT_MS[this.kind]);
   }
 
+  /** Stops the timer and gives the controller back to the page. */
   #stopTimer() {
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = null;
+    this.pad.keys(false);
+    this.givePadBack?.();
+    this.givePadBack = null;
   }
 
   rows() {
