@@ -5,6 +5,7 @@ import {
 } from '../arena/index.js';
 import { categoryOf } from '../hud/index.js';
 import { closeReasonText } from '../session/index.js';
+import { prefStore } from '../shell/pref-store.js';
 
 /**
  * The session's events while the arena screen runs, turned into what the player sees: the
@@ -73,12 +74,18 @@ export class ArenaEvents {
   /** The hit marker, hit text, kill banner and announcer line of a combat event. @param {import('../hud/hit-feedback.js').HitResult} result */
   feedback({ marker, text, banner, announce }) {
     const hud = this.screen.hud;
-    if (marker) hud.hitMarker(marker);
+    if (marker) this.marker(marker);
     if (text) hud.hitText?.(text);
     if (banner) hud.killBanner?.(banner);
     if (!announce) return;
     const keys = [killStreakKey(announce.multiKill), spreeKey(announce.spree)].filter((key) => key !== undefined);
     if (keys.length > 0) this.screen.audio?.playAnnouncerLines(keys, 0, AnnouncerPriority.ownKill);
+  }
+
+  /** The crosshair's hit marker, with its tick when the hit sound is on (a kill ticks with its line). @param {'hit' | 'kill' | 'heal'} marker */
+  marker(marker) {
+    this.screen.hud.hitMarker(marker);
+    if (marker !== 'kill' && prefStore.get('hud.hitMarker') !== '0' && prefStore.get('hud.hitSound') === '1') this.screen.audio?.playTick(marker);
   }
 
   /** @param {number} player */
@@ -107,6 +114,7 @@ export class ArenaEvents {
       playerMoved: (/** @type {any} */ player) => screen.scene.moved(player?.id, screen.session.now()),
       combat: (/** @type {any} */ event) => this.combat(event),
       mechanics: (/** @type {any} */ states) => screen.mechanics?.reconcileMechanics?.(states),
+      sound: (/** @type {any} */ event) => screen.sounds.server(event),
       spellObjects: (/** @type {any[]} */ rows) => {
         const now = performance.now();
         for (const burst of screen.objects?.apply(Array.isArray(rows) ? rows : [], now, 0) ?? []) screen.fx?.objectBurst(burst, now);
@@ -123,10 +131,14 @@ export class ArenaEvents {
       const plain = text.replace(SYSTEM_PREFIX, '');
       this.screen.lines.line(plain, 'system', category);
       const level = LEVEL_UP.exec(plain);
-      if (level) this.screen.featToasts.level(Number(level[1]));
+      if (level) {
+        this.screen.featToasts.level(Number(level[1]));
+        this.screen.sounds.feat('level');
+      }
       const ascension = ASCENSION.exec(plain);
       if (ascension && ascension[1].toLowerCase() === String(this.screen.character?.name ?? '').toLowerCase()) {
         this.screen.featToasts.ascension(Number(ascension[2]));
+        this.screen.sounds.feat('level');
       }
       return;
     }
@@ -184,11 +196,12 @@ export class ArenaEvents {
         break;
       case 'hurt':
         screen.hud.hurt(Number(event.damage) || 0, screen.session.vitals?.maxHp ?? 0, id(event.attackerId), screen.session.arenaPlayerId);
+        if (Number(event.damage) > 0) screen.sounds.play('hurt');
         screen.refreshHud(now, true);
         break;
       case 'hit': {
         const { text } = this.hits.confirmHit(id(event.victimId), now);
-        screen.hud.hitMarker('hit');
+        this.marker('hit');
         if (text) screen.hud.hitText?.(text);
         break;
       }
@@ -199,6 +212,9 @@ export class ArenaEvents {
       case 'targeted':
       case 'effect':
         screen.spellVisuals?.combat(event, now);
+        break;
+      case 'dispell':
+        screen.sounds.dispell(screen.spellBook?.get?.(event.spellId), Number(event.x), Number(event.y));
         break;
       case 'castFailed':
         screen.casting?.castFailed(event);
@@ -217,7 +233,8 @@ export class ArenaEvents {
   }
 
   /** The lines and the toast of an objective's change. @param {{ lines: any[], toast: { text: string, kind: string } | null }} news */
-  news({ lines, toast }) {
+  news({ lines, toast, sounds = [] }) {
+    this.screen.sounds.objective(sounds);
     for (const line of lines) this.screen.lines.write(line);
     if (toast) this.screen.lines.toast(toast.text, toast.kind);
     this.screen.refreshHud(performance.now(), true);
@@ -230,6 +247,8 @@ export class ArenaEvents {
     this.deathTimes.set(victim, this.screen.session.now());
     const banner = this.hits.death(victim, id(event.killerId));
     if (banner) this.screen.hud.killBanner?.(banner);
+    const self = this.screen.session.arenaPlayerId;
+    this.screen.sounds.death(victim, id(event.killerId), self, victim === self ? null : this.screen.placeOf(victim), this.screen.movement.body);
     const news = deathNews({ victimId: victim, killerId: id(event.killerId) }, this.roster);
     if (news.vibrate) this.screen.output.rumble(news.vibrate);
     if (news.toast) this.screen.lines.toast(news.toast, 'bad');

@@ -30,7 +30,6 @@ import { prefStore } from '../shell/pref-store.js';
  * @property {() => boolean} menuOpen
  * @property {() => void} toggleHelp
  * @property {() => void} leaveKey
- * @property {() => void} toggleMute
  * @property {() => void} cycleRoster
  * @property {() => void} togglePerspective
  * @property {() => void} unlockSounds
@@ -210,9 +209,6 @@ export class ArenaInput {
         break;
       case 'KeyL':
         controls.leaveKey();
-        break;
-      case 'KeyM':
-        controls.toggleMute();
         break;
       case 'KeyV':
         controls.togglePerspective();

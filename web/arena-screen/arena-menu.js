@@ -2,15 +2,17 @@ import { makeElement } from '../shell/dom.js';
 import { RENDERER_CHOICES, rendererSetting, setRendererSetting } from '../shell/renderer-setting.js';
 import { VIEW_SCALE_MODES, viewScaleMode } from '../shell/view-size.js';
 import { prefStore } from '../shell/pref-store.js';
+import { soundRows } from './sound-rows.js';
 
 /**
  * The arena menu behind the ⚙ button: the settings entry with its panel (the arena's view
- * rows), fullscreen where the page can go fullscreen, and leaving the arena.
+ * rows, and the sound rows when the page has its sound engine), fullscreen where the page can go fullscreen, and leaving the arena.
  *
  * @typedef {object} MenuScreen what the menu asks of the arena screen
  * @property {{ releaseAll: () => void }} input
  * @property {(message: string) => void} leave
  * @property {{ fit: () => void }} view
+ * @property {import('../audio/audio-engine.js').AudioEngine | null} audio
  */
 
 const SCALE_KEY = 'view.scale';
@@ -42,6 +44,11 @@ export class ArenaMenu {
         }),
       selectRow('Renderer', 'Which renderer draws the arena', RENDERER_CHOICES, rendererSetting(),
         (value) => setRendererSetting(/** @type {any} */ (value))));
+    if (screen.audio) {
+      const sound = soundRows(screen.audio);
+      this.panel.append(...sound.elements);
+      this.#cleanups.push(sound.dispose);
+    }
     this.settings = makeElement('button.audio-menu', { type: 'button', role: 'menuitem', onclick: () => this.toggleSettings() }, 'Config');
     const entries = [this.settings];
     if (document.fullscreenEnabled) {

@@ -15,6 +15,7 @@ import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
+import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
@@ -113,6 +114,7 @@ export class ArenaScreen {
     this.listing = listing;
     this.spellBook = context.spellBook ?? null;
     this.audio = context.audio ?? null;
+    this.sounds = new ArenaSounds({ audio: this.audio, record: this.record, players: () => (session.players?.size ?? 0) + 1 });
     this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
     this.startedAt = performance.now();
 
@@ -131,6 +133,7 @@ export class ArenaScreen {
       facts: () => this.movementFacts(),
       mechanics: this.mechanics,
       notice: (text) => this.lines.toast(text),
+      stepSound: (texture) => this.sounds.step(texture),
     });
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
@@ -143,6 +146,7 @@ export class ArenaScreen {
       spells: this.spellBook,
       self: () => this.selfBody(),
       art: this.spellArt,
+      sound: this.sounds.fx,
       seed: (session.arenaPlayerId * 7919) >>> 0,
     }) : null;
     this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
@@ -153,7 +157,7 @@ export class ArenaScreen {
       movement: this.movement,
       send: (name, fields) => session.conn.send({ type: name, ...fields }),
       facts: () => this.castFacts(),
-      output: { ...this.outputParts(), rumble: () => {} },
+      output: { ...this.outputParts(), rumble: () => {}, noCastSound: () => this.sounds.play('noCast') },
       fx: this.fx,
       objects: this.objects,
     }) : null;
@@ -262,7 +266,6 @@ export class ArenaScreen {
       menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
-      toggleMute: () => this.audio?.toggleMute(),
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),
@@ -301,14 +304,20 @@ export class ArenaScreen {
     this.minimap = arenaMinimap(this);
     this.banners = new ArenaBanners(this);
     this.resistBoards = new ResistBoards(this);
-    this.countdown = classicArena() ? null : new MatchCountdown(session, null, { fontPack: countdownFontPack });
+    this.countdown = classicArena() ? null : new MatchCountdown(session, this.sounds, { fontPack: countdownFontPack });
     this.cleanups.push(onRendererSettingChange(() => this.view.applyRenderer(true)));
     this.cleanups.push(onBindingsChange(() => {
       this.help.textContent = this.helpText();
     }));
     for (const [kind, listener] of /** @type {[string, (value: any) => void][]} */ ([
-      ['FeatEarned', (feat) => this.featToasts.feat(feat)],
-      ['QuestDone', (done) => this.questToasts.done(done)],
+      ['FeatEarned', (feat) => {
+        this.featToasts.feat(feat);
+        this.sounds.feat('feat', feat?.flags);
+      }],
+      ['QuestDone', (done) => {
+        this.questToasts.done(done);
+        this.sounds.feat('quest');
+      }],
     ])) {
       const remove = session.listen?.(kind, listener);
       if (remove) this.cleanups.push(remove);
@@ -330,6 +339,7 @@ export class ArenaScreen {
     const hidden = () => this.sampler.visibilityChanged();
     document.addEventListener('visibilitychange', hidden);
     this.cleanups.push(() => document.removeEventListener('visibilitychange', hidden));
+    this.cleanups.push(this.sounds.arena(this.mechanics));
     for (const line of session.takeEarlyChat?.() ?? []) this.events.chat(line);
     this.entryLines();
     this.fadeHelp();
@@ -649,6 +659,7 @@ export class ArenaScreen {
     camera.z = body.z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING);
     camera.yaw = this.movement.yaw;
     camera.pitch = this.movement.pitch;
+    this.sounds.frame(camera.x, camera.y, camera.yaw);
     this.frameTime = e;
     this.frameDt = dt;
     const drew = this.view.draw(camera, this.buildBoards, e);
@@ -877,6 +888,7 @@ export class ArenaScreen {
         console.error('arena clean-up:', error);
       }
     }
+    this.sounds.stop();
     this.features.dispose();
     this.panels.dispose();
     this.roster.dispose();
@@ -926,6 +938,7 @@ export class ArenaScreen {
       },
       spellWalls: this.view.cpu.spellWalls.length,
       info: this.info.textContent,
+      sound: this.audio ? { running: this.audio.running(), song: this.audio.songPlaying, ambient: this.audio.ambientId() ?? null, ...this.audio.stats() } : null,
     };
   }
 }

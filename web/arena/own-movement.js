@@ -1,5 +1,6 @@
 import { wireDirection } from './facing.js';
 import { queryPlace, roomToStand, waterSlowness } from './floor-query.js';
+import { emptyCell } from './grid-map.js';
 import { ladderGrab, ladderStep } from './ladders.js';
 import { MOVE } from './movement-constants.js';
 import { finiteOr, glideSpeed, movementModifiers, ownSpeed, physicsOf } from './movement-modifiers.js';
@@ -102,6 +103,9 @@ export class OwnMovement {
     this.swayed = { yaw: 0, pitch: 0 };
     this.floorTexture = -1;
   }
+
+  /** The surface under the feet for the step sound, one record reused every frame. */
+  #stepSurface = emptyCell();
 
   /** @param {MovementFacts} facts */
   #stepOpts(facts) {
@@ -214,7 +218,7 @@ export class OwnMovement {
     }
 
     if (this.stepSound && alive) {
-      const surface = this.arena.grid.surfaceAtHeight(this.body.x, this.body.y, this.body.z, MOVE.stepUp);
+      const surface = this.arena.grid.surfaceAtHeight(this.body.x, this.body.y, this.body.z, MOVE.stepUp, this.#stepSurface);
       if (Math.abs(this.body.z - surface.floorH) <= 1 && surface.floorTex !== this.floorTexture) {
         if (this.floorTexture !== -1) this.stepSound(surface.floorTex);
         this.floorTexture = surface.floorTex;

@@ -83,7 +83,7 @@ export class AudioEngine {
       log: deps.log ?? ((line) => console.warn(line)),
       onDecoded: () => { this.counts.decoded++; },
     });
-    /** @type {{ id: number, source: AudioBufferSourceNode, gain: GainNode, panner: StereoPannerNode } | null} */
+    /** @type {{ id: number, source: AudioBufferSourceNode | null, gain: GainNode, panner: StereoPannerNode, level: number, pan: number } | null} */
     this.ambientSlot = null;
     /** @type {{ priority: number, until: number, sources: AudioBufferSourceNode[] } | null} */
     this.announcer = null;
@@ -201,7 +201,10 @@ export class AudioEngine {
 
   /** @param {number} x @param {number} y @param {number} yaw radians */
   setListener(x, y, yaw) {
-    this.listener = { x, y, yaw };
+    const listener = this.listener;
+    listener.x = x;
+    listener.y = y;
+    listener.yaw = yaw;
   }
 
   /** The level and pan of a sound at `place`; none when it is out of hearing. */
@@ -380,10 +383,15 @@ export class AudioEngine {
     const chosen = candidates[best];
     const context = /** @type {AudioContext} */ (this.context);
     if (this.ambientSlot?.id !== chosen.id) this.startAmbient(context, chosen.id);
+    const slot = /** @type {NonNullable<typeof this.ambientSlot>} */ (this.ambientSlot);
     const now = context.currentTime;
+    const level = dbToGain(EFFECT_BASE_DB + bestLevel);
     const pan = panFor(chosen.x - this.listener.x, chosen.y - this.listener.y, this.listener.yaw);
-    this.ambientSlot.gain.gain.setTargetAtTime(dbToGain(EFFECT_BASE_DB + bestLevel), now, AMBIENT_GLIDE_S);
-    this.ambientSlot.panner.pan.setTargetAtTime(pan, now, AMBIENT_GLIDE_S);
+    // Only a change is scheduled: a listener standing still adds no automation events.
+    if (slot.level !== level) slot.gain.gain.setTargetAtTime(level, now, AMBIENT_GLIDE_S);
+    if (slot.pan !== pan) slot.panner.pan.setTargetAtTime(pan, now, AMBIENT_GLIDE_S);
+    slot.level = level;
+    slot.pan = pan;
   }
 
   /** Replaces the ambient slot's sound. @param {AudioContext} context @param {number} id */
@@ -393,7 +401,7 @@ export class AudioEngine {
     gain.gain.setValueAtTime(0, context.currentTime);
     const panner = context.createStereoPanner();
     gain.connect(panner).connect(this.effectsGain);
-    const slot = { id, source: null, gain, panner };
+    const slot = { id, source: null, gain, panner, level: NaN, pan: NaN };
     this.ambientSlot = slot;
     this.buffers.get(this.sound(id)).then((buffer) => {
       if (this.ambientSlot !== slot || !buffer) return;

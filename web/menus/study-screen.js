@@ -1,5 +1,6 @@
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
+import { playMusic } from '../shell/page-audio.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
@@ -45,6 +46,7 @@ export function showStudy(message = '') {
   if (!client) return;
   page.place = 'study';
   page.rerender = () => showStudy(message);
+  playMusic('characters');
   pageArtPrefetch.kick().catch(() => {});
 
   const status = makeElement('p.study-message.error', { role: 'alert', hidden: !message }, message);

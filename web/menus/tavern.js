@@ -1,6 +1,7 @@
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
 import { prefStore } from '../shell/pref-store.js';
+import { playMusic } from '../shell/page-audio.js';
 import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
@@ -98,6 +99,7 @@ export async function showTavern(message = '') {
   const slot = page.slot;
   if (!client || !character) return;
   page.place = 'tavern';
+  playMusic('lobby');
   page.rerender = () => {
     showTavern(message).catch((error) => showStudy(error instanceof Error ? error.message : String(error)));
   };

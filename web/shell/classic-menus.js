@@ -7,6 +7,7 @@ import { menuContext } from '../menus/menu-context.js';
 import { storedTeam } from '../menus/rules/index.js';
 import { hasUnseen, openGuide, openWhatsNew } from '../pages/index.js';
 import { desktopOpenExternal } from './desktop/index.js';
+import { playMusic } from './page-audio.js';
 import { page } from './page-state.js';
 import { cleanUpWithScreen, mountScreen } from './screens.js';
 import { interfaceMode, menuLook, prefStore, setInterfaceMode } from './settings.js';
@@ -125,6 +126,7 @@ export function makeClassicMenus(parts) {
     whatsNew: { unseen: hasUnseen, open: () => openWhatsNew({ classic: true }) },
     settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character, client: page.client }),
     panels: () => menuContext.panels,
+    music: (name) => playMusic(name),
   });
 
   /** @param {string} message @param {boolean} isError */

@@ -3,6 +3,7 @@ import { titleFile, setPlaceArt } from './login-art.js';
 import { interfaceToggle } from './interface-toggle.js';
 import { loginExtras } from './login-extras.js';
 import { mountScreen } from './screens.js';
+import { playMusic } from './page-audio.js';
 
 const CREDITS = 'Corvantis is made by its players; the art and sound are those of your installed game.';
 const FAN_NOTICE = 'A fan project, not affiliated with the makers of the original game.';
@@ -48,6 +49,7 @@ function guideLinks() {
  * @param {...Node | null} content
  */
 export function showLoginScreen(subtitle, ...content) {
+  playMusic('login');
   const panel = makeElement('section.panel.login', { 'aria-label': 'Sign in' },
     titleBox(),
     makeElement('div.muted.small.login-subtitle', subtitle),

@@ -34,6 +34,7 @@ import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
+import { installPageAudio, pageFilesChanged } from './page-audio.js';
 import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
@@ -77,7 +78,7 @@ function serverBuildHeard(serverBuild) {
 }
 
 const socketUrl = `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location.host}/ws`;
-const session = new SessionQuery({ desktop });
+const session = new SessionQuery({ desktop, onFilesAllowed: () => pageFilesChanged() });
 const reporter = new InterfaceReporter(
   () => ({ mode: interfaceMode(), place: page.place, touch: document.documentElement.classList.contains('touch-ui') }),
   () => page.client,
@@ -287,6 +288,7 @@ registerGamepadRows(() => {
 
 applySavedTheme();
 flow.goToSignIn('', false);
+installPageAudio(document, () => session.filesAllowed);
 
 Object.defineProperty(globalThis, 'cvApp', {
   value: Object.freeze({

@@ -27,12 +27,15 @@ function fakeScreen() {
   const session = { arenaPlayerId: 1, players, vitals: { dead: false, maxHp: 100 }, events: {}, now: () => 5000 };
   const hud = { hurt() {}, hitMarker() {}, healNote() {}, toast: (text, kind) => toasts.push([text, kind]) };
   const lines = new ArenaLines({ add: (category, node) => added.push({ category, node }) }, hud);
+  const sounds = { calls: [] };
+  for (const name of ['play', 'server', 'death', 'dispell', 'objective', 'feat']) sounds[name] = (...args) => sounds.calls.push([name, ...args]);
   const screen = {
     session, hud, lines, output: lines.output(), team: 1, running: true, character: { name: 'Ember', class: 0 }, spellBook: null,
-    movement: { yanked() {} }, scene: { moved() {}, forget() {} }, refreshHud() {}, stop() {}, casting: null, mechanics: null,
+    movement: { yanked() {}, body: { x: 64, y: 64, z: 0 } }, scene: { moved() {}, forget() {} }, refreshHud() {}, stop() {}, casting: null, mechanics: null,
+    placeOf: (id) => (id === 7 ? { x: 640, y: 64, z: 0 } : null), sounds, featToasts: { level() {}, ascension() {} },
   };
   const events = new ArenaEvents(screen);
-  return { screen, events, added, toasts, session };
+  return { screen, events, added, toasts, session, sounds };
 }
 
 test('a doubled kill and a doubled death write one line and one toast', () => {
@@ -117,4 +120,27 @@ test('a double kill and a spree call the announcer through the sound engine', ()
   events.combat({ type: 'log', kind: 4, otherId: 7, spellId: 0, amount: 1, flags: 0, power: 0, spree: 0 });
   events.combat({ type: 'log', kind: 4, otherId: 8, spellId: 0, amount: 2, flags: 0, power: 0, spree: 5 });
   assert.deepEqual(lines, [[['double-kill', 'killing-spree'], 0, 1]]);
+});
+
+test('the session\'s sounds reach the arena\'s sounds: the server\'s, hurt, a dispell, deaths, objectives and a level up', () => {
+  const { events, screen, sounds } = fakeScreen();
+  const spell = { id: 5, name: 'Unmake' };
+  screen.spellBook = { get: (id) => (id === 5 ? spell : undefined) };
+  const handlers = events.handlers();
+  handlers.sound({ sound: 40, range: 640, x: 10, y: 20 });
+  events.combat({ type: 'hurt', damage: 12, attackerId: 7 });
+  events.combat({ type: 'hurt', damage: 0, attackerId: 7 });
+  events.combat({ type: 'dispell', spellId: 5, x: 300, y: 400 });
+  events.combat({ type: 'death', victimId: 7, killerId: 1 });
+  events.combat({ type: 'death', victimId: 7, killerId: 1 });
+  events.combat({ type: 'death', victimId: 1, killerId: 7 });
+  events.chat({ from: 0, text: '[System] Level up! You are now level 4' });
+  assert.deepEqual(sounds.calls, [
+    ['server', { sound: 40, range: 640, x: 10, y: 20 }],
+    ['play', 'hurt'],
+    ['dispell', spell, 300, 400],
+    ['death', 7, 1, 1, { x: 640, y: 64, z: 0 }, screen.movement.body],
+    ['death', 1, 7, 1, null, screen.movement.body],
+    ['feat', 'level'],
+  ]);
 });

@@ -49,7 +49,6 @@ function rig({ slots = [1, 2, 0, 4] } = {}) {
     menuOpen: () => false,
     toggleHelp: () => calls.push(['help']),
     leaveKey: () => calls.push(['leave']),
-    toggleMute: () => calls.push(['mute']),
     cycleRoster: () => calls.push(['roster']),
     togglePerspective: () => calls.push(['perspective']),
     unlockSounds: () => {},
@@ -141,7 +140,8 @@ test('F1 goes to the options and no further; the fixed keys K, H, L, M, V and Es
   assert.equal(reached, false);
   window.removeEventListener('keydown', later);
   for (const code of ['KeyK', 'KeyH', 'KeyL', 'KeyM', 'KeyV', 'Escape']) key('keydown', code);
-  assert.deepEqual(calls.filter(([kind]) => kind !== 'refresh').map(([kind]) => kind), ['options', 'sheet', 'help', 'leave', 'mute', 'perspective', 'close']);
+  assert.deepEqual(calls.filter(([kind]) => kind !== 'refresh').map(([kind]) => kind), ['options', 'sheet', 'help', 'leave', 'perspective', 'close'],
+    'M is left to the page\'s sound engine, which mutes on it everywhere');
   input.dispose();
 });
 

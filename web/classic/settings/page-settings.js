@@ -1,5 +1,4 @@
 import { CharacterArtSetting } from '../../art/character-art-setting.js';
-import { loadAudioSettings, storeAudioSettings } from '../../audio/audio-settings.js';
 import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
 import { VOICE_MARK } from '../../community/voice/voice-settings-rows.js';
 import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
@@ -9,7 +8,7 @@ import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
 import { bindings, saveMouseSettings, saveSpellSwitches } from '../../input/settings.js';
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
 import { lookFor } from '../../shell/interface-modes.js';
-import { pageKeyStore } from '../../shell/page-storage.js';
+import { pageAudio } from '../../shell/page-audio.js';
 import { interfaceMode, prefStore, setInterfaceMode } from '../../shell/settings.js';
 import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
 import { setTeamColourSettings, teamColourSettings } from '../team-colours.js';
@@ -71,10 +70,8 @@ export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore,
     fullscreen: fullscreen(),
     font: classicFontStyle,
     setFont: (style) => setClassicFontStyle(/** @type {any} */ (style)),
-    sound: () => loadAudioSettings(pageKeyStore),
-    setSound: (change) => {
-      storeAudioSettings(pageKeyStore, { ...loadAudioSettings(pageKeyStore), ...change });
-    },
+    sound: () => pageAudio().settings,
+    setSound: (change) => pageAudio().set(change),
     prefs: store,
     teamColours: teamColourSettings,
     setTeamColours: (change) => setTeamColourSettings(/** @type {any} */ (change)),

@@ -1,4 +1,3 @@
-import { AudioEngine } from '../../audio/index.js';
 import { openWrapUp } from '../../hud/index.js';
 import { loadArena } from '../../arena/index.js';
 import { derivedGameData, gameFiles, onGameDataRetry } from '../../gamefiles/index.js';
@@ -6,6 +5,7 @@ import { spellBook } from '../spell-book-data.js';
 import { systemClock } from '../../session/clock.js';
 import { ArenaLoadingPanel, MapPrefetch, arenaBusy, enhancedArtState, isSlowConnection, pageArtPrefetch, wantedArt } from '../../shell/loading/index.js';
 import { showNotice } from '../../shell/notice.js';
+import { arenaAudio } from '../../shell/page-audio.js';
 import { page } from '../../shell/page-state.js';
 import { mountScreen } from '../../shell/screens.js';
 import { ArenaFileCache } from './arena-file-cache.js';
@@ -58,47 +58,13 @@ export const mapPrefetch = new MapPrefetch({
 
 const current = () => ({ character: page.character, slot: page.slot });
 
-/** @type {AudioEngine | null} */
-let audio = null;
-
-/**
- * The page's one sound engine, made at the first arena: it wakes at the player's first input
- * there, and the arena's own M binding mutes it.
- */
-function pageAudio() {
-  if (audio) return audio;
-  let storage = null;
-  try {
-    storage = globalThis.localStorage;
-  } catch {
-    storage = null;
-  }
-  audio = new AudioEngine({
-    createContext: () => new AudioContext(),
-    storage,
-    timers: {
-      setTimeout: (run, ms) => setTimeout(run, ms),
-      clearTimeout: (id) => clearTimeout(id),
-      setInterval: (run, ms) => setInterval(run, ms),
-      clearInterval: (id) => clearInterval(id),
-      now: () => systemClock.now(),
-    },
-    files: gameFiles,
-    tableSource: () => derivedGameData('sounds'),
-    filesAllowed: () => true,
-    fetch: (...args) => globalThis.fetch(...args),
-  });
-  audio.load().catch((error) => console.warn(`The sound table could not be read: ${error?.message ?? error}`));
-  return audio;
-}
-
 export const openArenaScreen = makeOpenArenaScreen({
   get client() {
     return page.client;
   },
   current,
   builder: () => screenBuilder,
-  audio: () => pageAudio(),
+  audio: () => arenaAudio(),
   mount: (...nodes) => mountScreen(...nodes),
   setPlace: (place, arena) => {
     page.place = /** @type {any} */ (place);
