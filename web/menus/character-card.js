@@ -1,5 +1,5 @@
 import { makeElement } from '../shell/dom.js';
-import { paintFigure } from './figure-art.js';
+import { paintBody, paintFigure } from './figure-art.js';
 import {
   ascensionMark, ascensionOf, ascensionText, className, grouped, isArchMagus, levelProgress, lookOf, maxHealth,
   plural, progressText, shownName, spellPoints, spellPointsText, statRulesFrom, statsOf, maxLevelOf,
@@ -54,16 +54,22 @@ export function spendNotes(character) {
 
 /**
  * A character's figure: its look's walk sprite from the game's art, seen from an angle (0
- * faces the viewer); its initial stands in until the sprite is drawn, or when it cannot be.
+ * faces the viewer), or from the front in the richer art that `body` offers (the look's own
+ * art, the experimental character sprites); its initial stands in until the sprite is drawn,
+ * or when it cannot be.
  * @param {Character} character
  * @param {{ look: ReturnType<typeof lookOf>, figureTitle: string }} [facts]
- * @param {{ scale?: number, angle?: number }} [options]
+ * @param {{ scale?: number, angle?: number,
+ *   body?: { frames: import('../classic/body-preview.js').BodyFrames, look: string, sprites: boolean } }} [options]
  */
-export function figure(character, facts = { look: lookOf(character.model, character.class), figureTitle: character.name }, { scale = 1, angle = 0 } = {}) {
+export function figure(character, facts = { look: lookOf(character.model, character.class), figureTitle: character.name }, { scale = 1, angle = 0, body } = {}) {
   const initial = makeElement('span.figure-initial', isArchMagus(character.class) ? '✦' : facts.look.name[0]);
   const holder = makeElement('div.figure', { title: facts.figureTitle, 'data-sprite': facts.look.walk, 'data-look': facts.look.id }, initial);
   const canvas = /** @type {HTMLCanvasElement} */ (makeElement('canvas.figure-sprite', { role: 'img', 'aria-label': facts.figureTitle }));
-  paintFigure(canvas, facts.look.walk, scale, angle).then((drawn) => {
+  const painted = body && (body.look || body.sprites)
+    ? paintBody(canvas, body.frames, facts.look.walk, body.look, body.sprites, scale)
+    : paintFigure(canvas, facts.look.walk, scale, angle);
+  painted.then((drawn) => {
     if (drawn) initial.replaceWith(canvas);
   }, () => {});
   return holder;

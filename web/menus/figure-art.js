@@ -100,3 +100,21 @@ export async function paintFigure(canvas, sprite, scale, angle = FRONT) {
   context.drawImage(source, 0, 0, canvas.width, canvas.height);
   return true;
 }
+
+/**
+ * Paints a body's first walk frame seen from the front (the look's art or the character
+ * sprites that `frames` gives) into a canvas at a scale.
+ * @param {HTMLCanvasElement} canvas @param {import('../classic/body-preview.js').BodyFrames} frames
+ * @param {number} sprite @param {string} look @param {boolean} sprites @param {number} scale
+ * @returns {Promise<boolean>} whether it was drawn
+ */
+export async function paintBody(canvas, frames, sprite, look, sprites, scale) {
+  const frame = (await frames.art(String(sprite), look, sprites))?.frame(0, 0);
+  const context = canvas.getContext('2d');
+  if (!frame || !context) return false;
+  canvas.width = Math.max(1, Math.round(frame.w * scale));
+  canvas.height = Math.max(1, Math.round(frame.h * scale));
+  context.imageSmoothingEnabled = false;
+  context.drawImage(frame.image, 0, 0, canvas.width, canvas.height);
+  return true;
+}

@@ -1,4 +1,6 @@
 import { makeElement } from '../shell/dom.js';
+import { lookArtKey } from '../classic/panels/look-previews.js';
+import { menuBodyFrames } from './body-frames.js';
 import { figure } from './character-card.js';
 import { WARDROBE_FLAG, inPlay, lookOf, mayWear, wardrobeFailure, wardrobeStatus, wardrobeTag } from './rules/index.js';
 
@@ -52,7 +54,8 @@ export function wardrobeTab({ client, character, slot, kind }) {
           draw();
         },
       },
-      kind === 'look' && figure({ class: character.class, model: row.model ?? 0, name: row.name }, { look: lookOf(row.model ?? 0, character.class), figureTitle: row.name }),
+      kind === 'look' && figure({ class: character.class, model: row.model ?? 0, name: row.name }, { look: lookOf(row.model ?? 0, character.class), figureTitle: row.name },
+        { body: { ...menuBodyFrames(), look: lookArtKey(row.id) } }),
       makeElement('span.wardrobe-name', row.name),
       tag && makeElement('span.wardrobe-tag', tag));
     }));

@@ -2,6 +2,7 @@ import { ClassicArt } from '../classic/art/classic-art.js';
 import { ClassicScreens, serverBanners } from '../classic/screens/index.js';
 import { pageSettingsRows } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
+import { menuBodyArt } from '../menus/body-frames.js';
 import { menuContext } from '../menus/menu-context.js';
 import { storedTeam } from '../menus/rules/index.js';
 import { hasUnseen, openGuide, openWhatsNew } from '../pages/index.js';
@@ -45,6 +46,9 @@ export function makeClassicMenus(parts) {
   const screens = new ClassicScreens({
     store: gameFiles,
     art,
+    get bodyArt() {
+      return menuBodyArt();
+    },
     client: () => page.client,
     chosen: () => ({ character: page.character, slot: page.slot }),
     prefs: prefStore,

@@ -259,6 +259,8 @@ test('the spellbook resets stats and research through their dialogs and asks for
   // Appearance: the listed looks with their tags; wearing one takes the server's note.
   await page.locator('.book-tab[data-tab="look"]').click();
   await page.locator('.wardrobe-item[data-id="crown"]').waitFor();
+  // The server has no look art or character sprites: the figures are the game's own sprites.
+  await page.locator('.wardrobe-item[data-id="mel"] canvas.figure-sprite').waitFor();
   const named = (items) => items.map((item) => [item.querySelector('.wardrobe-name').textContent, item.querySelector('.wardrobe-tag')?.textContent ?? '']);
   assert.deepEqual(await page.locator('.wardrobe-item').evaluateAll(named), [['Mel', 'Wearing'], ['Gran', ''], ['Crowned', 'Next season']]);
   await page.locator('.wardrobe-item[data-id="crown"]').click();

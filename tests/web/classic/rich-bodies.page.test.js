@@ -82,7 +82,11 @@ test('a body takes its look\'s art, else the character sprites while they are on
       preview.dispose();
       return { size: [width, height], middle, walkFrames: body?.walkFrames };
     };
+    const { paintBody } = await import(`${origin}/web/menus/figure-art.js`);
+    const figure = document.createElement('canvas');
+    const painted = await paintBody(figure, frames, 10, 'ember-robe', true, 2);
     return {
+      figure: { painted, size: [figure.width, figure.height], middle: [...figure.getContext('2d').getImageData(4, 7, 1, 1).data] },
       game: await shown('', false),
       sprites: await shown('', true),
       look: await shown('ember-robe', true),
@@ -97,5 +101,6 @@ test('a body takes its look\'s art, else the character sprites while they are on
   assert.deepEqual([out.sprites.size, ink(out.sprites)], [[4, 7], 'blue'], 'the character sprites in their own colour table');
   assert.deepEqual([out.look.size, ink(out.look)], [[4, 7], 'red'], 'the look\'s art before the character sprites');
   assert.equal(ink(out.lookMissing), 'gold', 'a look the server does not have: the game\'s sprite');
+  assert.deepEqual([out.figure.painted, out.figure.size, ink(out.figure)], [true, [8, 14], 'red'], 'the Modern figure: the look\'s art from the front, twice as large');
   assert.deepEqual(out.failures, ['Look art no-such-look: not on this server']);
 });
