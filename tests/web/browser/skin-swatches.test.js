@@ -8,6 +8,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
+import { answerCommunity } from '../../fakes/fake-community.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { skinPack } from '../../fixtures/art/skin-pack.js';
@@ -26,6 +27,7 @@ before(async () => {
   const { server } = harness;
   server.signInRequired = false;
   serveClassicArt(server, classicArtFolder(root));
+  answerCommunity(server).quests.skinRewards = [{ rank: 1, wire: 9 }];
   server.gameFiles.putDerived('spells', magicianSpellData());
   server.addUser('Ayla', { characters: [testCharacter('Ember', 0, 3)] });
   server.addUser('Wren', { characters: [testCharacter('Cinder', 0, 3)] });
@@ -42,7 +44,7 @@ after(async () => {
  * The middle of a swatch's flight square, as the page shows it now: in a Modern item's canvas
  * (by the skin's id), in a Classic cell (by its region) or in the Classic panel's large box.
  * Runs in the page.
- * @param {{ modern?: string, cell?: string, large?: boolean }} where
+ * @param {{ modern?: string, cell?: string, large?: boolean, reward?: { x: number, y: number } }} where
  */
 function swatchPixel(where) {
   if (where.modern) {
@@ -51,8 +53,9 @@ function swatchPixel(where) {
   }
   const stage = globalThis.cvClassicStage;
   const res = stage.layout.res;
-  const at = where.large
-    ? { x: stage.regions.find((r) => r.id === 'skins-modal').rect.x + 436 + 40, y: 72 + 36 }
+  const modal = stage.regions.find((r) => r.id.endsWith('-modal'))?.rect.x ?? 0;
+  const at = where.reward ? { x: modal + where.reward.x, y: where.reward.y } : where.large
+    ? { x: modal + 436 + 40, y: 72 + 36 }
     : (({ x, y }) => ({ x: x + 13 + 24, y: y + 2 + 20 }))(stage.regions.find((r) => r.id === where.cell)?.rect ?? { x: 0, y: 0 });
   return [...stage.canvas.getContext('2d').getImageData(Math.round(at.x * res), Math.round(at.y * res), 1, 1).data];
 }
@@ -75,7 +78,9 @@ async function watchSwatch(page, where) {
 /** Waits until a swatch's flight square is drawn. @param {import('playwright-core').Page} page @param {{ modern?: string, cell?: string, large?: boolean }} where */
 async function swatchDrawn(page, where) {
   const deadline = Date.now() + 15000;
-  while ((await page.evaluate(swatchPixel, where))[0] < 100) {
+  for (;;) {
+    const [r, , b, a] = await page.evaluate(swatchPixel, where);
+    if ((r > 150 && b < 40) || (a === 255 && where.modern)) break;
     if (Date.now() > deadline) throw new Error(`no swatch drawn at ${JSON.stringify(where)}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
@@ -122,6 +127,18 @@ test('Classic: the skins panel animates Aurora in its cell and large, greys Firs
   const { server } = harness;
   const { context, page, problems } = await openClassicPage(harness, { mode: 'classic', viewport: VIEWPORT });
   await signInClassic(page, 'Wren');
+  // The quests' ranks: Aurora, the first rank's reward, moves in its swatch under the three ranks.
+  await page.keyboard.press('q');
+  await region(page, 'quests-modal');
+  await page.keyboard.press('2');
+  const reward = { reward: { x: 336 + 14, y: 96 + 20 + 3 * 15 + 4 + 14 + 14 } };
+  await swatchDrawn(page, reward);
+  const rewarded = await watchSwatch(page, reward);
+  assert.deepEqual(rewarded.inks, ['skin']);
+  assert.ok(rewarded.frames > 1, `the reward's flight moves (${rewarded.frames} frames seen)`);
+  await stageShot(page, join(output, 'classic-quests-ranks.png'));
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !globalThis.cvClassicStage.regions.some((r) => r.id === 'quests-modal'));
   await press(page, 'statue-0');
   await press(page, 'study-character');
   await page.waitForFunction(() => globalThis.cvClassicStage.screen?.skins);
