@@ -71,7 +71,8 @@ export function wardrobeTab({ client, character, slot, kind, skinArt = pageRichA
     timer = null;
     if (disposed || views.length === 0) return;
     const at = now();
-    for (const view of views) view.paint(at);
+    // While another tab shows, the swatches wait.
+    if (grid.isConnected) for (const view of views) view.paint(at);
     timer = setTimeout(animate, SWATCH_MS);
   };
 
