@@ -296,6 +296,7 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
+      selfFlies: () => this.movement.flyingNow,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
