@@ -22,6 +22,7 @@ import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
+import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
@@ -326,7 +327,7 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
-    this.cleanups.push(watchMatchClock(session, listing.id, root));
+    this.cleanups.push(watchMatchClock(session, listing.id, root, undefined, placeClock));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
