@@ -1,9 +1,11 @@
 // The arena's tips on happy-dom with the screen around them faked: the card the tick shows in
 // the Modern display and what its buttons tell the server, the Tips row of the settings panel,
 // the out-of-power trigger, the pauses for a menu and a fight, and the Classic display's print.
+// The screen's clock is the page's own, so each time given lies a little off the limits.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, mock, test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
+import { tipSession } from '../hud/tip-session.js';
 
 let ArenaTips;
 let setInterfaceMode;
@@ -23,27 +25,10 @@ beforeEach(() => {
   document.body.innerHTML = '';
 });
 
-/** A session that tells its tip state and keeps the tip actions it was sent. */
-function tipSession(fields = {}) {
-  const listeners = new Set();
-  return {
-    tips: { enabled: true, off: false, fresh: false, answer: true, quietSec: 8, gapSec: 60, seen: [], ...fields },
-    told: [],
-    vitals: { dead: false, inPool: false, inCombat: false },
-    shrines: [],
-    rules: {},
-    match: { state: 0 },
-    matchResult: null,
-    arenaTeam: 1,
-    onTips(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    tipAction(action, ids) {
-      this.told.push([action, ids]);
-    },
-  };
-}
+/** A session in an arena that tells its tip state and keeps the tip actions it was sent. */
+const arenaSession = (fields = {}) => Object.assign(tipSession(fields), {
+  vitals: { dead: false, inPool: false, inCombat: false }, shrines: [], rules: {}, match: { state: 0 }, matchResult: null, arenaTeam: 1,
+});
 
 /** The parts of the arena screen the tips read. */
 function fakeScreen(session, { level = 3 } = {}) {
@@ -67,13 +52,13 @@ const card = () => document.querySelector('.tip-card');
 const button = (text) => [...card().querySelectorAll('button')].find((element) => element.textContent === text);
 
 test('the welcome tip shows as a card after 4 s; "Got it" closes it; "No more tips" switches them off', () => {
-  const session = tipSession({ gapSec: 0 });
+  const session = arenaSession({ gapSec: 0 });
   const tips = new ArenaTips(fakeScreen(session));
   const entered = tips.scheduler.enteredAt;
   tips.tick(entered + 1000);
   tips.tick(entered + 3700);
   assert.equal(card(), null, 'nothing in the first 4 s');
-  tips.tick(entered + 4000);
+  tips.tick(entered + 4001);
   assert.equal(card().dataset.tip, 'welcome');
   assert.equal(card().querySelector('.tip-title').textContent, 'The goal');
   assert.equal(card().querySelector('.tip-text').textContent,
@@ -96,7 +81,7 @@ test('the welcome tip shows as a card after 4 s; "Got it" closes it; "No more ti
 });
 
 test('the Tips row follows the account: its check box and "Start over"', () => {
-  const session = tipSession({ seen: ['welcome', 'death'] });
+  const session = arenaSession({ seen: ['welcome', 'death'] });
   const screen = fakeScreen(session);
   const tips = new ArenaTips(screen);
   const row = screen.menu.panel.querySelector('.tips-row');
@@ -118,13 +103,13 @@ test('the Tips row follows the account: its check box and "Start over"', () => {
 });
 
 test('the server\'s rules off disable the row; an account not told yet hides it', () => {
-  const off = fakeScreen(tipSession({ enabled: false }));
+  const off = fakeScreen(arenaSession({ enabled: false }));
   const tips = new ArenaTips(off);
   const row = off.menu.panel.querySelector('.tips-row');
   assert.deepEqual([row.hidden, row.querySelector('input').disabled, row.querySelector('button').disabled, row.title], [false, true, true, 'Tips are switched off on this server.']);
   tips.dispose();
 
-  const quiet = tipSession();
+  const quiet = arenaSession();
   quiet.tips = null;
   const unknown = fakeScreen(quiet);
   const later = new ArenaTips(unknown);
@@ -135,7 +120,7 @@ test('the server\'s rules off disable the row; an account not told yet hides it'
 });
 
 test('out of spell points comes before the welcome tip; a menu, a wind-up and a fight hold it back', () => {
-  const session = tipSession();
+  const session = arenaSession();
   const screen = fakeScreen(session);
   const tips = new ArenaTips(screen);
   const entered = tips.scheduler.enteredAt;
@@ -155,7 +140,7 @@ test('out of spell points comes before the welcome tip; a menu, a wind-up and a 
   session.vitals.inCombat = false;
   tips.tick(entered + 27_700);
   assert.equal(card(), null, 'in combat less than 8 s ago');
-  tips.tick(entered + 28_000);
+  tips.tick(entered + 28_001);
   assert.equal(card().dataset.tip, 'nopower');
   assert.equal(card().querySelector('.tip-text').textContent,
     'Out of spell points. They refill by themselves, a full bar in about 20 s - twice as fast near your team\'s pools, slower near an enemy\'s.');
@@ -167,7 +152,7 @@ test('the Classic display prints the tip for its time, and waits until it is mou
   mock.timers.enable({ apis: ['setTimeout'] });
   try {
     setInterfaceMode('classic');
-    const session = tipSession();
+    const session = arenaSession();
     const screen = fakeScreen(session);
     const tips = new ArenaTips(screen);
     const entered = tips.scheduler.enteredAt;

@@ -9,29 +9,10 @@ import { TipAccount } from '../../../web/hud/tip-account.js';
 import { TIPS, tipText } from '../../../web/hud/tip-catalogue.js';
 import { TipScheduler } from '../../../web/hud/tip-scheduler.js';
 import { classicTipsValue, tipsSeen, tipsSettingView } from '../../../web/hud/tips-setting.js';
+import { tipSession } from './tip-session.js';
 
 const AT = 100_000;
 const noPrefs = { get: () => '', remove() {} };
-
-/** A session that keeps what it was told and hands the account a tip state. */
-function tipSession(fields = {}) {
-  const listeners = new Set();
-  return {
-    tips: { enabled: true, off: false, fresh: false, answer: true, quietSec: 8, gapSec: 60, seen: [], ...fields },
-    told: [],
-    onTips(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    tipAction(action, ids) {
-      this.told.push([action, ids]);
-    },
-    push(next) {
-      this.tips = { ...this.tips, ...next };
-      for (const listener of listeners) listener(this.tips);
-    },
-  };
-}
 
 /** A known account with the given seen tips and rules, and a scheduler entered at AT. */
 function visit({ level = 3, seen = [], gapSec = 60, quietSec = 8, enabled = true, off = false } = {}) {
