@@ -17,6 +17,7 @@ import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
+import { ArenaTips } from './arena-tips.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
@@ -297,9 +298,11 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
+      selfFlies: () => this.movement.flyingNow,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
+    this.tips = new ArenaTips(this);
     this.panels = new MatchPanels(this);
     this.roster = new PlayerRoster(this);
     root.append(this.roster.element, this.panels.board, this.panels.results);
@@ -465,6 +468,7 @@ export class ArenaScreen {
   /** @param {number} now @param {boolean} [force] */
   refreshHud(now, force = false) {
     this.feed.refresh(now, force);
+    this.tips?.tick(now);
   }
 
   /** The arena's output, written when the lines exist. */
@@ -473,6 +477,7 @@ export class ArenaScreen {
       toast: (/** @type {string} */ text, /** @type {string} */ kind) => this.output.toast(text, kind),
       chatLine: (/** @type {string} */ text, /** @type {string} */ cls, /** @type {string} */ category) => this.output.chatLine(text, cls, category),
       songNote: (/** @type {string} */ text) => this.output.songNote(text),
+      tip: (/** @type {string} */ name) => this.tips?.trigger(name),
     };
   }
 
@@ -898,6 +903,7 @@ export class ArenaScreen {
     }
     this.sounds.stop();
     this.features.dispose();
+    this.tips.dispose();
     this.panels.dispose();
     this.roster.dispose();
     this.minimap.dispose();
