@@ -1,4 +1,4 @@
-import { DruidEffects } from '../arena/index.js';
+import { DruidEffects, MarkMasks } from '../arena/index.js';
 
 /**
  * The spell events of the combat stream turned into the spell effects' visuals (flights,
@@ -45,7 +45,7 @@ export class SpellVisuals {
       self: () => parts.session.arenaPlayerId,
       signs: () => this.signs(),
       walls: () => this.walls(),
-    });
+    }, parts.fx ? new MarkMasks({ arena: parts.fx.arena }) : null);
   }
 
   /** The place a player is drawn at, as the record the screen keeps (not copied). @param {number} player */

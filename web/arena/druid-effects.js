@@ -1,4 +1,4 @@
-import { ArtBoards } from './art-boards.js';
+import { ArtBoards, NO_MASK } from './art-boards.js';
 
 /**
  * The Druid's effect art in the arena: overlays on bodies, decals on the floor and standing
@@ -191,11 +191,14 @@ export class DruidEffects {
   /** @type {Set<number>} the ramparts whose rise was shown */
   #risen = new Set();
 
-  /** @param {DruidArt} art @param {DruidWorld} world */
-  constructor(art, world) {
+  /**
+   * @param {DruidArt} art @param {DruidWorld} world
+   * @param {import('./art-boards.js').FloorMasks | null} [masks] the floor masks its decals lie on
+   */
+  constructor(art, world, masks = null) {
     this.art = art;
     this.world = world;
-    this.boards = new ArtBoards(art);
+    this.boards = new ArtBoards(art, masks);
   }
 
   /** @param {string} key @param {string} part */
@@ -489,7 +492,7 @@ export class DruidEffects {
    * @param {Billboard[]} out @param {import('./billboard-pool.js').BillboardPool} pool @param {number} now
    */
   billboards(out, pool, now) {
-    this.boards.reset();
+    this.boards.reset(now);
     for (const overlay of this.overlays) {
       if (now >= overlay.until) continue;
       const at = this.world.placeOf(overlay.body);
@@ -510,7 +513,7 @@ export class DruidEffects {
     for (const zone of this.zones) this.#zone(out, pool, zone, now);
     for (const [id, form] of this.forms) {
       const at = form.kind === COLOSSUS && now < form.until ? this.world.placeOf(id) : null;
-      if (at && this.drawable('dr-colossus-aura', LOOP)) this.boards.decal(out, pool, 'dr-colossus-aura', LOOP, at, COLOSSUS_AURA, this.#loop('dr-colossus-aura', now - form.birth), FAINT);
+      if (at && this.drawable('dr-colossus-aura', LOOP)) this.boards.decal(out, pool, 'dr-colossus-aura', LOOP, at, COLOSSUS_AURA, this.#loop('dr-colossus-aura', now - form.birth), FAINT, NO_MASK);
     }
   }
 

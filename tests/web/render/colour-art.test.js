@@ -1,8 +1,8 @@
 // Full-colour art (the richer art's character, prop, effect and skin frames) drawn by the CPU
 // renderer and by WebGL2: the same picture within the tolerance, near and far (another level
-// of the frame), opaque and see-through, travelling skins turned the same way, and the Bard's
-// effect art on bodies, standing free and on the floor (its screenshot in
-// test-output/class-art/).
+// of the frame), opaque and see-through, travelling skins turned the same way, the Bard's
+// effect art on bodies, standing free and on the floor, and the Druid's floor art on its floor
+// mask with its lash turned (their screenshots in test-output/class-art/).
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -94,5 +94,31 @@ test('the Bard\'s art: both renderers draw its ring, pulse, marks and drum withi
   const gl = await frameOf('gpu', true, billboards, size);
   assert.ok(shareOff(plain, cpu) > 0.02, `the art changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
   assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the Bard's art: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  assert.deepEqual(harness.problems, []);
+});
+
+test('the Druid\'s art: both renderers draw its floor mark on its floor mask and its lash turned, within the tolerance', async () => {
+  const { page } = harness;
+  const size = { width: 240, height: 150 };
+  await page.evaluate(([k, options]) => window.harness.make(k, options), ['cpu', size]);
+  const billboards = await page.evaluate(() => window.harness.druidArt());
+  const unmasked = await page.evaluate(() => window.harness.druidArt(true));
+  assert.deepEqual(billboards.map((b) => b.decal?.art ?? b.skin.key), ['dr-lash-yank', 'dr-snare-area']);
+  const [lash, snare] = billboards;
+  assert.ok(lash.travel && Math.abs(Math.hypot(lash.travel.x, lash.travel.y) - 1) < 1e-9, 'the yank travels along the lash');
+  const cells = snare.decal.mask.cells;
+  assert.ok(cells.some((c) => c === 1) && cells.some((c) => c === 0), 'the mask keeps the floor the mark sees and cuts the rest');
+  const plain = await frameOf('cpu', false, billboards, size);
+  const cpu = await frameOf('cpu', true, billboards, size);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'druid-art-cpu.png') });
+  const cpuUnmasked = await frameOf('cpu', true, unmasked, size);
+  const cpuUnturned = await frameOf('cpu', true, billboards.map((b) => ({ ...b, travel: null })), size);
+  const gl = await frameOf('gpu', true, billboards, size);
+  assert.ok(shareOff(plain, cpu) > 0.02, `the art changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, cpuUnmasked) > 0.005, `the mask changed ${(shareOff(cpu, cpuUnmasked) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, cpuUnturned) > 0.002, `the lash's turn changed ${(shareOff(cpu, cpuUnturned) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the Druid's art: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
   assert.deepEqual(harness.problems, []);
 });
