@@ -1,7 +1,8 @@
 // Cost of the class effect art per frame, with all its art ready: the Bard's billboards with 4
 // song rings, 16 overlays on bodies and the floor pulses of 16 bards; the Druid's update and
 // billboards with 16 overlays on bodies and 8 storms over 24 bodies; each again with its floor
-// decals on the floor masks of a 40 × 40 arena (the masks built in the warm-up).
+// decals on the floor masks of a 40 × 40 arena (the masks built in the warm-up); and the druid
+// walls' art put on the faces of 64 spell walls.
 // Run: node benchmarks/web/class-visuals.bench.js
 import { BardEffects, BillboardPool, DruidEffects, GridMap, MarkMasks, makeArena } from '../../web/arena/index.js';
 import { encodeGridMap } from '../../tests/fixtures/gamefiles/grid.js';
@@ -72,7 +73,16 @@ function druidBillboards(onMasks) {
   console.log(`druid billboards, ${druid.overlays.length} overlays + ${druid.zones.length} storms${onMasks ? ' on masks' : ''} (${boards} boards)`.padEnd(76), `${ms.toFixed(5)} ms per frame`);
 }
 
+function druidWallArt() {
+  const druid = new DruidEffects(art, { placeOf: () => null, bodies: () => [], allies: () => true, self: () => 1, signs: () => [], walls: () => [] });
+  const faces = Array.from({ length: 256 }, (_, i) => ({ spellId: [404, 412, 444, 4][i % 4], bornAt: 0, skin: null, step: 0 }));
+  let now = 0;
+  const perSecond = rate(() => druid.wallArt(faces, (now += 16)));
+  console.log('druid wall art, 256 faces of 64 walls'.padEnd(76), `${(1000 / perSecond).toFixed(5)} ms per frame`);
+}
+
 for (const onMasks of [false, true]) {
   bardBillboards(onMasks);
   druidBillboards(onMasks);
 }
+druidWallArt();

@@ -647,7 +647,7 @@ export class ArenaScreen {
     this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
     if (this.objects) {
       this.objects.expire(e);
-      this.view.spellWalls(this.objects.faces(e));
+      this.view.spellWalls(this.spellVisuals.wallFaces(this.objects.faces(e), e));
     }
     this.record.doors?.update?.(e);
     this.carriedLight(e);

@@ -185,6 +185,15 @@ export class SpellVisuals {
   }
 
   /**
+   * The spell walls' faces for the renderers, the druid walls in their own art when it is there.
+   * @template {import('../arena/spell-object-set.js').WallFace} Face
+   * @param {Face[]} faces @param {number} now page time
+   */
+  wallFaces(faces, now) {
+    return this.druid.wallArt(faces, now);
+  }
+
+  /**
    * Adds this frame's class effects to the frame's billboards.
    * @param {any[]} list @param {import('../arena/billboard-pool.js').BillboardPool} pool @param {number} now page time
    */

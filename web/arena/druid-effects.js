@@ -129,6 +129,8 @@ const LIVING_WALL = 412;
 const LIVING_WALL_REACH = 96 + 16;
 const BRIAR_WALL = 404;
 const RAMPART = 444;
+/** The druid walls' own art, by their spell. */
+const WALL_ART = new Map([[BRIAR_WALL, 'dr-wall-briar'], [LIVING_WALL, 'dr-wall-hedge'], [RAMPART, 'dr-wall-rampart']]);
 
 /** The flat direction from one place towards another, or none when they stand together. @param {Place} from @param {Place} to */
 function towards(from, to) {
@@ -190,6 +192,8 @@ export class DruidEffects {
   #overgrowths = new Map();
   /** @type {Set<number>} the ramparts whose rise was shown */
   #risen = new Set();
+  /** @type {{ key: string, part: string }[]} the skin records of the wall faces, by their place in the list */
+  #wallSkins = [];
 
   /**
    * @param {DruidArt} art @param {DruidWorld} world
@@ -485,6 +489,29 @@ export class DruidEffects {
     let kept = 0;
     for (const item of list) if (now < item.until) list[kept++] = item;
     list.length = kept;
+  }
+
+  /**
+   * The druid walls' faces dressed in their own looping art while it is ready (it is asked
+   * for once otherwise); every other face keeps its own art. Changes the faces in place.
+   * @template {{ spellId: number, bornAt: number, skin: { key: string, part: string } | null, step: number }} Face
+   * @param {Face[]} faces @param {number} now
+   * @returns {Face[]}
+   */
+  wallArt(faces, now) {
+    for (let i = 0; i < faces.length; i++) {
+      const face = faces[i];
+      const key = WALL_ART.get(face.spellId);
+      if (!key || !this.drawable(key, LOOP)) {
+        face.skin = null;
+        continue;
+      }
+      const skin = this.#wallSkins[i] ?? (this.#wallSkins[i] = { key: '', part: LOOP });
+      skin.key = key;
+      face.skin = skin;
+      face.step = Math.floor(Math.max(0, now - face.bornAt) / LOOP_MS);
+    }
+    return faces;
   }
 
   /**

@@ -2,7 +2,8 @@
 // renderer and by WebGL2: the same picture within the tolerance, near and far (another level
 // of the frame), opaque and see-through, travelling skins turned the same way, the Bard's
 // effect art on bodies, standing free and on the floor, and the Druid's floor art on its floor
-// mask with its lash turned (their screenshots in test-output/class-art/).
+// mask with its lash turned, and a druid wall in its own art (their screenshots in
+// test-output/class-art/).
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -120,5 +121,36 @@ test('the Druid\'s art: both renderers draw its floor mark on its floor mask and
   assert.ok(shareOff(cpu, cpuUnmasked) > 0.005, `the mask changed ${(shareOff(cpu, cpuUnmasked) * 100).toFixed(2)} % of the CPU frame`);
   assert.ok(shareOff(cpu, cpuUnturned) > 0.002, `the lash's turn changed ${(shareOff(cpu, cpuUnturned) * 100).toFixed(2)} % of the CPU frame`);
   assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the Druid's art: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  assert.deepEqual(harness.problems, []);
+});
+
+test('a druid wall in its own art: both renderers draw it with its holes within the tolerance; without the art, the palette art', async () => {
+  const { page } = harness;
+  const skin = { key: 'dr-wall-briar', part: 'flight' };
+  /** @param {'cpu' | 'gpu'} kind @param {boolean} colour @param {boolean} wall @param {boolean} palette */
+  const wallFrame = async (kind, colour, wall, palette) => {
+    await page.evaluate((k) => window.harness.make(k), kind);
+    await page.evaluate((on) => window.harness.colourArt(on), colour);
+    if (wall) await page.evaluate(([s, p]) => window.harness.spellWall(s, p), [skin, palette]);
+    return Uint32Array.from(await page.evaluate((camera) => window.harness.frame(camera, 1000, []), CAMERA));
+  };
+  const none = await wallFrame('cpu', true, false, false);
+  const cpu = await wallFrame('cpu', true, true, false);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'druid-wall-cpu.png') });
+  const gl = await wallFrame('gpu', true, true, false);
+  assert.ok(shareOff(none, cpu) > 0.05, `the wall changed ${(shareOff(none, cpu) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the druid wall: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  const withPalette = await wallFrame('cpu', true, true, true);
+  assert.deepEqual(withPalette, cpu, 'the skin art stands in for the palette art');
+  const unloaded = await wallFrame('cpu', false, true, true);
+  const bare = await wallFrame('cpu', false, true, false);
+  const paletteOnly = await page.evaluate(async (camera) => {
+    window.harness.spellWall(null, true);
+    return window.harness.frame(camera, 1000, []);
+  }, CAMERA);
+  assert.deepEqual(unloaded, Uint32Array.from(paletteOnly), 'a skin the bank does not have leaves the palette art');
+  assert.ok(shareOff(bare, unloaded) > 0.05, 'and the palette art is drawn');
   assert.deepEqual(harness.problems, []);
 });
