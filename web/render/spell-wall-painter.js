@@ -61,11 +61,16 @@ export class SpellWallPainter {
 
   range = { x0: 0, x1: 0 };
 
-  /** Where column x's ray meets the wall, into `hit` (distance E above 1, share R along it); false when it misses. @param {SpellWall} wall @param {number} x */
+  /**
+   * Where column x's ray meets the wall, into `hit`: distance E (above 1), share R along it,
+   * the light level there and the rows from its top to its bottom; false when it misses.
+   * @param {SpellWall} wall @param {number} x
+   */
   #hit(wall, x) {
     const r = this.r;
-    const dx = r.projection.rayX[x];
-    const dy = r.projection.rayY[x];
+    const proj = r.projection;
+    const dx = proj.rayX[x];
+    const dy = proj.rayY[x];
     const wx = wall.x2 - wall.x1;
     const wy = wall.y2 - wall.y1;
     const denominator = dx * wy - dy * wx;
@@ -73,12 +78,16 @@ export class SpellWallPainter {
     const E = ((wall.x1 - r.eye.x) * wy - (wall.y1 - r.eye.y) * wx) / denominator;
     const R = ((wall.x1 - r.eye.x) * dy - (wall.y1 - r.eye.y) * dx) / denominator;
     if (!(E > 1) || R < 0 || R > 1) return false;
-    this.hit.E = E;
-    this.hit.R = R;
+    const hit = this.hit;
+    hit.E = E;
+    hit.R = R;
+    hit.level = r.pointLevel(r.eye.x + dx * E, r.eye.y + dy * E, 0, E);
+    hit.yTop = Math.max(0, Math.ceil(proj.rowFor(wall.top - r.eye.z, E)));
+    hit.yBottom = Math.min(proj.H - 1, Math.floor(proj.rowFor(wall.z - r.eye.z, E)));
     return true;
   }
 
-  hit = { E: 0, R: 0 };
+  hit = { E: 0, R: 0, level: 0, yTop: 0, yBottom: 0 };
 
   /**
    * A wall in full-colour skin art, lit by the default colour table's gains at each column's
@@ -100,15 +109,12 @@ export class SpellWallPainter {
     const { w, h, ox, oy, cw, ch } = frame;
     for (let x = this.range.x0; x <= this.range.x1; x++) {
       if (!this.#hit(wall, x)) continue;
-      const { E, R } = this.hit;
+      const { E, R, level, yTop, yBottom } = this.hit;
       const u = Math.max(0, Math.min(w - 1, Math.floor((t0 + R * (t1 - t0)) * w))) - ox;
       if (u < 0 || u >= cw || frame.top[u] < 0) continue;
-      const level = r.pointLevel(r.eye.x + proj.rayX[x] * E, r.eye.y + proj.rayY[x] * E, 0, E);
       const red = gains[level * 3];
       const green = gains[level * 3 + 1];
       const blue = gains[level * 3 + 2];
-      const yTop = Math.max(0, Math.ceil(proj.rowFor(wall.top - ez, E)));
-      const yBottom = Math.min(H - 1, Math.floor(proj.rowFor(wall.z - ez, E)));
       const base = x * H;
       for (let y = yTop; y <= yBottom; y++) {
         const i = base + y;
@@ -160,11 +166,8 @@ export class SpellWallPainter {
     const fh = frame.height;
     for (let x = this.range.x0; x <= this.range.x1; x++) {
       if (!this.#hit(wall, x)) continue;
-      const { E, R } = this.hit;
+      const { E, R, level, yTop, yBottom } = this.hit;
       const u = Math.max(0, Math.min(fw - 1, Math.floor((t0 + R * (t1 - t0)) * fw)));
-      const level = r.pointLevel(r.eye.x + proj.rayX[x] * E, r.eye.y + proj.rayY[x] * E, 0, E);
-      const yTop = Math.max(0, Math.ceil(proj.rowFor(wall.top - ez, E)));
-      const yBottom = Math.min(H - 1, Math.floor(proj.rowFor(wall.z - ez, E)));
       const base = x * H;
       for (let y = yTop; y <= yBottom; y++) {
         const i = base + y;
