@@ -2,8 +2,8 @@
 // renderer and by WebGL2: the same picture within the tolerance, near and far (another level
 // of the frame), opaque and see-through, travelling skins turned the same way, the Bard's
 // effect art on bodies, standing free and on the floor, and the Druid's floor art on its floor
-// mask with its lash turned, and a druid wall in its own art (their screenshots in
-// test-output/class-art/).
+// mask with its lash turned, a druid wall in its own art, and a Bard skin drawn from 8
+// directions (their screenshots in test-output/class-art/).
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -152,5 +152,27 @@ test('a druid wall in its own art: both renderers draw it with its holes within 
   }, CAMERA);
   assert.deepEqual(unloaded, Uint32Array.from(paletteOnly), 'a skin the bank does not have leaves the palette art');
   assert.ok(shareOff(bare, unloaded) > 0.05, 'and the palette art is drawn');
+  assert.deepEqual(harness.problems, []);
+});
+
+test('a Bard skin drawn from 8 directions: both renderers show the frame of the flight\'s direction to the viewer', async () => {
+  const { page } = harness;
+  /** @param {'cpu' | 'gpu'} kind @param {number} facing */
+  const flightFrame = async (kind, facing) => {
+    await page.evaluate((k) => window.harness.make(k), kind);
+    await page.evaluate(() => window.harness.directedSkin());
+    const flight = { x: 460, y: 390, z: 10, imagenum: 1, height: 40, facing, step: 1, skin: { key: 'bard-sharp-note', part: 'flight' } };
+    return Uint32Array.from(await page.evaluate(([camera, list]) => window.harness.frame(camera, 1000, list), [CAMERA, [flight]]));
+  };
+  const toward = await flightFrame('cpu', 2048);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'bard-directions-cpu.png') });
+  const away = await flightFrame('cpu', 0);
+  assert.ok(shareOff(toward, away) > 0.01, `the direction changed ${(shareOff(toward, away) * 100).toFixed(2)} % of the CPU frame`);
+  for (const [facing, cpu] of [[2048, toward], [0, away]]) {
+    const gl = await flightFrame('gpu', facing);
+    assert.ok(shareOff(cpu, gl) <= TOLERANCE, `facing ${facing}: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  }
   assert.deepEqual(harness.problems, []);
 });

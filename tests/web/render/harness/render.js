@@ -143,6 +143,26 @@ window.harness = {
     // The same frame as every spell skin's.
     arena.sprites.skins = /** @type {any} */ ({ count: () => 1, want: () => {}, frame: () => frame });
   },
+  /**
+   * A Bard skin drawn from 8 directions: "bard-sharp-note" with a flight of 32 frames, each a
+   * colour of its own, beside the full-colour art of `colourArt`.
+   */
+  directedSkin() {
+    this.colourArt(true);
+    const frames = Array.from({ length: 32 }, (_, n) => {
+      const rgba = new Uint8Array(16 * 32 * 4);
+      for (let at = 0; at < rgba.length; at += 4) rgba.set([40 + (n % 8) * 28, 60 + Math.floor(n / 8) * 45, 200 - n * 5, 255], at);
+      const made = cutFrame({ width: 16, height: 32, rgba }, 0, 0, 16, 32, 16, 32, 0, 0, 1, 1);
+      made.levels = frameLevels(made, 4).slice(1);
+      return made;
+    });
+    const plain = arena.sprites.skins;
+    arena.sprites.skins = /** @type {any} */ ({
+      count: (/** @type {string} */ key, /** @type {string} */ part) => (key === 'bard-sharp-note' && part === 'flight' ? 32 : plain.count()),
+      want: () => {},
+      frame: (/** @type {string} */ key, /** @type {string} */ part, /** @type {number} */ n) => (key === 'bard-sharp-note' && part === 'flight' ? frames[n % 32] : plain.frame()),
+    });
+  },
   /** The world changing on the page: a door, a cell's height, a light square and the mood. */
   change() {
     arena.doors.doors.get(0).openness = 0.5;
