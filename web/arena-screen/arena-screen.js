@@ -23,11 +23,12 @@ import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
+import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
-import { pageRichArt } from './rich-art.js';
+import { pageRichArt } from '../art/rich-art.js';
 import { SceneBoards } from './scene-boards.js';
 import { SiteSummary } from './site-summary.js';
 import { SpellVisuals } from './spell-visuals.js';
@@ -54,7 +55,7 @@ import { watchMatchClock } from '../community/match-clock.js';
  * @property {number} team
  * @property {{ arena: any, mechanics?: any }} arena the loaded files
  * @property {any} [spellBook]
- * @property {import('./rich-art.js').RichArt} [richArt] the richer art (the page's own unless given)
+ * @property {import('../art/rich-art.js').RichArt} [richArt] the richer art (the page's own unless given)
  * @property {any} [sounds] the sound table
  * @property {import('../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine, when one is given
  * @property {any} [classicKit]
@@ -297,6 +298,7 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
+      selfFlies: () => this.movement.flyingNow,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -327,7 +329,7 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
-    this.cleanups.push(watchMatchClock(session, listing.id, root));
+    this.cleanups.push(watchMatchClock(session, listing.id, root, undefined, placeClock));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));

@@ -102,6 +102,12 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
         const status = globalThis.cvClassicArena.status();
         return status.some((line) => line.startsWith('Event: Chaos Goblin - 1:')) && status.includes('Chaos Goblin [###-------] 25%');
       }, null, { timeout: 10000 });
+      // Its notice and a private match's warning are the Classic display's prints.
+      harness.server.sendToArena({ type: 'privateState', flags: 8, arenaId: 1, note: 'Your private match ends in 5 minutes.' });
+      await page.waitForFunction(() => {
+        const prints = globalThis.cvClassicArena.prints();
+        return prints.includes('A Chaos Goblin bursts into the arena! Everyone, bring it down!') && prints.includes('Your private match ends in 5 minutes.');
+      }, null, { timeout: 10000 });
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
 
