@@ -1,4 +1,5 @@
 import { DruidEffects, MarkMasks } from '../arena/index.js';
+import { SpellWallArt } from './spell-wall-art.js';
 
 /**
  * The spell events of the combat stream turned into the spell effects' visuals (flights,
@@ -18,6 +19,7 @@ import { DruidEffects, MarkMasks } from '../arena/index.js';
  * @property {(id: number) => number} [teamOf] a player's team
  * @property {() => boolean} [freeForAll]
  * @property {() => boolean} [selfFlies] whether the player himself flies now
+ * @property {Map<number, import('../art/wall-textures.js').WallTexture>} [wallTextures] the spell walls' palette art by number
  */
 
 /** @param {unknown} value */
@@ -46,6 +48,7 @@ export class SpellVisuals {
       signs: () => this.signs(),
       walls: () => this.walls(),
     }, parts.fx ? new MarkMasks({ arena: parts.fx.arena }) : null);
+    this.wallArt = new SpellWallArt(parts.wallTextures);
   }
 
   /** The place a player is drawn at, as the record the screen keeps (not copied). @param {number} player */
@@ -185,12 +188,12 @@ export class SpellVisuals {
   }
 
   /**
-   * The spell walls' faces for the renderers, the druid walls in their own art when it is there.
-   * @template {import('../arena/spell-object-set.js').WallFace} Face
-   * @param {Face[]} faces @param {number} now page time
+   * The spell walls' faces as the renderers draw them: in their palette art, the druid walls in
+   * their own art when it is there.
+   * @param {import('../arena/spell-object-set.js').WallFace[]} faces @param {number} now page time
    */
   wallFaces(faces, now) {
-    return this.druid.wallArt(faces, now);
+    return this.wallArt.draw(this.druid.wallArt(faces, now), now);
   }
 
   /**
