@@ -70,7 +70,7 @@ export {
 } from './player-looks.js';
 export { VIEW_COLOUR_PROPERTIES, DEFAULT_VIEW_COLOURS, COLOUR_READ_MS, viewColours, teamColour } from './view-colours.js';
 export { nameplateOf, guildPlate, markOf, titleLine, teamMarks } from './nameplates.js';
-export { BillboardPool } from './billboard-pool.js';
+export { BillboardPool, emptyList } from './billboard-pool.js';
 export { PlayerBoards } from './player-boards.js';
 export {
   MarkMasks, buildMask, maskedAt, markRadius, maskHeight, MASK_SIZE, MOST_MARK_RADIUS, MOST_MARKS, MARK_PAST_MS,
