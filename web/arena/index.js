@@ -81,6 +81,7 @@ export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carry
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
 export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';
+export { effectPicture } from './effect-picture.js';
 export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
 export { CarriedLight, easeToward } from './carried-light.js';
 export { TOUCH_CODES, edgePan, freshAim, touchAim, touchHeldCodes, touchStick } from './touch-stick.js';
