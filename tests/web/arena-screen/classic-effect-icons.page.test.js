@@ -8,10 +8,9 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { enterClassicArena, serveEmber } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -33,10 +32,7 @@ before(async () => {
   serveClassicArt(server, classicArtFolder(root));
   const builder = new SpellFileBuilder(6, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE);
   for (const spell of SPELLS) builder.record(spell.id, spell.name, EFFECT, { duration: 20000, ...spell.fields });
-  const spells = builder.list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  server.addUser('Ayla', { characters: [{ ...ember, spellKeys: [{ spell: 1 }] }] });
+  serveEmber(server, builder.list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
   server.serveArena(1);
 });
 
@@ -44,30 +40,8 @@ after(async () => {
   await harness?.close();
 });
 
-/** A fresh page in an interface mode that signs in, plays Ember and enters Fort Caldera. @param {string} mode */
-async function enterArena(mode) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT });
-  const { page } = watched;
-  await page.addInitScript((ui) => {
-    localStorage.setItem('cv.view.threads', '1');
-    localStorage.setItem('cv.ui', ui);
-  }, mode);
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  await page.locator('.classic-layer input[name="username"]').fill('Ayla');
-  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
-  await page.locator('.classic-layer input[name="password"]').press('Enter');
-  await pressRegion(page, 'study-tavern');
-  await pressRegion(page, 'match-1');
-  if (!(await hasStageRegion(page, 'team-1'))) await pressRegion(page, 'match-1');
-  await pressRegion(page, 'team-1');
-  await pressRegion(page, 'tavern-enter');
-  await page.locator('.arena-loading').waitFor({ state: 'detached', timeout: 20000 });
-  await page.waitForFunction(() => globalThis.cvArena?.state().frames > 2, null, { timeout: 20000 });
-  await page.waitForFunction(() => globalThis.cvClassicArena?.map() && globalThis.cvClassicArena.map() !== 'loading', null, { timeout: 20000 });
-  return watched;
-}
+/** @param {string} mode */
+const enterArena = (mode) => enterClassicArena(harness, mode, VIEWPORT);
 
 /** The effect regions the HUD drew, by name. @param {import('playwright-core').Page} page */
 const effectAreas = (page) => page.evaluate(() => {
