@@ -95,7 +95,7 @@ export class ClassicStudyScreen {
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
-    this.panels = new StagePanels(this.kit, stage, this.host.client(), this.host.store);
+    this.panels = new StagePanels(this.kit, stage, this.host.client(), this.host.store, this.host);
     this.bodies = new LookPreviews(this.host.store, { onArt: () => stage.invalidate(), art: this.host.bodyArt ?? null });
   }
 
