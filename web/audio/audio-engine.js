@@ -294,10 +294,15 @@ export class AudioEngine {
     this.counts.started++;
   }
 
-  /** Plays the first of two sounds that loads. */
-  async playOr(id, fallback, volume = 1) {
-    if (await this.play(id, undefined, volume)) return true;
-    return this.play(fallback, undefined, volume);
+  /**
+   * Plays the first of two sounds that loads (a silence in place of a remake sound that did
+   * not load counts as not loaded); the rate is the first one's.
+   * @param {number} id @param {number | undefined} fallback @param {number} [volume] @param {SoundPlace} [place] @param {number} [rate]
+   */
+  async playOr(id, fallback, volume = 1, place, rate = 1) {
+    const sound = this.sound(id);
+    if (this.running() && sound && await this.buffers.loaded(sound)) return this.play(id, place, volume, undefined, rate);
+    return fallback === undefined ? false : this.play(fallback, place, volume);
   }
 
   /**

@@ -27,6 +27,14 @@ export class SoundBuffers {
     this.catalogues = new Map();
     /** @type {Set<string>} files whose silence was told */
     this.silent = new Set();
+    /** @type {WeakSet<AudioBuffer>} the silences played for sounds that did not load */
+    this.silences = new WeakSet();
+  }
+
+  /** Whether a sound's own samples load (not a silence in their place). @param {SoundDefinition} sound */
+  async loaded(sound) {
+    const buffer = await this.get(sound);
+    return buffer !== null && !this.silences.has(buffer);
   }
 
   /**
@@ -109,6 +117,8 @@ export class SoundBuffers {
       this.deps.log(`sound: ${file} plays silence (${reason})`);
     }
     const context = this.deps.context();
-    return context.createBuffer(1, frames, context.sampleRate);
+    const buffer = context.createBuffer(1, frames, context.sampleRate);
+    this.silences.add(buffer);
+    return buffer;
   }
 }
