@@ -32,7 +32,7 @@ import { pointClass } from './spell-sight.js';
  *   depthBias: number, spellId: number, field: string, height: number, translucency: number | null, caster: number,
  *   travel: { x: number, y: number } | null, skin: string | null }} Burst
  * @typedef {{ spellId: number, image: number, field: string, position: () => (Point | null), bornAt: number, until: number,
- *   frameMs: number, lift: number, glow: number, translucency: number | null, keep: (() => boolean) | null, artOnly: boolean }} Overlay
+ *   frameMs: number, lift: number, glow: number, translucency: number | null, keep: ((now: number) => boolean) | null, artOnly: boolean }} Overlay
  * @typedef {{ key: string, part: string }} SkinPart
  * @typedef {{ spell: number, field: string }} FxRole
  * @typedef {{ kind: 'flight' | 'burst' | 'beam' | 'overlay', imagenum: number, x: number, y: number, z: number, facing: number,
@@ -646,7 +646,7 @@ export class SpellFx {
   /**
    * The overlay an Effect spell puts on a player.
    * @param {Spell | undefined} spell @param {() => (Point | null)} position @param {number} now
-   * @param {(() => boolean) | null} [keep] a test that ends the overlay early
+   * @param {((now: number) => boolean) | null} [keep] a test that ends the overlay early, given the frame's time
    */
   effectOn(spell, position, now, keep = null) {
     if (!spell) return;
@@ -691,13 +691,12 @@ export class SpellFx {
       if (casterEffect && casterEffect !== spell) this.effectOn(casterEffect, caster, now, null);
     }
     const sound = spellField(spell, resisted ? 'miss_sound' : 'effect_sound');
-    const moment = resisted ? 'miss' : 'hit';
-    if (!sound && !druidSoundOf(spell.id, moment)) return;
-    if (onSelf) this.#spellSound(spell, moment, sound);
-    else {
-      const at = target();
-      if (at) this.#spellSound(spell, moment, sound, { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range') });
-    }
+    if (!sound && (resisted || !druidSoundOf(spell.id, 'hit'))) return;
+    const at = onSelf ? null : target();
+    if (!onSelf && !at) return;
+    const place = at ? { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range') } : undefined;
+    if (resisted) this.#play(sound, place);
+    else this.#spellSound(spell, 'hit', sound, place);
   }
 
   /**
@@ -724,15 +723,15 @@ export class SpellFx {
   /**
    * A spell's sound of a moment: the Druid's own one where it has one, with the ordinary sound
    * (0 for none) as its fall-back.
-   * @param {Spell} spell @param {string} moment @param {number} sound
+   * @param {Spell} spell @param {'cast' | 'burst' | 'hit'} moment @param {number} sound
    * @param {import('./fx-outlets.js').SoundPlace} [place] none for the player's own
    */
   #spellSound(spell, moment, sound, place) {
-    const druid = druidSoundOf(spell.id, /** @type {any} */ (moment));
+    const druid = druidSoundOf(spell.id, moment);
     this.#play(sound, druid ? { ...place, druid, spellId: spell.id } : place);
   }
 
-    /** @param {number} sound @param {import('./fx-outlets.js').SoundPlace} [place] */
+  /** @param {number} sound @param {import('./fx-outlets.js').SoundPlace} [place] */
   #play(sound, place) {
     this.sound.play(sound, place);
   }
@@ -774,8 +773,8 @@ export class SpellFx {
       this.bursts = this.bursts.filter((burst) => now - burst.bornAt < burst.frames * burst.frameMs);
     }
     for (const beam of this.beams.values()) this.#advanceBeam(beam, now);
-    if (this.overlays.some((overlay) => now >= overlay.until || (overlay.keep && !overlay.keep()))) {
-      this.overlays = this.overlays.filter((overlay) => now < overlay.until && (!overlay.keep || overlay.keep()));
+    if (this.overlays.some((overlay) => now >= overlay.until || (overlay.keep && !overlay.keep(now)))) {
+      this.overlays = this.overlays.filter((overlay) => now < overlay.until && (!overlay.keep || overlay.keep(now)));
     }
   }
 

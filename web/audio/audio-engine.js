@@ -295,13 +295,14 @@ export class AudioEngine {
   }
 
   /**
-   * Plays the first of two sounds that loads (a silence in place of a remake sound that did
-   * not load counts as not loaded); the rate is the first one's.
+   * Plays the first of two sounds that loads (a remake sound that did not load plays silence:
+   * the fall-back plays instead); the rate is the first one's.
    * @param {number} id @param {number | undefined} fallback @param {number} [volume] @param {SoundPlace} [place] @param {number} [rate]
    */
   async playOr(id, fallback, volume = 1, place, rate = 1) {
     const sound = this.sound(id);
-    if (this.running() && sound && await this.buffers.loaded(sound)) return this.play(id, place, volume, undefined, rate);
+    const first = sound && this.running() ? this.buffers.loaded(await this.buffers.get(sound)) : false;
+    if (first) return this.play(id, place, volume, undefined, rate);
     return fallback === undefined ? false : this.play(fallback, place, volume);
   }
 

@@ -27,13 +27,12 @@ export class SoundBuffers {
     this.catalogues = new Map();
     /** @type {Set<string>} files whose silence was told */
     this.silent = new Set();
-    /** @type {WeakSet<AudioBuffer>} the silences played for sounds that did not load */
+    /** @type {WeakSet<AudioBuffer>} the silent buffers that stand in for sounds that did not load */
     this.silences = new WeakSet();
   }
 
-  /** Whether a sound's own samples load (not a silence in their place). @param {SoundDefinition} sound */
-  async loaded(sound) {
-    const buffer = await this.get(sound);
+  /** Whether a buffer is a sound that loaded: not none, and not the silence of one that did not. @param {AudioBuffer | null} buffer */
+  loaded(buffer) {
     return buffer !== null && !this.silences.has(buffer);
   }
 
