@@ -1,4 +1,4 @@
-import { DruidEffects } from '../arena/index.js';
+import { DruidEffects, MarkMasks } from '../arena/index.js';
 import { DruidSounds } from './druid-sounds.js';
 
 /**
@@ -49,7 +49,7 @@ export class SpellVisuals {
       signs: () => this.signs(),
       walls: () => this.walls(),
       briarTouched: (body) => this.sounds.touched(body),
-    });
+    }, parts.fx ? new MarkMasks({ arena: parts.fx.arena }) : null);
     this.sounds = new DruidSounds(parts.sounds ?? NO_SOUNDS, {
       placeOf: (player) => this.placeOf(player),
       self: () => parts.session.arenaPlayerId,
@@ -193,6 +193,15 @@ export class SpellVisuals {
     const { session } = this.parts;
     if (player === session.arenaPlayerId) return Boolean(this.parts.selfFlies?.());
     return ((session.players?.get(player)?.status ?? 0) & FLYING) !== 0;
+  }
+
+  /**
+   * The spell walls' faces for the renderers, the druid walls in their own art when it is there.
+   * @template {import('../arena/spell-object-set.js').WallFace} Face
+   * @param {Face[]} faces @param {number} now page time
+   */
+  wallFaces(faces, now) {
+    return this.druid.wallArt(faces, now);
   }
 
   /**
