@@ -1,4 +1,4 @@
-import { ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -40,6 +40,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  * @property {(image: number) => boolean} listedImage whether the game's image list has an image
+ * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
 
 const FEED_MS = 100;
@@ -105,6 +106,8 @@ export class HudFeed {
       const image = effectPicture(spell?.rec, this.facts.listedImage);
       rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
     }
+    const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
+    if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
   }
 
