@@ -226,7 +226,7 @@ export class ArenaEvents {
         this.news(this.objectives.pool(event, this.roster, { standingIn: false }));
         break;
       case 'orb':
-        this.news(orbNews(event, this.roster));
+        this.news(orbNews(event, this.roster, this.screen.session.shrines ?? []));
         break;
       default:
     }
