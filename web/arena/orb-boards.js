@@ -50,12 +50,14 @@ export function shrineMiddles(grid) {
 }
 
 /**
- * Where a team's orb sits at home: the middle of the team's shrine (shrine 255 is none).
+ * Where a team's orb sits at home: the middle of the team's shrine (shrine 255 is none; the
+ * neutral side has no home).
  * @param {readonly ({ id: number, team: number } | null | undefined)[] | null | undefined} shrines the match's shrines
  * @param {ReadonlyMap<number, Place>} middles by shrine id
  * @param {number} team
  */
 export function orbHome(shrines, middles, team) {
+  if (teamNumber(team) === 0) return null;
   for (const shrine of shrines ?? NONE) {
     if (!shrine || shrine.id === NO_SHRINE || teamNumber(shrine.team) !== team) continue;
     const middle = middles.get(shrine.id);

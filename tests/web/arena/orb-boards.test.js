@@ -39,6 +39,7 @@ describe('orb billboards', () => {
     assert.deepEqual(orbHome(shrines, middles, 1), middles.get(0));
     assert.equal(orbHome(shrines, middles, 3), null, 'the Balance shrine is shrine 255');
     assert.equal(orbHome(null, middles, 1), null, 'no shrines reported yet');
+    assert.equal(orbHome([{ id: 1, team: 0, bias: 0 }], middles, 0), null, 'a neutral shrine is no orb\'s home');
   });
 
   test('each state where it stands: home in its shrine, dropped where it lies, carried over its carrier; none and own carried orbs are not drawn', () => {
