@@ -15,6 +15,7 @@ import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
+import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
@@ -296,6 +297,7 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
+      selfFlies: () => this.movement.flyingNow,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -702,13 +704,14 @@ export class ArenaScreen {
   }
 
   /**
-   * Every 250 ms: the notices of the administrator's arena effects (flight, paused spells and
-   * the arena's light) as they start and end.
+   * Every 250 ms: the status lines, and the notices of the administrator's arena effects
+   * (flight, paused spells and the arena's light) as they start and end.
    * @param {number} now
    */
   statusTick(now) {
     if (now - this.statusAt < STATUS_EVERY_MS && now >= this.statusAt) return;
     this.statusAt = now;
+    this.showStatus();
     const fx = this.session.arenaFx;
     const clock = this.session.now?.() ?? Date.now();
     const flying = Boolean(fx && clock < fx.flyUntil);
@@ -722,6 +725,11 @@ export class ArenaScreen {
       if (notice) this.lines.toast(notice.text, notice.kind);
     }
     this.fxSeen = { flying, paused, light };
+  }
+
+  /** The Modern display's status lines: the songs' and the arena's. */
+  showStatus() {
+    this.hud.statusLines(modernStatusLines(arenaStatusFacts(this), this.session.now?.() ?? Date.now()));
   }
 
   statusAt = -Infinity;
