@@ -17,11 +17,13 @@ import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
+import { ArenaTips } from './arena-tips.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
+import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
@@ -301,6 +303,7 @@ export class ArenaScreen {
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
+    this.tips = new ArenaTips(this);
     this.panels = new MatchPanels(this);
     this.roster = new PlayerRoster(this);
     root.append(this.roster.element, this.panels.board, this.panels.results);
@@ -327,7 +330,7 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
-    this.cleanups.push(watchMatchClock(session, listing.id, root));
+    this.cleanups.push(watchMatchClock(session, listing.id, root, undefined, placeClock));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
@@ -466,6 +469,7 @@ export class ArenaScreen {
   /** @param {number} now @param {boolean} [force] */
   refreshHud(now, force = false) {
     this.feed.refresh(now, force);
+    this.tips?.tick(now);
   }
 
   /** The arena's output, written when the lines exist. */
@@ -474,6 +478,7 @@ export class ArenaScreen {
       toast: (/** @type {string} */ text, /** @type {string} */ kind) => this.output.toast(text, kind),
       chatLine: (/** @type {string} */ text, /** @type {string} */ cls, /** @type {string} */ category) => this.output.chatLine(text, cls, category),
       songNote: (/** @type {string} */ text) => this.output.songNote(text),
+      tip: (/** @type {string} */ name) => this.tips?.trigger(name),
     };
   }
 
@@ -899,6 +904,7 @@ export class ArenaScreen {
     }
     this.sounds.stop();
     this.features.dispose();
+    this.tips.dispose();
     this.panels.dispose();
     this.roster.dispose();
     this.minimap.dispose();

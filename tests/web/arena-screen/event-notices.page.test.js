@@ -101,10 +101,18 @@ test('the events of a match: notices, sounds, the finale and a private match\'s 
   assert.ok(lines.some((line) => /^FINALE: Blood Moon! \u2013 0:4\d$/.test(line)), `the finale's clock: ${lines}`);
 
   // The private match's pushed warning; an answer to a request carrying the flag shows nothing.
+  // The match's clock sits below the banners.
   server.sendToArena({ type: 'privateState', flags: 1 | 8, arenaId: FORT_CALDERA, note: 'An answer, not a warning.' });
-  server.sendToArena({ type: 'privateState', flags: 8, arenaId: FORT_CALDERA, note: 'Your private match ends in 5 minutes.' });
+  const endsAt = Math.floor(Date.now() / 1000) + 300;
+  server.sendToArena({ type: 'privateState', flags: 8, arenaId: FORT_CALDERA, mode: 1, endsAt, note: 'Your private match ends in 5 minutes.' });
   await page.locator('.event-banner', { hasText: 'Your private match ends in 5 minutes.' }).waitFor();
   assert.equal(await page.locator('.event-banner', { hasText: 'An answer' }).count(), 0);
+  await page.locator('.match-clock', { hasText: /^Private · [45]:\d\d left$/ }).waitFor();
+  await page.waitForFunction(() => {
+    const clock = document.querySelector('.match-clock').getBoundingClientRect();
+    const banners = document.querySelector('.event-banners').getBoundingClientRect();
+    return banners.height > 0 && Math.abs(clock.top - (banners.bottom + 4)) <= 1;
+  }, null, { timeout: 10000 });
   await page.screenshot({ path: join(output, 'finale-and-warning.png') });
 
   // The finale ends.
