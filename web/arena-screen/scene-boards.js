@@ -1,6 +1,6 @@
 import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
-  easeToward, orbBoards, orbHome, poolSites, shrineMiddles, spellField, viewColours,
+  easeToward, emptyList, orbBoards, orbHome, poolSites, shrineMiddles, spellField, viewColours,
 } from '../arena/index.js';
 import { PlayerRoles, drawnLookArt } from './player-roles.js';
 
@@ -72,7 +72,7 @@ export class SceneBoards {
    */
   bodies(self, crouching) {
     const list = this.#bodies;
-    list.length = 0;
+    emptyList(list);
     this.#body(this.parts.session.arenaPlayerId, self, crouching, Boolean(this.parts.session.vitals?.dead));
     for (const shown of this.shown.values()) this.#body(shown.id, shown, (shown.status & CROUCH_STATUS) !== 0 && !shown.dead, Boolean(shown.dead));
     return list;
@@ -161,7 +161,7 @@ export class SceneBoards {
   build(frameTime, now, dt) {
     const { session, record } = this.parts;
     const list = this.list;
-    list.length = 0;
+    emptyList(list);
     this.pool.reset();
     if (now - this.coloursAt >= COLOUR_READ_MS || now < this.coloursAt) {
       this.coloursAt = now;
