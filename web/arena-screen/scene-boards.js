@@ -2,6 +2,7 @@ import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
   poolSites, spellField, viewColours,
 } from '../arena/index.js';
+import { applyMonster } from './monster-roles.js';
 
 /**
  * The billboards of each frame besides the walls: the arena's props, the placed players at
@@ -21,6 +22,7 @@ import {
  * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined }} [looks] the
  *   look catalogue: the model and the art a player's look is drawn with
  * @property {(list: any[], pool: BillboardPool) => void} [classFx] adds the class effects' billboards of this frame
+ * @property {import('./monster-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
  */
 
 const EASE_RATE = 14;
@@ -145,6 +147,7 @@ export class SceneBoards {
       shown.health = session.teamHealth?.get(player.id) ?? null;
       shown.model = this.parts.looks?.lookModel(player.look) ?? null;
       shown.art = this.parts.looks?.lookArt(player.look) ?? null;
+      applyMonster(shown, player.look, session.monsters, this.parts.lookArt);
     }
     for (const id of this.shown.keys()) if (!session.players?.get(id)?.placed) this.shown.delete(id);
   }
