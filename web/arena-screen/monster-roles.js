@@ -1,4 +1,4 @@
-import { MONSTERS, monsterByCode } from '../catalogue/index.js';
+import { MONSTERS, monsterByCode, monsterLabel } from '../catalogue/index.js';
 
 /**
  * Which players are the event's monsters: the session's monster list names them with their kind,
@@ -34,6 +34,19 @@ const monsterOf = (entry, look) => (entry ? monsterByCode(entry.kind) : undefine
  */
 export function playerMonster(monsters, id, look) {
   return monsterOf(entryOf(monsters, id), look);
+}
+
+/**
+ * A monster's plate text ("<name> <hp>% !" while alive and its state is known), null for players.
+ * @param {readonly (MonsterEntry | null | undefined)[] | null | undefined} monsters
+ * @param {{ id: number, look?: number | null, dead?: boolean }} player
+ */
+export function monsterPlate(monsters, player) {
+  const entry = entryOf(monsters, player.id);
+  const monster = monsterOf(entry, player.look);
+  if (!monster) return null;
+  const health = entry && Number.isFinite(entry.hpPct) ? { hpPct: entry.hpPct, winding: entry.windingUp } : undefined;
+  return monsterLabel(monster, health, Boolean(player.dead));
 }
 
 /**

@@ -12,11 +12,12 @@ import { installPage } from '../shell/dom-env.js';
 let SceneBoards;
 let lookCatalogue;
 let playerMonster;
+let monsterPlate;
 
 before(async () => {
   installPage();
   ({ SceneBoards } = await import('../../../web/arena-screen/scene-boards.js'));
-  ({ playerMonster } = await import('../../../web/arena-screen/monster-roles.js'));
+  ({ playerMonster, monsterPlate } = await import('../../../web/arena-screen/monster-roles.js'));
   ({ lookCatalogue } = await import('../../../web/catalogue/index.js'));
 });
 
@@ -102,5 +103,17 @@ describe('monsters in the scene', () => {
     ];
     for (const [name, id, look, expected] of cases) assert.equal(playerMonster(monsters, id, look)?.name ?? null, expected, name);
     assert.equal(playerMonster(null, 9, 246)?.article, 'a Banshee');
+  });
+
+  test('the name under the crosshair of a monster is its plate\'s text', () => {
+    const monsters = [{ id: 3, kind: 4, hpPct: 0.2, windingUp: true }, { id: 4, kind: 9, hpPct: 100, windingUp: false }];
+    const cases = [
+      ['winding up, health held to 1%', { id: 3, look: 1, dead: false }, 'Scarecrow 1% !'],
+      ['full health', { id: 4, look: 1, dead: false }, 'Nutcracker 100%'],
+      ['dead: the name alone', { id: 3, look: 1, dead: true }, 'Scarecrow'],
+      ['known by its look: no health', { id: 9, look: 247, dead: false }, 'Pumpkin Witch'],
+      ['a player', { id: 9, look: 1, dead: false }, null],
+    ];
+    for (const [name, player, expected] of cases) assert.equal(monsterPlate(monsters, player), expected, name);
   });
 });
