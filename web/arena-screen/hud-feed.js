@@ -147,7 +147,7 @@ export class HudFeed {
     sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
     const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead,
-      plateText: monsterPlate(session.monsters, target) }) : null;
+      plateText: monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;

@@ -39,14 +39,14 @@ export function playerMonster(monsters, id, look) {
 /**
  * A monster's plate text ("<name> <hp>% !" while alive and its state is known), null for players.
  * @param {readonly (MonsterEntry | null | undefined)[] | null | undefined} monsters
- * @param {{ id: number, look?: number | null, dead?: boolean }} player
+ * @param {number} id @param {number | null | undefined} look @param {boolean} dead
  */
-export function monsterPlate(monsters, player) {
-  const entry = entryOf(monsters, player.id);
-  const monster = monsterOf(entry, player.look);
+export function monsterPlate(monsters, id, look, dead) {
+  const entry = entryOf(monsters, id);
+  const monster = monsterOf(entry, look);
   if (!monster) return null;
   const health = entry && Number.isFinite(entry.hpPct) ? { hpPct: entry.hpPct, winding: entry.windingUp } : undefined;
-  return monsterLabel(monster, health, Boolean(player.dead));
+  return monsterLabel(monster, health, dead);
 }
 
 /**

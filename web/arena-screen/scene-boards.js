@@ -1,8 +1,8 @@
+import { applyMonster } from './monster-roles.js';
 import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
   poolSites, spellField, viewColours,
 } from '../arena/index.js';
-import { applyMonster } from './monster-roles.js';
 
 /**
  * The billboards of each frame besides the walls: the arena's props, the placed players at
@@ -147,7 +147,6 @@ export class SceneBoards {
       shown.health = session.teamHealth?.get(player.id) ?? null;
       shown.model = this.parts.looks?.lookModel(player.look) ?? null;
       shown.art = this.parts.looks?.lookArt(player.look) ?? null;
-      applyMonster(shown, player.look, session.monsters, this.parts.lookArt);
     }
     for (const id of this.shown.keys()) if (!session.players?.get(id)?.placed) this.shown.delete(id);
   }
@@ -169,6 +168,7 @@ export class SceneBoards {
     }
     for (const prop of arenaProps(record, frameTime)) list.push(prop);
     this.#placePlayers(now, dt);
+    for (const shown of this.shown.values()) applyMonster(shown, session.players?.get(shown.id)?.look, session.monsters, this.parts.lookArt);
     const viewer = this.parts.viewer();
     const board = this.boardViewer;
     board.characterClass = viewer.characterClass;

@@ -108,12 +108,12 @@ describe('monsters in the scene', () => {
   test('the name under the crosshair of a monster is its plate\'s text', () => {
     const monsters = [{ id: 3, kind: 4, hpPct: 0.2, windingUp: true }, { id: 4, kind: 9, hpPct: 100, windingUp: false }];
     const cases = [
-      ['winding up, health held to 1%', { id: 3, look: 1, dead: false }, 'Scarecrow 1% !'],
-      ['full health', { id: 4, look: 1, dead: false }, 'Nutcracker 100%'],
-      ['dead: the name alone', { id: 3, look: 1, dead: true }, 'Scarecrow'],
-      ['known by its look: no health', { id: 9, look: 247, dead: false }, 'Pumpkin Witch'],
-      ['a player', { id: 9, look: 1, dead: false }, null],
+      ['winding up, health held to 1%', 3, 1, false, 'Scarecrow 1% !'],
+      ['full health', 4, 1, false, 'Nutcracker 100%'],
+      ['dead: the name alone', 3, 1, true, 'Scarecrow'],
+      ['known by its look: no health', 9, 247, false, 'Pumpkin Witch'],
+      ['a player', 9, 1, false, null],
     ];
-    for (const [name, player, expected] of cases) assert.equal(monsterPlate(monsters, player), expected, name);
+    for (const [name, id, look, dead, expected] of cases) assert.equal(monsterPlate(monsters, id, look, dead), expected, name);
   });
 });
