@@ -1,4 +1,4 @@
-import { MONSTERS, monsterByCode, monsterLabel } from '../catalogue/index.js';
+import { MONSTERS, monsterLabel } from '../catalogue/index.js';
 
 /**
  * Which players are the event's monsters: the session's monster list names them with their kind,
@@ -13,17 +13,18 @@ import { MONSTERS, monsterByCode, monsterLabel } from '../catalogue/index.js';
  *   seeThrough?: boolean, floatingMonster?: boolean }} MonsterShown
  */
 
+const BY_CODE = new Map(MONSTERS.map((monster) => [monster.code, monster]));
 const BY_LOOK = new Map(MONSTERS.map((monster) => [monster.lookWire, monster]));
 
 /** @param {readonly (MonsterEntry | null | undefined)[] | null | undefined} monsters @param {number} id */
 function entryOf(monsters, id) {
   if (!monsters) return null;
-  for (const entry of monsters) if (entry?.id === id) return entry;
+  for (let i = 0; i < monsters.length; i++) if (monsters[i]?.id === id) return monsters[i];
   return null;
 }
 
 /** @param {MonsterEntry | null} entry @param {number | null | undefined} look */
-const monsterOf = (entry, look) => (entry ? monsterByCode(entry.kind) : undefined) ?? BY_LOOK.get(Number(look)) ?? null;
+const monsterOf = (entry, look) => (entry ? BY_CODE.get(entry.kind) : undefined) ?? BY_LOOK.get(Number(look)) ?? null;
 
 /**
  * The monster a player is: its kind in the session's list, else its look's.
