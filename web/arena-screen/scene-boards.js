@@ -1,3 +1,4 @@
+import { applyMonster } from './monster-roles.js';
 import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
   easeToward, emptyList, orbBoards, orbHome, poolSites, shrineMiddles, spellField, viewColours,
@@ -23,6 +24,7 @@ import { PlayerRoles, drawnLookArt } from './player-roles.js';
  * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined }} [looks] the
  *   look catalogue: the model and the art a player's look is drawn with
  * @property {(list: any[], pool: BillboardPool) => void} [classFx] adds the class effects' billboards of this frame
+ * @property {import('./monster-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
  */
 
 const CLERIC = 3;
@@ -170,6 +172,7 @@ export class SceneBoards {
     }
     for (const prop of arenaProps(record, frameTime)) list.push(prop);
     this.#placePlayers(now, dt);
+    for (const shown of this.shown.values()) applyMonster(shown, session.players?.get(shown.id)?.look, session.monsters, this.parts.lookArt);
     const viewer = this.parts.viewer();
     const board = this.boardViewer;
     board.characterClass = viewer.characterClass;
