@@ -1,7 +1,8 @@
 import { AnnouncerPriority, killStreakKey, spreeKey } from '../audio/index.js';
 import { HitFeedback } from '../hud/index.js';
 import {
-  HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, leftLine, orbNews, raiseNews,
+  HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, experienceLine, hitLine, joinedLine, killLine, leftLine, orbNews,
+  raiseNews, resistedLine,
 } from '../arena/index.js';
 import { categoryOf } from '../hud/index.js';
 import { closeReasonText } from '../session/index.js';
@@ -10,13 +11,16 @@ import { prefStore } from '../shell/pref-store.js';
 /**
  * The session's events while the arena screen runs, turned into what the player sees: the
  * own body placed by the server, chat lines, players entering and leaving, kills, deaths,
- * raises, ghost calls and heals written once each, and refreshes of the heads-up display.
+ * raises, ghost calls and heals written once each, the combat log's hits and experience, and
+ * refreshes of the heads-up display.
  *
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  * @typedef {import('../arena/line-words.js').Roster} Roster
  */
 
 const MOST_DEPARTED = 256;
+// A call of this kind brings the target's ghost to the caster.
+const CALL_TO_CASTER = 2;
 const SYSTEM_PREFIX = /^\s*\[System\]\s*/;
 const LEVEL_UP = /^Level up! You are now level (\d+)/;
 const ASCENSION = /^\[Ascension\] (.+) reached Ascension (\d+)(?:, the highest)?!$/;
@@ -182,18 +186,27 @@ export class ArenaEvents {
         this.raised(event);
         break;
       case 'called': {
+        if (event.kind === CALL_TO_CASTER) this.resetSmoothing(id(event.targetId));
         const { line, toast } = calledLine({ playerId: id(event.playerId), targetId: id(event.targetId), kind: event.kind }, this.roster);
         screen.lines.write(line);
         if (toast) screen.lines.toast(toast);
         break;
       }
+      case 'translocated':
+        this.resetSmoothing(id(event.playerId));
+        break;
       case 'log':
         if (HEAL_KINDS.has(event.kind)) {
           const { line, note } = this.heals.take(event, this.roster, { now, missNotes: true });
           screen.lines.write(line);
           if (note) screen.hud.healNote(note.text, note.cls, note.ms);
+        } else {
+          screen.lines.write(hitLine(event, this.roster));
         }
         this.feedback(this.hits.log(event, now));
+        break;
+      case 'exp':
+        screen.lines.write(experienceLine(event, this.roster));
         break;
       case 'hurt':
         screen.hud.hurt(Number(event.damage) || 0, screen.session.vitals?.maxHp ?? 0, id(event.attackerId), screen.session.arenaPlayerId);
@@ -208,11 +221,14 @@ export class ArenaEvents {
         if (text) screen.hud.hitText?.(text);
         break;
       }
+      case 'targeted':
+        screen.lines.write(resistedLine(event, this.roster));
+        screen.spellVisuals?.combat(event, now);
+        break;
       case 'projectile':
       case 'impact':
       case 'lightningFork':
       case 'bolt':
-      case 'targeted':
       case 'effect':
         screen.spellVisuals?.combat(event, now);
         break;
@@ -255,6 +271,11 @@ export class ArenaEvents {
     const news = deathNews({ victimId: victim, killerId: id(event.killerId) }, this.roster);
     if (news.vibrate) this.screen.output.rumble(news.vibrate);
     if (news.toast) this.screen.lines.toast(news.toast, 'bad');
+  }
+
+  /** A player moved by the server at once: its smoothed path starts afresh. @param {number} player */
+  resetSmoothing(player) {
+    if (player > 0) this.screen.session.mirror?.motion?.remove(player);
   }
 
   /** A kill, written once. @param {any} event */

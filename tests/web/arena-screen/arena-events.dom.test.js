@@ -144,3 +144,33 @@ test('the session\'s sounds reach the arena\'s sounds: the server\'s, hurt, a di
     ['feat', 'level'],
   ]);
 });
+
+test('the combat log\'s hits, the experience and a resisted spell are written under Combat; heals keep their own lines', () => {
+  const { events, added } = fakeScreen();
+  events.combat({ type: 'log', kind: 0, otherId: 7, spellId: 0, amount: 21, flags: 0, power: 0, resisted: 0 });
+  events.combat({ type: 'log', kind: 1, otherId: 8, spellId: 0, amount: 6, flags: 0, power: 0, resisted: 0 });
+  events.combat({ type: 'log', kind: 2, otherId: 7, spellId: 0, amount: 9, flags: 0, power: 0, resisted: 0 });
+  events.combat({ type: 'exp', kind: 0, amount: 12, otherId: 7, gapPct: 0 });
+  events.combat({ type: 'exp', kind: 2, amount: 4, otherId: 7, gapPct: 0 });
+  events.combat({ type: 'targeted', id: 7, spellId: 0, targetId: 1, resisted: true });
+  events.combat({ type: 'targeted', id: 7, spellId: 0, targetId: 8, resisted: true });
+  assert.deepEqual(added.map(({ category, node }) => [category, node.textContent]), [
+    ['combat', 'You hit <b>Rex</b> for 21.'],
+    ['combat', '$& %s hits you for 6.'],
+    ['healing', 'You heal <b>Rex</b> for 9.'],
+    ['combat', '+12 exp (hit <b>Rex</b>)'],
+    ['combat', 'You resist <b>Rex</b>\'s spell.'],
+  ]);
+  assert.equal(added[0].node.querySelector('b'), null, 'the name is text, not markup');
+  assert.equal(added[0].node.querySelector('.pname').className, 'pname t2');
+});
+
+test('a translocation and a ghost called to its caster start that player\'s smoothed path afresh', () => {
+  const { events, session } = fakeScreen();
+  const removed = [];
+  session.mirror = { motion: { remove: (id) => removed.push(id) } };
+  events.combat({ type: 'translocated', playerId: 7, spellId: 0, x: 0, y: 0, z: 0 });
+  events.combat({ type: 'called', playerId: 1, targetId: 8, kind: 2 });
+  events.combat({ type: 'called', playerId: 1, targetId: 7, kind: 1 });
+  assert.deepEqual(removed, [7, 8]);
+});
