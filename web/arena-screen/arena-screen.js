@@ -13,6 +13,7 @@ import { ArenaBanners } from './arena-banners.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
+import { shownScoreboard } from './board-keys.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
@@ -272,6 +273,8 @@ export class ArenaScreen {
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),
+      scoreboard: () => shownScoreboard(this),
+      muted: () => (this.audio ? Boolean(this.audio.settings.muted) : null),
     });
     this.resume = new ResumeView({
       input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => this.audio?.unlock(),
