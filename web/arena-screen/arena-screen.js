@@ -1,6 +1,8 @@
 import {
   Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
+import { crosshairAlly } from '../arena/feed-texts.js';
+import { teamColourSettings } from '../classic/team-colours.js';
 import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
@@ -199,6 +201,8 @@ export class ArenaScreen {
       },
       lastCastAt: () => this.casting?.lastCastAt ?? -Infinity,
       target: () => this.aimTarget(),
+      allyAimed: (target) => crosshairAlly({ teamMarks: teamColourSettings().teamMarks, freeForAll: this.freeForAll(), selfTeam: this.team }, target),
+      inValhalla: () => Boolean(this.casting?.inValhalla()),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
@@ -452,6 +456,10 @@ export class ArenaScreen {
     const vitals = this.session.vitals;
     const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
     const left = spell ? this.feed.delay() - (performance.now() - (this.casting?.lastCastAt ?? -Infinity)) : 0;
+    const casting = this.casting;
+    const facts = this.castFacts();
+    const fatigue = spell && casting ? casting.costs(spell, facts).fatigue : 0;
+    const movement = this.movement;
     const block = castBlock({
       dead: Boolean(vitals?.dead),
       flying: this.movement.flyingNow,
@@ -460,10 +468,14 @@ export class ArenaScreen {
       ownSpeed: this.movement.ownSpeed,
       autoRun: this.input.autoRun,
       crouching: this.movement.crouching,
+      blockingPool: Boolean(casting?.inBlockingPool(facts)),
+      site: casting?.siteRefusal(facts) ?? 0,
+      tooTired: facts.fatigue < fatigue,
       cooldownLeftMs: left,
       spellName: spell?.name ?? '',
       god: Boolean(vitals?.god),
       castWarnings: prefStore.get('hud.castWarnings') !== '0',
+      gliding: movement.flyingNow && !vitals?.dead && movement.lastNow < movement.glideUntil && this.input.held('forward'),
     });
     return block;
   }
@@ -510,6 +522,8 @@ export class ArenaScreen {
       spellLevel: () => progress?.spellLevel ?? level,
       costFactor: (/** @type {any} */ spell) => session.spellCosts?.get?.(spell.id) ?? 1,
       rules: session.rules ?? {},
+      siteRules: session.biasPace ?? undefined,
+      pools: new Map((session.pools ?? []).map((/** @type {any} */ pool) => [pool.id, pool])),
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
       bodies: [],
       pointerLocked: this.input.locked(),

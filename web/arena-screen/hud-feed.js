@@ -1,4 +1,4 @@
-import { ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import { ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -39,6 +39,8 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
+ * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
+ * @property {() => boolean} [inValhalla] the player stands in Valhalla
  */
 
 const FEED_MS = 100;
@@ -144,9 +146,11 @@ export class HudFeed {
     const target = this.facts.target();
     const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
+    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(target)));
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
+    sink.valhallaView(valhallaView({ dead, inValhalla: Boolean(this.facts.inValhalla?.()) }));
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
     sink.poolMeter(this.facts.siteMeter());
     sink.sites(...this.facts.siteSummary());

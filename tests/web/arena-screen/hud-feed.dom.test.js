@@ -1,0 +1,67 @@
+// The arena's feed of the heads-up display on happy-dom, with the screen's facts faked: the
+// crosshair's ally mark follows the aimed player, and the Valhalla view shows while the living
+// player stands there.
+import assert from 'node:assert/strict';
+import { before, test } from 'node:test';
+import { installPage } from '../shell/dom-env.js';
+
+let HudFeed;
+
+before(async () => {
+  installPage();
+  ({ HudFeed } = await import('../../../web/arena-screen/hud-feed.js'));
+});
+
+/** A sink that keeps the arguments of each call's last time in `last`. */
+function recordingSink() {
+  const last = {};
+  return { last, sink: new Proxy({}, { get: (_target, name) => (...args) => { last[name] = args; } }) };
+}
+
+function feedWith(state) {
+  const { last, sink } = recordingSink();
+  const feed = new HudFeed(sink, {
+    session: { vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1 },
+    spellBook: null,
+    slots: () => [],
+    selected: () => 0,
+    select() {},
+    lastCastAt: () => -Infinity,
+    target: () => state.target,
+    allyAimed: (target) => Boolean(target && target.team === 1),
+    inValhalla: () => state.valhalla,
+    castBlock: () => null,
+    quickness: () => 80,
+    siteMeter: () => null,
+    siteSummary: () => [[], [], null],
+  });
+  return { feed, sink: last };
+}
+
+test('the crosshair marks an aimed teammate and nobody else', () => {
+  const state = { dead: false, valhalla: false, target: { id: 7, dead: false, team: 1, name: 'Rex', class: 0, level: 3 } };
+  const { feed, sink } = feedWith(state);
+  feed.refresh(0, true);
+  assert.deepEqual(sink.crosshairAlly, [true]);
+  state.target = { ...state.target, team: 2 };
+  feed.refresh(1, true);
+  assert.deepEqual(sink.crosshairAlly, [false]);
+  state.target = null;
+  feed.refresh(2, true);
+  assert.deepEqual(sink.crosshairAlly, [false]);
+});
+
+test('the Valhalla view shows while the player lives there, and goes when he dies or leaves', () => {
+  const state = { dead: false, valhalla: true, target: null };
+  const { feed, sink } = feedWith(state);
+  feed.refresh(0, true);
+  assert.deepEqual(sink.valhallaView, ['In Valhalla\nNobody can be hurt here. Walk into the teleporter to return to the arena.']);
+  state.dead = true;
+  const dead = feedWith(state);
+  dead.feed.refresh(0, true);
+  assert.deepEqual(dead.sink.valhallaView, [null]);
+  state.dead = false;
+  state.valhalla = false;
+  feed.refresh(1, true);
+  assert.deepEqual(sink.valhallaView, [null]);
+});
