@@ -7,6 +7,7 @@ import { interfaceMode } from '../shell/settings.js';
 import { chooseRenderer } from '../shell/renderer-choice.js';
 import { viewScaleMode, viewSize } from '../shell/view-size.js';
 import { probeWebGl2 } from '../shell/webgl-probe.js';
+import { HdHandOver } from './hd-hand-over.js';
 
 /**
  * The arena's 3D view: the CPU canvas, the name canvas and the GPU canvas, the renderer that
@@ -80,6 +81,8 @@ export class ArenaView {
     if (record.translucency) this.cpu.translucency = record.translucency;
     if (record.sky) this.cpu.sky = record.sky;
     this.stopGraphics = onGraphicsSettingChange(() => this.fit());
+    /** The arena's HD art, for the renderers that draw and those that start later. */
+    this.hd = new HdHandOver({ cpu: this.cpu, gpu: () => this.gpu?.renderer ?? null, workers: () => this.parallel });
   }
 
   /** The GPU holder can draw. */
@@ -170,6 +173,7 @@ export class ArenaView {
       if (record.lighting) renderer.setLighting(record.lighting);
       if (record.translucency) renderer.translucency = record.translucency;
       if (record.sky) renderer.sky = record.sky;
+      this.hd.startedGpu(renderer);
       renderer.labelCanvas = this.names;
     } catch (error) {
       renderer?.dispose?.();
@@ -214,6 +218,7 @@ export class ArenaView {
       this.parallel = new RenderWorkerPool(this.cpu, this.parts.record, this.parts.record.gridId, count, {
         warn: (text) => this.parts.line(text, 'warn', 'system'),
       });
+      this.hd.startedWorkers(this.parallel);
     } catch {
       this.parallel = null;
     }
