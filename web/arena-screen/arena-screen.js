@@ -18,6 +18,7 @@ import { ArenaInput } from './arena-input.js';
 import { shownScoreboard } from './board-keys.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
+import { OwnEffects, ownEffectKeys } from './own-effects.js';
 import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaTips } from './arena-tips.js';
@@ -140,6 +141,8 @@ export class ArenaScreen {
       mechanics: this.mechanics,
       notice: (text) => this.lines.toast(text),
       stepSound: (texture) => this.sounds.step(texture),
+      launches: { reported: (place) => this.ownEffects?.runes.reported(place) },
+      spend: (kind) => this.ownEffects?.spent(kind),
     });
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
@@ -157,6 +160,10 @@ export class ArenaScreen {
     }) : null;
     this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
     this.objects?.apply([...(session.spellObjects?.values() ?? [])], performance.now(), 0);
+    this.ownEffects = this.spellBook ? new OwnEffects({
+      spells: this.spellBook, session, movement: this.movement, keys: ownEffectKeys, write: (line) => this.lines.write(line),
+    }) : null;
+    this.ownEffects?.runes.note([...(session.spellObjects?.values() ?? [])]);
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -208,6 +215,7 @@ export class ArenaScreen {
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
       crescendoUntil: () => this.features?.crescendoUntil ?? 0,
+      ownEffects: (effects, now) => this.ownEffects?.rows(effects, now) ?? effects,
     });
     this.sites = new SiteWatch({
       record: this.record,

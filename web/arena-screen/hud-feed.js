@@ -42,6 +42,8 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
+ * @property {(effects: { spellId: number, remainingMs: number }[], now: number) => readonly { spellId: number, remainingMs: number }[]} [ownEffects]
+ *   the effect list made of the server's effects: its news written, passing effects added
  */
 
 const FEED_MS = 100;
@@ -99,13 +101,13 @@ export class HudFeed {
    */
   effectRows(now) {
     const { session, spellBook } = this.facts;
-    const rows = [];
     const clock = session.now?.() ?? now;
-    for (const effect of session.effects ?? []) {
-      const spell = spellBook?.get?.(effect.spellId);
+    const listed = (session.effects ?? []).map((/** @type {any} */ effect) => {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
-    }
+      return { spellId: effect.spellId, remainingMs: Math.max(0, left) };
+    });
+    const rows = (this.facts.ownEffects?.(listed, now) ?? listed).map(({ spellId, remainingMs }) => (
+      { name: spellBook?.get?.(spellId)?.name ?? `#${spellId}`, remainingMs }));
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
