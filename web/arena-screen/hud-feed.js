@@ -149,9 +149,13 @@ export class HudFeed {
     const clock = session.now?.() ?? Date.now();
     sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
-    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
+    const goblin = session.arenaEvents?.goblin;
+    const aimedGoblin = target !== null && goblin?.id === target.id;
+    const named = target ? targetName({
+      name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead, goblin: aimedGoblin ? goblin : null,
+    }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
-    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(target)));
+    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(aimedGoblin ? { ...target, goblin: true } : target)));
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');

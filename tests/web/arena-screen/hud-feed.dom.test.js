@@ -1,6 +1,6 @@
 // The arena's feed of the heads-up display on happy-dom, with the screen's facts faked: the
 // crosshair's ally mark follows the aimed player, and the Valhalla view shows while the living
-// player stands there.
+// player stands there; the target line tells the event goblin's health.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
@@ -21,14 +21,17 @@ function recordingSink() {
 function feedWith(state) {
   const { last, sink } = recordingSink();
   const feed = new HudFeed(sink, {
-    session: { vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1 },
+    session: {
+      vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1,
+      arenaEvents: state.goblin ? { goblin: state.goblin } : null,
+    },
     spellBook: null,
     slots: () => [],
     selected: () => 0,
     select() {},
     lastCastAt: () => -Infinity,
     target: () => state.target,
-    allyAimed: (target) => Boolean(target && target.team === 1),
+    allyAimed: (target) => Boolean(target && target.team === 1 && !target.goblin),
     inValhalla: () => state.valhalla,
     castBlock: () => null,
     quickness: () => 80,
@@ -64,4 +67,24 @@ test('the Valhalla view shows while the player lives there, and goes when he die
   state.valhalla = false;
   feed.refresh(1, true);
   assert.deepEqual(sink.valhallaView, [null]);
+});
+
+test('the target line names the aimed player, and the event goblin by its health', () => {
+  const rex = { id: 7, dead: false, team: 2, name: 'Rex', class: 0, level: 3 };
+  const cases = [
+    [rex, null, 'Rex - Magician 3'],
+    [{ ...rex, dead: true }, { id: 9, hp: 10, maxHp: 100 }, 'Rex (dead) - Magician 3'],
+    [rex, { id: 7, hp: 45, maxHp: 200 }, 'Rex 23%'],
+    [rex, { id: 7, hp: 1, maxHp: 1000 }, 'Rex 1%'],
+    [{ ...rex, dead: true }, { id: 7, hp: 0, maxHp: 200 }, 'Rex'],
+    [rex, { id: 7, hp: 50, maxHp: 0 }, 'Rex'],
+  ];
+  for (const [target, goblin, text] of cases) {
+    const { feed, sink } = feedWith({ dead: false, valhalla: false, target, goblin });
+    feed.refresh(0, true);
+    assert.deepEqual(sink.targetName, [text, 't2'], JSON.stringify(goblin));
+  }
+  const teamGoblin = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, goblin: { id: 7, hp: 5, maxHp: 10 } });
+  teamGoblin.feed.refresh(0, true);
+  assert.deepEqual(teamGoblin.sink.crosshairAlly, [false], 'the goblin is nobody\'s ally');
 });
