@@ -214,6 +214,7 @@ export class ArenaScreen {
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
+      listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
       crescendoUntil: () => this.features?.crescendoUntil ?? 0,
       ownEffects: (effects, now) => this.ownEffects?.rows(effects, now) ?? effects,
     });

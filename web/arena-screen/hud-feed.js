@@ -1,4 +1,6 @@
-import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView } from '../arena/index.js';
+import {
+  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName, valhallaView,
+} from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -41,6 +43,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
+ * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  * @property {(effects: { spellId: number, remainingMs: number }[], now: number) => readonly { spellId: number, remainingMs: number }[]} [ownEffects]
  *   the effect list made of the server's effects: its news written, passing effects added
@@ -96,7 +99,7 @@ export class HudFeed {
   }
 
   /**
-   * The player's active effects, with their time left.
+   * The player's active effects, with their time left and their spell's picture.
    * @param {number} now
    */
   effectRows(now) {
@@ -106,8 +109,11 @@ export class HudFeed {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
       return { spellId: effect.spellId, remainingMs: Math.max(0, left) };
     });
-    const rows = (this.facts.ownEffects?.(listed, now) ?? listed).map(({ spellId, remainingMs }) => (
-      { name: spellBook?.get?.(spellId)?.name ?? `#${spellId}`, remainingMs }));
+    const rows = (this.facts.ownEffects?.(listed, now) ?? listed).map(({ spellId, remainingMs }) => {
+      const spell = spellBook?.get?.(spellId);
+      const image = effectPicture(spell?.rec, this.facts.listedImage);
+      return { name: spell?.name ?? `#${spellId}`, remainingMs, ...(image === undefined ? {} : { image }) };
+    });
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;

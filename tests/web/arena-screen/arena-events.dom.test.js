@@ -209,7 +209,7 @@ function effectScreen() {
   const sink = new Proxy({}, { get: (_target, name) => (...args) => { shown[name] = args; } });
   const feed = new HudFeed(sink, {
     session, spellBook: spells, slots: () => [], selected: () => 0, select() {}, lastCastAt: () => -Infinity, target: () => null,
-    castBlock: () => null, quickness: () => 80, siteMeter: () => null, siteSummary: () => [[], [], null],
+    castBlock: () => null, quickness: () => 80, siteMeter: () => null, siteSummary: () => [[], [], null], listedImage: () => false,
     ownEffects: (effects, now) => screen.ownEffects.rows(effects, now),
   });
   const effectNames = (now) => {
