@@ -2,6 +2,7 @@ import {
   CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName, valhallaView,
 } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
+import { monsterPlate } from './monster-roles.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -41,7 +42,8 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
- * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
+ * @property {(target: { team: number, goblin?: boolean, monster?: boolean } | null) => boolean} [allyAimed] the crosshair marks the target
+ *   as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
  * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
@@ -157,11 +159,14 @@ export class HudFeed {
     const target = this.facts.target();
     const goblin = session.arenaEvents?.goblin;
     const aimedGoblin = target !== null && goblin?.id === target.id;
+    const plate = target ? monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) : null;
     const named = target ? targetName({
       name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead, goblin: aimedGoblin ? goblin : null,
+      plateText: plate,
     }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
-    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(aimedGoblin ? { ...target, goblin: true } : target)));
+    const notPlayer = aimedGoblin || plate !== null;
+    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(notPlayer ? { ...target, goblin: aimedGoblin, monster: plate !== null } : target)));
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');

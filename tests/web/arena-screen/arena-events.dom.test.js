@@ -304,3 +304,11 @@ test('the effect list writes new effects with the bound keys and those worn off,
   effectNames(500);
   assert.equal(added.length, 2, 'the dead are not told');
 });
+
+test('an orb captured from a fallen shrine brings the shrine sound with its news, from the session\'s shrines', () => {
+  const { events, session, sounds } = fakeScreen();
+  session.shrines = [{ id: 0, team: 1, bias: 0 }, { id: 1, team: 2, bias: 50 }];
+  events.combat({ type: 'orb', event: 5, team: 1, playerId: 7 });
+  events.combat({ type: 'orb', event: 5, team: 2, playerId: 1 });
+  assert.deepEqual(sounds.calls.filter(([name]) => name === 'objective'), [['objective', ['shrine', 'orb']], ['objective', ['orb']]]);
+});

@@ -6,10 +6,14 @@ import { before, test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
 
 let HudFeed;
+let crosshairAlly;
+let MONSTERS;
 
 before(async () => {
   installPage();
   ({ HudFeed } = await import('../../../web/arena-screen/hud-feed.js'));
+  ({ crosshairAlly } = await import('../../../web/arena/feed-texts.js'));
+  ({ MONSTERS } = await import('../../../web/catalogue/index.js'));
 });
 
 /** A sink that keeps the arguments of each call's last time in `last`. */
@@ -24,6 +28,7 @@ function feedWith(state) {
     session: {
       vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1,
       arenaEvents: state.goblin ? { goblin: state.goblin } : null,
+      monsters: state.monsters ?? [],
     },
     spellBook: null,
     slots: () => [],
@@ -31,7 +36,7 @@ function feedWith(state) {
     select() {},
     lastCastAt: () => -Infinity,
     target: () => state.target,
-    allyAimed: (target) => Boolean(target && target.team === 1 && !target.goblin),
+    allyAimed: (target) => crosshairAlly({ teamMarks: true, freeForAll: false, selfTeam: 1 }, target),
     inValhalla: () => state.valhalla,
     castBlock: () => null,
     quickness: () => 80,
@@ -87,4 +92,8 @@ test('the target line names the aimed player, and the event goblin by its health
   const teamGoblin = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, goblin: { id: 7, hp: 5, maxHp: 10 } });
   teamGoblin.feed.refresh(0, true);
   assert.deepEqual(teamGoblin.sink.crosshairAlly, [false], 'the goblin is nobody\'s ally');
+  const teamMonster = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, monsters: [{ id: 7, kind: MONSTERS[0].code, hpPct: 50, windingUp: false }] });
+  teamMonster.feed.refresh(0, true);
+  assert.deepEqual(teamMonster.sink.crosshairAlly, [false], 'nor a monster');
+  assert.notEqual(teamMonster.sink.targetName[0], 'Rex - Magician 3', 'a monster reads its plate');
 });
