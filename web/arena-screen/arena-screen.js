@@ -31,6 +31,7 @@ import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
+import { giveHudIcons } from './effect-icons.js';
 import { ResumeView } from './resume-view.js';
 import { pageRichArt } from '../art/rich-art.js';
 import { SceneBoards } from './scene-boards.js';
@@ -188,6 +189,7 @@ export class ArenaScreen {
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
+    giveHudIcons(this.hud, this.record, (spellId) => this.spellBook?.get?.(spellId));
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
     /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
     this.classicHud = null;
@@ -316,7 +318,7 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, sounds: this.sounds, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
-      selfFlies: () => this.movement.flyingNow,
+      selfFlies: () => this.movement.flyingNow, wallTextures: this.record.wallTextures,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -975,6 +977,7 @@ export class ArenaScreen {
         points: this.spellVisuals.druid.points.length, zones: this.spellVisuals.druid.zones.length,
       },
       spellWalls: this.view.cpu.spellWalls.length,
+      spellWallArt: this.view.cpu.spellWalls.map((wall) => wall.frame?.name ?? null),
       info: this.info.textContent,
       sound: this.audio ? { running: this.audio.running(), song: this.audio.songPlaying, ambient: this.audio.ambientId() ?? null, ...this.audio.stats() } : null,
     };

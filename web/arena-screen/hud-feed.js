@@ -1,7 +1,8 @@
 import {
-  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName, valhallaView,
+  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
 } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
+import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
 
 /**
@@ -111,11 +112,8 @@ export class HudFeed {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
       return { spellId: effect.spellId, remainingMs: Math.max(0, left) };
     });
-    const rows = (this.facts.ownEffects?.(listed, now) ?? listed).map(({ spellId, remainingMs }) => {
-      const spell = spellBook?.get?.(spellId);
-      const image = effectPicture(spell?.rec, this.facts.listedImage);
-      return { name: spell?.name ?? `#${spellId}`, remainingMs, ...(image === undefined ? {} : { image }) };
-    });
+    const own = this.facts.ownEffects?.(listed, now) ?? listed;
+    const rows = prepareEffectRows(own, { spell: (id) => spellBook?.get?.(id), listedImage: this.facts.listedImage });
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
