@@ -45,6 +45,7 @@ import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
+import { RENDERER_ACTION, hintHardwareAcceleration } from './hardware-hint.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -185,6 +186,7 @@ export class ArenaScreen {
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
+      decided: (decision) => hintHardwareAcceleration(decision, { lines: this.lines, classic: classicArena() }),
     }, canvas);
 
     // The heads-up display, the chat box and the arena's lines.
@@ -238,6 +240,7 @@ export class ArenaScreen {
     this.questToasts = new QuestToasts();
     this.sheet = new CharacterSheet(this);
     this.menu = new ArenaMenu(this);
+    this.chatBox.lineAction(RENDERER_ACTION, () => this.menu.showRendererRow());
     this.help = makeElement('div.key-help', this.helpText());
     root.classList.add('arena-screen');
     root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
