@@ -45,9 +45,14 @@ test('a reload during a match signs in back into the held arena place', async ()
     assert.equal(joins(), joined, 'no new join: the held place was taken back');
     assert.equal(await page.evaluate(() => globalThis.cvApp.place), 'arena');
 
-    // Leaving for good gives the place up: the next sign-in shows the study.
-    server.users.get('Ayla').place = null;
+    // Once the server has given the place up, the next sign-in shows the study.
     await page.reload();
+    const ayla = server.users.get('Ayla');
+    for (const deadline = Date.now() + 5000; !ayla.place;) {
+      assert.ok(Date.now() < deadline, 'the server held the place after the reload');
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    ayla.place = null;
     await signIn(page);
     await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
     assert.equal(await page.locator('.arena-screen').count(), 0);
