@@ -186,7 +186,8 @@ export class ArenaScreen {
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
-      decided: (decision) => hintHardwareAcceleration(decision, { lines: this.lines, classic: classicArena() }),
+      // After the entry lines of the screen being built.
+      decided: (decision) => queueMicrotask(() => hintHardwareAcceleration(decision, { lines: this.lines, classic: classicArena() })),
     }, canvas);
 
     // The heads-up display, the chat box and the arena's lines.
