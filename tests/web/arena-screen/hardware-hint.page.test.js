@@ -4,20 +4,13 @@
 // the flashing renderer row. The next arena of the same browser profile says nothing.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState } from './arena-page.js';
+import { enterFortCaldera, startEmberHarness, untilState } from './arena-page.js';
 
 const HINT = 'Turn on hardware acceleration in your browser for smoother play.';
 let harness;
 
 before(async () => {
-  harness = await startBrowserHarness('hardware-hint');
-  const { server } = harness;
-  server.signInRequired = false;
-  serveEmber(server, new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
-  server.serveArena(1);
+  harness = await startEmberHarness('hardware-hint');
 });
 
 after(async () => {

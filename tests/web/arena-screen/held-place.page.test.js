@@ -4,19 +4,12 @@
 // she lands in the study as always.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState } from './arena-page.js';
+import { enterFortCaldera, startEmberHarness, untilState } from './arena-page.js';
 
 let harness;
 
 before(async () => {
-  harness = await startBrowserHarness('held-place');
-  const { server } = harness;
-  server.signInRequired = false;
-  serveEmber(server, new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
-  server.serveArena(1);
+  harness = await startEmberHarness('held-place');
 });
 
 after(async () => {
