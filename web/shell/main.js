@@ -17,7 +17,7 @@ import {
   quitButton,
 } from './desktop/index.js';
 import { openGuide, registerGamepadRows, whatsNewButton } from '../pages/index.js';
-import { PadMemory, padBindings, padHelpRows, padKind, readPad } from '../input/index.js';
+import { KeyboardLock, PadMemory, bindings, onBindingsChange, padBindings, padHelpRows, padKind, readPad } from '../input/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { enterArena, mapPrefetch, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
 import { ArenaScreen } from '../arena-screen/index.js';
@@ -34,7 +34,7 @@ import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
-import { installPageAudio, pageFilesChanged } from './page-audio.js';
+import { installPageAudio, pageAudio, pageFilesChanged } from './page-audio.js';
 import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
@@ -43,12 +43,14 @@ import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
 import { resumeArena } from './held-place.js';
+import { installLeaveGuard } from './leave-guard.js';
 import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
 import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
 import { prefsSync } from './sync/index.js';
 import { applySavedTheme } from './theme.js';
+import { applyTouchClass } from './touch-ui.js';
 
 const BUILD_POLL_MS = 300000;
 const desktop = isDesktopApp();
@@ -257,7 +259,15 @@ if (desktop) {
 
 // Screens and the interface modes.
 findAppRoot();
-screenHooks.before.push(() => buildWatch.safePoint());
+installLeaveGuard(window, isPlaying);
+// In fullscreen during a match the browser's shortcut keys (Ctrl+W, Ctrl+Tab ...) stay in the game.
+const keyboardLock = new KeyboardLock({
+  window, document, keyboard: /** @type {any} */ (navigator).keyboard, bindings, playing: isPlaying, onBindingsChange,
+});
+screenHooks.before.push(() => {
+  buildWatch.safePoint();
+  keyboardLock.refresh();
+});
 screenHooks.after.push(() => {
   if (menuLook() === 'modern') setPlaceArt(page.place === 'study' ? 'study' : 'arena');
   reporter.changed();
@@ -266,6 +276,7 @@ installF10Switch();
 watchControllerMode();
 let lookBefore = menuLook();
 onInterfaceModeChange(() => {
+  applyTouchClass(document.documentElement);
   reporter.changed();
   const look = menuLook();
   if (look === 'modern') document.body.classList.remove('classic-ui');
@@ -288,6 +299,7 @@ registerGamepadRows(() => {
   return padHelpRows(padBindings(), padKind(reading?.id));
 });
 
+applyTouchClass(document.documentElement);
 applySavedTheme();
 flow.goToSignIn('', false);
 installPageAudio(document, () => session.filesAllowed);
@@ -299,6 +311,9 @@ Object.defineProperty(globalThis, 'cvApp', {
     },
     get place() {
       return page.place;
+    },
+    get audio() {
+      return pageAudio();
     },
     buildWatch,
     // The arena screen the entry hands over to, given by the module that builds it.

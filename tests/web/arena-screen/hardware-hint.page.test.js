@@ -19,6 +19,8 @@ after(async () => {
 
 test('a software WebGL2 under "Auto" gets the hint once, and its button shows the renderer row', async () => {
   const { context, page, problems } = await enterFortCaldera(harness, { viewport: { width: 1600, height: 900 } });
+  // The reload during the match is let through when the browser asks.
+  page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
   try {
     const state = await untilState(page, (seen) => seen.lines.some((line) => line.startsWith(HINT)), 'the hint is written');
     assert.equal(state.renderer, 'cpu');
