@@ -232,7 +232,7 @@ async function enterMatch(arenaId) {
 }
 
 setMenuContext({
-  signOut: () => signOut(),
+  signOut: () => signOut('Logged out.'),
   goToSignIn: (message) => flow.goToSignIn(message),
   panels: communityPanels({
     client: () => page.client,

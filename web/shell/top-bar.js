@@ -87,7 +87,7 @@ export function topBar({ place, account, signOut }) {
     })),
     null,
     { label: 'Light or dark theme', run: () => toggleTheme() },
-    { label: 'Sign out', run: signOut },
+    { label: 'Log out', run: signOut },
   ]);
   return makeElement('header.top-bar',
     makeElement('span.top-bar-title', 'Corvantis'),

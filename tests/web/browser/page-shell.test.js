@@ -171,7 +171,7 @@ describe('signed in through the browser edition', () => {
     const titleAsked = titleRequests.length;
     await page.setViewportSize(VIEWPORT);
     await page.locator('.menu-button').click();
-    await page.locator('.menu-item', { hasText: 'Sign out' }).click();
+    await page.locator('.menu-item', { hasText: 'Log out' }).click();
     await page.locator('.login-title').waitFor();
     await page.waitForTimeout(200);
     assert.equal(titleRequests.length, titleAsked, 'the title is asked for once per page');

@@ -306,8 +306,8 @@ const MODERN_SCREENS = [
     async run({ ui, server }) {
       await closeDialog(ui);
       await ui.click('.top-bar .menu-button');
-      await ui.click('.menu-item', 'Sign out');
-      await ui.waitFor('.status[role="status"]', { hasText: 'Signed out.' });
+      await ui.click('.menu-item', 'Log out');
+      await ui.waitFor('.status[role="status"]', { hasText: 'Logged out.' });
       await server.waitFor('logoff');
     },
   },
