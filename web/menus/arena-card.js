@@ -108,18 +108,20 @@ function tagsOf(listing, { level, expFactor }) {
  * @param {number} options.now the session clock
  * @param {number} options.expFactor the experience event's multiplier here, 0 for none
  * @param {string | null} options.refusal why the character may not enter, shown for the Arch Magus rules
+ * @param {string} [options.privateLine] a private match's time left and code, or "Invite-only"
  * @param {boolean} options.starred a friend is in it
  * @param {HTMLElement | null} options.preview its map
  * @param {() => void} options.onPick
  * @param {() => void} options.onPoint
  */
-export function arenaCard(listing, { character, cap, summary, rotation, selected, players, now, expFactor, refusal, starred, preview, onPick, onPoint }) {
+export function arenaCard(listing, { character, cap, summary, rotation, selected, players, now, expFactor, refusal, privateLine = '', starred, preview, onPick, onPoint }) {
   const level = levelTag(listing, character, cap, players);
   const lines = [];
   const add = (/** @type {string} */ kind, /** @type {string} */ text) => {
     if (text) lines.push(makeElement(`p.arena-line.${kind}`, text));
   };
   add('rotation', rotationLine(rotation, now));
+  add('private', privateLine);
   if (level?.outside && level.title) add('level-note', level.title);
   if (listing.flags?.godArena || isArchMagus(character.class)) add('refusal', refusal ?? '');
   add('about', listing.playerMade ? String(listing.about ?? '').replace('Player-made by ', 'Made by ') : listing.about);

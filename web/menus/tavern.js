@@ -6,6 +6,7 @@ import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
 import { enterArena, mapPrefetch } from './entry/index.js';
+import { CREATE_TITLE, privateCardLine } from '../community/rules/private-match.js';
 import { arenaCard, matchLine, rotationLine } from './arena-card.js';
 import { arenaPreview } from './arena-preview.js';
 import { companionControl, levelSyncControl } from './character-controls.js';
@@ -170,6 +171,7 @@ export async function showTavern(message = '') {
         now,
         expFactor: expFactorFor(client.expEvent, listing.id, Date.now()),
         refusal: entryRefusal(client, listing, character, players),
+        privateLine: listing.privateMatch ? privateCardLine(client.privateMatch, listing.id, character.name, now / 1000) : '',
         starred: players.some((player) => friendList.includes(String(player.name).toLowerCase())),
         preview: previewOf(mapOf(listing), listing.id),
         onPick: () => pick(listing),
@@ -177,7 +179,7 @@ export async function showTavern(message = '') {
       };
       const signature = JSON.stringify([
         listing.name, listing.mode, listing.players, listing.maxPlayers, listing.botsOff, listing.teams, mapOf(listing),
-        options.selected, options.expFactor, options.refusal, options.starred, matchLine(summary, now), rotationLine(rotation, now),
+        options.selected, options.expFactor, options.refusal, options.privateLine, options.starred, matchLine(summary, now), rotationLine(rotation, now),
         (summary?.teams ?? []).map((/** @type {any} */ team) => team.bots), players.map((player) => [player.name, player.team, player.level, player.bot]),
       ]);
       const kept = drawn.get(listing.id);
@@ -277,7 +279,7 @@ export async function showTavern(message = '') {
   });
   search.addEventListener('input', drawRail);
 
-  const panelButton = (/** @type {string} */ label, /** @type {(() => void) | undefined} */ open) => (open ? makeElement('button', { type: 'button', onclick: open }, label) : null);
+  const panelButton = (/** @type {string} */ label, /** @type {(() => void) | undefined} */ open, title = '') => (open ? makeElement('button', { type: 'button', title: title || undefined, onclick: open }, label) : null);
   const extras = panels.tavernExtras?.() ?? null;
   mountScreen(
     topBar({ place: 'Tavern', account: client.username ?? '', signOut: menuContext.signOut }),
@@ -288,7 +290,7 @@ export async function showTavern(message = '') {
         panelButton('Quests', panels.quests),
         panelButton('Feats', panels.feats && (() => panels.feats?.(character, slot))),
         isArchMagus(character.class) ? null : panelButton('Chronicle', panels.chronicle && (() => panels.chronicle?.(character, slot))),
-        panelButton('Create match', panels.createMatch && (() => panels.createMatch?.(character))),
+        panelButton('Create match', panels.createMatch && (() => panels.createMatch?.(character)), CREATE_TITLE),
         ...(extras?.elements ?? []),
         makeElement('button.change-character', {
           type: 'button',

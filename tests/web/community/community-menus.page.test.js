@@ -45,6 +45,8 @@ test('the study and the tavern open the community dialogs', async () => {
 
   await ember.locator('button', { hasText: 'Play' }).click();
   await page.locator('.tavern-head button', { hasText: 'Create match' }).waitFor();
+  assert.equal(await page.locator('.tavern-head button', { hasText: 'Create match' }).getAttribute('title'),
+    'Create a match: Public (listed for everyone, any mode, bots on or off) or Private (invite-only, 0-8 bots a team); or join a private one with a code');
   await page.screenshot({ path: join(output, 'tavern-community-buttons.png') });
   await page.keyboard.press('q');
   await page.locator('.quests .quest-head').first().waitFor();

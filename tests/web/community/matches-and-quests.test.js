@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
   RerollConfirm, capChoices, cleanJoinCode, hostRequest, hostRefusal, inviteNames, inviteReport, lengthChoices, matchClock,
-  membersOf, privateInfo, privateWarning, questRows, seasonFraction, seasonLine, questKind, botsPerTeamChoices,
+  membersOf, privateCardLine, privateInfo, privateWarning, questRows, seasonFraction, seasonLine, questKind, botsPerTeamChoices,
 } from '../../../web/community/rules/index.js';
 
 const choices = (overrides) => ({
@@ -72,6 +72,19 @@ describe('join codes and invitations', () => {
     assert.equal(hostRefusal(info, false, 0), '');
     assert.equal(hostRefusal(privateInfo({ publicMax: 0 }), true, 0), 'Public matches are closed right now.');
     assert.equal(hostRefusal(privateInfo({ publicMax: 3, publicActive: 3, maps: [{}] }), true, 0), 'All 3 public matches are in use. Join one from the list, or try again when one ends.');
+  });
+
+  test('the line of a private match\'s card in the tavern', () => {
+    const NOW = 1_800_000_000;
+    const mine = { arenaId: 181, host: 'Ayla', isHost: 1, code: 'K7QF3M', endsAt: NOW + 1325 };
+    for (const [name, state, arenaId, you, line] of [
+      ['hosted by the player', mine, 181, 'Ayla', '22:05 left · code K7QF3M · you host it'],
+      ['hosted by someone else', { ...mine, isHost: 0, host: 'Brogan' }, 181, 'Ayla', '22:05 left · code K7QF3M · host Brogan'],
+      ['over an hour left', { ...mine, endsAt: NOW + 3725 }, 181, 'Ayla', '1:02:05 left · code K7QF3M · you host it'],
+      ['another private match', mine, 182, 'Ayla', 'Invite-only'],
+      ['no match of the player\'s', { arenaId: 0 }, 181, 'Ayla', 'Invite-only'],
+      ['no state yet', null, 181, 'Ayla', 'Invite-only'],
+    ]) assert.equal(privateCardLine(state, arenaId, you, NOW), line, name);
   });
 
   test('the in-match clock', () => {

@@ -23,7 +23,7 @@ export {
 export {
   PRIVATE_ACTION, MODES, FREE_FOR_ALL, JOIN_FIELD_MOST, INVITE_FIELD_MOST, RULES, BOT_LEVELS, CREATE_TITLE, TRIAL_NOTE,
   modeName, offersShrineRule, lengthChoices, teamSizeChoices, capChoices, botsPerTeamChoices, ruleCode, hostRequest,
-  cleanJoinCode, inviteNames, inviteReport, membersOf, privateInfo, limitsLine, hostRefusal, timeLeftText, matchClock,
+  cleanJoinCode, inviteNames, inviteReport, membersOf, privateInfo, privateCardLine, limitsLine, hostRefusal, timeLeftText, matchClock,
   listingKind, myMatchLine, privateWarning,
 } from './private-match.js';
 export { joinCardView, joinTeamByte } from './join-card.js';

@@ -311,6 +311,21 @@ export function listingKind(flags) {
 }
 
 /**
+ * The line of a private match's card in the tavern: for the player's own match its time left
+ * and join code, and who hosts it; another private match is "Invite-only".
+ * @param {any} state the private-match state the session keeps
+ * @param {number} arenaId the card's arena
+ * @param {string} you the player's name
+ * @param {number} now Unix seconds
+ */
+export function privateCardLine(state, arenaId, you, now) {
+  const mine = state ? privateInfo(state).mine : null;
+  if (!mine || mine.arenaId !== arenaId) return 'Invite-only';
+  const host = mine.isHost || mine.host.toLowerCase() === you.toLowerCase() ? ' · you host it' : ` · host ${mine.host}`;
+  return `${timeLeftText(mine.endsAt, now)} left · code ${mine.code}${host}`;
+}
+
+/**
  * The line under the player's match.
  * @param {NonNullable<ReturnType<typeof privateInfo>['mine']>} mine
  * @param {string} you the player's name
