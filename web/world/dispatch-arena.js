@@ -252,8 +252,8 @@ export const arenaHandlers = {
     mirror.respecRules = { enabled: has(message.flags, 2), free: has(message.flags, 4) };
     mirror.spellCosts = new Map(message.spellCosts.map((/** @type {any} */ cost) => [cost.spellId, cost.pct / 100]));
     mirror.featTiming = {
-      toastS: message.featToastSec || 4,
-      levelUpS: message.featLevelUpSec || 7,
+      toastSec: message.featToastSec || 4,
+      levelUpSec: message.featLevelUpSec || 7,
       maxStacked: message.featMaxStacked || 3,
     };
     return [['statRules', rules]];

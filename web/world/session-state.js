@@ -153,7 +153,7 @@ export function freshSessionState() {
     respecRules: null,
     /** @type {Map<number, number>} spell id → cost factor */
     spellCosts: new Map(),
-    featTiming: { toastS: 4, levelUpS: 7, maxStacked: 3 },
+    featTiming: { toastSec: 4, levelUpSec: 7, maxStacked: 3 },
     lightningRules: null,
     mendingBurstRules: null,
     lifegivingRules: null,

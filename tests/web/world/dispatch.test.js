@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { freshSessionState, newRemotePlayer, track } from '../../../web/world/index.js';
+import { featTiming } from '../../../web/hud/feat-queue.js';
 
 const NOW = 50_000;
 
@@ -264,6 +265,13 @@ describe('world dispatch', () => {
       assert.deepEqual(named(all, pick), raised);
     });
   }
+
+  test('the feat timing the session keeps is the one the feat cards read', () => {
+    const mirror = inTavern();
+    assert.deepEqual(featTiming(mirror.featTiming, ''), { featMs: 4000, levelMs: 7000, stack: 3 }, 'before the stat rules');
+    track(mirror, { type: 'statRules', flags: 0, featToastSec: 5, featLevelUpSec: 9, featMaxStacked: 2, spellCosts: [] }, NOW);
+    assert.deepEqual(featTiming(mirror.featTiming, 'longer'), { featMs: 10000, levelMs: 18000, stack: 2 });
+  });
 
   test('time is the one given: the same message later gives later times', () => {
     const mirror = inArena([{ id: 5, name: 'Bo' }]);
