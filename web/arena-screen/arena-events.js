@@ -147,13 +147,13 @@ export class ArenaEvents {
       this.screen.lines.line(plain, 'system', category);
       const level = LEVEL_UP.exec(plain);
       if (level) {
-        this.screen.featToasts.level(Number(level[1]));
+        this.screen.featNews.level(Number(level[1]));
         this.screen.tips?.trigger('levelUp');
         this.screen.sounds.feat('level');
       }
       const ascension = ASCENSION.exec(plain);
       if (ascension && ascension[1].toLowerCase() === String(this.screen.character?.name ?? '').toLowerCase()) {
-        this.screen.featToasts.ascension(Number(ascension[2]));
+        this.screen.featNews.ascension(Number(ascension[2]));
         this.screen.sounds.feat('level');
       }
       return;

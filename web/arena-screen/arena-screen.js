@@ -46,6 +46,7 @@ import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
 import { RENDERER_ACTION, hintHardwareAcceleration } from './hardware-hint.js';
+import { FeatNews } from './feat-news.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -239,6 +240,9 @@ export class ArenaScreen {
     this.info = makeElement('div.arena-info', { 'aria-live': 'off' });
     this.featToasts = new FeatToasts({ serverTiming: () => session.featTiming });
     this.questToasts = new QuestToasts();
+    this.featNews = new FeatNews({
+      classic: () => this.classicHud, cards: this.featToasts, questCards: this.questToasts, serverTiming: () => session.featTiming,
+    });
     this.sheet = new CharacterSheet(this);
     this.menu = new ArenaMenu(this);
     this.chatBox.lineAction(RENDERER_ACTION, () => this.menu.showRendererRow());
@@ -340,11 +344,11 @@ export class ArenaScreen {
     }));
     for (const [kind, listener] of /** @type {[string, (value: any) => void][]} */ ([
       ['FeatEarned', (feat) => {
-        this.featToasts.feat(feat);
+        this.featNews.feat(feat);
         this.sounds.feat('feat', feat?.flags);
       }],
       ['QuestDone', (done) => {
-        this.questToasts.done(done);
+        this.featNews.done(done);
         this.sounds.feat('quest');
       }],
     ])) {

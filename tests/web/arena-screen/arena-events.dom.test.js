@@ -39,7 +39,7 @@ function fakeScreen() {
   const screen = {
     session, hud, lines, output: lines.output(), team: 1, running: true, character: { name: 'Ember', class: 0 }, spellBook: null,
     movement: { yanked() {}, body: { x: 64, y: 64, z: 0 } }, scene: { moved() {}, forget() {} }, refreshHud() {}, stop() {}, casting: null, mechanics: null,
-    placeOf: (id) => (id === 7 ? { x: 640, y: 64, z: 0 } : null), sounds, featToasts: { level() {}, ascension() {} },
+    placeOf: (id) => (id === 7 ? { x: 640, y: 64, z: 0 } : null), sounds, featNews: { level() {}, ascension() {} },
   };
   const events = new ArenaEvents(screen);
   return { screen, events, added, toasts, session, sounds };

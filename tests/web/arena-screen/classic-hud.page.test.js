@@ -280,3 +280,16 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
     });
   });
 }
+
+test('in a Classic arena a feat, a level-up and a finished quest print in the view, not as Modern cards', async () => {
+  const { server } = harness;
+  const { context, page, problems } = await enterArena('classic');
+  const prints = () => page.evaluate(() => globalThis.cvClassicArena.topPrints());
+  server.sendToArena({ type: 'featEarned', at: 0, flags: 0, tier: 1, category: 0, class: 0, id: 'first', icon: 'skull', name: 'First Blood', goal: 'Make your first kill', description: '' });
+  server.sendToArena({ type: 'questDone', kind: 0, flags: 0, rank: 0, points: 40, total: 120, label: 'Slay three', title: '' });
+  await page.waitForFunction(() => globalThis.cvClassicArena.topPrints().length >= 2, null, { timeout: 10000 });
+  assert.deepEqual(await prints(), ['Feat earned: First Blood - Make your first kill', 'Quest complete: Slay three']);
+  assert.equal(await page.locator('.feat-toast, .quest-toast').count(), 0, 'no Modern card over the Classic display');
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -48,7 +48,7 @@ function fakeScreen() {
   const screen = {
     session, hud, lines, output: lines.output(), team: 1, running: true, character: { name: 'Ember', class: 0 }, spellBook: null,
     movement: { yanked() {}, body: { x: 64, y: 64, z: 0 } }, scene: { moved() {}, forget() {} }, refreshHud() {}, stop() {}, casting: null, mechanics: null,
-    placeOf: () => null, sounds, featToasts: { level() {}, ascension() {} },
+    placeOf: () => null, sounds, featNews: { level() {}, ascension() {} },
   };
   return { events: new ArenaEvents(screen), added, toasts, shown };
 }

@@ -402,6 +402,11 @@ export class ClassicArenaHud {
     this.#topPrint([{ text: 'LEVEL UP!', gold: true }, { text: `You are now level ${level}`, gold: true }, ...feats.map((name) => ({ text: `Feat: ${name}`, gold: true }))], ms, true, Infinity);
   }
 
+  /** A feat unlocked by the level-up being printed: a gold line under it. @param {string} name @param {number} ms */
+  levelFeatPrint(name, ms) {
+    this.#topPrint([{ text: `Feat: ${name}`, gold: true }], ms, true, Infinity);
+  }
+
   /** @param {number} ascension @param {number} ms */
   ascensionPrint(ascension, ms) {
     this.#topPrint([{ text: 'ASCENSION!', gold: true }, { text: `You reached Ascension ${ascension}`, gold: true }, { text: 'Prestige only: nothing changes in play', gold: true }], ms, true, Infinity);
