@@ -56,6 +56,7 @@ export class ArenaView {
   buffer = { width: 1, height: 1, scale: 1 };
   lastCostMs = 0;
   settleNoted = false;
+  moodCode = 0;
 
   /**
    * @param {ViewParts} parts
@@ -75,6 +76,14 @@ export class ArenaView {
     if (record.lighting) this.cpu.setLighting(record.lighting);
     if (record.translucency) this.cpu.translucency = record.translucency;
     if (record.sky) this.cpu.sky = record.sky;
+  }
+
+  /** The arena's mood: the lighting's levels and every renderer's colours. @param {number} code */
+  setMood(code) {
+    this.moodCode = code;
+    this.parts.record.lighting?.setMood?.(code);
+    this.cpu.setMood(code);
+    this.gpu?.renderer.setMood?.(code);
   }
 
   /** The GPU holder can draw. */
@@ -159,6 +168,7 @@ export class ArenaView {
       renderer.setWorld(record.grid, record.textures, record.sprites);
       if (record.doors) renderer.setDoors(record.doors);
       if (record.lighting) renderer.setLighting(record.lighting);
+      renderer.setMood(this.moodCode);
       if (record.translucency) renderer.translucency = record.translucency;
       if (record.sky) renderer.sky = record.sky;
       renderer.labelCanvas = this.names;

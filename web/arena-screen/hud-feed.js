@@ -1,5 +1,6 @@
 import { ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
-import { hudSettings, wallCounterView } from '../hud/index.js';
+import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
+import { interfaceMode } from '../shell/settings.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -15,6 +16,8 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {(rows: object[]) => void} effectList
  * @property {(text: string | null, teamClass: string) => void} targetName
  * @property {(ally: boolean) => void} crosshairAlly
+ * @property {(team: number) => void} crosshairTeam
+ * @property {(always: boolean) => void} expNumbers
  * @property {(text: string | null, soft: boolean) => void} castBlock
  * @property {(dead: boolean, text: string) => void} ghostView
  * @property {(text: string | null) => void} valhallaView
@@ -130,6 +133,8 @@ export class HudFeed {
       sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, null, null);
     }
     sink.matchExp(session.arenaExp ?? null);
+    sink.expNumbers(expNumbersAlways(hudSettings, interfaceMode()));
+    sink.crosshairTeam(session.arenaTeam ?? 0);
     const slots = this.slotsView(now);
     if (this.facts.selected() >= slots.length) this.facts.select(0);
     const selected = this.facts.selected();

@@ -2,6 +2,7 @@ import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
   poolSites, spellField, viewColours,
 } from '../arena/index.js';
+import { hudSettings } from '../hud/hud-settings.js';
 
 /**
  * The billboards of each frame besides the walls: the arena's props, the placed players at
@@ -134,7 +135,12 @@ export class SceneBoards {
         shown.y += (player.y - shown.y) * ease;
         shown.z += (player.z - shown.z) * ease;
       }
+      if (shown.name !== player.name || shown.lowerName === undefined) shown.lowerName = String(player.name ?? '').toLowerCase();
       shown.name = player.name;
+      const guild = session.guildTags?.get(shown.lowerName);
+      shown.guild ??= { tag: '', name: '' };
+      shown.guild.tag = guild?.tag ?? '';
+      shown.guild.name = guild?.guild ?? '';
       shown.team = player.team;
       shown.characterClass = player.class;
       shown.dead = player.dead;
@@ -173,6 +179,7 @@ export class SceneBoards {
     board.alive = viewer.alive;
     board.freeForAll = viewer.freeForAll;
     board.allyBars = viewer.characterClass === CLERIC;
+    board.guildDisplay = /** @type {'none' | 'tag' | 'full'} */ (hudSettings.choice('guildNames'));
     board.translucency = Boolean(record.translucency);
     this.players.build(list, this.pool, this.shown.values(), board, this.colours, now);
     this.marks.build(list, this.pool, this.masks.frame(now, session.eventMarks ?? []), now);

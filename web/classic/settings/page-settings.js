@@ -1,13 +1,17 @@
 import { CharacterArtSetting } from '../../art/character-art-setting.js';
 import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
 import { VOICE_MARK } from '../../community/voice/voice-settings-rows.js';
+import { SEASON_RANK_SETTINGS, seasonRanksOf } from '../../community/rules/quests.js';
 import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
+import { crosshairSetting } from '../../hud/crosshair-setting.js';
 import { hudSettings } from '../../hud/hud-settings.js';
+import { TIP_ACTION } from '../../hud/tip-account.js';
 import { keyName } from '../../input/key-codes.js';
 import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
 import { bindings, saveMouseSettings, saveSpellSwitches } from '../../input/settings.js';
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
 import { lookFor } from '../../shell/interface-modes.js';
+import { setSpellEffectsArt } from '../../shell/loading/page-art.js';
 import { pageAudio } from '../../shell/page-audio.js';
 import { interfaceMode, prefStore, setInterfaceMode } from '../../shell/settings.js';
 import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
@@ -52,12 +56,12 @@ function fullscreen() {
 
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs, character?: string, client?: any }} facts
+ * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs, character?: string, client?: any, songRotation?: () => void }} facts
  *   `prefs` in place of the page's store, for a screen that follows a change itself; `character`
  *   the character chosen, whose chat settings may be its own; `client` the session, for the
- *   settings the server keeps
+ *   settings the server keeps; `songRotation` opens a bard's song rotation
  */
-export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore, character = '', client = null }) {
+export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore, character = '', client = null, songRotation }) {
   const mode = interfaceMode();
   const store = ownedPrefs(prefs);
   return classicSettingsRows({
@@ -98,6 +102,22 @@ export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore,
         },
       } : undefined,
       characterArt,
+      featSounds: { get: () => pageAudio().settings.featSounds, set: (featSounds) => pageAudio().set({ featSounds }) },
+      seasonRanks: client?.quests ? {
+        get: () => seasonRanksOf(client.quests),
+        set: (setting) => {
+          client.questSeasonRanks?.(SEASON_RANK_SETTINGS.indexOf(setting)).catch?.(() => {});
+        },
+      } : undefined,
+      tips: client?.tips ? {
+        serverOff: !client.tips.enabled,
+        off: client.tips.off,
+        setOff: (off) => client.tipAction?.(off ? TIP_ACTION.off : TIP_ACTION.on, []),
+        reset: () => client.tipAction?.(TIP_ACTION.reset, []),
+      } : undefined,
+      crosshair: crosshairSetting,
+      setSpellEffects: setSpellEffectsArt,
+      songRotation,
     },
   });
 }
