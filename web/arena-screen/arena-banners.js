@@ -1,24 +1,25 @@
 import { expEventNotice, rotationNotice } from '../arena/index.js';
-import { arenaEventsState } from '../catalogue/index.js';
+import { EventAnnouncer, arenaEventsState } from '../catalogue/index.js';
+import { privateWarning } from '../community/rules/index.js';
 import { EventBanners, adminBanner, hudSettings, modeName, orbBanner, secondsLeft, shrineBanner } from '../hud/index.js';
 import { runningExpEvents } from '../menus/rules/index.js';
 import { makeElement } from '../shell/dom.js';
-import { FinaleNews } from './finale-news.js';
+import { eventNews } from './event-news.js';
 
 /**
  * The match's event banners over the arena: a shrine falling or restored from nothing, an orb
- * captured, an administrator's announcement, a finale coming or starting (with its notice,
- * and the notice of its end), a change of the arena's experience event, a rotation's next round
- * (with its chat line). They listen to the session's combat, chat and arena events
- * beside the screen's own handling of them; finales and experience events are looked at again
- * every 250 ms. In the
+ * captured, an administrator's announcement, a finale coming or starting, a private match's
+ * warning, a change of the arena's experience event, a rotation's next round (with its chat
+ * line); beside them the arena events' notices and sounds. They listen to the session's
+ * combat, chat, arena and private-match events beside the screen's own handling of them; the
+ * arena events and experience events are looked at again every 250 ms. In the
  * Classic interface the Classic display's toasts take their place; on a phone's screen they
  * are shown as notices.
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  * @typedef {import('../hud/event-banner-texts.js').EventBanner} EventBanner
  */
 
-const FINALE_EVERY_MS = 250;
+const EVENTS_EVERY_MS = 250;
 const ROTATION_COOL_DOWN = 1;
 const ADMIN_LINE = /^\[Admin\]\s*(.*)$/s;
 const ADMIN_NAMED_LINE = /^\[Admin,\s*([^\]]*)\]\s*(.*)$/s;
@@ -45,7 +46,7 @@ export function adminLineBanner(line) {
 }
 
 export class ArenaBanners {
-  finalesAt = -Infinity;
+  eventsAt = -Infinity;
   /** @type {string | null} the arena's experience event as last seen; none before the first look */
   expShown = null;
   rotationPhase = -1;
@@ -53,7 +54,7 @@ export class ArenaBanners {
   /** @param {ArenaScreen} screen */
   constructor(screen) {
     this.screen = screen;
-    this.finales = new FinaleNews();
+    this.announcer = new EventAnnouncer();
     this.box = makeElement('div.event-banners', { 'aria-live': 'polite' });
     this.banners = new EventBanners(this.box);
     this.banners.sink = (banner) => {
@@ -67,7 +68,8 @@ export class ArenaBanners {
     this.unlisten = [
       session.listen?.('combat', (/** @type {any} */ event) => this.combat(event)),
       session.listen?.('chat', (/** @type {any} */ line) => this.show(adminLineBanner(line))),
-      session.listen?.('arenaEvents', () => this.finale()),
+      session.listen?.('arenaEvents', () => this.arenaEvents()),
+      session.listen?.('Private', (/** @type {any} */ state) => this.privateMatch(state)),
       session.listen?.('ExpEvent', () => this.experienceEvent()),
       session.listen?.('Rotation', (/** @type {Map<number, any> | undefined} */ rotations) => this.rotation(rotations)),
     ];
@@ -76,9 +78,9 @@ export class ArenaBanners {
 
   /** @param {number} now the frame's time */
   frame(now) {
-    if (now - this.finalesAt < FINALE_EVERY_MS && now >= this.finalesAt) return;
-    this.finalesAt = now;
-    this.finale();
+    if (now - this.eventsAt < EVENTS_EVERY_MS && now >= this.eventsAt) return;
+    this.eventsAt = now;
+    this.arenaEvents();
     this.experienceEvent();
   }
 
@@ -128,12 +130,23 @@ export class ArenaBanners {
     this.tell(expEventNotice(best ? best.label || `${Math.round(best.factor * 100) / 100}×` : null), best ? 'good' : '');
   }
 
-  /** A finale's banner and notices, when its state changed. */
-  finale() {
-    const { session, lines } = this.screen;
-    const news = this.finales.take(arenaEventsState(session.arenaEvents), session.now?.() ?? Date.now());
-    this.show(news.banner);
-    if (news.notice) lines.toast(news.notice.text, news.notice.kind);
+  /** The arena events' notices, sounds and finale banners, as their state changed. */
+  arenaEvents() {
+    const { session, lines, sounds, classicHud } = this.screen;
+    const announced = this.announcer.refresh(arenaEventsState(session.arenaEvents), session.now?.() ?? Date.now(), {
+      marks: session.eventMarks ?? [], me: session.arenaPlayerId,
+    });
+    if (announced.length === 0) return;
+    const news = eventNews(announced, { classic: Boolean(classicHud), banners: hudSettings.on('hud.banners') });
+    for (const banner of news.banners) this.show(banner);
+    for (const toast of news.toasts) lines.toast(toast.text, toast.kind);
+    for (const sound of news.sounds) sounds.playOr(sound.id, sound.fallback);
+  }
+
+  /** A pushed warning about the private or player-made match shown. @param {any} state */
+  privateMatch(state) {
+    const note = privateWarning(state, this.screen.listing?.id ?? 0);
+    if (note) this.tell(note, 'warn');
   }
 
   /** A shrine's or orb's change. @param {any} event */

@@ -133,6 +133,7 @@ export class ArenaEvents {
       const level = LEVEL_UP.exec(plain);
       if (level) {
         this.screen.featToasts.level(Number(level[1]));
+        this.screen.tips?.trigger('levelUp');
         this.screen.sounds.feat('level');
       }
       const ascension = ASCENSION.exec(plain);
@@ -197,11 +198,13 @@ export class ArenaEvents {
       case 'hurt':
         screen.hud.hurt(Number(event.damage) || 0, screen.session.vitals?.maxHp ?? 0, id(event.attackerId), screen.session.arenaPlayerId);
         if (Number(event.damage) > 0) screen.sounds.play('hurt');
+        screen.tips?.fought();
         screen.refreshHud(now, true);
         break;
       case 'hit': {
         const { text } = this.hits.confirmHit(id(event.victimId), now);
         this.marker('hit');
+        screen.tips?.fought();
         if (text) screen.hud.hitText?.(text);
         break;
       }

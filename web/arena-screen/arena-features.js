@@ -244,7 +244,7 @@ export class ArenaFeatures {
     seen[1] = second;
     seen[2] = notice;
     this.songLines = songStatusLines(this.songs.shown, notice);
-    this.screen.hud.statusLines(this.songLines);
+    this.screen.showStatus();
   }
 
   /** The menu's "Chat" entry, second in the menu while controller mode is on. @param {boolean} on */

@@ -15,12 +15,15 @@ import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
+import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
+import { ArenaTips } from './arena-tips.js';
 import { ArenaView } from './arena-view.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
 import { ChatLine } from './chat-line.js';
+import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
@@ -297,9 +300,11 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
+      selfFlies: () => this.movement.flyingNow,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
+    this.tips = new ArenaTips(this);
     this.panels = new MatchPanels(this);
     this.roster = new PlayerRoster(this);
     root.append(this.roster.element, this.panels.board, this.panels.results);
@@ -326,7 +331,7 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
-    this.cleanups.push(watchMatchClock(session, listing.id, root));
+    this.cleanups.push(watchMatchClock(session, listing.id, root, undefined, placeClock));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);
     this.cleanups.push(() => window.removeEventListener('resize', this.fitNow));
@@ -465,6 +470,7 @@ export class ArenaScreen {
   /** @param {number} now @param {boolean} [force] */
   refreshHud(now, force = false) {
     this.feed.refresh(now, force);
+    this.tips?.tick(now);
   }
 
   /** The arena's output, written when the lines exist. */
@@ -473,6 +479,7 @@ export class ArenaScreen {
       toast: (/** @type {string} */ text, /** @type {string} */ kind) => this.output.toast(text, kind),
       chatLine: (/** @type {string} */ text, /** @type {string} */ cls, /** @type {string} */ category) => this.output.chatLine(text, cls, category),
       songNote: (/** @type {string} */ text) => this.output.songNote(text),
+      tip: (/** @type {string} */ name) => this.tips?.trigger(name),
     };
   }
 
@@ -704,13 +711,14 @@ export class ArenaScreen {
   }
 
   /**
-   * Every 250 ms: the notices of the administrator's arena effects (flight, paused spells and
-   * the arena's light) as they start and end.
+   * Every 250 ms: the status lines, and the notices of the administrator's arena effects
+   * (flight, paused spells and the arena's light) as they start and end.
    * @param {number} now
    */
   statusTick(now) {
     if (now - this.statusAt < STATUS_EVERY_MS && now >= this.statusAt) return;
     this.statusAt = now;
+    this.showStatus();
     const fx = this.session.arenaFx;
     const clock = this.session.now?.() ?? Date.now();
     const flying = Boolean(fx && clock < fx.flyUntil);
@@ -724,6 +732,11 @@ export class ArenaScreen {
       if (notice) this.lines.toast(notice.text, notice.kind);
     }
     this.fxSeen = { flying, paused, light };
+  }
+
+  /** The Modern display's status lines: the songs' and the arena's. */
+  showStatus() {
+    this.hud.statusLines(modernStatusLines(arenaStatusFacts(this), this.session.now?.() ?? Date.now()));
   }
 
   statusAt = -Infinity;
@@ -893,6 +906,7 @@ export class ArenaScreen {
     }
     this.sounds.stop();
     this.features.dispose();
+    this.tips.dispose();
     this.panels.dispose();
     this.roster.dispose();
     this.minimap.dispose();

@@ -6,6 +6,7 @@ import { gameFiles } from '../gamefiles/index.js';
 import { clockText, countdownPhase, inPlayerOrder, secondsLeft } from '../hud/index.js';
 import { bindings, keyName } from '../input/index.js';
 import { arenaLoadouts } from './classic-loadouts.js';
+import { arenaStatusFacts } from './arena-status.js';
 import { classicStatus } from './classic-status.js';
 import { titleOf } from '../menus/entry/enter-arena.js';
 import { hasUnseen, openGuide, openWhatsNew } from '../pages/index.js';
@@ -144,16 +145,10 @@ function factsOf(screen) {
       return { me: { x: body.x, y: body.y }, mates, pools: sites.poolPoints(session.pools ?? []), valhalla: sites.inValhalla(body.x, body.y) };
     },
     status: () => classicStatus({
+      ...arenaStatusFacts(screen),
       ladder: screen.movement.body.ladder !== null,
-      me: me(),
-      nameOf: (id) => session.players?.get(id)?.name ?? null,
-      songs: screen.features?.songLines ?? [],
       match: session.match ?? null,
       phase: session.matchPhase ?? null,
-      events: session.arenaEvents,
-      marks: session.eventMarks ?? [],
-      wild: session.wildHotbar ?? null,
-      fx: session.arenaFx ?? null,
     }, session.now?.() ?? Date.now()),
     spellLists: () => spellListsOf(screen),
     belowRealLevel: () => false,

@@ -17,11 +17,16 @@ import { DruidEffects } from '../arena/index.js';
  * @property {(id: number) => Place | null} eye a player's place for a bolt's start
  * @property {(id: number) => number} [teamOf] a player's team
  * @property {() => boolean} [freeForAll]
+ * @property {() => boolean} [selfFlies] whether the player himself flies now
  */
 
 /** @param {unknown} value */
 const id = (value) => (Number.isInteger(value) ? /** @type {number} */ (value) : -1);
 const NO_ART = Object.freeze({ ready: () => false, request() {}, frames: () => 0, frameMs: () => 100 });
+/** Levitate and Fly show their art only this long, unless the effect lasts or the player flies. */
+const RISING_MS = 1500;
+const RISING_EFFECTS = new Set([8, 10]);
+const FLYING = 32;
 
 export class SpellVisuals {
   /** @type {{ spellId: number, x: number, y: number, z: number }[]} */
@@ -137,11 +142,46 @@ export class SpellVisuals {
       }
       case 'effect': {
         const player = id(event.id);
-        if (!this.druid.effect(event, now)) fx.effectOn(fx.spells.get(id(event.spellId)), () => this.placeOf(player), now, () => this.alive(player));
+        if (!this.druid.effect(event, now)) {
+          const spell = fx.spells.get(id(event.spellId));
+          fx.effectOn(spell, () => this.placeOf(player), now, this.#keep(player, spell, now));
+        }
         break;
       }
       default:
     }
+  }
+
+  /**
+   * How long an effect's art stays on a player: while he lives; Levitate and Fly only for
+   * their first 1500 ms, unless the effect is still on him or he flies.
+   * @param {number} player @param {import('../spells/spell-lists.js').Spell | undefined} spell @param {number} since
+   */
+  #keep(player, spell, since) {
+    if (!spell || !RISING_EFFECTS.has(spell.effect)) return () => this.alive(player);
+    const spellId = spell.id;
+    return (/** @type {number} */ now) => this.alive(player)
+      && (now - since < RISING_MS || this.wears(player, spellId) || this.flies(player));
+  }
+
+  /** Whether the player himself still wears a spell's effect, by the server's list; others' effects are not listed. @param {number} player @param {number} spellId */
+  wears(player, spellId) {
+    const { session } = this.parts;
+    if (player !== session.arenaPlayerId) return false;
+    const clock = session.now?.() ?? Date.now();
+    for (const effect of session.effects ?? []) {
+      if (effect.spellId !== spellId) continue;
+      const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
+      if (left > 0) return true;
+    }
+    return false;
+  }
+
+  /** Whether a player flies: the player himself by his movement, others by their status. @param {number} player */
+  flies(player) {
+    const { session } = this.parts;
+    if (player === session.arenaPlayerId) return Boolean(this.parts.selfFlies?.());
+    return ((session.players?.get(player)?.status ?? 0) & FLYING) !== 0;
   }
 
   /**

@@ -26,6 +26,7 @@
  * @property {{ size: number, art: string, part: string, frame: number, mask: { n: number, cells: Uint8Array } | null } | null} decal
  * @property {{ spell: number, field: string } | null} fx
  * @property {{ key: string, part: string } | null} skin full-colour art standing in for the image
+ * @property {{ x: number, y: number, z: number } | null} travel the direction a travelling skin moves in
  * @property {number} depthBias
  */
 
@@ -34,7 +35,7 @@ function blank() {
   return {
     x: 0, y: 0, z: 0, imagenum: 0, art: null, facing: 0, step: 0, dying: false, height: 0, fallbackColor: 15, id: 0, tint: null,
     dither: false, glow: 0, translucencyTable: null, seeFade: 1, nameplate: null, clipZ: null, noTarget: false, labelOnly: false,
-    decal: null, fx: null, skin: null, depthBias: 0,
+    decal: null, fx: null, skin: null, travel: null, depthBias: 0,
   };
 }
 
@@ -60,7 +61,7 @@ export class BillboardPool {
       record.imagenum = 0; record.art = null; record.facing = 0; record.step = 0; record.dying = false; record.height = 0;
       record.fallbackColor = 15; record.id = 0; record.tint = null; record.dither = false; record.glow = 0;
       record.translucencyTable = null; record.seeFade = 1; record.nameplate = null; record.clipZ = null; record.noTarget = false;
-      record.labelOnly = false; record.decal = null; record.fx = null; record.skin = null; record.depthBias = 0;
+      record.labelOnly = false; record.decal = null; record.fx = null; record.skin = null; record.travel = null; record.depthBias = 0;
     }
     this.used += 1;
     return record;

@@ -20,11 +20,13 @@ import { ArtBoards } from './art-boards.js';
  * @property {() => Iterable<Sign>} signs the runes standing in the arena
  * @property {() => Iterable<Sign & { x1: number, y1: number, x2: number, y2: number }>} walls the spell walls standing, by their
  *   middle and ends
+ * @typedef {{ x: number, y: number, z: number }} Travel the direction a travelling piece of art moves in
  * @typedef {{ key: string, part: string, body: number, birth: number, until: number, loop: boolean, tag: string,
- *   small: boolean }} Overlay
+ *   small: boolean, travel: Travel | null }} Overlay
  * @typedef {{ key: string, part: string, x: number, y: number, z: number, size: number, birth: number, until: number, loop: boolean,
  *   alpha: number }} Mark
- * @typedef {{ key: string, part: string, x: number, y: number, z: number, height: number, birth: number, until: number, loop: boolean }} Point
+ * @typedef {{ key: string, part: string, x: number, y: number, z: number, height: number, birth: number, until: number, loop: boolean,
+ *   travel: Travel | null }} Point
  * @typedef {{ kind: string, caster: number, x: number, y: number, z: number, radius: number, birth: number, until: number,
  *   floor: string, rain: string, touched: Map<number, number> }} Zone
  */
@@ -128,16 +130,43 @@ const LIVING_WALL_REACH = 96 + 16;
 const BRIAR_WALL = 404;
 const RAMPART = 444;
 
+/** The flat direction from one place towards another, or none when they stand together. @param {Place} from @param {Place} to */
+function towards(from, to) {
+  const dx = to.x - from.x;
+  const dy = to.y - from.y;
+  const length = Math.hypot(dx, dy);
+  return length > 0 ? { x: dx / length, y: dy / length, z: 0 } : null;
+}
+
 /** @param {unknown} value */
 const finite = (value) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
 
-/** The distance from a point to a wall's middle line, in x and y. @param {Place} p @param {{ x1: number, y1: number, x2: number, y2: number }} w */
-function wallGap(p, w) {
+/** The point of a wall's middle line nearest to a place, in one record every call reuses. */
+const nearest = { x: 0, y: 0, z: 0 };
+
+/** @param {Place} p @param {{ x1: number, y1: number, x2: number, y2: number }} w */
+function nearestOnWall(p, w) {
   const dx = w.x2 - w.x1;
   const dy = w.y2 - w.y1;
   const length2 = dx * dx + dy * dy;
   const t = length2 > 0 ? Math.max(0, Math.min(1, ((p.x - w.x1) * dx + (p.y - w.y1) * dy) / length2)) : 0;
-  return Math.hypot(p.x - (w.x1 + dx * t), p.y - (w.y1 + dy * t));
+  nearest.x = w.x1 + dx * t;
+  nearest.y = w.y1 + dy * t;
+  return nearest;
+}
+
+/** The distance from a point to a wall's middle line, in x and y. @param {Place} p @param {{ x1: number, y1: number, x2: number, y2: number }} w */
+function wallGap(p, w) {
+  const at = nearestOnWall(p, w);
+  return Math.hypot(p.x - at.x, p.y - at.y);
+}
+
+/** The flat direction away from a wall at a point; across the wall on its middle line. @param {Place} p @param {{ x1: number, y1: number, x2: number, y2: number }} w */
+function awayFrom(p, w) {
+  const away = towards(nearestOnWall(p, w), p);
+  const length = Math.hypot(w.x2 - w.x1, w.y2 - w.y1);
+  if (away || !(length > 0)) return away;
+  return { x: -(w.y2 - w.y1) / length, y: (w.x2 - w.x1) / length, z: 0 };
 }
 
 export class DruidEffects {
@@ -182,13 +211,13 @@ export class DruidEffects {
   /**
    * An overlay on a body, never on the player himself; nothing while its art is not ready.
    * @param {string} key @param {number} body @param {number} now @param {number} ms 0 for one-shot art
-   * @param {{ tag?: string, small?: boolean }} [how]
+   * @param {{ tag?: string, small?: boolean, travel?: Travel | null }} [how]
    */
-  #overlay(key, body, now, ms, { tag = '', small = false } = {}) {
+  #overlay(key, body, now, ms, { tag = '', small = false, travel = null } = {}) {
     const part = ms > 0 ? LOOP : ONCE;
     if (body === this.world.self() || body <= 0 || !this.drawable(key, part)) return false;
     if (this.overlays.length >= MOST_OVERLAYS) this.overlays.shift();
-    this.overlays.push({ key, part, body, birth: now, until: now + (ms > 0 ? ms : this.#onceMs(key, part)), loop: ms > 0, tag, small });
+    this.overlays.push({ key, part, body, birth: now, until: now + (ms > 0 ? ms : this.#onceMs(key, part)), loop: ms > 0, tag, small, travel });
     return true;
   }
 
@@ -203,11 +232,11 @@ export class DruidEffects {
     return true;
   }
 
-  /** @param {string} key @param {Place} at @param {number} height @param {number} now */
-  #point(key, at, height, now) {
+  /** @param {string} key @param {Place} at @param {number} height @param {number} now @param {Travel | null} [travel] */
+  #point(key, at, height, now, travel = null) {
     if (!this.drawable(key, ONCE)) return false;
     if (this.points.length >= MOST_POINTS) this.points.shift();
-    this.points.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#onceMs(key, ONCE), loop: false });
+    this.points.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#onceMs(key, ONCE), loop: false, travel });
     return true;
   }
 
@@ -250,7 +279,11 @@ export class DruidEffects {
       }
     }
     if (spell === VINES && target > 0) this.#overlay('dr-vines-overlay', target, now, 4000);
-    if (spell === LASH && target > 0) this.#overlay('dr-lash-yank', target, now, 0);
+    if (spell === LASH && target > 0) {
+      const from = this.world.placeOf(caster);
+      const to = this.world.placeOf(target);
+      this.#overlay('dr-lash-yank', target, now, 0, { travel: from && to ? towards(from, to) : null });
+    }
     const mark = IMPACT_MARKS.get(spell);
     let replaced = false;
     if (mark) {
@@ -411,7 +444,7 @@ export class DruidEffects {
         if (body.dead || wallGap(body, wall) > 24 || body.z < wall.z - 32 || body.z > wall.z + 96) continue;
         if (now - (this.briarTouches.get(body.id) ?? -Infinity) < BRIAR_EVERY_MS) continue;
         this.#remember(this.briarTouches, body.id, now);
-        this.#point('dr-briar-touch', body, OVERLAY_HEIGHT, now);
+        this.#point('dr-briar-touch', body, OVERLAY_HEIGHT, now, awayFrom(body, wall));
       }
     }
   }
@@ -464,10 +497,11 @@ export class DruidEffects {
       const height = overlay.small ? OVERLAY_HEIGHT * SMALL : OVERLAY_HEIGHT;
       const board = this.#sprite(out, pool, overlay.key, overlay.part, at.x, at.y, at.z - height * (1 - FOOT), height, this.#frame(overlay, now));
       board.depthBias = OVERLAY_BIAS;
+      board.travel = overlay.travel;
     }
     for (const point of this.points) {
       if (now >= point.until) continue;
-      this.#sprite(out, pool, point.key, point.part, point.x, point.y, point.z, point.height, this.#frame(point, now));
+      this.#sprite(out, pool, point.key, point.part, point.x, point.y, point.z, point.height, this.#frame(point, now)).travel = point.travel;
     }
     for (const mark of this.marks) {
       if (now < mark.until) this.boards.decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark, now), mark.alpha);

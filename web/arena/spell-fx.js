@@ -32,7 +32,7 @@ import { pointClass } from './spell-sight.js';
  *   depthBias: number, spellId: number, field: string, height: number, translucency: number | null, caster: number,
  *   travel: { x: number, y: number } | null, skin: string | null }} Burst
  * @typedef {{ spellId: number, image: number, field: string, position: () => (Point | null), bornAt: number, until: number,
- *   frameMs: number, lift: number, glow: number, translucency: number | null, keep: (() => boolean) | null, artOnly: boolean }} Overlay
+ *   frameMs: number, lift: number, glow: number, translucency: number | null, keep: ((now: number) => boolean) | null, artOnly: boolean }} Overlay
  * @typedef {{ key: string, part: string }} SkinPart
  * @typedef {{ spell: number, field: string }} FxRole
  * @typedef {{ kind: 'flight' | 'burst' | 'beam' | 'overlay', imagenum: number, x: number, y: number, z: number, facing: number,
@@ -646,7 +646,7 @@ export class SpellFx {
   /**
    * The overlay an Effect spell puts on a player.
    * @param {Spell | undefined} spell @param {() => (Point | null)} position @param {number} now
-   * @param {(() => boolean) | null} [keep] a test that ends the overlay early
+   * @param {((now: number) => boolean) | null} [keep] a test that ends the overlay early, given the frame's time
    */
   effectOn(spell, position, now, keep = null) {
     if (!spell) return;
@@ -762,8 +762,8 @@ export class SpellFx {
       this.bursts = this.bursts.filter((burst) => now - burst.bornAt < burst.frames * burst.frameMs);
     }
     for (const beam of this.beams.values()) this.#advanceBeam(beam, now);
-    if (this.overlays.some((overlay) => now >= overlay.until || (overlay.keep && !overlay.keep()))) {
-      this.overlays = this.overlays.filter((overlay) => now < overlay.until && (!overlay.keep || overlay.keep()));
+    if (this.overlays.some((overlay) => now >= overlay.until || (overlay.keep && !overlay.keep(now)))) {
+      this.overlays = this.overlays.filter((overlay) => now < overlay.until && (!overlay.keep || overlay.keep(now)));
     }
   }
 

@@ -294,10 +294,11 @@ export class AudioEngine {
     this.counts.started++;
   }
 
-  /** Plays the first of two sounds that loads. */
+  /** Plays the first of two sounds that loads (a remake sound that did not load plays silence: the fall-back plays instead). */
   async playOr(id, fallback, volume = 1) {
-    if (await this.play(id, undefined, volume)) return true;
-    return this.play(fallback, undefined, volume);
+    const sound = this.sound(id);
+    const first = sound && this.running() ? this.buffers.loaded(await this.buffers.get(sound)) : false;
+    return this.play(first ? id : fallback, undefined, volume);
   }
 
   /**

@@ -27,6 +27,13 @@ export class SoundBuffers {
     this.catalogues = new Map();
     /** @type {Set<string>} files whose silence was told */
     this.silent = new Set();
+    /** @type {WeakSet<AudioBuffer>} the silent buffers that stand in for sounds that did not load */
+    this.silences = new WeakSet();
+  }
+
+  /** Whether a buffer is a sound that loaded: not none, and not the silence of one that did not. @param {AudioBuffer | null} buffer */
+  loaded(buffer) {
+    return buffer !== null && !this.silences.has(buffer);
   }
 
   /**
@@ -109,6 +116,8 @@ export class SoundBuffers {
       this.deps.log(`sound: ${file} plays silence (${reason})`);
     }
     const context = this.deps.context();
-    return context.createBuffer(1, frames, context.sampleRate);
+    const buffer = context.createBuffer(1, frames, context.sampleRate);
+    this.silences.add(buffer);
+    return buffer;
   }
 }

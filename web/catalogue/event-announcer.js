@@ -15,6 +15,8 @@ import { WARNING_PHASE, themedEvent, themedFinale } from './arena-events.js';
 
 const SHOWN_AFTER_END_MS = 1000;
 const MOST_TOLD = 50;
+/** Marks come again with every change of the list, their times read anew: this close is the same mark. */
+const SAME_MARK_MS = 250;
 const MONSTER_RISE = 68;
 const EVIL_LAUGH = 92;
 const SANTA_LINE = /** @type {number} */ (announcerSoundId('santa-ho'));
@@ -40,15 +42,16 @@ export class EventAnnouncer {
   refresh(state, now, { marks = [], me } = {}) {
     /** @type {Announcement[]} */
     const out = [];
-    const finale = state.finale;
     /** @type {Map<string, { phase: number, finale?: string, theme?: string }>} */
     const current = new Map();
     for (const event of state.events) {
       if (event.until < now - SHOWN_AFTER_END_MS) continue;
       const seen = current.get(event.id);
-      if (seen && finale) seen.phase = Math.max(seen.phase, event.phase);
-      else if (!seen) current.set(event.id, { phase: event.phase, finale, theme: state.theme });
+      if (seen && state.finale) seen.phase = Math.max(seen.phase, event.phase);
+      else if (!seen) current.set(event.id, { phase: event.phase, finale: state.finale, theme: state.theme });
     }
+    // A finale runs while one of its events does.
+    const finale = current.size > 0 ? state.finale : undefined;
     for (const [id, entry] of current) {
       if (this.shown.get(id)?.phase === entry.phase) continue;
       if (finale) continue;
@@ -80,13 +83,19 @@ export class EventAnnouncer {
     this.shown = current;
     if (me !== undefined) {
       for (const mark of marks) {
-        if (mark.targetId !== me || this.told.has(mark.endsAt)) continue;
+        if (mark.targetId !== me || this.#toldAbout(mark.endsAt)) continue;
         if (this.told.size > MOST_TOLD) this.told.clear();
         this.told.add(mark.endsAt);
         out.push({ kind: 'notice', text: METEOR_ON_YOU, tone: 'warning' });
       }
     }
     return out;
+  }
+
+  /** @param {number} time */
+  #toldAbout(time) {
+    for (const told of this.told) if (Math.abs(told - time) < SAME_MARK_MS) return true;
+    return false;
   }
 }
 

@@ -2,17 +2,24 @@ import { makeElement } from '../shell/dom.js';
 import { OneTimer, pageClock } from '../hud/one-timer.js';
 import { matchClock, privateInfo } from './rules/private-match.js';
 
+const TICK_MS = 500;
+
 /**
- * The small clock of a private or player-made match, ticking each second while shown.
+ * The small clock of a private or player-made match, refreshed every 500 ms while it runs
+ * (and placed again, where its holder places it).
  */
 export class MatchClock {
   element = makeElement('div.match-clock', { hidden: true });
   #ends = 0;
   #isPublic = false;
 
-  /** @param {import('../hud/one-timer.js').TimerClock} [clock] */
-  constructor(clock = pageClock) {
+  /**
+   * @param {import('../hud/one-timer.js').TimerClock} [clock]
+   * @param {(element: HTMLElement) => void} [place]
+   */
+  constructor(clock = pageClock, place = () => {}) {
     this.clock = clock;
+    this.place = place;
     this.timer = new OneTimer(clock);
   }
 
@@ -30,10 +37,11 @@ export class MatchClock {
     this.timer.cancel();
     const shown = this.#ends > 0 ? matchClock(this.#isPublic, this.#ends - this.clock.now() / 1000) : null;
     this.element.hidden = shown === null;
-    if (this.#ends > 0) this.timer.start(1000 - (this.clock.now() % 1000), () => this.#tick());
+    if (this.#ends > 0) this.timer.start(TICK_MS - (this.clock.now() % TICK_MS), () => this.#tick());
     if (!shown) return;
     this.element.textContent = shown.text;
     this.element.classList.toggle('soon', shown.soon);
+    this.place(this.element);
   }
 
   dispose() {
@@ -48,10 +56,11 @@ export class MatchClock {
  * @param {number} arenaId the arena shown
  * @param {HTMLElement} parent
  * @param {import('../hud/one-timer.js').TimerClock} [timers]
+ * @param {(element: HTMLElement) => void} [place] places the clock at each refresh
  * @returns {() => void} removes the clock
  */
-export function watchMatchClock(session, arenaId, parent, timers = pageClock) {
-  const clock = new MatchClock(timers);
+export function watchMatchClock(session, arenaId, parent, timers = pageClock, place) {
+  const clock = new MatchClock(timers, place);
   parent.append(clock.element);
   const show = (/** @type {any} */ state) => {
     const mine = state ? privateInfo(state).mine : null;

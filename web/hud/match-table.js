@@ -42,6 +42,14 @@ const MODE_NAMES = new Map([
   [0, 'Conquest'], [1, 'Capture the Flag'], [2, 'Two Teams'], [3, 'Free for All'], [4, 'Deathmatch'], [6, 'Custom'],
 ]);
 
+/** What each mode but Conquest asks of the players, in one sentence. */
+const MODE_DESCRIPTIONS = new Map([
+  [MATCH_MODE.captureTheFlag, 'Capture the Flag: carry the orbs home.'],
+  [MATCH_MODE.twoTeams, 'Two Teams: two teams, one shrine each.'],
+  [MATCH_MODE.freeForAll, 'Free for All: no teams, everyone is an enemy.'],
+  [MATCH_MODE.deathmatch, 'Deathmatch: the last team standing wins.'],
+]);
+
 export const TABLE_FLAG = Object.freeze({ fewPlayers: 1, endless: 2, noBots: 4 });
 export const PLAYER_FLAG = Object.freeze({ bot: 1, dead: 2, god: 32 });
 export const SHRINE_KIND = Object.freeze({ closed: 1, indestructible: 2 });
@@ -72,6 +80,9 @@ export const inPlayerOrder = (players) => [...players].sort(playerOrder);
 
 /** @param {number} mode */
 export const modeName = (mode) => MODE_NAMES.get(mode) ?? 'Custom';
+
+/** The mode's description, or "" for a mode without one. @param {number} mode */
+export const modeDescription = (mode) => MODE_DESCRIPTIONS.get(mode) ?? '';
 
 /**
  * The team a victory state names, or 0.

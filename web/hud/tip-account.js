@@ -34,18 +34,30 @@ export class TipAccount {
   #session = null;
   /** @type {(() => void) | null} */
   #unlisten = null;
+  /** @type {Set<() => void>} */
+  #listeners = new Set();
 
   /** @param {{ prefs?: Pick<typeof prefStore, 'get' | 'remove'> }} [options] */
   constructor({ prefs = prefStore } = {}) {
     this.prefs = prefs;
   }
 
-  /** @param {TipSession} session */
+  /** A new session starts unknown: nothing of another account's record stays. @param {TipSession} session */
   bind(session) {
     this.#unlisten?.();
+    if (session !== this.#session) this.#forget();
     this.#session = session;
     this.#unlisten = session.onTips((state) => this.#apply(state));
     if (session.tips) this.#apply(session.tips);
+  }
+
+  /**
+   * Tells the listener of every change of the record; returns its removal.
+   * @param {() => void} listener
+   */
+  onChange(listener) {
+    this.#listeners.add(listener);
+    return () => this.#listeners.delete(listener);
   }
 
   /** @param {string[]} ids */
@@ -80,6 +92,15 @@ export class TipAccount {
     this.#tell(TIP_ACTION.reset, []);
   }
 
+  #forget() {
+    this.known = false;
+    this.lastShownAt = -Infinity;
+    this.rules = { enabled: true, gapSec: 60, quietSec: 8 };
+    this.off = false;
+    this.seen = new Set();
+    this.unconfirmed = new Set();
+  }
+
   dispose() {
     this.#unlisten?.();
     this.#unlisten = null;
@@ -94,6 +115,7 @@ export class TipAccount {
     for (const id of state.seen) this.unconfirmed.delete(id);
     this.seen = new Set([...state.seen, ...this.unconfirmed]);
     if (state.fresh) this.#carryOldHints();
+    for (const listener of this.#listeners) listener();
   }
 
   /** A fresh account takes over what the page once kept itself, once. */
@@ -115,5 +137,6 @@ export class TipAccount {
    */
   #tell(action, ids) {
     this.#session?.tipAction(action, ids);
+    for (const listener of this.#listeners) listener();
   }
 }

@@ -9,7 +9,7 @@ import { counted } from './number-words.js';
  * @property {boolean} touch
  * @property {boolean} freeForAll
  * @property {number} mode
- * @property {string} modeDescription the mode's description
+ * @property {string} modeDescription the mode's description ("" for a mode without one)
  * @property {number} cls the player's class
  * @property {boolean} ownShrineFallen
  * @property {number} refillS a full bar's refill in a free for all
@@ -59,7 +59,7 @@ const TEXTS = {
   nopower: (c) => (c.freeForAll
     ? `Out of spell points. In a free for all they refill by themselves for every class, wherever you stand: a full bar in at most ${c.refillS} s (faster if your class already refills faster, like an Arcanist in a pool).`
     : NO_POWER_BY_CLASS.get(c.cls) ?? 'Out of spell points. They refill by themselves while you wait.'),
-  welcome: (c) => (c.mode !== CONQUEST && c.mode !== TWO_TEAMS
+  welcome: (c) => (c.mode !== CONQUEST && c.mode !== TWO_TEAMS && c.modeDescription
     ? `${c.modeDescription} Hold ${c.keys.scoreboard} for the scoreboard.`
     : `Bring down every enemy shrine while your own stays at full power: stand close to a shrine to move it. Hold ${c.keys.scoreboard} for the scoreboard.`),
   shrine: () => 'Your shrine is below half power: enemies are bringing it down. Stand near it to restore it - if it falls, your team cannot rise in Valhalla.',

@@ -1,7 +1,7 @@
 // The arena screen in the Classic modes, in headless Chromium against cv-serve and the fake
 // servers with the generated Classic art: the page enters Fort Caldera and the Classic HUD
 // surrounds the 3D view, which is fitted under its view rectangle; the scoreboard and the
-// results at the match's end; the F1 settings over the view. Classic and Classic Wide at 1920 by 1080; screenshots go to
+// results at the match's end; the F1 settings over the view; the tip printed in the view. Classic and Classic Wide at 1920 by 1080; screenshots go to
 // test-output/arena-screen/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -101,6 +101,12 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       await page.waitForFunction(() => {
         const status = globalThis.cvClassicArena.status();
         return status.some((line) => line.startsWith('Event: Chaos Goblin - 1:')) && status.includes('Chaos Goblin [###-------] 25%');
+      }, null, { timeout: 10000 });
+      // Its notice and a private match's warning are the Classic display's prints.
+      harness.server.sendToArena({ type: 'privateState', flags: 8, arenaId: 1, note: 'Your private match ends in 5 minutes.' });
+      await page.waitForFunction(() => {
+        const prints = globalThis.cvClassicArena.prints();
+        return prints.includes('A Chaos Goblin bursts into the arena! Everyone, bring it down!') && prints.includes('Your private match ends in 5 minutes.');
       }, null, { timeout: 10000 });
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-hud-1920x1080.png`) });
@@ -287,6 +293,15 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.equal(await page.evaluate(() => globalThis.cvArena.state().selected), before, 'typing the name moved nothing in the arena');
       await page.keyboard.press('Escape');
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.panel.open), false, 'Escape closes it');
+
+      // Once the server tells the tip state, the welcome tip prints in the view.
+      const seen = server.nextMessage('tipAction', (action) => action.action === 1, 10000);
+      server.sendToArena({ type: 'tips', flags: 1, quietSec: 0, gapSec: 0, seen: [] });
+      await page.waitForFunction(() => globalThis.cvClassicArena.tip()?.title === 'The goal', null, { timeout: 10000 });
+      assert.deepEqual((await seen).ids.map((entry) => entry.id), ['welcome']);
+      await repaint();
+      assert.ok(await page.evaluate(() => globalThis.cvClassicStage.canvas.dataset.tip), 'the tip is drawn in the view');
+      await page.screenshot({ path: join(output, `${mode}-tip-1920x1080.png`) });
       assert.deepEqual(problems, []);
       await context.close();
     });

@@ -12,18 +12,22 @@ const spells = spellsOf([
   [1, 'Spark', PROJECTILE, { velocity: 400, death_imagenum: 31, death_spell_effect: 2, imagenum: 30 }],
   [2, 'Sparked', EFFECT, { overlay_imagenum: 48, overlay_dur_type: 1, overlay_duration: 1200, overlay_height: 20 }],
   [3, 'Glow', EFFECT, { overlay_imagenum: 49, overlay_dur_type: 1, overlay_duration: 30000 }],
+  [4, 'Levitate', EFFECT, { effect: 8, level: 40, duration: 20000, overlay_imagenum: 50, overlay_dur_type: 1, overlay_duration: 30000 }],
+  [5, 'Fly', EFFECT, { effect: 10, level: 200, duration: 20000, overlay_imagenum: 51, overlay_dur_type: 1, overlay_duration: 30000 }],
 ]);
 const ART = { ...NO_ART, imageSize: () => ({ width: 40, height: 40 }), frameCount: () => 4 };
 
 function setup() {
   const me = { x: 100, y: 100, z: 0 };
-  const others = new Map([[9, { x: 400, y: 200, z: 8, dead: false }]]);
-  const session = { arenaPlayerId: 1, vitals: { dead: false } };
+  const others = new Map([[9, { x: 400, y: 200, z: 8, dead: false }], [10, { x: 500, y: 200, z: 8, dead: false }]]);
+  const flying = { self: false };
+  const session = { arenaPlayerId: 1, vitals: { dead: false }, effects: [], players: new Map([[9, { status: 0 }], [10, { status: 0 }]]), now: () => 0 };
   const fx = new SpellFx({ arena: room(12, 8).arena, spells, self: () => ({ id: 1, ...me, height: 54 }), art: ART });
   const visuals = new SpellVisuals({
     fx, session, self: () => me, shown: (id) => others.get(id) ?? null, eye: (id) => (id === 1 ? { ...me } : others.get(id) ?? null),
+    selfFlies: () => flying.self,
   });
-  return { fx, visuals, others, session, me };
+  return { fx, visuals, others, session, me, flying };
 }
 
 const overlays = (fx, now) => fx.billboards(now).filter((board) => board.kind === 'overlay').map((board) => [board.imagenum, board.x, board.y, board.z]);
@@ -57,6 +61,31 @@ describe('spell events reach the spell effects', () => {
     session.vitals.dead = true;
     fx.update(0.016, 1032, []);
     assert.deepEqual(overlays(fx, 1032), []);
+  });
+
+  test('Levitate and Fly show their art 1500 ms, longer only while the effect lasts or the player flies', () => {
+    const { fx, visuals, session, flying } = setup();
+    const shown = (now) => {
+      fx.update(0.016, now, []);
+      return overlays(fx, now).map(([image, x]) => `${image}@${x}`);
+    };
+    visuals.combat({ type: 'effect', id: 9, spellId: 4 }, 1000);
+    visuals.combat({ type: 'effect', id: 10, spellId: 5 }, 1000);
+    visuals.combat({ type: 'effect', id: 1, spellId: 4 }, 1000);
+    visuals.combat({ type: 'effect', id: 1, spellId: 3 }, 1000);
+    assert.deepEqual(shown(2499), ['50@400', '51@500', '50@100', '49@100']);
+    session.players.get(10).status = 32;
+    session.effects = [{ spellId: 4, remainingMs: 5000, at: 0 }];
+    session.now = () => 2000;
+    assert.deepEqual(shown(2500), ['51@500', '50@100', '49@100'], 'a flying player and the own active Levitate keep theirs');
+    session.now = () => 5000;
+    assert.deepEqual(shown(2600), ['51@500', '49@100'], 'the own Levitate has run out');
+    visuals.combat({ type: 'effect', id: 1, spellId: 5 }, 3000);
+    flying.self = true;
+    assert.deepEqual(shown(4600), ['51@500', '49@100', '51@100'], 'the player himself flies');
+    flying.self = false;
+    session.players.get(10).status = 0;
+    assert.deepEqual(shown(4700), ['49@100'], 'an ordinary effect stays while its player lives');
   });
 
   test('the billboards name the image field they show, for the spell-effect art', () => {

@@ -119,6 +119,27 @@ describe('druid effects', () => {
     assert.deepEqual(loaded.druid.overlays.map((overlay) => overlay.key), ['dr-vines-break']);
   });
 
+  test('the Vine Lash yank travels from the caster towards its target; a briar touch is thrown away from the wall', () => {
+    const bodies = [body(5, 100, 100), body(7, 100, 300), body(8, 210, 50, 10), body(9, 400, 400)];
+    const walls = [{ id: 30, spellId: 404, x: 200, y: 50, z: 0, x1: 200, y1: 0, x2: 200, y2: 100 }];
+    const { druid } = setup({ bodies, walls });
+    druid.impact(impact(443, 100, 300, { targetId: 7 }), 1000);
+    druid.impact(impact(443, 400, 400, { casterId: 99, targetId: 9 }), 1000);
+    druid.update(1000);
+    const out = [];
+    druid.billboards(out, new BillboardPool(), 1010);
+    const travels = out.map((board) => [board.skin.key, board.travel && { ...board.travel }]);
+    assert.deepEqual(travels, [
+      ['dr-lash-yank', { x: 0, y: 1, z: 0 }],
+      ['dr-lash-yank', null],
+      ['dr-briar-touch', { x: 1, y: 0, z: 0 }],
+    ], 'a caster no longer placed leaves the yank unturned');
+    const pool = new BillboardPool();
+    druid.billboards([], pool, 1010);
+    pool.reset();
+    assert.equal(pool.take().travel, null, 'a reused billboard forgets its travel');
+  });
+
   test('overlays stand 80 tall on their body, never on the player himself', () => {
     const bodies = [body(ME, 100, 100), body(7, 300, 300, 16)];
     const { druid } = setup({ bodies });

@@ -129,6 +129,23 @@ describe('announcer', () => {
     assert.deepEqual(engine.duck.gain.events, [['target', 0.3, 1.35, 0.06], ['target', 1, 1.5 + 0.1 + 0.15 + 0.1, 0.3]]);
   });
 
+  test('playOr: the announcer\'s Santa line when it loads, else its fall-back; silence is no line', async () => {
+    const laugh = { sounds: [[92, 'laugh.wav']], files: { 'sounds/laugh.wav': shortWave() } };
+    const without = await engineWith({ ...laugh, answers });
+    without.engine.unlock();
+    assert.equal(await without.engine.playOr(1219, 92), true);
+    assert.deepEqual(without.engine.stats().recent, [92], 'the Santa line plays silence, so the laugh plays');
+    assert.equal(without.context.playing().length, 1);
+    const santa = { '/art/announcer-sounds.json': announcerManifest([{ key: 'santa-ho' }]) };
+    santa[santa['/art/announcer-sounds.json'].sounds[0].ogg] = 'x'.repeat(2205);
+    const withSanta = await engineWith({ ...laugh, answers: santa });
+    withSanta.engine.unlock();
+    assert.equal(await withSanta.engine.playOr(1219, 92), true);
+    assert.deepEqual(withSanta.engine.stats().recent, [1219]);
+    assert.equal(await withSanta.engine.playOr(77, 92), true, 'an id the table lacks falls back');
+    assert.deepEqual(withSanta.engine.stats().recent, [1219, 92]);
+  });
+
   test('keys for streaks, sprees and match ends', () => {
     assert.deepEqual([1, 2, 10, 11, 40].map(killStreakKey), [undefined, 'double-kill', 'deca-kill', 'multikill-11plus', 'multikill-11plus']);
     assert.deepEqual([5, 10, 15, 20, 25, 30].map(spreeKey), ['killing-spree', 'rampage', 'dominating', 'unstoppable', 'arch-magus', undefined]);

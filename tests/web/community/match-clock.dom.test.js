@@ -56,6 +56,20 @@ test('the match clock: a private match always, a player-made one in its last 10 
   assert.equal(clock.pending(), 0, 'no timer left behind');
 });
 
+test('the arena\'s clock refreshes every 500 ms and is placed at each refresh while shown', () => {
+  const clock = testClock(1_000_000_000);
+  const placed = [];
+  const s = session({ arenaId: 190, mode: 1, endsAt: 1_000_000 + 60 });
+  const stop = watchMatchClock(s, 190, document.body, clock, (element) => placed.push(element.textContent));
+  clock.advance(500);
+  clock.advance(500);
+  assert.deepEqual(placed, ['Private · 1:00 left', 'Private · 1:00 left', 'Private · 0:59 left']);
+  s.push({ arenaId: 0 });
+  assert.equal(placed.length, 3, 'a hidden clock is not placed');
+  stop();
+  assert.equal(clock.pending(), 0);
+});
+
 test('an invitation shows a card for 30 s; a new one replaces it; Join enters', () => {
   const clock = testClock(0);
   const joined = [];

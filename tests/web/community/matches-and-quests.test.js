@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
   RerollConfirm, capChoices, cleanJoinCode, hostRequest, hostRefusal, inviteNames, inviteReport, lengthChoices, matchClock,
-  membersOf, privateInfo, questRows, seasonFraction, seasonLine, questKind, botsPerTeamChoices,
+  membersOf, privateInfo, privateWarning, questRows, seasonFraction, seasonLine, questKind, botsPerTeamChoices,
 } from '../../../web/community/rules/index.js';
 
 const choices = (overrides) => ({
@@ -78,6 +78,20 @@ describe('join codes and invitations', () => {
     assert.deepEqual(matchClock(false, 1800), { text: 'Private · 30:00 left', soon: false });
     assert.equal(matchClock(true, 601), null);
     assert.deepEqual(matchClock(true, 300), { text: 'Player-made · 5:00 left', soon: true });
+  });
+
+  test('the warnings pushed about the match shown', () => {
+    const note = 'Your private match ends in 5 minutes.';
+    for (const [name, state, arenaId, shown] of [
+      ['a warning about this match', { flags: 8, arenaId: 181, note: `  ${note} ` }, 181, note],
+      ['with the ended flag beside it', { flags: 8 | 16, arenaId: 181, note }, 181, note],
+      ['an answer to the page\'s own request', { flags: 1 | 8, arenaId: 181, note }, 181, null],
+      ['an invitation', { flags: 4, arenaId: 181, note }, 181, null],
+      ['another match', { flags: 8, arenaId: 182, note }, 181, null],
+      ['no match named', { flags: 8, arenaId: 0, note }, 0, null],
+      ['an empty note', { flags: 8, arenaId: 181, note: '   ' }, 181, null],
+      ['no state', null, 181, null],
+    ]) assert.equal(privateWarning(state, arenaId), shown, name);
   });
 });
 

@@ -7,6 +7,7 @@ import { FakeClock } from '../session/fake-clock.js';
 import { MemoryStorage, sourceOf } from '../shell/storages.js';
 import { stay } from './wrap-up-fixture.js';
 import { AT, context, matchResult } from './match-fixture.js';
+import { tipSession } from './tip-session.js';
 
 let window;
 let hud;
@@ -109,26 +110,6 @@ describe('quest toasts', () => {
   });
 });
 
-/** A session with the tip state and the tip actions it was told. */
-function tipSession(state) {
-  const listeners = new Set();
-  return {
-    tips: state,
-    told: [],
-    onTips(listener) {
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
-    tipAction(action, ids) {
-      this.told.push([action, ids]);
-    },
-    push(next) {
-      this.tips = next;
-      for (const listener of listeners) listener(next);
-    },
-    listeners,
-  };
-}
 const tipState = (fields = {}) => ({ enabled: true, off: false, fresh: false, answer: true, quietSec: 8, gapSec: 60, seen: [], ...fields });
 const arena = (fields = {}) => ({
   level: 3, dead: false, matchRunning: true, ownShrineBias: 100, monsters: false, wildHotbar: false, arenaEvent: false,

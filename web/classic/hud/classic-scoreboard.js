@@ -1,5 +1,5 @@
 import { clockText, counted } from '../../hud/number-words.js';
-import { MATCH_MODE, MATCH_STATE, TABLE_FLAG, inPlayerOrder, modeName, secondsLeft } from '../../hud/match-table.js';
+import { MATCH_MODE, MATCH_STATE, TABLE_FLAG, inPlayerOrder, modeDescription, modeName, secondsLeft } from '../../hud/match-table.js';
 import { pingCell, scoreGroups } from '../../hud/scoreboard-model.js';
 import { PLAYING_TEAMS, teamName } from '../../hud/teams.js';
 import { foldClassicText } from '../fold-classic-text.js';
@@ -18,12 +18,6 @@ import { teamInk } from './hud-side.js';
 
 export const BOARD_COLUMNS = [['Name', 8], ['Class', 118], ['Lvl', 178], ['Score', 208], ['Kills', 250], ['Deaths', 290], ['Raises', 338], ['Ping', 380]];
 const STEP = 10;
-const MODE_TIPS = new Map([
-  [MATCH_MODE.captureTheFlag, 'Capture the Flag: carry the orbs home.'],
-  [MATCH_MODE.twoTeams, 'Two Teams: two teams, one shrine each.'],
-  [MATCH_MODE.freeForAll, 'Free for All: no teams, everyone is an enemy.'],
-  [MATCH_MODE.deathmatch, 'Deathmatch: the last team standing wins.'],
-]);
 
 /**
  * The board's lines as texts and inks, before scrolling.
@@ -36,7 +30,7 @@ export function boardLines(table, context) {
   let time = table.state === MATCH_STATE.ended ? 'Match over' : `Time Left ${clockText(secondsLeft(table.remaining, table.at, now))}`;
   if (table.flags & TABLE_FLAG.noBots) time += '  -  No bots this match';
   lines.push({ kind: 'text', text: time, ink: INK.normal });
-  const tip = MODE_TIPS.get(context.mode) ?? (context.mode === MATCH_MODE.conquest ? '' : modeName(context.mode));
+  const tip = modeDescription(context.mode) || (context.mode === MATCH_MODE.conquest ? '' : modeName(context.mode));
   if (tip) lines.push({ kind: 'text', text: tip, ink: INK.grey });
   for (const shrine of table.shrines.filter((s) => s.team > 0)) {
     lines.push({ kind: 'text', text: `${teamName(shrine.team)} shrine: ${shrine.bias > 0 ? `${shrine.bias}%` : 'Destroyed'}`, ink: teamInk(shrine.team) });

@@ -24,6 +24,6 @@ export {
   PRIVATE_ACTION, MODES, FREE_FOR_ALL, JOIN_FIELD_MOST, INVITE_FIELD_MOST, RULES, BOT_LEVELS, CREATE_TITLE, TRIAL_NOTE,
   modeName, offersShrineRule, lengthChoices, teamSizeChoices, capChoices, botsPerTeamChoices, ruleCode, hostRequest,
   cleanJoinCode, inviteNames, inviteReport, membersOf, privateInfo, limitsLine, hostRefusal, timeLeftText, matchClock,
-  listingKind, myMatchLine,
+  listingKind, myMatchLine, privateWarning,
 } from './private-match.js';
 export { joinCardView, joinTeamByte } from './join-card.js';

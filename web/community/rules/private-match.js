@@ -281,6 +281,22 @@ export function matchClock(isPublic, left) {
   return { text: `${isPublic ? 'Player-made' : 'Private'} · ${clockText(seconds)} left`, soon: seconds <= SOON_SECONDS };
 }
 
+const ANSWER_FLAG = 1;
+const WARNING_FLAG = 8;
+
+/**
+ * The note of a pushed private-match warning about the arena shown, or null: answers to the
+ * page's own requests, other flags, other matches and empty notes give none.
+ * @param {any} state the `privateState` push
+ * @param {number} arenaId the arena shown
+ */
+export function privateWarning(state, arenaId) {
+  const flags = Number(state?.flags) || 0;
+  if ((flags & ANSWER_FLAG) !== 0 || (flags & WARNING_FLAG) === 0 || !(arenaId > 0) || state.arenaId !== arenaId) return null;
+  const note = String(state.note ?? '').trim();
+  return note === '' ? null : note;
+}
+
 /**
  * The kind of a listed arena from its flags: a private, tournament or player-made match.
  * @param {number} flags
