@@ -6,7 +6,7 @@ import { arenaMoodSpots } from '../render/index.js';
 /**
  * The arena's mood each frame: the light the server set (night or the Halloween blackout)
  * while it lasts, faded in and out by the page's `LightFlicker`, lighter and still while
- * "Reduce darkness effects" is on (read every frame, so a change shows at once), and handed
+ * "Reduce darkness effects" is on (read every 250 ms, so a change shows at once), and handed
  * to the lighting and the renderers only when the code changes.
  * @typedef {object} MoodParts
  * @property {any} session the game client, with its `arenaFx`
@@ -16,8 +16,11 @@ import { arenaMoodSpots } from '../render/index.js';
  * @property {() => boolean} [reducedMotion]
  */
 
+const READ_EVERY_MS = 250;
+
 export class ArenaMood {
   code = MOOD_NORMAL;
+  readAt = -Infinity;
 
   /** @param {MoodParts} parts */
   constructor({ session, record, apply, settings = hudSettings, reducedMotion = prefersReducedMotion }) {
@@ -42,8 +45,11 @@ export class ArenaMood {
 
   /** @param {number} now page milliseconds */
   frame(now) {
-    this.flicker.reduce = this.settings.on('view.reduceDark');
-    this.flicker.reducedMotion = this.reducedMotion();
+    if (now - this.readAt >= READ_EVERY_MS || now < this.readAt) {
+      this.readAt = now;
+      this.flicker.reduce = this.settings.on('view.reduceDark');
+      this.flicker.reducedMotion = this.reducedMotion();
+    }
     const code = this.flicker.update(this.wanted(), now);
     if (code === this.code) return;
     this.code = code;

@@ -93,8 +93,7 @@ const rootStyle = (name) => document.documentElement.style.getPropertyValue(name
 
 test('each feature row writes its key and its feature follows', async (t) => {
   const client = fakeClient();
-  const account = new web.TipAccount();
-  account.bind(client);
+  const account = web.pageTipAccount(client);
   let songRotations = 0;
   const rows = () => web.pageSettingsRows({ smallTouch: false, arena: true, client, songRotation: () => { songRotations += 1; } });
   const row = (label) => {
@@ -171,7 +170,6 @@ test('each feature row writes its key and its feature follows', async (t) => {
   }
   stopStyle();
   banners.dispose();
-  account.dispose();
 });
 
 test('rows that the page cannot offer stay out, and tips off at the server show without arrows', () => {

@@ -5,7 +5,7 @@ import { SEASON_RANK_SETTINGS, seasonRanksOf } from '../../community/rules/quest
 import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
 import { crosshairSetting } from '../../hud/crosshair-setting.js';
 import { hudSettings } from '../../hud/hud-settings.js';
-import { TIP_ACTION } from '../../hud/tip-account.js';
+import { pageTipAccount } from '../../hud/page-tips.js';
 import { keyName } from '../../input/key-codes.js';
 import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
 import { bindings, saveMouseSettings, saveSpellSwitches } from '../../input/settings.js';
@@ -37,6 +37,17 @@ const ownedPrefs = (prefs) => ({
   get: (name) => prefs.get(name),
   set: (name, text) => (Object.hasOwn(INPUT_OWNED, name) ? INPUT_OWNED[name](text) : prefs.set(name, text)),
 });
+
+/**
+ * The account's tips as the Tips row shows them, once the server told them.
+ * @param {import('../../hud/tip-account.js').TipAccount} account
+ */
+const tipsOf = (account) => (account.known ? {
+  serverOff: !account.rules.enabled,
+  off: account.off,
+  setOff: (/** @type {boolean} */ off) => account.setOff(off),
+  reset: () => account.reset(),
+} : undefined);
 
 /** The Graphics choices in the order the arrows cycle them. */
 const GRAPHICS_ORDER = /** @type {const} */ (['classic', 'enhanced', 'low']);
@@ -109,12 +120,7 @@ export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore,
           client.questSeasonRanks?.(SEASON_RANK_SETTINGS.indexOf(setting)).catch?.(() => {});
         },
       } : undefined,
-      tips: client?.tips ? {
-        serverOff: !client.tips.enabled,
-        off: client.tips.off,
-        setOff: (off) => client.tipAction?.(off ? TIP_ACTION.off : TIP_ACTION.on, []),
-        reset: () => client.tipAction?.(TIP_ACTION.reset, []),
-      } : undefined,
+      tips: client?.onTips ? tipsOf(pageTipAccount(client)) : undefined,
       crosshair: crosshairSetting,
       setSpellEffects: setSpellEffectsArt,
       songRotation,
