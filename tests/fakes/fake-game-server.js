@@ -456,6 +456,23 @@ export class FakeGameServer {
     });
   }
 
+  /**
+   * The spell skins a character may equip: Aurora and Snowball to choose from, First Frost a
+   * past season's reward; an empty id takes the skin off.
+   */
+  on_skinAction(connection, message) {
+    const character = connection.user?.characters[message.slot];
+    if (!character) return;
+    if (message.action === 1) character.skinId = message.id;
+    const equipped = character.skinId ?? '';
+    const skins = [['aurora', 'Aurora', 9, 1, 0], ['snowball', 'Snowball', 7, 1, 0], ['first-frost', 'First Frost', 6, 32, 1]];
+    const note = message.action !== 1 ? '' : message.id ? `${character.name} now casts with ${message.id}.` : `${character.name} casts with the spells' own art.`;
+    connection.send({
+      type: 'spellSkins', slot: message.slot, flags: 0, current: equipped, note,
+      rows: skins.map(([id, name, wire, flags, season]) => ({ id, name, wire, flags: flags | (id === equipped ? 2 : 0), rank: 0, season })),
+    });
+  }
+
   /** The server's chat commands the menus use; anything else is said to the others. */
   command(connection, text) {
     const sync = /^\/sync (\d+|off)(?: (\d))?$/.exec(text);

@@ -28,7 +28,7 @@ import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
 import { ResumeView } from './resume-view.js';
-import { pageRichArt } from './rich-art.js';
+import { pageRichArt } from '../art/rich-art.js';
 import { SceneBoards } from './scene-boards.js';
 import { SiteSummary } from './site-summary.js';
 import { SpellVisuals } from './spell-visuals.js';
@@ -56,7 +56,7 @@ import { watchMatchClock } from '../community/match-clock.js';
  * @property {number} team
  * @property {{ arena: any, mechanics?: any }} arena the loaded files
  * @property {any} [spellBook]
- * @property {import('./rich-art.js').RichArt} [richArt] the richer art (the page's own unless given)
+ * @property {import('../art/rich-art.js').RichArt} [richArt] the richer art (the page's own unless given)
  * @property {any} [sounds] the sound table
  * @property {import('../audio/audio-engine.js').AudioEngine} [audio] the page's sound engine, when one is given
  * @property {any} [classicKit]

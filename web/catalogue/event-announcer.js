@@ -83,7 +83,7 @@ export class EventAnnouncer {
     this.shown = current;
     if (me !== undefined) {
       for (const mark of marks) {
-        if (mark.targetId !== me || this.#toldAbout(mark.endsAt)) continue;
+        if (mark.targetId !== me || mark.endsAt <= now || this.#toldAbout(mark.endsAt)) continue;
         if (this.told.size > MOST_TOLD) this.told.clear();
         this.told.add(mark.endsAt);
         out.push({ kind: 'notice', text: METEOR_ON_YOU, tone: 'warning' });

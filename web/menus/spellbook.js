@@ -106,7 +106,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     else body.replaceChildren(wardrobe(open === 'look' ? 'look' : 'skin'));
   }
 
-  /** The Appearance and Spell skin tabs, each made once for the page. @type {Map<string, HTMLElement>} */
+  /** The Appearance and Spell skin tabs, each made once for the page. @type {Map<string, ReturnType<typeof wardrobeTab>>} */
   const wardrobes = new Map();
   /** @param {'look' | 'skin'} kind */
   function wardrobe(kind) {
@@ -115,7 +115,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
       tab = wardrobeTab({ client, character, slot, kind });
       wardrobes.set(kind, tab);
     }
-    return tab;
+    return tab.element;
   }
 
   function listsTab() {
@@ -335,6 +335,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
     live = false;
     stopUpdates?.();
     syncControl?.dispose();
+    for (const tab of wardrobes.values()) tab.dispose();
   });
   draw();
   spellBook().then((loaded) => {

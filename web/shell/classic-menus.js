@@ -1,3 +1,4 @@
+import { pageRichArt } from '../art/rich-art.js';
 import { ClassicArt } from '../classic/art/classic-art.js';
 import { ClassicScreens, serverBanners } from '../classic/screens/index.js';
 import { pageSettingsRows } from '../classic/settings/index.js';
@@ -48,6 +49,9 @@ export function makeClassicMenus(parts) {
     art,
     get bodyArt() {
       return menuBodyArt();
+    },
+    get skinArt() {
+      return pageRichArt().skins;
     },
     client: () => page.client,
     chosen: () => ({ character: page.character, slot: page.slot }),

@@ -78,4 +78,5 @@ test('events on their own: warnings and starts by danger, their sounds, their en
   const marks = [{ targetId: 7, endsAt: 3000 }];
   assert.deepEqual(take({ events: [] }, 1000, { marks, me: 7 }).toasts, [{ text: 'A meteor is falling on you - MOVE!', kind: 'warn' }]);
   assert.deepEqual(take({ events: [] }, 1250, { marks: [{ targetId: 7, endsAt: 3004 }], me: 7 }).toasts, [], 'the same meteor read again a few ms apart');
+  assert.deepEqual(take({ events: [] }, 5000, { marks: [{ targetId: 7, endsAt: 4900 }], me: 7 }).toasts, [], 'a meteor that has fallen is not told');
 });

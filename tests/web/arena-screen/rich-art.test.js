@@ -5,10 +5,11 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ArtStore, ImageDefs } from '../../../web/art/index.js';
 import { richFxArt } from '../../../web/arena-screen/fx-art.js';
-import { RichArt } from '../../../web/arena-screen/rich-art.js';
+import { RichArt } from '../../../web/art/rich-art.js';
 import { FakeArtFiles } from '../../fakes/art-files.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { testDecoder } from '../../fixtures/art/png.js';
+import { characterPack } from '../../fixtures/art/character-pack.js';
 import { skinPack } from '../../fixtures/art/skin-pack.js';
 import { spellFxPack } from '../../fixtures/art/spell-fx-pack.js';
 import { nativeColumns, texturePack } from '../../fixtures/art/hd-packs.js';
@@ -116,5 +117,31 @@ describe('the arena\'s richer art', () => {
     const later = on.art.arenaArt(1, { arena: record(), renderer: { sky: null } }, left.signal);
     left.abort();
     assert.equal(await later, null);
+  });
+
+  test('the menus\' bodies share the arena\'s look art and character packs, which stay active for them after the arena is left', async () => {
+    const files = new FakeArtFiles();
+    const bytes = characterPack({ model: 0 });
+    files.put('/art/chars.json', { models: [entryFor('/art/char-0.cch.gz', bytes, { model: 0 })] }).put('/art/char-0.cch.gz', bytes);
+    const { art, sprites } = setup({ 'art.chars': 'enhanced' }, files);
+    const bodies = art.bodyArt();
+    assert.equal(bodies, art.bodyArt(), 'one source for the page');
+    assert.equal(bodies.looks, art.looks);
+    assert.equal(bodies.spritesOn(), true);
+    art.attach(sprites);
+    const characters = await bodies.characters();
+    assert.equal(characters, art.characters);
+    art.release(sprites);
+    assert.equal(characters.active, true, 'the menus still draw with them');
+    assert.equal(files.requestsOf('/art/chars.json').length, 1);
+
+    const { art: off } = setup({}, files);
+    assert.equal(off.bodyArt().spritesOn(), false);
+    assert.equal(await off.bodyArt().characters(), undefined, 'no character packs while the setting is off');
+    const quiet = setup({ 'art.chars': 'enhanced' }, files);
+    quiet.art.attach(quiet.sprites);
+    await eventually(() => quiet.art.characters !== undefined, 'the packs load for the arena');
+    quiet.art.release(quiet.sprites);
+    assert.equal(quiet.art.characters.active, false, 'without the menus the arena\'s leaving stops them');
   });
 });

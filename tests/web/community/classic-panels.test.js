@@ -182,6 +182,39 @@ describe('the Classic quests panel', () => {
     assert.ok(!ids.includes('reroll-box'));
   });
 
+  test('the ranks page pictures the first rewards under the ranks, named from the catalogues, while there is room', () => {
+    const titles = (count) => Array.from({ length: count }, (_, i) => ({ rank: i + 1, flags: 0, points: i * 100, title: `Title ${i + 1}` }));
+    const ranksOf = (count) => {
+      const { panel } = make([]);
+      const timers = [];
+      panel.rewards.timer.clock = { now: () => 0, setTimeout: (run, ms) => { timers.push(ms); return timers.length; }, clearTimeout: () => {} };
+      panel.client.quests = {
+        ...panel.client.quests, rank: 2, titles: titles(count),
+        lookRewards: [{ rank: 3, wire: 9 }, { rank: 1, wire: 16 }], skinRewards: [{ rank: 1, wire: 9 }, { rank: 3, wire: 7 }, { rank: 3, wire: 200 }, { rank: 4, wire: 1 }],
+      };
+      panel.show('ranks');
+      return { ...paint(panel), timers };
+    };
+    const { texts, timers } = ranksOf(4);
+    assert.ok(textAt(texts, 'R1  Title 1 + Raven Queen, Aurora'), 'the ranks name their rewards (cut to 200 pixels)');
+    const looks = textAt(texts, 'Look rewards');
+    const skins = textAt(texts, 'Spell skin rewards');
+    assert.deepEqual([looks.x, looks.y, skins.x, skins.y - looks.y], [336, 96 + 20 + 4 * 15 + 4, 336, 80]);
+    // Looks by rank then as listed, the first three skins, each caption cut to its room; a rank not reached in grey.
+    const captions = texts.filter((t) => /^R\d [^ ]/.test(t.text)).map((t) => [t.text, t.x, t.ink]);
+    assert.deepEqual(captions, [
+      ['R1 Raven Qu', 336, 0], ['R3 Jack-o\'-', 408, 4],
+      ['R1 Aurora', 336, 0], ['R3 Snowball', 432, 4], ['R3 skin 200', 528, 4],
+    ]);
+    assert.deepEqual(timers, [80], 'the swatches repaint every 80 ms');
+    const crowded = ranksOf(16).texts;
+    assert.equal(textAt(crowded, 'Look rewards'), undefined, 'no room below sixteen ranks');
+    assert.equal(textAt(crowded, 'Spell skin rewards'), undefined);
+    const some = ranksOf(12).texts;
+    assert.ok(textAt(some, 'Look rewards'));
+    assert.equal(textAt(some, 'Spell skin rewards'), undefined, 'the skins need 60 pixels more');
+  });
+
   test('the narrower folding drops curly quotes', () => {
     assert.equal(foldQuestText('Rank 1 – “Spark” · done…'), 'Rank 1 - Spark - done');
   });

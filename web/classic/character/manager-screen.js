@@ -120,9 +120,9 @@ export class ClassicManagerScreen {
     });
     const parts = { client: this.client, slot: this.slot, character: this.character };
     this.looks = new ClassicLooksPanel(this.kit, stage, { ...parts, store: this.screens.host.store, bodyArt: this.screens.host.bodyArt });
-    this.skins = new ClassicSkinsPanel(this.kit, stage, parts);
+    this.skins = new ClassicSkinsPanel(this.kit, stage, { ...parts, skinArt: this.screens.host.skinArt });
     this.playAs = maySync(this.character) ? new ClassicPlayAsPanel(this.kit, stage, parts) : null;
-    this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store);
+    this.panels = new StagePanels(this.kit, stage, this.client, this.screens.host.store, this.screens.host);
     this.bodies = new LookPreviews(this.screens.host.store, { onArt: () => stage.invalidate(), art: this.screens.host.bodyArt });
     spellBook().then((book) => {
       if (!this.live) return;

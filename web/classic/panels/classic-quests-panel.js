@@ -11,6 +11,7 @@ import { foldingWith } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { keyOf, paintPanel } from './panel-frame.js';
 import { QuestsPad } from './quests-pad.js';
+import { RankRewards, rewardLookName, rewardSkinName } from './rank-rewards.js';
 
 /**
  * The Classic quests panel: today's and this week's quests with rerolls and the reminder
@@ -69,9 +70,11 @@ export class ClassicQuestsPanel {
    * @param {ClassicStage} stage
    * @param {QuestsClient} client
    * @param {import('../../hud/one-timer.js').TimerClock} [clock]
+   * @param {import('./rank-rewards.js').RewardArt} [art] the game's files and the richer art for the rank rewards' pictures
    */
-  constructor(kit, stage, client, clock = pageClock) {
+  constructor(kit, stage, client, clock = pageClock, art = {}) {
     this.kit = kit;
+    this.rewards = new RankRewards(kit, stage, { clock, ...art });
     this.stage = stage;
     this.client = client;
     this.clock = clock;
@@ -108,6 +111,7 @@ export class ClassicQuestsPanel {
     if (!this.open) return;
     this.open = false;
     this.#disarm();
+    this.rewards.stop();
     this.stopListening();
     this.boardNumber += 1;
     this.stage.invalidate();
@@ -115,6 +119,7 @@ export class ClassicQuestsPanel {
 
   dispose() {
     this.close();
+    this.rewards.dispose();
   }
 
   /** @param {Promise<any>} sent */
@@ -461,15 +466,18 @@ export class ClassicQuestsPanel {
       stage.region({ id: `quest-title-${at}`, rect: { x: LIST.x, y: y - 2, w: 270, h: 16 }, onClick: () => { this.selected = at; this.#chooseTitle(at); stage.invalidate(); } });
     });
     kit.text(ctx, 'Ranks this season', FONT.title, INK.blue, 336, top);
-    const ladder = rankLadder(view, (wire) => `look ${wire}`, (wire) => `skin ${wire}`);
+    const ladder = rankLadder(view, rewardLookName, rewardSkinName);
+    let below = top + 20;
     ladder.forEach((rank, at) => {
       const y = top + 20 + at * 15;
       if (y > LIST.bottom - 14) return;
+      below = y + 15;
       const rewards = [...rank.looks.map((look) => look.name), ...rank.skins.map((skin) => `${skin.name} (skin)`)];
       const text = `R${rank.rank}  ${rank.title}${rewards.length ? ` + ${rewards.join(', ')}` : ''}`;
       kit.text(ctx, kit.fit(foldQuestText(text), 200, FONT.list), FONT.list, rank.reached ? INK.normal : INK.grey, 336, y);
       kit.textRight(ctx, `${rank.points}${rank.unlocked ? ' *' : ''}`, FONT.list, rank.reached ? INK.blue : INK.grey, 600, y);
     });
+    this.rewards.draw(ctx, ladder, 336, below + 4, LIST.bottom - 14);
     kit.text(ctx, 'Titles are cosmetic. * unlocked: yours in later seasons too.', FONT.list, INK.grey, LIST.x, LIST.bottom - 10);
   }
 

@@ -1,6 +1,8 @@
+import { SkinSwatches, skinArtKey, swatchWidth } from '../../art/skin-swatch.js';
 import { lookOf, mayWear, wardrobeFailure, wardrobeStatus, wardrobeTag } from '../../menus/rules/index.js';
 import { drawOwnControl } from '../art/own-control-drawing.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { rgbaCanvas } from '../kit/canvas-tools.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { padNavigation } from '../../shell/controller-mode-watch.js';
 import { LookPreviews, lookArtKey } from './look-previews.js';
@@ -14,18 +16,24 @@ import { GRID, detailLine, gridCaption, gridTop, movedSelection, wardrobeRows } 
  *
  * @typedef {import('../../menus/rules/wardrobe.js').WardrobeKind} WardrobeKind
  * @typedef {{ client: any, slot: number, character: any, store?: { read: (path: string) => Promise<Uint8Array | undefined> },
- *   bodyArt?: import('../rich-body-frames.js').BodyArtSource | null }} WardrobeParts
- *   `store` the game's files, for the looks' walking bodies; `bodyArt` the looks' own art for them
+ *   bodyArt?: import('../rich-body-frames.js').BodyArtSource | null, skinArt?: import('../../art/skin-art.js').SkinArt | null,
+ *   now?: () => number }} WardrobeParts
+ *   `store` the game's files, for the looks' walking bodies; `bodyArt` the looks' own art for them; `skinArt` the
+ *   spell skins' art for their swatches; `now` the clock of the animations
  */
 
 const AREA = { x: 36, y: 56, w: 392, h: 360 };
 /** How often an open panel repaints (the looks walk) and reads the gamepad. */
 const REPAINT_MS = { look: 120, skin: 60 };
 const LARGE_LOOK = { x: 444, y: 56, w: 160, h: 200 };
+const LARGE_SWATCH = { x: 436, y: 72, w: 168, h: 80 };
 const TEXTS = {
   look: { title: 'Appearance of ', region: 'look-', modal: 'looks-modal', action: 'Wear (Enter)', footer: 'Keys: arrows choose, Enter wear, Esc close', key: 'a' },
   skin: { title: 'Spell skin of ', region: 'skin-', modal: 'skins-modal', action: 'Equip (Enter)', footer: 'Keys: arrows choose, Enter equip, Esc close', key: 'k' },
 };
+/** The swatches' sizes: in a cell, and of the selected skin. */
+const SWATCH = { cell: 48, large: 80 };
+const OWN_ART = "(the spells' own art)";
 const SKIN_LINES = ['Replaces your darts, arrows,', 'balls and bolts - and their', 'impacts - for everyone.', 'See-through spells keep', 'their colour.'];
 
 class ClassicWardrobePanel {
@@ -33,8 +41,11 @@ class ClassicWardrobePanel {
    * @param {WardrobeKind} kind @param {import('../kit/classic-kit.js').ClassicKit} kit
    * @param {import('../stage/classic-stage.js').ClassicStage} stage @param {WardrobeParts} parts
    */
-  constructor(kind, kit, stage, { client, slot, character, store, bodyArt = null }) {
+  constructor(kind, kit, stage, { client, slot, character, store, bodyArt = null, skinArt = null, now = () => performance.now() }) {
     this.kind = kind;
+    this.now = now;
+    /** @type {SkinSwatches | null} */
+    this.swatches = kind === 'skin' ? new SkinSwatches(skinArt, { canvasOf: rgbaCanvas }) : null;
     /** @type {LookPreviews | null} */
     this.previews = kind === 'look' && store ? new LookPreviews(store, { onArt: () => stage.invalidate(), art: bodyArt }) : null;
     /** @type {ReturnType<typeof setTimeout> | null} */
@@ -218,7 +229,7 @@ class ClassicWardrobePanel {
     const wearable = (row.flags & 1) !== 0;
     paint.ctx.save();
     if (!wearable && !worn) paint.ctx.globalAlpha = 0.45;
-    this.#picture(paint, row, x + 4, y + 2, kind === 'look' ? 84 : grid.cell.w - 12, kind === 'look' ? 56 : 48);
+    this.#picture(paint, row, x + 4, y + 2, kind === 'look' ? 84 : grid.cell.w - 12, kind === 'look' ? 56 : SWATCH.cell, !wearable && !worn);
     paint.ctx.restore();
     const nameY = y + (kind === 'look' ? 60 : 52);
     const font = paint.measure(row.name, FONT.list) > grid.cell.w - 8 ? FONT.small : FONT.list;
@@ -237,11 +248,12 @@ class ClassicWardrobePanel {
   }
 
   /**
-   * A look's portrait or a skin's plate, fitted into a box.
+   * A look's body or portrait, or a skin's swatch on its plate, fitted into a box.
    * @param {ClassicPaint} paint @param {import('../../menus/rules/wardrobe.js').WardrobeRow} row
-   * @param {number} x @param {number} y @param {number} w @param {number} h @param {boolean} [large] the selected one's large picture
+   * @param {number} x @param {number} y @param {number} w @param {number} h
+   * @param {boolean} [grey] a skin that cannot be equipped @param {boolean} [large] the selected one's large picture
    */
-  #picture(paint, row, x, y, w, h, large = false) {
+  #picture(paint, row, x, y, w, h, grey = false, large = false) {
     if (this.kind === 'look') {
       const box = { x, y, w, h };
       const lookArt = lookArtKey(row.id);
@@ -258,7 +270,10 @@ class ClassicWardrobePanel {
       return;
     }
     paint.fill({ x: x - 2, y: y - 2, w: w + 4, h: h + 4 }, '#1a120a');
-    if (row.id === 'none') paint.centred("(the spells' own art)", FONT.small, INK.grey, x + w / 2, y + 20);
+    const size = large ? SWATCH.large : SWATCH.cell;
+    const where = { x: x + (w - swatchWidth(size)) / 2, y: y + (h - size) / 2, size, now: this.now(), grey };
+    const drawn = row.id === 'none' ? 'missing' : this.swatches?.draw(paint.ctx, skinArtKey(row), where);
+    if (drawn === 'missing') paint.centred(OWN_ART, FONT.small, INK.grey, x + w / 2, y + (large ? h / 2 - 6 : 20));
   }
 
   /** @param {ClassicPaint} paint @param {import('../../menus/rules/wardrobe.js').WardrobeRow} row */
@@ -268,10 +283,10 @@ class ClassicWardrobePanel {
     const x = kind === 'look' ? 524 : 520;
     if (kind === 'look') {
       paint.frame(LARGE_LOOK, this.kit.colours.tipBorder);
-      this.#picture(paint, row, LARGE_LOOK.x + 4, LARGE_LOOK.y + 4, LARGE_LOOK.w - 8, LARGE_LOOK.h - 8, true);
+      this.#picture(paint, row, LARGE_LOOK.x + 4, LARGE_LOOK.y + 4, LARGE_LOOK.w - 8, LARGE_LOOK.h - 8, false, true);
     } else {
-      paint.text('flight      impact', FONT.small, INK.grey, x - 40, 56);
-      this.#picture(paint, row, 438, 74, 164, 76);
+      paint.centred('flight      impact', FONT.small, INK.grey, x, 56);
+      this.#picture(paint, row, LARGE_SWATCH.x + 2, LARGE_SWATCH.y + 2, LARGE_SWATCH.w - 4, LARGE_SWATCH.h - 4, false, true);
     }
     const nameY = kind === 'look' ? 262 : 160;
     paint.centred(row.name, FONT.title, INK.blue, x, nameY);

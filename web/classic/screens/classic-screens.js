@@ -27,6 +27,7 @@ import { bannersFor, creditLinks, webLink } from './server-links.js';
  * @property {import('../art/classic-art.js').ClassicArt | null} art
  * @property {import('../rich-body-frames.js').BodyArtSource | null} [bodyArt] the looks' art and the experimental
  *   character sprites for the bodies
+ * @property {import('../../art/skin-art.js').SkinArt | null} [skinArt] the spell skins' art for their swatches
  * @property {() => any} client the signed-in game client, or null
  * @property {() => { character: any, slot: number }} chosen the character playing in the tavern
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs

@@ -11,11 +11,13 @@ export class StagePanels {
   /**
    * @param {import('../kit/classic-kit.js').ClassicKit} kit @param {import('../stage/classic-stage.js').ClassicStage} stage
    * @param {any} client @param {import('../../gamefiles/index.js').GameFileStore} store
+   * @param {{ bodyArt?: import('../rich-body-frames.js').BodyArtSource | null, skinArt?: import('../../art/skin-art.js').SkinArt | null }} [art]
+   *   the richer art of the quests' rank rewards
    */
-  constructor(kit, stage, client, store) {
+  constructor(kit, stage, client, store, { bodyArt = null, skinArt = null } = {}) {
     this.stage = stage;
     this.feats = new ClassicFeatsPanel(kit, stage, featIconsFor(store), client);
-    this.quests = new ClassicQuestsPanel(kit, stage, client);
+    this.quests = new ClassicQuestsPanel(kit, stage, client, undefined, { store, bodyArt, skinArt });
     this.chronicle = new ClassicChronicle(kit, stage, client);
   }
 

@@ -73,7 +73,7 @@ export class ClassicStudyScreen {
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
-    this.panels = new StagePanels(this.kit, stage, this.host.client(), this.host.store);
+    this.panels = new StagePanels(this.kit, stage, this.host.client(), this.host.store, this.host);
   }
 
   character() {

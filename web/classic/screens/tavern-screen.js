@@ -104,7 +104,7 @@ export class ClassicTavernScreen {
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
-    this.panels = new StagePanels(this.kit, stage, this.client, this.host.store);
+    this.panels = new StagePanels(this.kit, stage, this.client, this.host.store, this.host);
     if (maySync(this.character)) this.playAs = new ClassicPlayAsPanel(this.kit, stage, { client: this.client, character: this.character });
     const dx = centreOffset(stage.layout.w);
     this.input = stage.input({ ...L.input, x: L.input.x + dx }, { maxlength: 200, 'aria-label': 'Chat', autocomplete: 'off', class: 'classic-input classic-chat-input' });

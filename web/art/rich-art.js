@@ -1,26 +1,35 @@
-import {
-  CharacterArt, CharacterArtSetting, LookArt, SkinArt, applyArenaArt, characterPackLoader, decodeAtlas, loadArenaArt, loadSpellFxArt,
-  pageDecodeWorkerClient, richArtProviders,
-} from '../art/index.js';
-import { lookCatalogue, skinCatalogue } from '../catalogue/index.js';
+import { lookCatalogue } from '../catalogue/look-catalogue.js';
+import { skinCatalogue } from '../catalogue/skin-catalogue.js';
 import { prefStore } from '../shell/pref-store.js';
+import { applyArenaArt } from './apply-arena-art.js';
+import { loadArenaArt } from './arena-art.js';
+import { CharacterArtSetting } from './character-art-setting.js';
+import { CharacterArt, characterPackLoader } from './character-art.js';
+import { decodeAtlas } from './decode-atlas.js';
+import { pageDecodeWorkerClient } from './decode-worker-client.js';
+import { LookArt } from './look-art.js';
+import { richArtProviders } from './rich-art-providers.js';
+import { SkinArt } from './skin-art.js';
+import { loadSpellFxArt } from './spell-fx-art.js';
 
 /**
- * The page's richer art for the arena, made on first use and kept for the page's life: the
- * spell skins (the Druid's and the Bard's effect art among them), the looks, the character
- * packs while that art is on, the spell-effect pack while "cv.art.spells" is "enhanced", and
- * each arena's HD packs while "cv.art.arena" is. Each pack is asked for once (the last HD
- * texture pack is kept for the next arena); what fails or never comes leaves the game's own art.
+ * The page's richer art, made on first use and kept for the page's life, shared by the menus
+ * and the arena: the spell skins (the Druid's and the Bard's effect art among them), the looks,
+ * the character packs while that art is on, the spell-effect pack while "cv.art.spells" is
+ * "enhanced", and each arena's HD packs while "cv.art.arena" is. Each pack is asked for once
+ * (the last HD texture pack is kept for the next arena); what fails or never comes leaves the
+ * game's own art.
  *
  * @typedef {{ get: (name: string) => string, set: (name: string, text: string) => void }} Prefs
- * @typedef {{ fetcher?: typeof fetch, decoder?: import('../art/atlas-parts.js').ImageDecoder, prefs?: Prefs,
- *   worker?: () => import('../art/spell-fx-pack.js').WorkerClient | undefined }} RichArtSources
+ * @typedef {{ fetcher?: typeof fetch, decoder?: import('./atlas-parts.js').ImageDecoder, prefs?: Prefs,
+ *   worker?: () => import('./spell-fx-pack.js').WorkerClient | undefined }} RichArtSources
+ * @typedef {import('../classic/rich-body-frames.js').BodyArtSource} BodyArtSource
  */
 
 const ENHANCED = 'enhanced';
 
 export class RichArt {
-  /** @type {import('../art/spell-fx-pack.js').SpellFxPack | undefined} */
+  /** @type {import('./spell-fx-pack.js').SpellFxPack | undefined} */
   spellFx = undefined;
   /** @type {CharacterArt | undefined} */
   characters = undefined;
@@ -28,12 +37,16 @@ export class RichArt {
   failures = [];
   /** @type {Promise<unknown> | null} */
   #spellFxLoad = null;
-  /** @type {Promise<unknown> | null} */
+  /** @type {Promise<CharacterArt | undefined> | null} */
   #charactersLoad = null;
-  /** @type {Set<import('../art/art-store.js').ArtStore>} the sprite banks that take what loads later */
+  /** @type {Set<import('./art-store.js').ArtStore>} the sprite banks that take what loads later */
   #banks = new Set();
-  /** @type {import('../art/arena-art.js').KeptTextures} */
+  /** @type {import('./arena-art.js').KeptTextures} */
   #keptTextures = {};
+  /** whether the menus' bodies have asked for the character packs: they stay active from then on */
+  #bodiesShown = false;
+  /** @type {BodyArtSource | null} */
+  #bodyArt = null;
 
   /** @param {RichArtSources} [sources] */
   constructor({ fetcher = (url, init) => fetch(url, init), decoder = decodeAtlas, prefs = prefStore, worker = pageDecodeWorkerClient } = {}) {
@@ -56,7 +69,7 @@ export class RichArt {
   /**
    * Puts the richer art in front of a sprite bank for an arena's life and starts the loads
    * that are switched on; `release` takes it off again.
-   * @param {import('../art/art-store.js').ArtStore} sprites
+   * @param {import('./art-store.js').ArtStore} sprites
    */
   attach(sprites) {
     this.#banks.add(sprites);
@@ -67,13 +80,13 @@ export class RichArt {
     this.characters?.activate();
   }
 
-  /** @param {import('../art/art-store.js').ArtStore} sprites */
+  /** @param {import('./art-store.js').ArtStore} sprites */
   release(sprites) {
     this.#banks.delete(sprites);
-    if (this.#banks.size === 0) this.characters?.deactivate();
+    if (this.#banks.size === 0 && !this.#bodiesShown) this.characters?.deactivate();
   }
 
-  /** @param {import('../art/art-store.js').ArtStore} sprites */
+  /** @param {import('./art-store.js').ArtStore} sprites */
   #install(sprites) {
     const active = this.characterSetting.get() === ENHANCED ? this.characters : undefined;
     sprites.providers = richArtProviders({ lookArt: this.looks, characterArt: active });
@@ -87,12 +100,40 @@ export class RichArt {
     }, (error) => this.#failed(error));
   }
 
+  /** @returns {Promise<CharacterArt | undefined>} */
   #loadCharacters() {
     this.#charactersLoad ??= CharacterArt.load(this.fetcher).then((art) => {
       this.characters = art;
-      if (this.#banks.size > 0) art.activate();
+      if (this.#banks.size > 0 || this.#bodiesShown) art.activate();
       for (const bank of this.#banks) this.#install(bank);
-    }, (error) => this.#failed(error));
+      return art;
+    }, (error) => {
+      this.#failed(error);
+      return undefined;
+    });
+    return this.#charactersLoad;
+  }
+
+  /**
+   * The bodies' art for the menus' figures and previews: the same looks and, while
+   * "cv.art.chars" is "enhanced", the same character packs as the arena, kept active.
+   * @returns {BodyArtSource}
+   */
+  bodyArt() {
+    const spritesOn = () => this.characterSetting.get() === ENHANCED;
+    this.#bodyArt ??= {
+      looks: this.looks,
+      spritesOn,
+      characters: async () => {
+        if (!spritesOn()) return undefined;
+        if (!this.#bodiesShown) {
+          this.#bodiesShown = true;
+          this.characters?.activate();
+        }
+        return this.#loadCharacters();
+      },
+    };
+    return this.#bodyArt;
   }
 
   /**
