@@ -2,6 +2,7 @@ import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
   poolSites, spellField, viewColours,
 } from '../arena/index.js';
+import { showsAllyBar, teamColourSettings } from '../classic/team-colours.js';
 import { hudSettings } from '../hud/hud-settings.js';
 
 /**
@@ -25,7 +26,7 @@ import { hudSettings } from '../hud/hud-settings.js';
  */
 
 const EASE_RATE = 14;
-const CLERIC = 3;
+const PLATE_SETTINGS_MS = 250;
 const BODY_HALF = 22;
 const STANDING_HEIGHT = 64;
 const CROUCHING_HEIGHT = 32;
@@ -42,6 +43,9 @@ export class SceneBoards {
   colours = DEFAULT_VIEW_COLOURS;
   /** @type {Map<number, { team: number, bias: number }>} */
   poolStates = new Map();
+  plateSettingsAt = -Infinity;
+  /** the plates' settings, read every 250 ms: team marks, ally bars, guild names */
+  plateSettings = { teamMarks: true, allyBars: 'clerics', guildDisplay: /** @type {'none' | 'tag' | 'full'} */ ('tag') };
   boardViewer = { characterClass: 0, team: 0, alive: true, freeForAll: false, teamMarks: true, allyBars: false, guildDisplay: /** @type {'tag'} */ ('tag'), translucency: false };
   labelView = { x: 0, y: 0, standingId: -1, overridden: false };
 
@@ -170,6 +174,11 @@ export class SceneBoards {
       const style = getComputedStyle(document.documentElement);
       this.colours = viewColours((property) => style.getPropertyValue(property));
     }
+    if (now - this.plateSettingsAt >= PLATE_SETTINGS_MS || now < this.plateSettingsAt) {
+      this.plateSettingsAt = now;
+      const team = teamColourSettings();
+      this.plateSettings = { teamMarks: team.teamMarks, allyBars: team.allyBars, guildDisplay: /** @type {'none' | 'tag' | 'full'} */ (hudSettings.choice('guildNames')) };
+    }
     for (const prop of arenaProps(record, frameTime)) list.push(prop);
     this.#placePlayers(now, dt);
     const viewer = this.parts.viewer();
@@ -178,8 +187,9 @@ export class SceneBoards {
     board.team = viewer.team;
     board.alive = viewer.alive;
     board.freeForAll = viewer.freeForAll;
-    board.allyBars = viewer.characterClass === CLERIC;
-    board.guildDisplay = /** @type {'none' | 'tag' | 'full'} */ (hudSettings.choice('guildNames'));
+    board.teamMarks = this.plateSettings.teamMarks;
+    board.allyBars = showsAllyBar(this.plateSettings.allyBars, viewer.characterClass);
+    board.guildDisplay = this.plateSettings.guildDisplay;
     board.translucency = Boolean(record.translucency);
     this.players.build(list, this.pool, this.shown.values(), board, this.colours, now);
     this.marks.build(list, this.pool, this.masks.frame(now, session.eventMarks ?? []), now);

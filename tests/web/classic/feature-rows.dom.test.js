@@ -1,10 +1,11 @@
 // The Classic settings rows of features that keep their own settings, on happy-dom: each row
 // writes the key its feature reads (through the setting's owner), and the feature sees the
 // change: the arena's mood, the DM banners, the crosshair on the page and in the Classic view,
-// the experience numbers and the crosshair's team in the display feed, the guild plates, the
+// the experience numbers and the crosshair's team in the display feed, the nameplates, the
 // optional art, the feat sounds and lines, and the account's tips and season ranks at the server.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
+import { OPEN_CELL, encodeGridMap } from '../../fixtures/gamefiles/grid.js';
 import { installPage } from '../shell/dom-env.js';
 
 /** @type {Record<string, any>} */
@@ -23,10 +24,11 @@ before(async () => {
     await load('hud/chat-settings.js'),
     await load('shell/page-audio.js'),
     await load('shell/loading/page-art.js'),
-    await load('arena-screen/rich-art.js'),
+    await load('art/rich-art.js'),
     await load('community/rules/quests.js'),
     await load('art/index.js'),
-    await load('shell/pref-store.js'));
+    await load('shell/pref-store.js'),
+    await load('arena-screen/scene-boards.js'));
 });
 
 /** A session whose server answers the tip and season-rank requests with its new state. */
@@ -75,17 +77,23 @@ function nightMood() {
   return web.decodeMood(mood.code);
 }
 
-/** The nameplate of a guild member, through the plates that one viewer record keeps for the frames. */
+/**
+ * The arena's nameplate of a guild member with half his health, as the scene's billboards make
+ * it each frame for a Magician of his team: its text, guild line, team mark and health bar.
+ */
 function guildPlates() {
-  const boards = new web.PlayerBoards(new web.RemoteWalk());
-  const viewer = { characterClass: 0, team: 1, freeForAll: false, teamMarks: true, allyBars: false, guildDisplay: 'tag', alive: true, translucency: true };
+  const grid = new web.GridMap(encodeGridMap(['#####', '#...#', '#####'], { '.': OPEN_CELL }));
+  const players = new Map([[4, { id: 4, placed: true, x: 96, y: 96, z: 0, name: 'Bob', team: 1, class: 1, dead: false, status: 0, direction: 0, speed: 0 }]]);
+  const session = { players, arenaPlayerId: 1, guildTags: new Map([['bob', { tag: 'OAK', guild: 'Old Oaks' }]]), teamHealth: new Map([[4, 50]]) };
+  const scene = new web.SceneBoards({
+    record: { grid, world: { pools: [] } }, world: {}, session, diedAt: () => null, eye: () => ({ x: 0, y: 0 }),
+    viewer: () => ({ characterClass: 0, team: 1, alive: true, freeForAll: false }),
+  });
+  let now = 0;
   return () => {
-    viewer.guildDisplay = web.hudSettings.choice('guildNames');
-    const out = [];
-    boards.build(out, new web.BillboardPool(), [{ id: 4, name: 'Bob', team: 1, characterClass: 1, dead: false, status: 0, x: 0, y: 0, z: 0,
-      direction: 0, speed: 0, diedAt: null, guild: { tag: 'OAK', name: 'Old Oaks' } }], viewer, web.DEFAULT_VIEW_COLOURS, 0);
-    const plate = out[0].nameplate;
-    return plate.sub ? `${plate.text} ${plate.sub}` : plate.text;
+    now += 1000;
+    const plate = scene.build(now, now, 0.016).find((board) => board.nameplate)?.nameplate;
+    return [plate.text, plate.sub ?? '', plate.mark ?? '', plate.bar ?? null];
   };
 }
 
@@ -136,8 +144,12 @@ test('each feature row writes its key and its feature follows', async (t) => {
       sees: () => [document.documentElement.dataset.crosshair, rootStyle('--cv-crosshair-colour')], seen: [undefined, '#ffffff'],
     },
     { label: 'Crosshair size', press: 'next', shows: '1.5x', key: 'cv.crosshair.size', stored: '1.5', sees: () => rootStyle('--cv-crosshair-scale'), seen: '1.5' },
-    { label: 'Guild names', press: 'next', shows: 'Full', key: 'cv.guildNames', stored: 'full', before: plates, sees: plates, seen: 'Bob <Old Oaks>' },
-    { label: 'Guild names', press: 'next', shows: 'None', key: 'cv.guildNames', stored: 'none', sees: plates, seen: 'Bob' },
+    { label: 'Guild names', press: 'next', shows: 'Full', key: 'cv.guildNames', stored: 'full', before: plates, sees: plates, seen: ['Bob', '<Old Oaks>', 'C', null] },
+    { label: 'Guild names', press: 'next', shows: 'None', key: 'cv.guildNames', stored: 'none', sees: plates, seen: ['Bob', '', 'C', null] },
+    { label: 'Team marks', press: 'next', shows: 'Off', key: 'cv.teamMarks', stored: '0', sees: plates, seen: ['Bob', '', '', null] },
+    { label: 'Team marks', press: 'next', shows: 'On', key: 'cv.teamMarks', stored: '1', sees: plates, seen: ['Bob', '', 'C', null] },
+    { label: 'Ally health bars', press: 'next', shows: 'Always', key: 'cv.allyBars', stored: 'always', sees: plates, seen: ['Bob', '', 'C', 0.5] },
+    { label: 'Ally health bars', press: 'next', shows: 'Off', key: 'cv.allyBars', stored: 'off', sees: plates, seen: ['Bob', '', 'C', null] },
     {
       label: 'Experimental spell FX', press: 'next', shows: 'On', key: 'cv.art.spells', stored: 'enhanced',
       sees: () => {
