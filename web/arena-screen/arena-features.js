@@ -1,4 +1,4 @@
-import { BardEffects, SongNotes, SongNotices, readTouchSetting, songStatusLines, touchWanted } from '../arena/index.js';
+import { BardEffects, MarkMasks, SongNotes, SongNotices, readTouchSetting, songStatusLines, touchWanted } from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
 import {
   Rumble, controllerMode, controllerModeOn, lowHealth, onControllerModeChange, padMenuChoice, vibrationSettings,
@@ -187,7 +187,7 @@ export class ArenaFeatures {
       menu.entries.splice(Math.max(0, menu.entries.length - 1), 0, entry);
     }
     this.giveBackPanels = padNavigation.arenaPanels(() => this.navPanel());
-    this.bardEffects = new BardEffects(screen.spellArt);
+    this.bardEffects = new BardEffects(screen.spellArt, new MarkMasks({ arena: screen.world }));
     this.placeOf = (/** @type {number} */ id) => (id === session.arenaPlayerId ? screen.movement.body : screen.scene.shown.get(id) ?? null);
     const build = screen.buildBoards;
     screen.buildBoards = () => {

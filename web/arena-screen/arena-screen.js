@@ -655,7 +655,7 @@ export class ArenaScreen {
     this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
     if (this.objects) {
       this.objects.expire(e);
-      this.view.spellWalls(this.objects.faces(e));
+      this.view.spellWalls(this.spellVisuals.wallFaces(this.objects.faces(e), e));
     }
     this.record.doors?.update?.(e);
     this.carriedLight(e);
@@ -787,14 +787,8 @@ export class ArenaScreen {
   hdArt() {
     const loading = new AbortController();
     this.cleanups.push(() => loading.abort());
-    const view = this.view;
-    const renderers = {
-      set sky(/** @type {any} */ sky) {
-        view.cpu.sky = sky;
-        if (view.gpu?.renderer) view.gpu.renderer.sky = sky;
-      },
-    };
-    this.richArt.arenaArt(Number(this.listing?.grid) || 0, { arena: this.record, renderer: renderers, workerPool: view.parallel ?? undefined }, loading.signal);
+    const { hd } = this.view;
+    this.richArt.arenaArt(Number(this.listing?.grid) || 0, { arena: this.record, renderer: hd.renderer, workerPool: hd.workerPool }, loading.signal);
   }
 
   /** The skin a player's spells wear. @param {number} id */

@@ -5,6 +5,7 @@ import { makeElement } from '../shell/dom.js';
 import { chooseRenderer } from '../shell/renderer-choice.js';
 import { viewScaleMode, viewSize } from '../shell/view-size.js';
 import { probeWebGl2 } from '../shell/webgl-probe.js';
+import { HdHandOver } from './hd-hand-over.js';
 
 /**
  * The arena's 3D view: the CPU canvas, the name canvas and the GPU canvas, the renderer that
@@ -76,6 +77,8 @@ export class ArenaView {
     if (record.lighting) this.cpu.setLighting(record.lighting);
     if (record.translucency) this.cpu.translucency = record.translucency;
     if (record.sky) this.cpu.sky = record.sky;
+    /** The arena's HD art, for the renderers that draw and those that start later. */
+    this.hd = new HdHandOver({ cpu: this.cpu, gpu: () => this.gpu?.renderer ?? null, workers: () => this.parallel });
   }
 
   /** The arena's mood: the lighting's levels and every renderer's colours. @param {number} code */
@@ -171,6 +174,7 @@ export class ArenaView {
       renderer.setMood(this.moodCode);
       if (record.translucency) renderer.translucency = record.translucency;
       if (record.sky) renderer.sky = record.sky;
+      this.hd.startedGpu(renderer);
       renderer.labelCanvas = this.names;
     } catch (error) {
       renderer?.dispose?.();
@@ -215,6 +219,7 @@ export class ArenaView {
       this.parallel = new RenderWorkerPool(this.cpu, this.parts.record, this.parts.record.gridId, count, {
         warn: (text) => this.parts.line(text, 'warn', 'system'),
       });
+      this.hd.startedWorkers(this.parallel);
     } catch {
       this.parallel = null;
     }

@@ -1,4 +1,4 @@
-import { DruidEffects } from '../arena/index.js';
+import { DruidEffects, MarkMasks } from '../arena/index.js';
 
 /**
  * The spell events of the combat stream turned into the spell effects' visuals (flights,
@@ -45,7 +45,7 @@ export class SpellVisuals {
       self: () => parts.session.arenaPlayerId,
       signs: () => this.signs(),
       walls: () => this.walls(),
-    });
+    }, parts.fx ? new MarkMasks({ arena: parts.fx.arena }) : null);
   }
 
   /** The place a player is drawn at, as the record the screen keeps (not copied). @param {number} player */
@@ -182,6 +182,15 @@ export class SpellVisuals {
     const { session } = this.parts;
     if (player === session.arenaPlayerId) return Boolean(this.parts.selfFlies?.());
     return ((session.players?.get(player)?.status ?? 0) & FLYING) !== 0;
+  }
+
+  /**
+   * The spell walls' faces for the renderers, the druid walls in their own art when it is there.
+   * @template {import('../arena/spell-object-set.js').WallFace} Face
+   * @param {Face[]} faces @param {number} now page time
+   */
+  wallFaces(faces, now) {
+    return this.druid.wallArt(faces, now);
   }
 
   /**

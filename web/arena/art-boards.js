@@ -1,15 +1,22 @@
 /**
  * The class effects' art as billboards of the frame: floor decals and art standing on its own
  * (image 0), their decal and skin records reused frame after frame; and the readiness of art,
- * asking once for each piece that is not loaded.
+ * asking once for each piece that is not loaded. With floor masks (the event marks' masks) a
+ * decal covers only the floor its centre sees, and is drawn once its mask is built.
  *
  * @typedef {import('./billboard-pool.js').Billboard} Billboard
  * @typedef {import('./billboard-pool.js').BillboardPool} BillboardPool
  * @typedef {{ x: number, y: number, z: number }} Place
- * @typedef {{ size: number, art: string, part: string, frame: number, mask: null, alpha: number }} ArtDecal
+ * @typedef {import('./event-marks.js').DecalMask} DecalMask
+ * @typedef {{ size: number, art: string, part: string, frame: number, mask: DecalMask | null, alpha: number }} ArtDecal
+ * @typedef {{ begin: () => void, maskOf: (mark: { kind: number, x: number, y: number, z: number, radius: number }, now: number) => DecalMask | null }} FloorMasks
  */
 
 const DECAL_LIFT = 0.5;
+/** The mask kinds: sight from 32 above the decal, or from 16 for a pulse; none for art that follows a body. */
+export const FLOOR_MARK = 0;
+export const FLOOR_PULSE = 2;
+export const NO_MASK = -1;
 
 export class ArtBoards {
   /** @type {ArtDecal[]} */
@@ -20,10 +27,17 @@ export class ArtBoards {
   #skinsUsed = 0;
   /** @type {Set<string>} art asked for */
   #asked = new Set();
+  /** the place a decal's mask is asked for */
+  #marked = { kind: FLOOR_MARK, x: 0, y: 0, z: 0, radius: 0 };
+  #now = 0;
 
-  /** @param {{ ready: (key: string, part: string) => boolean, request: (key: string, part: string) => void }} art */
-  constructor(art) {
+  /**
+   * @param {{ ready: (key: string, part: string) => boolean, request: (key: string, part: string) => void }} art
+   * @param {FloorMasks | null} [masks]
+   */
+  constructor(art, masks = null) {
     this.art = art;
+    this.masks = masks;
   }
 
   /** Whether a piece of art can be drawn; one that cannot is asked for once. @param {string} key @param {string} part */
@@ -37,18 +51,33 @@ export class ArtBoards {
     return false;
   }
 
-  /** Every record is free again (at the start of a frame). */
-  reset() {
+  /** Every record is free again (at the start of a frame). @param {number} [now] */
+  reset(now = 0) {
     this.#decalsUsed = 0;
     this.#skinsUsed = 0;
+    this.#now = now;
+    this.masks?.begin();
   }
 
   /**
-   * A frame of art lying on the floor at a place, `size` units square.
+   * A frame of art lying on the floor at a place, `size` units square; with floor masks none
+   * until the mask of its kind is built (art that follows a body takes no mask: it would need
+   * a new one every frame).
    * @param {Billboard[]} out @param {BillboardPool} pool @param {string} key @param {string} part
-   * @param {Place} at @param {number} size @param {number} frame @param {number} [alpha]
+   * @param {Place} at @param {number} size @param {number} frame @param {number} [alpha] @param {number} [maskKind]
    */
-  decal(out, pool, key, part, at, size, frame, alpha = 1) {
+  decal(out, pool, key, part, at, size, frame, alpha = 1, maskKind = FLOOR_MARK) {
+    let mask = null;
+    if (this.masks && maskKind !== NO_MASK) {
+      const marked = this.#marked;
+      marked.kind = maskKind;
+      marked.x = at.x;
+      marked.y = at.y;
+      marked.z = at.z;
+      marked.radius = size / 2;
+      mask = this.masks.maskOf(marked, this.#now);
+      if (!mask) return null;
+    }
     let decal = this.#decals[this.#decalsUsed];
     if (!decal) {
       decal = { size: 0, art: '', part: '', frame: 0, mask: null, alpha: 1 };
@@ -60,6 +89,7 @@ export class ArtBoards {
     decal.part = part;
     decal.frame = frame;
     decal.alpha = alpha;
+    decal.mask = mask;
     const board = pool.take();
     board.x = at.x;
     board.y = at.y;

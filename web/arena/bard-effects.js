@@ -1,4 +1,4 @@
-import { ArtBoards } from './art-boards.js';
+import { ArtBoards, FLOOR_MARK, FLOOR_PULSE, NO_MASK } from './art-boards.js';
 import {
   BALLAD_SHIELD, BardImpact, DEFAULT_SONG_RADIUS, DRUM_DEATH, DRUM_IDLE, DRUM_KEEP_MS, DRUM_PULSE, DRUM_PULSE_SIZE, DRUM_REACH,
   ECHO_AFTERIMAGE, ENCORE_FLASH, PULSE_SCALE, REQUIEM_RELEASE, REQUIEM_RELEASE_SIZE, RESIST_GLINT, RING_SCALE, SHATTER_SIZE,
@@ -23,7 +23,8 @@ import { echoSource, isBardRecord, songOf } from '../spells/index.js';
  * @typedef {{ x: number, y: number, z: number }} Place
  * @typedef {{ key: string, part: string, body: number, birth: number, until: number, tag: number }} Overlay
  *   `tag`: the bard whose art it is
- * @typedef {{ key: string, part: string, x: number, y: number, z: number, size: number, birth: number, until: number }} Mark
+ * @typedef {{ key: string, part: string, x: number, y: number, z: number, size: number, birth: number, until: number,
+ *   maskKind: number }} Mark the kind of floor mask it lies on
  * @typedef {{ key: string, part: string, x: number, y: number, z: number, height: number, birth: number, until: number, centred: boolean }} Point
  * @typedef {{ caster: number, x: number, y: number, z: number, until: number }} Drum
  * @typedef {{ bard: number, second: boolean, family: string, radius: number, until: number }} Ring
@@ -87,10 +88,13 @@ export class BardEffects {
   /** @type {Map<string, Set<string>>} art asked for, by part */
   #asked = new Map([[LOOP, new Set()], [ONCE, new Set()]]);
 
-  /** @param {BardArt} [art] */
-  constructor(art = NO_BARD_ART) {
+  /**
+   * @param {BardArt} [art]
+   * @param {import('./art-boards.js').FloorMasks | null} [masks] the floor masks its marks lie on
+   */
+  constructor(art = NO_BARD_ART, masks = null) {
     this.art = art;
-    this.boards = new ArtBoards(art);
+    this.boards = new ArtBoards(art, masks);
   }
 
   /** Whether a piece can be drawn; an unready one is asked for once. @param {string} key @param {string} part */
@@ -170,7 +174,7 @@ export class BardEffects {
   #pulse(bard, song, radius, durationMs, targets, now, placeOf) {
     const at = placeOf(bard);
     const pulse = songPulseArt(song.family);
-    if (at && pulse) this.#mark(pulse, at, 2 * radius * PULSE_SCALE, now);
+    if (at && pulse) this.#mark(pulse, at, 2 * radius * PULSE_SCALE, now, FLOOR_PULSE);
     const mote = songMoteArt(song.family);
     const stays = moteMs(durationMs);
     if (mote) this.#onTargets(mote, stays, targets, bard, now);
@@ -242,7 +246,7 @@ export class BardEffects {
     drum.z = at.z;
     drum.until = now + DRUM_KEEP_MS;
     this.#drawable(DRUM_IDLE, LOOP);
-    if (beat) this.#mark(DRUM_PULSE, at, DRUM_PULSE_SIZE, now);
+    if (beat) this.#mark(DRUM_PULSE, at, DRUM_PULSE_SIZE, now, FLOOR_PULSE);
   }
 
   /** @param {Place} at @param {number} now */
@@ -267,11 +271,11 @@ export class BardEffects {
     return best;
   }
 
-  /** One-shot floor art. @param {string} key @param {Place} at @param {number} size @param {number} now */
-  #mark(key, at, size, now) {
+  /** One-shot floor art. @param {string} key @param {Place} at @param {number} size @param {number} now @param {number} [maskKind] */
+  #mark(key, at, size, now, maskKind = FLOOR_MARK) {
     if (!this.#drawable(key, ONCE)) return;
     if (this.marks.length >= MOST_MARKS) this.marks.shift();
-    this.marks.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, size, birth: now, until: now + this.#life(key) });
+    this.marks.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, size, birth: now, until: now + this.#life(key), maskKind });
   }
 
   /** One-shot free-standing art. @param {string} key @param {Place} at @param {number} height @param {boolean} centred @param {number} now */
@@ -336,7 +340,7 @@ export class BardEffects {
    * @param {number} [self] the player's own id: no art is drawn on him
    */
   billboards(out, pool, now, placeOf, self = 0) {
-    this.boards.reset();
+    this.boards.reset(now);
     for (let i = 0; i < this.rings.length; i++) {
       const ring = this.rings[i];
       this.#ring(out, pool, ring.bard, songRingArt(ring.family), ring.radius, now, placeOf);
@@ -354,7 +358,7 @@ export class BardEffects {
       const mark = this.marks[i];
       if (mark.until <= now) continue;
       this.marks[kept++] = mark;
-      this.boards.decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark.key, mark.part, now - mark.birth));
+      this.boards.decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark.key, mark.part, now - mark.birth), 1, mark.maskKind);
     }
     this.marks.length = kept;
     kept = 0;
@@ -394,7 +398,7 @@ export class BardEffects {
   #ring(out, pool, bard, key, radius, now, placeOf) {
     const at = key ? placeOf(bard) : null;
     if (!key || !at || !this.#drawable(key, LOOP)) return;
-    this.boards.decal(out, pool, key, LOOP, at, 2 * radius * RING_SCALE, this.#frame(key, LOOP, now));
+    this.boards.decal(out, pool, key, LOOP, at, 2 * radius * RING_SCALE, this.#frame(key, LOOP, now), 1, NO_MASK);
   }
 
   /** @param {string} key @param {string} part @param {number} age */

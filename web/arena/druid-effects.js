@@ -1,4 +1,4 @@
-import { ArtBoards } from './art-boards.js';
+import { ArtBoards, NO_MASK } from './art-boards.js';
 
 /**
  * The Druid's effect art in the arena: overlays on bodies, decals on the floor and standing
@@ -129,6 +129,8 @@ const LIVING_WALL = 412;
 const LIVING_WALL_REACH = 96 + 16;
 const BRIAR_WALL = 404;
 const RAMPART = 444;
+/** The druid walls' own art, by their spell. */
+const WALL_ART = new Map([[BRIAR_WALL, 'dr-wall-briar'], [LIVING_WALL, 'dr-wall-hedge'], [RAMPART, 'dr-wall-rampart']]);
 
 /** The flat direction from one place towards another, or none when they stand together. @param {Place} from @param {Place} to */
 function towards(from, to) {
@@ -190,12 +192,17 @@ export class DruidEffects {
   #overgrowths = new Map();
   /** @type {Set<number>} the ramparts whose rise was shown */
   #risen = new Set();
+  /** @type {{ key: string, part: string }[]} the skin records of the wall faces, by their place in the list */
+  #wallSkins = [];
 
-  /** @param {DruidArt} art @param {DruidWorld} world */
-  constructor(art, world) {
+  /**
+   * @param {DruidArt} art @param {DruidWorld} world
+   * @param {import('./art-boards.js').FloorMasks | null} [masks] the floor masks its decals lie on
+   */
+  constructor(art, world, masks = null) {
     this.art = art;
     this.world = world;
-    this.boards = new ArtBoards(art);
+    this.boards = new ArtBoards(art, masks);
   }
 
   /** @param {string} key @param {string} part */
@@ -485,11 +492,34 @@ export class DruidEffects {
   }
 
   /**
+   * The druid walls' faces dressed in their own looping art while it is ready (it is asked
+   * for once otherwise); every other face keeps its own art. Changes the faces in place.
+   * @template {{ spellId: number, bornAt: number, skin: { key: string, part: string } | null, step: number }} Face
+   * @param {Face[]} faces @param {number} now
+   * @returns {Face[]}
+   */
+  wallArt(faces, now) {
+    for (let i = 0; i < faces.length; i++) {
+      const face = faces[i];
+      const key = WALL_ART.get(face.spellId);
+      if (!key || !this.drawable(key, LOOP)) {
+        face.skin = null;
+        continue;
+      }
+      const skin = this.#wallSkins[i] ?? (this.#wallSkins[i] = { key: '', part: LOOP });
+      skin.key = key;
+      face.skin = skin;
+      face.step = Math.floor(Math.max(0, now - face.bornAt) / LOOP_MS);
+    }
+    return faces;
+  }
+
+  /**
    * Adds this frame's druid art to `out`.
    * @param {Billboard[]} out @param {import('./billboard-pool.js').BillboardPool} pool @param {number} now
    */
   billboards(out, pool, now) {
-    this.boards.reset();
+    this.boards.reset(now);
     for (const overlay of this.overlays) {
       if (now >= overlay.until) continue;
       const at = this.world.placeOf(overlay.body);
@@ -510,7 +540,7 @@ export class DruidEffects {
     for (const zone of this.zones) this.#zone(out, pool, zone, now);
     for (const [id, form] of this.forms) {
       const at = form.kind === COLOSSUS && now < form.until ? this.world.placeOf(id) : null;
-      if (at && this.drawable('dr-colossus-aura', LOOP)) this.boards.decal(out, pool, 'dr-colossus-aura', LOOP, at, COLOSSUS_AURA, this.#loop('dr-colossus-aura', now - form.birth), FAINT);
+      if (at && this.drawable('dr-colossus-aura', LOOP)) this.boards.decal(out, pool, 'dr-colossus-aura', LOOP, at, COLOSSUS_AURA, this.#loop('dr-colossus-aura', now - form.birth), FAINT, NO_MASK);
     }
   }
 

@@ -5,9 +5,10 @@ import { MOVE } from './movement-constants.js';
 import { lineOfSight } from './spell-sight.js';
 
 /**
- * The floor masks of the marks that arena events paint before they strike: which parts of the
- * square around a mark lie on a floor the mark's centre can see. A mask is kept per mark and
- * built again only when the doors or lifts near it changed, at most every 200 ms. Work per
+ * The floor masks of the marks that arena events paint before they strike (and of the class
+ * effects' floor art): which parts of the square around a mark lie on a floor the mark's
+ * centre can see. A mask is kept per mark and built again only when the doors or lifts near
+ * it changed, at most every 200 ms. Work per
  * frame stays bounded: radii are clamped to 2048, at most one mask is built or rebuilt in a
  * frame (a new mark is drawn once its mask exists), and at most 64 marks are drawn.
  *
@@ -30,13 +31,13 @@ const STANDING_HEIGHTS = Object.freeze([32, 4, 60, 16, 28]);
 const CROUCHING_HEIGHTS = Object.freeze([16, 28, 4]);
 const ELEVATOR = 'elevator';
 
-/** @param {EventMark} mark */
+/** @param {{ radius: number }} mark */
 export const markRadius = (mark) => Math.max(1, Math.min(MOST_MARK_RADIUS, Number.isFinite(mark.radius) ? mark.radius : 1));
 
 /** The height above the mark its sight runs from. @param {number} kind */
 export const maskHeight = (kind) => (kind === PULSE_KIND ? 16 : 32);
 
-/** @param {EventMark} mark */
+/** @param {{ kind: number, x: number, y: number, radius: number }} mark */
 function keyOf(mark) {
   const kind = mark.kind & 255;
   const x = Math.round(mark.x) & 0xffff;
@@ -50,7 +51,7 @@ const to = { x: 0, y: 0, z: 0 };
 
 /**
  * @param {import('./arena-world.js').Arena} arena
- * @param {EventMark} mark
+ * @param {{ kind: number, x: number, y: number, z: number, radius: number }} mark
  * @param {Uint8Array} [out]
  */
 export function buildMask(arena, mark, out = new Uint8Array(MASK_SIZE * MASK_SIZE)) {
@@ -145,6 +146,42 @@ export class MarkMasks {
     return signature;
   }
 
+  /** Starts a frame: the masks unused in the last one go, and one mask may be built. */
+  begin() {
+    for (const [key, entry] of this.masks) if (entry.usedIn !== this.frameNumber) this.masks.delete(key);
+    this.frameNumber += 1;
+    this.built = 0;
+  }
+
+  /**
+   * A mark's mask in this frame: built when it has none and no other was built in the frame,
+   * rebuilt when the doors or lifts near it changed (at most every 200 ms); none until built.
+   * @param {{ kind: number, x: number, y: number, z: number, radius: number }} mark @param {number} now
+   * @returns {DecalMask | null}
+   */
+  maskOf(mark, now) {
+    if (!Number.isFinite(mark.x) || !Number.isFinite(mark.y) || !Number.isFinite(mark.z)) return null;
+    const key = keyOf(mark);
+    const radius = markRadius(mark);
+    let entry = this.masks.get(key);
+    if (!entry) {
+      if (this.built > 0) return null;
+      this.built += 1;
+      entry = { mask: { n: MASK_SIZE, cells: buildMask(this.arena, mark) }, signature: this.signature(mark.x, mark.y, radius), builtAt: now, usedIn: 0 };
+      this.masks.set(key, entry);
+    } else if (this.built === 0 && entry.usedIn !== this.frameNumber && !(now - entry.builtAt < REBUILD_MS && now >= entry.builtAt)) {
+      const signature = this.signature(mark.x, mark.y, radius);
+      if (signature !== entry.signature) {
+        this.built += 1;
+        buildMask(this.arena, mark, entry.mask.cells);
+        entry.signature = signature;
+        entry.builtAt = now;
+      }
+    }
+    entry.usedIn = this.frameNumber;
+    return entry.mask;
+  }
+
   /**
    * Chooses this frame's marks and their masks, building at most one.
    * @param {number} now
@@ -152,36 +189,19 @@ export class MarkMasks {
    * @returns {readonly DrawnMark[]}
    */
   frame(now, marks) {
-    this.frameNumber += 1;
-    this.built = 0;
+    this.begin();
     for (const drawn of this.drawn) this.spare.push(drawn);
     this.drawn.length = 0;
     for (const mark of marks) {
       if (this.drawn.length >= MOST_MARKS) break;
-      if (!mark || !(now - mark.endsAt <= MARK_PAST_MS) || ![mark.x, mark.y, mark.z].every(Number.isFinite)) continue;
-      const key = keyOf(mark);
-      const radius = markRadius(mark);
-      let entry = this.masks.get(key);
-      if (entry && entry.usedIn === this.frameNumber) continue;
-      if (!entry) {
-        if (this.built > 0) continue;
-        this.built += 1;
-        entry = { mask: { n: MASK_SIZE, cells: buildMask(this.arena, mark) }, signature: this.signature(mark.x, mark.y, radius), builtAt: now, usedIn: 0 };
-        this.masks.set(key, entry);
-      } else if (this.built === 0 && !(now - entry.builtAt < REBUILD_MS && now >= entry.builtAt)) {
-        const signature = this.signature(mark.x, mark.y, radius);
-        if (signature !== entry.signature) {
-          this.built += 1;
-          buildMask(this.arena, mark, entry.mask.cells);
-          entry.signature = signature;
-          entry.builtAt = now;
-        }
-      }
-      entry.usedIn = this.frameNumber;
-      const drawn = this.spare.pop() ?? { mark, radius, mask: entry.mask };
+      if (!mark || !(now - mark.endsAt <= MARK_PAST_MS)) continue;
+      if (this.masks.get(keyOf(mark))?.usedIn === this.frameNumber) continue;
+      const mask = this.maskOf(mark, now);
+      if (!mask) continue;
+      const drawn = this.spare.pop() ?? { mark, radius: 0, mask };
       drawn.mark = mark;
-      drawn.radius = radius;
-      drawn.mask = entry.mask;
+      drawn.radius = markRadius(mark);
+      drawn.mask = mask;
       this.drawn.push(drawn);
     }
     for (const [key, entry] of this.masks) if (entry.usedIn !== this.frameNumber) this.masks.delete(key);

@@ -19,7 +19,9 @@ import { MOST_WALL_LENGTH, sealWall, trimWall } from './wall-shape.js';
  * @typedef {{ row: ObjectRow, bornAt: number, until: number }} KeptSign
  * @typedef {{ id: number, spellId: number, owner: number, at: number, wall?: KeptWall, sign?: KeptSign }} Prediction
  * @typedef {{ x1: number, y1: number, x2: number, y2: number, z: number, top: number, art: number | null,
- *   translucency: number | null, bornAt: number, spellId: number, t0: number, t1: number }} WallFace
+ *   translucency: number | null, bornAt: number, spellId: number, t0: number, t1: number,
+ *   skin: { key: string, part: string } | null, step: number }} WallFace `skin` and `step`: full-colour art a class's
+ *   effects dress the face in
  * @typedef {{ imagenum: number, x: number, y: number, z: number, step: number, glow: number, translucencyTable: number | null,
  *   spellId: number, noTarget: true }} ObjectBillboard
  */
@@ -236,7 +238,7 @@ export class SpellObjectSet {
   #face(count) {
     let face = this.facePool[count];
     if (!face) {
-      face = { x1: 0, y1: 0, x2: 0, y2: 0, z: 0, top: 0, art: null, translucency: null, bornAt: 0, spellId: 0, t0: 0, t1: 1 };
+      face = { x1: 0, y1: 0, x2: 0, y2: 0, z: 0, top: 0, art: null, translucency: null, bornAt: 0, spellId: 0, t0: 0, t1: 1, skin: null, step: 0 };
       this.facePool[count] = face;
     }
     this.faceList[count] = face;

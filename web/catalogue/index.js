@@ -6,6 +6,7 @@ export { BUILTIN_SKINS, SkinCatalogue, skinCatalogue, skinAccessText, shownSkin 
 export {
   BUILTIN_LOOKS, MODEL_NAMES, LookCatalogue, lookCatalogue, lookAccessText, summonScale, summonBox, standInArt,
 } from './look-catalogue.js';
+export { rewardLookName, rewardSkinName } from './reward-names.js';
 export { skinTargets, skinParts, chainedSkinSpell, skinFrameIndex } from './skin-targets.js';
 export {
   EVENTS, THEMED_EVENTS, FINALES, CHAOS_GOBLIN, SANTA, WARNING_PHASE, eventByCode, finaleByCode, isEventId, isFinaleId,

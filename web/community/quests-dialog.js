@@ -1,3 +1,4 @@
+import { rewardLookName, rewardSkinName } from '../catalogue/reward-names.js';
 import { appendChildren, makeElement } from '../shell/dom.js';
 import { OneTimer, pageClock } from '../hud/one-timer.js';
 import { dialogSlot } from './dialog.js';
@@ -262,7 +263,7 @@ export function openQuests(options, tab = 'quests') {
       picker.append(option);
     });
     picker.addEventListener('change', () => answered(client.questTitle(titles[Number(picker.value)]?.value)));
-    const ladder = rankLadder(state, options.lookName ?? ((wire) => `Look ${wire}`), options.skinName ?? ((wire) => `Spell skin ${wire}`));
+    const ladder = rankLadder(state, options.lookName ?? ((wire) => rewardLookName(wire) ?? `Look ${wire}`), options.skinName ?? ((wire) => rewardSkinName(wire) ?? `Spell skin ${wire}`));
     appendChildren(content, seasonBlock(state), makeElement('label.title-row', 'Title under your name ', picker),
       makeElement('p.community-note', TITLES_NOTE),
       makeElement('ol.rank-ladder', ...ladder.map((rank) => makeElement(`li${rank.reached ? '.reached' : ''}`,

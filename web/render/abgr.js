@@ -11,6 +11,12 @@ export function mixAbgr(under, red, green, blue, share) {
   return (0xff000000 | (Math.round(b + (blue - b) * share) << 16) | (Math.round(g + (green - g) * share) << 8) | Math.round(r + (red - r) * share)) >>> 0;
 }
 
+/** A channel lit by a gain that the glow lifts towards 1. @param {number} c @param {number} gain @param {number} glow 0..1 */
+export function litChannel(c, gain, glow) {
+  const value = Math.round(c * (gain + (1 - gain) * glow));
+  return value > 255 ? 255 : value;
+}
+
 /**
  * The average colour of a row of a picture, as 0..1 channels.
  * @param {Uint32Array} abgr @param {number} width @param {number} row

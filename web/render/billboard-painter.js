@@ -1,4 +1,4 @@
-import { mixAbgr } from './abgr.js';
+import { litChannel as lit, mixAbgr } from './abgr.js';
 import { billboardLook, lookTable } from './billboard-look.js';
 import { DecalPainter } from './decal-painter.js';
 import { TRANS_FIELDS } from './frame-buffers.js';
@@ -390,12 +390,6 @@ export class BillboardPainter {
     const texel = frame.columns[trans[at + 2] * th + v];
     return texel === 0 ? colour : translucency.blend(texel, colour, trans[at + 7]);
   }
-}
-
-/** A channel lit by a gain that the glow lifts towards 1. @param {number} c @param {number} gain @param {number} glow 0..1 */
-function lit(c, gain, glow) {
-  const value = Math.round(c * (gain + (1 - gain) * glow));
-  return value > 255 ? 255 : value;
 }
 
 /** The picture column under a screen column. @param {number} x @param {number} left @param {number} span @param {number} width @param {boolean} mirrored */

@@ -624,13 +624,27 @@ export class GlRenderer {
     return this.#walls;
   }
 
-  /** The frame's spell walls, their art given ids from 256 up; beyond 256 arts the rest are not drawn. */
+  /**
+   * The frame's spell walls, their art given ids from 256 up; beyond 256 arts the rest are not
+   * drawn. Walls in full-colour skin art go to the sprites (`#skinWalls`).
+   */
   #spellWalls(opaque, seeThrough, profile) {
     let id = SPELL_WALL_IDS;
     const now = this.looks.now;
+    const skinWalls = this.#skinWalls;
+    skinWalls.length = 0;
     for (const wall of this.spellWalls) {
+      if (!wall || !Number.isFinite(wall.x1 + wall.y1 + wall.x2 + wall.y2 + wall.z + wall.top) || !(wall.top > wall.z)) continue;
+      const skin = wall.skin ? this.sprites?.skinFrame(wall.skin.key, wall.skin.part, wall.step ?? 0) : undefined;
+      if (skin && skin.cw > 0 && skin.ch > 0) {
+        const item = this.#record();
+        item.wall = wall;
+        item.frame = skin;
+        skinWalls.push(item);
+        continue;
+      }
       if (id >= IDS) break;
-      if (!wall?.art?.frames?.length || !Number.isFinite(wall.x1 + wall.y1 + wall.x2 + wall.y2 + wall.z + wall.top) || !(wall.top > wall.z)) continue;
+      if (!wall.art?.frames?.length) continue;
       const timer = wall.timer ?? wall.art.timer;
       const frames = wall.art.frames;
       const frame = frames.length === 1 || !(timer > 0) ? frames[0] : frames[Math.floor(Math.max(0, now - (wall.born ?? 0)) / timer) % frames.length];
@@ -645,6 +659,9 @@ export class GlRenderer {
       else opaque.push(item);
     }
   }
+
+  /** @type {any[]} the frame's spell walls in skin art */
+  #skinWalls = [];
 
   /** @type {any[]} */
   #wallKind = [];
@@ -775,6 +792,7 @@ export class GlRenderer {
       const gains = look?.rgba ? this.shadeTables.gains(table, this.mood) : null;
       const sprite = this.#record();
       sprite.b = b;
+      sprite.wall = null;
       sprite.look = look;
       sprite.width = width;
       sprite.height = height;
@@ -790,6 +808,7 @@ export class GlRenderer {
       else if (look?.rgba) colour.push(sprite);
       else opaque.push(sprite);
     }
+    for (const item of this.#skinWalls) this.#skinWall(item, drawDistance, colour);
     if (opaque.length === 0 && colour.length === 0 && decals.length === 0) return 0;
     this.tables.sync(this.mood);
     this.#useWorldProgram(program, profile, drawDistance);
@@ -805,6 +824,41 @@ export class GlRenderer {
       this.state.setBlend(false);
     }
     return opaque.length + colour.length + decals.length;
+  }
+
+  /**
+   * A spell wall in skin art as a full-colour sprite standing along the wall, lit at its
+   * middle by the default colour table's gains; texels under half alpha are holes.
+   * @param {{ wall: import('./spell-wall-painter.js').SpellWall, frame: any }} item @param {number} drawDistance @param {any[]} colour
+   */
+  #skinWall(item, drawDistance, colour) {
+    const { wall, frame } = item;
+    const table = this.textures?.colById(0);
+    const length = Math.hypot(wall.x2 - wall.x1, wall.y2 - wall.y1);
+    if (!table || !(length > 0)) return;
+    const x = (wall.x1 + wall.x2) / 2;
+    const y = (wall.y1 + wall.y2) / 2;
+    const distance = Math.hypot(x - this.eye.x, y - this.eye.y);
+    if (drawDistance > 0 && distance - length / 2 > drawDistance) return;
+    const sprite = this.#record();
+    const b = (sprite.wallBoard ??= { x: 0, y: 0, z: 0, glow: 0 });
+    b.x = x;
+    b.y = y;
+    b.z = wall.z;
+    sprite.b = b;
+    sprite.look = null;
+    sprite.wall = wall;
+    sprite.frame = frame;
+    sprite.width = length;
+    sprite.height = wall.top - wall.z;
+    sprite.tableRow = this.tables.tableRow(table);
+    const ahead = (x - this.eye.x) * Math.cos(this.eye.yaw) + (y - this.eye.y) * Math.sin(this.eye.yaw);
+    sprite.level = Math.max(0, Math.min(FULL_LIGHT, Math.round(this.lighting ? this.lighting.level(x, y, 0) : distanceLevel(Math.max(16, ahead)))));
+    sprite.gains = this.shadeTables.gains(table, this.mood);
+    sprite.ahead = ahead;
+    sprite.distance = distance;
+    sprite.turned = false;
+    colour.push(sprite);
   }
 
   /** @type {any[]} */
@@ -880,19 +934,33 @@ export class GlRenderer {
     const state = this.state;
     const { b, look, width, height, tableRow, level } = sprite;
     const { right } = this.view;
+    const wall = look ? null : sprite.wall;
     gl.uniform3f(program.at('uFeet'), b.x, b.y, b.z);
-    gl.uniform3f(program.at('uRight'), right[0], right[1], right[2]);
+    if (wall) gl.uniform3f(program.at('uRight'), (wall.x2 - wall.x1) / width, (wall.y2 - wall.y1) / width, 0);
+    else gl.uniform3f(program.at('uRight'), right[0], right[1], right[2]);
     gl.uniform2f(program.at('uSize'), width, height);
     const turn = sprite.turned ? sprite.turn : null;
     gl.uniform2f(program.at('uTurn'), turn ? Math.cos(turn.angle) : 1, turn ? Math.sin(turn.angle) : 0);
     gl.uniform1f(program.at('uAcross'), turn ? turn.scale : 1);
-    state.uniform1i(program.at('uBox'), look ? 0 : 1);
+    gl.uniform2f(program.at('uSpan'), wall ? wall.t0 ?? 0 : 0, wall ? wall.t1 ?? 1 : 1);
+    state.uniform1i(program.at('uHoles'), wall ? 1 : 0);
+    state.uniform1i(program.at('uBox'), look || wall ? 0 : 1);
     state.uniform1i(program.at('uFrame'), 8);
     state.uniform1i(program.at('uColours'), 9);
     state.uniform1i(program.at('uPlanes'), 10);
     state.uniform1i(program.at('uMask'), 11);
-    state.uniform1i(program.at('uRgba'), look?.rgba ? 1 : 0);
-    if (look?.rgba) {
+    state.uniform1i(program.at('uRgba'), look?.rgba || wall ? 1 : 0);
+    if (wall) {
+      const frame = sprite.frame;
+      const textures = this.tables.rgbaTextures(frame);
+      state.bindTexture(9, gl.TEXTURE_2D, textures.colours);
+      state.bindTexture(10, gl.TEXTURE_2D, textures.planes);
+      gl.uniform2i(program.at('uFrameSize'), frame.w, frame.h);
+      gl.uniform4i(program.at('uCrop'), frame.ox, frame.oy, frame.cw, frame.ch);
+      const g = sprite.gains;
+      gl.uniform3f(program.at('uGain'), g[level * 3], g[level * 3 + 1], g[level * 3 + 2]);
+      state.uniform1i(program.at('uMirror'), 0);
+    } else if (look?.rgba) {
       const frame = this.#rgbaLevel(look.frame, (width * (turn ? turn.scale : 1) * this.view.P) / sprite.ahead, (height * this.view.P) / sprite.ahead);
       const textures = this.tables.rgbaTextures(frame);
       state.bindTexture(9, gl.TEXTURE_2D, textures.colours);

@@ -269,6 +269,8 @@ uniform int uMaskN;
 uniform float uDecalShade;
 uniform float uDecalBright;
 uniform float uDecalAlpha;
+uniform vec2 uSpan;
+uniform bool uHoles;
 
 vec3 bodyTint(vec3 c) {
   float l = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
@@ -308,13 +310,14 @@ void main() {
   if (uDither && ((int(gl_FragCoord.x) + int(gl_FragCoord.y)) & 1) == 1) discard;
   if (vPos.z < uWaterCut) discard;
   if (uRgba) {
-    int cu = clamp(int(floor(vQuad.x * float(uFrameSize.x))), 0, uFrameSize.x - 1);
+    // uSpan: the part of the art across the quad (a cut spell wall shows a part).
+    int cu = clamp(int(floor((uSpan.x + vQuad.x * (uSpan.y - uSpan.x)) * float(uFrameSize.x))), 0, uFrameSize.x - 1);
     if (uMirror) cu = uFrameSize.x - 1 - cu;
     int cv = clamp(int(floor((1.0 - vQuad.y) * float(uFrameSize.y))), 0, uFrameSize.y - 1);
     ivec2 at = ivec2(cv - uCrop.y, cu - uCrop.x);
     if (at.x < 0 || at.y < 0 || at.x >= uCrop.w || at.y >= uCrop.z) discard;
     uvec4 texel = texelFetch(uColours, at, 0);
-    if (texel.a == 0u) discard;
+    if (texel.a == 0u || (uHoles && texel.a < 128u)) discard;
     uvec2 planes = texelFetch(uPlanes, at, 0).rg;
     float glow = float(planes.r) / 255.0;
     float alpha = float(texel.a) / 255.0;

@@ -140,6 +140,27 @@ describe('druid effects', () => {
     assert.equal(pool.take().travel, null, 'a reused billboard forgets its travel');
   });
 
+  test('the druid walls wear their own looping art once it is ready; other walls keep theirs', () => {
+    const { druid, asked } = setup({ ready: ['dr-wall-briar', 'dr-wall-rampart'] });
+    const face = (spellId, bornAt) => ({ spellId, bornAt, art: 3, skin: null, step: 0 });
+    const faces = [face(404, 1000), face(412, 1000), face(444, 500), face(4, 1000)];
+    druid.wallArt(faces, 1250);
+    druid.wallArt(faces, 1260);
+    assert.deepEqual(faces.map((f) => [f.skin && { ...f.skin }, f.step]), [
+      [{ key: 'dr-wall-briar', part: 'flight' }, 2],
+      [null, 0],
+      [{ key: 'dr-wall-rampart', part: 'flight' }, 7],
+      [null, 0],
+    ]);
+    assert.deepEqual(asked, ['dr-wall-hedge|flight'], 'the hedge\'s art is asked for once');
+    const skin = faces[0].skin;
+    druid.wallArt(faces, 1300);
+    assert.equal(faces[0].skin, skin, 'the records are reused');
+    faces[0].spellId = 4;
+    druid.wallArt(faces, 1300);
+    assert.equal(faces[0].skin, null, 'a reused face of another wall loses the art');
+  });
+
   test('overlays stand 80 tall on their body, never on the player himself', () => {
     const bodies = [body(ME, 100, 100), body(7, 300, 300, 16)];
     const { druid } = setup({ bodies });

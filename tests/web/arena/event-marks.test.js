@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  BillboardPool, DoorSet, GridMap, MASK_SIZE, MarkBoards, MarkMasks, MiscDat, RING_FX, buildMask, makeArena, markRadius,
+  BardEffects, BillboardPool, DoorSet, DruidEffects, GridMap, MASK_SIZE, MarkBoards, MarkMasks, MiscDat, RING_FX, buildMask, makeArena, markRadius,
 } from '../../../web/arena/index.js';
 import { encodeGridMap } from '../../fixtures/gamefiles/grid.js';
 import { encodeMisc } from '../../fixtures/gamefiles/misc.js';
@@ -145,5 +145,46 @@ describe('mark billboards', () => {
     new MarkBoards(plain).build(ring, new BillboardPool(), drawnOf([{ ...pulse, radius: 40 }]), 1000);
     assert.ok(ring.length > 0 && ring.length <= 16);
     assert.deepEqual(plain.asked, [], 'a pulse asks for no warning art');
+  });
+});
+
+describe('class decals on the event marks\' floor masks', () => {
+  const art = { ready: () => true, request() {}, frames: () => 4, frameMs: () => 100 };
+  const decals = (effects, now, ...rest) => {
+    const out = [];
+    effects.billboards(out, new BillboardPool(), now, ...rest);
+    return out.filter((board) => board.decal).map((board) => board.decal);
+  };
+
+  test('the Druid\'s floor marks lie on masks of the floor their centre sees, one built a frame; art that follows a body takes none', () => {
+    const { arena } = corridor();
+    const bodies = [{ id: 7, x: 130, y: 96, z: 0, dead: false }];
+    const druid = new DruidEffects(art, {
+      placeOf: (id) => bodies.find((body) => body.id === id) ?? null, bodies: () => bodies, allies: () => true, self: () => 1,
+      signs: () => [], walls: () => [],
+    }, new MarkMasks({ arena }));
+    druid.impact({ casterId: 5, spellId: 401, x: 130, y: 96, z: 0, targetId: 0 }, 1000);
+    druid.impact({ casterId: 5, spellId: 449, x: 130, y: 96, z: 0, targetId: 0 }, 1000);
+    druid.effect({ id: 7, spellId: 462 }, 1000);
+    const first = decals(druid, 1010);
+    assert.deepEqual(first.map((decal) => [decal.art, decal.mask === null]), [['dr-snare-area', false], ['dr-colossus-aura', true]],
+      'the second mark waits for its mask; the colossus aura follows its body unmasked');
+    assert.deepEqual(Array.from(first[0].mask.cells), Array.from(buildMask(arena, { kind: 0, x: 130, y: 96, z: 0, radius: 96 })));
+    const second = decals(druid, 1026);
+    assert.deepEqual(second.map((decal) => decal.art), ['dr-snare-area', 'dr-upheaval', 'dr-colossus-aura']);
+    const cell = 384 / MASK_SIZE;
+    assert.ok(setColumns(second[1].mask.cells).every((i) => 130 - 192 + (i + 0.5) * cell < 192), 'nothing beyond the closed door');
+  });
+
+  test('the Bard\'s pulses lie on pulse masks, its bursts on mark masks, its song rings on none', () => {
+    const { arena } = corridor();
+    const bard = new BardEffects(art, new MarkMasks({ arena }));
+    const placeOf = (id) => (id === 3 ? { x: 130, y: 96, z: 0 } : null);
+    bard.bardSong({ bardId: 3, kind: 0, songId: 531, flags: 0, radius: 100, targets: [] }, 1000, placeOf);
+    bard.bardSong({ bardId: 3, kind: 1, songId: 531, flags: 0, radius: 100, durationMs: 1000, targets: [] }, 1000, placeOf);
+    decals(bard, 1010, placeOf, 1);
+    const [ring, pulse] = decals(bard, 1026, placeOf, 1);
+    assert.equal(ring.mask, null);
+    assert.deepEqual(Array.from(pulse.mask.cells), Array.from(buildMask(arena, { kind: 2, x: 130, y: 96, z: 0, radius: pulse.size / 2 })));
   });
 });

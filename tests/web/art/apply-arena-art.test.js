@@ -1,32 +1,15 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { applyArenaArt } from '../../../web/art/apply-arena-art.js';
-import { ArtStore } from '../../../web/art/art-store.js';
-import { ImageDefs } from '../../../web/art/image-defs.js';
 import { readPropPack } from '../../../web/art/prop-pack.js';
 import { readSkyPack } from '../../../web/art/sky-pack.js';
 import { readTexturePack } from '../../../web/art/texture-pack.js';
 import { nativeColumns, propPack, skyPack, texturePack } from '../../fixtures/art/hd-packs.js';
-import { nativeSlot, textureSetOf } from '../../fixtures/art/hd-texture-set.js';
+import { hdArena, hdSky } from '../../fixtures/art/hd-arena.js';
 import { testDecoder } from '../../fixtures/art/png.js';
 
-const sky = () => ({ width: 4, height: 3, abgr: Uint32Array.from({ length: 12 }, (_, i) => (0xff000000 | (i * 0x030201)) >>> 0), horizonRow: 2, pixelsPerRadian: 225 });
-
-/** An arena of one wall texture, a sky and one placed torch. */
-function arena() {
-  const images = ImageDefs.fromDefs(1, [{ index: 7, name: 'torch.cim', wpixels: 4, hpixels: 4, numviews: 1 }]);
-  return {
-    grid: { objects: [{ type: 1, x: 96, y: 96 }] },
-    olist: { byType: () => ({ slot: 0, type: 1, imagenum: 7, frameMs: 0, lightRadius: 0 }) },
-    objectZ: [0],
-    shrineObjects: new Map(),
-    world: { shrines: [] },
-    images,
-    textures: textureSetOf([nativeSlot([{ base: 'Wall01', width: 4, height: 4 }])]),
-    sky: sky(),
-    sprites: new ArtStore(images, async () => new Uint8Array(0)),
-  };
-}
+const sky = hdSky;
+const arena = hdArena;
 
 function pool() {
   const sent = [];

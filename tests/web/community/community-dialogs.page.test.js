@@ -64,6 +64,7 @@ describe('community dialogs', () => {
 
   test('a reroll confirmed within 300 ms is not sent; a later one is', async () => {
     const { context, page, problems } = await signedInPage(harness.browserOrigin);
+    Object.assign(world.quests, { lookRewards: [{ rank: 3, wire: 16 }], skinRewards: [{ rank: 2, wire: 9 }, { rank: 3, wire: 200 }] });
     await page.evaluate(() => globalThis.community.openQuests({ client: globalThis.client }));
     await page.locator('.quests .quest-head', { hasText: 'Get 5 kills' }).waitFor();
     const before = harness.server.messagesOf('questAction').filter((m) => m.action === 1).length;
@@ -82,6 +83,8 @@ describe('community dialogs', () => {
     await page.locator('.quest-head', { hasText: 'Get 5 kills (new)' }).waitFor();
     await page.keyboard.press('ArrowRight');
     await page.locator('.title-picker').waitFor();
+    assert.deepEqual(await page.locator('.rank-ladder .reward').allTextContents(), ['Spell skin: Aurora', 'Look: Raven Queen', 'Spell skin: Spell skin 200'],
+      'the rewards by their catalogue names');
     await page.keyboard.press('ArrowRight');
     await page.locator('.quests td', { hasText: 'Quinn' }).waitFor();
     await shot(page, 'quests-board');

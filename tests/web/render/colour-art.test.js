@@ -1,8 +1,9 @@
 // Full-colour art (the richer art's character, prop, effect and skin frames) drawn by the CPU
 // renderer and by WebGL2: the same picture within the tolerance, near and far (another level
-// of the frame), opaque and see-through, travelling skins turned the same way, and the Bard's
-// effect art on bodies, standing free and on the floor (its screenshot in
-// test-output/class-art/).
+// of the frame), opaque and see-through, travelling skins turned the same way, the Bard's
+// effect art on bodies, standing free and on the floor, and the Druid's floor art on its floor
+// mask with its lash turned, a druid wall in its own art, and a Bard skin drawn from 8
+// directions (their screenshots in test-output/class-art/).
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -94,5 +95,84 @@ test('the Bard\'s art: both renderers draw its ring, pulse, marks and drum withi
   const gl = await frameOf('gpu', true, billboards, size);
   assert.ok(shareOff(plain, cpu) > 0.02, `the art changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
   assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the Bard's art: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  assert.deepEqual(harness.problems, []);
+});
+
+test('the Druid\'s art: both renderers draw its floor mark on its floor mask and its lash turned, within the tolerance', async () => {
+  const { page } = harness;
+  const size = { width: 240, height: 150 };
+  await page.evaluate(([k, options]) => window.harness.make(k, options), ['cpu', size]);
+  const billboards = await page.evaluate(() => window.harness.druidArt());
+  const unmasked = await page.evaluate(() => window.harness.druidArt(true));
+  assert.deepEqual(billboards.map((b) => b.decal?.art ?? b.skin.key), ['dr-lash-yank', 'dr-snare-area']);
+  const [lash, snare] = billboards;
+  assert.ok(lash.travel && Math.abs(Math.hypot(lash.travel.x, lash.travel.y) - 1) < 1e-9, 'the yank travels along the lash');
+  const cells = snare.decal.mask.cells;
+  assert.ok(cells.some((c) => c === 1) && cells.some((c) => c === 0), 'the mask keeps the floor the mark sees and cuts the rest');
+  const plain = await frameOf('cpu', false, billboards, size);
+  const cpu = await frameOf('cpu', true, billboards, size);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'druid-art-cpu.png') });
+  const cpuUnmasked = await frameOf('cpu', true, unmasked, size);
+  const cpuUnturned = await frameOf('cpu', true, billboards.map((b) => ({ ...b, travel: null })), size);
+  const gl = await frameOf('gpu', true, billboards, size);
+  assert.ok(shareOff(plain, cpu) > 0.02, `the art changed ${(shareOff(plain, cpu) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, cpuUnmasked) > 0.005, `the mask changed ${(shareOff(cpu, cpuUnmasked) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, cpuUnturned) > 0.002, `the lash's turn changed ${(shareOff(cpu, cpuUnturned) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the Druid's art: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  assert.deepEqual(harness.problems, []);
+});
+
+test('a druid wall in its own art: both renderers draw it with its holes within the tolerance; without the art, the palette art', async () => {
+  const { page } = harness;
+  const skin = { key: 'dr-wall-briar', part: 'flight' };
+  /** @param {'cpu' | 'gpu'} kind @param {boolean} colour @param {boolean} wall @param {boolean} palette */
+  const wallFrame = async (kind, colour, wall, palette) => {
+    await page.evaluate((k) => window.harness.make(k), kind);
+    await page.evaluate((on) => window.harness.colourArt(on), colour);
+    if (wall) await page.evaluate(([s, p]) => window.harness.spellWall(s, p), [skin, palette]);
+    return Uint32Array.from(await page.evaluate((camera) => window.harness.frame(camera, 1000, []), CAMERA));
+  };
+  const none = await wallFrame('cpu', true, false, false);
+  const cpu = await wallFrame('cpu', true, true, false);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'druid-wall-cpu.png') });
+  const gl = await wallFrame('gpu', true, true, false);
+  assert.ok(shareOff(none, cpu) > 0.05, `the wall changed ${(shareOff(none, cpu) * 100).toFixed(2)} % of the CPU frame`);
+  assert.ok(shareOff(cpu, gl) <= TOLERANCE, `the druid wall: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  const withPalette = await wallFrame('cpu', true, true, true);
+  assert.deepEqual(withPalette, cpu, 'the skin art stands in for the palette art');
+  const unloaded = await wallFrame('cpu', false, true, true);
+  const bare = await wallFrame('cpu', false, true, false);
+  const paletteOnly = await page.evaluate(async (camera) => {
+    window.harness.spellWall(null, true);
+    return window.harness.frame(camera, 1000, []);
+  }, CAMERA);
+  assert.deepEqual(unloaded, Uint32Array.from(paletteOnly), 'a skin the bank does not have leaves the palette art');
+  assert.ok(shareOff(bare, unloaded) > 0.05, 'and the palette art is drawn');
+  assert.deepEqual(harness.problems, []);
+});
+
+test('a Bard skin drawn from 8 directions: both renderers show the frame of the flight\'s direction to the viewer', async () => {
+  const { page } = harness;
+  /** @param {'cpu' | 'gpu'} kind @param {number} facing */
+  const flightFrame = async (kind, facing) => {
+    await page.evaluate((k) => window.harness.make(k), kind);
+    await page.evaluate(() => window.harness.directedSkin());
+    const flight = { x: 460, y: 390, z: 10, imagenum: 1, height: 40, facing, step: 1, skin: { key: 'bard-sharp-note', part: 'flight' } };
+    return Uint32Array.from(await page.evaluate(([camera, list]) => window.harness.frame(camera, 1000, list), [CAMERA, [flight]]));
+  };
+  const toward = await flightFrame('cpu', 2048);
+  const output = join(root, 'test-output', 'class-art');
+  mkdirSync(output, { recursive: true });
+  await page.locator('#view').screenshot({ path: join(output, 'bard-directions-cpu.png') });
+  const away = await flightFrame('cpu', 0);
+  assert.ok(shareOff(toward, away) > 0.01, `the direction changed ${(shareOff(toward, away) * 100).toFixed(2)} % of the CPU frame`);
+  for (const [facing, cpu] of [[2048, toward], [0, away]]) {
+    const gl = await flightFrame('gpu', facing);
+    assert.ok(shareOff(cpu, gl) <= TOLERANCE, `facing ${facing}: CPU and GL differ in ${(shareOff(cpu, gl) * 100).toFixed(2)} % of the pixels`);
+  }
   assert.deepEqual(harness.problems, []);
 });

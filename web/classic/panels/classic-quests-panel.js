@@ -11,7 +11,7 @@ import { foldingWith } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { keyOf, paintPanel } from './panel-frame.js';
 import { QuestsPad } from './quests-pad.js';
-import { RankRewards, rewardLookName, rewardSkinName } from './rank-rewards.js';
+import { RankRewards, lookName, skinName } from './rank-rewards.js';
 
 /**
  * The Classic quests panel: today's and this week's quests with rerolls and the reminder
@@ -466,7 +466,7 @@ export class ClassicQuestsPanel {
       stage.region({ id: `quest-title-${at}`, rect: { x: LIST.x, y: y - 2, w: 270, h: 16 }, onClick: () => { this.selected = at; this.#chooseTitle(at); stage.invalidate(); } });
     });
     kit.text(ctx, 'Ranks this season', FONT.title, INK.blue, 336, top);
-    const ladder = rankLadder(view, rewardLookName, rewardSkinName);
+    const ladder = rankLadder(view, lookName, skinName);
     let below = top + 20;
     ladder.forEach((rank, at) => {
       const y = top + 20 + at * 15;

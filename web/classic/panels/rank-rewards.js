@@ -1,5 +1,6 @@
 import { SkinSwatches, swatchWidth } from '../../art/skin-swatch.js';
 import { lookCatalogue } from '../../catalogue/look-catalogue.js';
+import { rewardLookName, rewardSkinName } from '../../catalogue/reward-names.js';
 import { skinCatalogue } from '../../catalogue/skin-catalogue.js';
 import { OneTimer, pageClock } from '../../hud/one-timer.js';
 import { rgbaCanvas } from '../kit/canvas-tools.js';
@@ -29,10 +30,10 @@ const looks = lookCatalogue();
 const skins = skinCatalogue();
 
 /** A look's name by its number on the wire. @param {number} wire */
-export const rewardLookName = (wire) => looks.byWire(wire)?.name ?? `look ${wire}`;
+export const lookName = (wire) => rewardLookName(wire) ?? `look ${wire}`;
 
 /** A spell skin's name by its number on the wire. @param {number} wire */
-export const rewardSkinName = (wire) => skins.byWire(wire)?.name ?? `skin ${wire}`;
+export const skinName = (wire) => rewardSkinName(wire) ?? `skin ${wire}`;
 
 /**
  * The rewards pictured: the first four looks and the first three skins of the ladder, in rank

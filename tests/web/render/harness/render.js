@@ -1,7 +1,7 @@
 // The renderers' harness: loads the generated arena from "/game" as the page does and builds
 // the CPU renderer, the CPU renderer with render workers, or the WebGL2 renderer on a canvas;
 // frames come back as column-major ABGR pixels so that they compare directly.
-import { encodeMood, loadArena, MOOD_NIGHT } from '../../../../web/arena/index.js';
+import { BillboardPool, DruidEffects, MarkMasks, encodeMood, loadArena, makeArena, MOOD_NIGHT } from '../../../../web/arena/index.js';
 import { cutFrame, frameLevels, TexturePack } from '../../../../web/art/index.js';
 import { crc32, GameFileStore } from '../../../../web/gamefiles/index.js';
 import { GlRenderer } from '../../../../web/render/gl-renderer.js';
@@ -143,6 +143,26 @@ window.harness = {
     // The same frame as every spell skin's.
     arena.sprites.skins = /** @type {any} */ ({ count: () => 1, want: () => {}, frame: () => frame });
   },
+  /**
+   * A Bard skin drawn from 8 directions: "bard-sharp-note" with a flight of 32 frames, each a
+   * colour of its own, beside the full-colour art of `colourArt`.
+   */
+  directedSkin() {
+    this.colourArt(true);
+    const frames = Array.from({ length: 32 }, (_, n) => {
+      const rgba = new Uint8Array(16 * 32 * 4);
+      for (let at = 0; at < rgba.length; at += 4) rgba.set([40 + (n % 8) * 28, 60 + Math.floor(n / 8) * 45, 200 - n * 5, 255], at);
+      const made = cutFrame({ width: 16, height: 32, rgba }, 0, 0, 16, 32, 16, 32, 0, 0, 1, 1);
+      made.levels = frameLevels(made, 4).slice(1);
+      return made;
+    });
+    const plain = arena.sprites.skins;
+    arena.sprites.skins = /** @type {any} */ ({
+      count: (/** @type {string} */ key, /** @type {string} */ part) => (key === 'bard-sharp-note' && part === 'flight' ? 32 : plain.count()),
+      want: () => {},
+      frame: (/** @type {string} */ key, /** @type {string} */ part, /** @type {number} */ n) => (key === 'bard-sharp-note' && part === 'flight' ? frames[n % 32] : plain.frame()),
+    });
+  },
   /** The world changing on the page: a door, a cell's height, a light square and the mood. */
   change() {
     arena.doors.doors.get(0).openness = 0.5;
@@ -180,10 +200,42 @@ window.harness = {
   viewTint(matrices) {
     renderer.viewTint = matrices;
   },
-  /** A spell wall of the door's texture across the room, drawn from now on. */
-  spellWall() {
-    const art = { frames: arena.textures.slots[3].frames, colorTable: 0, timer: 0, translucent: 0 };
-    renderer.spellWalls = [{ x1: 420, y1: 280, x2: 440, y2: 420, z: 0, top: 90, art, born: 0 }];
+  /**
+   * A spell wall of the door's texture across the room, drawn from now on; with `skin` in that
+   * skin's art while the bank has it, and without `palette` in nothing else.
+   * @param {{ key: string, part: string } | null} [skin] @param {boolean} [palette]
+   */
+  spellWall(skin = null, palette = true) {
+    const art = palette ? { frames: arena.textures.slots[3].frames, colorTable: 0, timer: 0, translucent: 0 } : undefined;
+    renderer.spellWalls = [{ x1: 420, y1: 280, x2: 440, y2: 420, z: 0, top: 90, art, born: 0, skin, step: 0 }];
+  },
+  /**
+   * The Druid's art as the arena screen builds it, its art all ready: Snaring Roots' floor mark
+   * by the door (on the floor mask the closed door cuts) and a Vine Lash yank on a target,
+   * turned along the lash; as plain records, or with `unmasked` without the masks.
+   * @param {boolean} [unmasked]
+   */
+  druidArt(unmasked = false) {
+    const art = { ready: () => true, request() {}, frames: () => 1, frameMs: () => 100 };
+    const bodies = [{ id: 5, x: 352, y: 352, z: 0, dead: false }, { id: 7, x: 460, y: 400, z: 0, dead: false }];
+    const world = {
+      placeOf: (id) => bodies.find((body) => body.id === id) ?? null, bodies: () => bodies, allies: () => false, self: () => 1,
+      signs: () => [], walls: () => [],
+    };
+    const druid = new DruidEffects(art, world, unmasked ? null : new MarkMasks({ arena: makeArena({ grid: arena.grid, doors: arena.doors }) }));
+    druid.impact({ casterId: 5, spellId: 401, x: 450, y: 352, z: 0, targetId: 0 }, 0);
+    druid.impact({ casterId: 5, spellId: 443, x: 460, y: 400, z: 0, targetId: 7 }, 0);
+    const pool = new BillboardPool();
+    let list = [];
+    for (const now of [10, 20]) {
+      list = [];
+      pool.reset();
+      druid.billboards(list, pool, now);
+    }
+    return list.map((b) => ({
+      ...b, skin: b.skin && { ...b.skin }, travel: b.travel && { ...b.travel },
+      decal: b.decal && { ...b.decal, mask: b.decal.mask && { n: b.decal.mask.n, cells: Array.from(b.decal.mask.cells) } },
+    }));
   },
   /** For the benchmark: what the harness holds. */
   parts() {
