@@ -1,4 +1,4 @@
-import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
 import { interfaceMode } from '../shell/settings.js';
 
@@ -42,6 +42,7 @@ import { interfaceMode } from '../shell/settings.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
+ * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
 
@@ -95,7 +96,7 @@ export class HudFeed {
   }
 
   /**
-   * The player's active effects, with their time left.
+   * The player's active effects, with their time left and their spell's picture.
    * @param {number} now
    */
   effectRows(now) {
@@ -105,7 +106,8 @@ export class HudFeed {
     for (const effect of session.effects ?? []) {
       const spell = spellBook?.get?.(effect.spellId);
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
+      const image = effectPicture(spell?.rec, this.facts.listedImage);
+      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
     }
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
