@@ -27,6 +27,7 @@ import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
+import { giveHudIcons } from './effect-icons.js';
 import { ResumeView } from './resume-view.js';
 import { pageRichArt } from '../art/rich-art.js';
 import { SceneBoards } from './scene-boards.js';
@@ -180,6 +181,7 @@ export class ArenaScreen {
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
+    giveHudIcons(this.hud, this.record, (spellId) => this.spellBook?.get?.(spellId));
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
     /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
     this.classicHud = null;

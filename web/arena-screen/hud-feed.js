@@ -1,6 +1,7 @@
-import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
 import { interfaceMode } from '../shell/settings.js';
+import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
 
 /**
@@ -102,14 +103,12 @@ export class HudFeed {
    */
   effectRows(now) {
     const { session, spellBook } = this.facts;
-    const rows = [];
     const clock = session.now?.() ?? now;
-    for (const effect of session.effects ?? []) {
-      const spell = spellBook?.get?.(effect.spellId);
+    const listed = (session.effects ?? []).map((/** @type {any} */ effect) => {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      const image = effectPicture(spell?.rec, this.facts.listedImage);
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
-    }
+      return { spellId: effect.spellId, remainingMs: Math.max(0, left) };
+    });
+    const rows = prepareEffectRows(listed, { spell: (id) => spellBook?.get?.(id), listedImage: this.facts.listedImage });
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
