@@ -46,6 +46,7 @@ import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
+import { RENDERER_ACTION, hintHardwareAcceleration } from './hardware-hint.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -182,6 +183,8 @@ export class ArenaScreen {
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
+      // After the entry lines of the screen being built.
+      decided: (decision) => queueMicrotask(() => hintHardwareAcceleration(decision, { lines: this.lines, classic: classicArena() })),
     }, canvas);
     this.mood = new ArenaMood({ session, record: this.record, apply: (code) => this.view.setMood(code) });
 
@@ -236,6 +239,7 @@ export class ArenaScreen {
     this.questToasts = new QuestToasts();
     this.sheet = new CharacterSheet(this);
     this.menu = new ArenaMenu(this);
+    this.chatBox.lineAction(RENDERER_ACTION, () => this.menu.showRendererRow());
     this.help = makeElement('div.key-help', this.helpText());
     root.classList.add('arena-screen');
     root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
