@@ -1,7 +1,8 @@
 import {
-  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
+  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellKind, spellPointsAt, spellScope, targetName, valhallaView,
 } from '../arena/index.js';
-import { hudSettings, wallCounterView } from '../hud/index.js';
+import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
+import { interfaceMode } from '../shell/settings.js';
 import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
 
@@ -19,6 +20,8 @@ import { monsterPlate } from './monster-roles.js';
  * @property {(rows: object[]) => void} effectList
  * @property {(text: string | null, teamClass: string) => void} targetName
  * @property {(ally: boolean) => void} crosshairAlly
+ * @property {(team: number) => void} crosshairTeam
+ * @property {(always: boolean) => void} expNumbers
  * @property {(text: string | null, soft: boolean) => void} castBlock
  * @property {(dead: boolean, text: string) => void} ghostView
  * @property {(text: string | null) => void} valhallaView
@@ -33,7 +36,7 @@ import { monsterPlate } from './monster-roles.js';
  *
  * @typedef {object} FeedFacts what the feed reads of the screen
  * @property {any} session
- * @property {any} spellBook
+ * @property {import('../spells/spell-lists.js').SpellLists | null} spellBook
  * @property {() => number[]} slots the usable slots' spell ids
  * @property {() => number} selected
  * @property {(index: number) => void} select
@@ -54,10 +57,6 @@ import { monsterPlate } from './monster-roles.js';
 
 const FEED_MS = 100;
 const WILD_FLASH_MS = 1600;
-const SPELL_KINDS = /** @type {Record<number, string>} */ ({
-  1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune',
-});
-
 
 export class HudFeed {
   lastAt = -Infinity;
@@ -82,7 +81,7 @@ export class HudFeed {
     const dead = Boolean(vitals?.dead);
     const level = session.progress?.spellLevel ?? session.progress?.level ?? 1;
     return this.facts.slots().map((id) => {
-      const spell = id > 0 ? spellBook?.get?.(id) : undefined;
+      const spell = id > 0 && spellBook ? spellBook.get(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
       const facts = { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 };
       const costs = castCosts(spell, facts);
@@ -95,7 +94,8 @@ export class HudFeed {
         ...(echo ? { tip: echo.tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
-        kind: SPELL_KINDS[spell.type] ?? 'effect',
+        kind: spellKind(spell.type),
+        scope: spellScope(spellBook, spell),
         usable: !dead && (Boolean(vitals?.god) || (enough && ready)),
       };
     });
@@ -143,6 +143,8 @@ export class HudFeed {
       sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, null, null);
     }
     sink.matchExp(session.arenaExp ?? null);
+    sink.expNumbers(expNumbersAlways(hudSettings, interfaceMode()));
+    sink.crosshairTeam(session.arenaTeam ?? 0);
     const slots = this.slotsView(now);
     if (this.facts.selected() >= slots.length) this.facts.select(0);
     const selected = this.facts.selected();

@@ -34,6 +34,7 @@ import { interfaceMode } from './settings.js';
  * @property {boolean} smoke
  * @property {typeof fetch} [request]
  * @property {(notice: { text: string, at: number }) => void} [announce] shows a server announcement
+ * @property {(line: { name: string, text: string }) => void} [directMessage] shows the banner of a private message
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
@@ -89,6 +90,7 @@ export class SignInFlow {
       client.onLost = null;
       client.onServerBuild = null;
       client.onAnnouncement = null;
+      client.onDirectMessage = null;
       client.close();
     }
     this.shown = null;
@@ -215,7 +217,7 @@ export class SignInFlow {
    * @param {TicketFunction} ticketFunction
    */
   bind(client, ticketFunction) {
-    const { reconnection, onServerBuild, closeText, announce, idleWatch, prefsSync } = this.options;
+    const { reconnection, onServerBuild, closeText, announce, directMessage, idleWatch, prefsSync } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
     prefsSync?.bind(client);
@@ -228,6 +230,7 @@ export class SignInFlow {
     client.onLost = (reason, code) => reconnection.lost(client, reason, code);
     client.onServerBuild = onServerBuild;
     if (announce) client.onAnnouncement = announce;
+    if (directMessage) client.onDirectMessage = directMessage;
     if (client.serverBuild) onServerBuild(client.serverBuild);
   }
 }
