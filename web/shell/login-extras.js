@@ -3,8 +3,8 @@
  * screen (or hidden, for the guide's "How to play") until the part that owns it registers.
  */
 export const loginExtras = {
-  /** @type {(() => void) | null} opens the "How to play" guide over the page */
-  openGuide: null,
+  /** @type {(() => Node) | null} the "How to play" button that opens the guide over the page */
+  guideButton: null,
   /** @type {(() => Node) | null} the "What's new" button with its mark, in place of the link to the page */
   whatsNewButton: null,
   /** @type {(() => void) | null} opens the Hall of Honours */

@@ -35,7 +35,7 @@ function opener(label, open) {
 
 function guideLinks() {
   return makeElement('nav.login-links', { 'aria-label': 'Guides' },
-    opener('How to play', loginExtras.openGuide),
+    loginExtras.guideButton?.() ?? opener('How to play', null),
     makeElement('a', { href: '/how-to-play' }, 'Read the guide as a page'),
     makeElement('a', { href: '/getting-started' }, 'Getting started'),
     makeElement('a', { href: '/classes' }, 'Class guide'));

@@ -16,7 +16,7 @@ import {
   pollDesktopUpdate,
   quitButton,
 } from './desktop/index.js';
-import { openGuide, registerGamepadRows, whatsNewButton } from '../pages/index.js';
+import { guideButton, registerGamepadRows, whatsNewButton } from '../pages/index.js';
 import { KeyboardLock, PadMemory, bindings, onBindingsChange, padBindings, padHelpRows, padKind, readPad } from '../input/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { enterArena, mapPrefetch, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
@@ -295,7 +295,7 @@ onInterfaceModeChange(() => {
 });
 
 // The guide, what's new and the quit button on the sign-in screen.
-loginExtras.openGuide = () => openGuide({ classic: document.body.classList.contains('classic-ui') });
+loginExtras.guideButton = () => guideButton();
 loginExtras.whatsNewButton = () => whatsNewButton();
 loginExtras.quitButton = () => quitButton();
 // The guide names the buttons of the connected controller's kind.

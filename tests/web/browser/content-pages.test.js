@@ -107,6 +107,8 @@ describe('the overlays over the sign-in screen', () => {
       navigator.getGamepads = () => [pad];
     });
     await page.goto(`${browserOrigin()}/`);
+    assert.equal(await page.locator('.login-links button.guide-btn', { hasText: 'How to play' }).getAttribute('title'),
+      'How to play: the goal, classes, spells, shrines, controls and tips');
     await page.locator('.login-links button', { hasText: 'How to play' }).click();
     const panel = page.locator('.whats-new-overlay .panel.guide');
     await panel.waitFor();

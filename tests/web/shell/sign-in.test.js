@@ -167,7 +167,7 @@ describe('sign-in screens', () => {
       ['panel login', 'login-notes muted small', 'login-credits', 'login-fan-notice']);
 
     const opened = [];
-    loginExtras.openGuide = () => opened.push('guide');
+    loginExtras.guideButton = () => makeElement('button.link.guide-btn', { type: 'button', onclick: () => opened.push('guide') }, 'How to play');
     loginExtras.openHallOfHonours = () => opened.push('honours');
     loginExtras.communityPill = () => makeElement('a.community-pill', 'Community');
     try {
@@ -180,7 +180,7 @@ describe('sign-in screens', () => {
       }
       assert.deepEqual(opened, ['guide', 'honours']);
     } finally {
-      Object.assign(loginExtras, { openGuide: null, openHallOfHonours: null, communityPill: null });
+      Object.assign(loginExtras, { guideButton: null, openHallOfHonours: null, communityPill: null });
     }
   });
 
