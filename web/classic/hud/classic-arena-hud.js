@@ -176,6 +176,8 @@ export class ClassicArenaHud {
   settingsOpen = false;
   magesPage = 0;
   openList = -1;
+  /** The page of an Arch Magus's list overview: 0 the class lists, 1 the GM lists. */
+  listsPage = 0;
   listPage = 0;
   readyScroll = 0;
   /** @type {import('./hud-map.js').ClassicMap | null} */
@@ -613,6 +615,8 @@ export class ClassicArenaHud {
         belowReal: this.facts.belowRealLevel(),
         openList: (index) => { this.openList = index; this.listPage = 0; },
         turn: (page) => { this.listPage = page; },
+        listsPage: this.listsPage,
+        turnLists: (page) => { this.listsPage = page; },
         ready: (spellId) => {
           this.actions.readySpell(spellId, this.selected);
           this.#selectTab('ready');

@@ -12,7 +12,7 @@ import { teamFill } from './hud-side.js';
  * @typedef {'map' | 'spells' | 'ready'} HudTab
  * @typedef {{ spellId: number, name: string, usable: boolean, tip?: string } | null} ReadySlot
  * @typedef {{ id: number, name: string, description?: string }} ListSpell
- * @typedef {{ name: string, level: number, spells: ListSpell[] }} SpellList
+ * @typedef {{ name: string, level: number, spells: ListSpell[], gm?: boolean }} SpellList a list of the spell book (`gm`: a GM list, an Arch Magus's)
  * @typedef {{ x: number, y: number, team: number, dead: boolean }} MapMate
  * @typedef {{ x: number, y: number, team: number }} MapPool
  */
@@ -150,31 +150,60 @@ export function drawReady(ctx, kit, stage, layout, ready) {
 }
 
 /**
+ * The overview of the spell lists. An Arch Magus's (it has GM lists) is two pages in two columns,
+ * the class lists and the GM lists, with a link to the other page.
+ * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {HudLayout} layout
+ * @param {Parameters<typeof drawSpells>[4]} spells
+ */
+function drawListOverview(ctx, kit, stage, layout, spells) {
+  const { top, marker, name, level } = layout.lists;
+  const right = layout.map.x + layout.map.w;
+  const step = Math.max(8, Math.min(10, Math.floor((466 - top) / 10)));
+  const indexed = spells.lists.map((entry, index) => ({ entry, index }));
+  const gm = indexed.filter(({ entry }) => entry.gm);
+  const paged = gm.length > 0;
+  const gmPage = paged && spells.listsPage === 1;
+  const shown = paged ? indexed.filter(({ entry }) => Boolean(entry.gm) === gmPage) : indexed;
+  const columns = paged ? 2 : 1;
+  const width = Math.floor((right - marker) / columns);
+  const rows = paged ? Math.max(1, Math.floor((466 - top) / step) - 1) : shown.length;
+  shown.slice(0, rows * columns).forEach(({ entry, index }, i) => {
+    const dx = Math.floor(i / rows) * width;
+    const y = top + (i % rows) * step;
+    const row = { x: marker + dx, y, w: width, h: step };
+    const ink = stage.over(row) ? INK.red : INK.normal;
+    const levelX = paged ? marker + dx + width - 14 : level;
+    kit.text(ctx, kit.fit(foldClassicText(entry.name), levelX - name - dx - 4, FONT.tiny), FONT.tiny, ink, name + dx, y);
+    kit.text(ctx, String(entry.level), FONT.tiny, ink, levelX, y);
+    stage.region({ id: `list-${index}`, rect: row, onClick: () => spells.openList(index) });
+  });
+  const y = top + Math.min(shown.length, rows) * step;
+  if (spells.loadouts) {
+    const row = { x: name, y, w: 80, h: step };
+    kit.text(ctx, 'Loadouts >', FONT.tiny, stage.over(row) ? INK.red : INK.blue, name, y);
+    stage.region({ id: 'loadouts', rect: row, onClick: spells.loadouts });
+  }
+  if (paged) {
+    const word = gmPage ? '< Class lists' : `GM lists (${gm.length}) >`;
+    const w = kit.measure(word, FONT.tiny);
+    const box = { x: right - w, y, w, h: step };
+    kit.text(ctx, word, FONT.tiny, stage.over(box) ? INK.red : INK.blue, box.x, y);
+    stage.region({ id: 'lists-page', rect: box, onClick: () => spells.turnLists?.(gmPage ? 0 : 1) });
+  }
+}
+
+/**
  * The spell lists, or the spells of one list (paged by 11).
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {HudLayout} layout
  * @param {{ lists: SpellList[], open: number, page: number, readied: Set<number>, belowReal: boolean,
- *   openList: (index: number) => void, turn: (page: number) => void, ready: (spellId: number) => void, loadouts: (() => void) | null }} spells
+ *   openList: (index: number) => void, turn: (page: number) => void, ready: (spellId: number) => void, loadouts: (() => void) | null,
+ *   listsPage?: number, turnLists?: (page: number) => void }} spells `listsPage`: with GM lists, 1 shows them, 0 the class lists
  */
 export function drawSpells(ctx, kit, stage, layout, spells) {
   const list = spells.lists[spells.open];
   const right = layout.map.x + layout.map.w;
   if (!list) {
-    const { top, marker, name, level } = layout.lists;
-    const step = Math.max(8, Math.min(10, Math.floor((466 - top) / 10)));
-    spells.lists.forEach((entry, i) => {
-      const y = top + i * step;
-      const row = { x: marker, y, w: right - marker, h: step };
-      const ink = stage.over(row) ? INK.red : INK.normal;
-      kit.text(ctx, kit.fit(foldClassicText(entry.name), level - name - 4, FONT.tiny), FONT.tiny, ink, name, y);
-      kit.text(ctx, String(entry.level), FONT.tiny, ink, level, y);
-      stage.region({ id: `list-${i}`, rect: row, onClick: () => spells.openList(i) });
-    });
-    if (spells.loadouts) {
-      const y = top + spells.lists.length * step;
-      const row = { x: name, y, w: 80, h: step };
-      kit.text(ctx, 'Loadouts >', FONT.tiny, stage.over(row) ? INK.red : INK.blue, name, y);
-      stage.region({ id: 'loadouts', rect: row, onClick: spells.loadouts });
-    }
+    drawListOverview(ctx, kit, stage, layout, spells);
     return;
   }
   const { title, top, step, text } = layout.spells;
