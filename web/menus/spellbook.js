@@ -1,3 +1,4 @@
+import { spellScope } from '../arena/spell-scope.js';
 import { SlotKeys } from '../hud/index.js';
 import { readStoredBindings } from '../input/index.js';
 import { SLOT_REQUEST } from '../session/index.js';
@@ -203,7 +204,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
           class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
           ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
           onclick: () => ready(state.selectedSlot, entry.spell.id),
-        }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))))));
+        }, entry.spell.name, scopeMark(book, entry.spell), ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))))));
     parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
     if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
@@ -353,6 +354,16 @@ const DESCRIPTIONS = new Map([...DRUID_SPELLS, ...BARD_SPELLS].map((spell) => [s
 const spellDetails = (spell) => DESCRIPTIONS.get(spell?.id) ?? '';
 
 /** A spell's cost in spell points: its level, times the server's factor. @param {number} level @param {number} [factor] */
+/**
+ * The mark of a spell that heals or raises whom it reaches, titled with its scope; nothing for
+ * other spells.
+ * @param {import('../spells/spell-lists.js').SpellLists} book @param {any} spell
+ */
+export function scopeMark(book, spell) {
+  const scope = spellScope(book, spell);
+  return scope ? makeElement('span.scope-mark', { title: scope, 'aria-label': scope }, ' ✚') : null;
+}
+
 export function costText(level, factor = 1) {
   return String(Math.max(0, Math.round(level * 100 * factor)) / 100);
 }
