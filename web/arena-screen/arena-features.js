@@ -6,6 +6,7 @@ import {
   Rumble, controllerMode, controllerModeOn, lowHealth, onControllerModeChange, padMenuChoice, vibrationSettings,
 } from '../input/index.js';
 import { bardSpell } from '../spells/index.js';
+import { isControlsPanelOpen } from '../shell/controls-panel.js';
 import { makeElement } from '../shell/dom.js';
 import { padNavigation } from '../shell/controller-mode-watch.js';
 import { prefStore } from '../shell/pref-store.js';
@@ -106,7 +107,7 @@ export class ArenaFeatures {
     screen.lines.extras.rumble = (kind) => this.rumble(kind);
     this.pad = new PadPolling({
       input,
-      gated: (padMode) => this.admin.isOpen() || this.padPanel.isOpen() || (padMode && padNavigation.owns()),
+      gated: (padMode) => this.admin.isOpen() || this.padPanel.isOpen() || isControlsPanelOpen() || (padMode && padNavigation.owns()),
       controllerMode: () => controllerModeOn(controllerMode()),
       resultsShown: () => !screen.classicHud && !screen.panels.results.hidden,
       scrollBoard: (pixels) => screen.panels.scroll(pixels),

@@ -1,6 +1,7 @@
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../render/index.js';
 import { OneTimer, pageClock } from '../hud/one-timer.js';
 import { gpuOffer } from '../shell/client-config.js';
+import { openControlsPanel } from '../shell/controls-panel.js';
 import { makeElement } from '../shell/dom.js';
 import { lookFor } from '../shell/interface-modes.js';
 import { RENDERER_CHOICES, rendererSetting, setRendererSetting } from '../shell/renderer-setting.js';
@@ -11,7 +12,7 @@ import { soundRows } from './sound-rows.js';
 
 /**
  * The arena menu behind the ⚙ button: the settings entry with its panel (the arena's view
- * rows, and the sound rows when the page has its sound engine), fullscreen where the page can go fullscreen, and leaving the arena.
+ * rows, the controls, and the sound rows when the page has its sound engine), fullscreen where the page can go fullscreen, and leaving the arena.
  * The renderer and graphics rows show only while the server offers the GPU renderer to the player.
  *
  * @typedef {object} MenuScreen what the menu asks of the arena screen
@@ -78,7 +79,14 @@ export class ArenaMenu {
       (this.rendererRow = selectRow('Renderer', 'Which renderer draws the arena', RENDERER_CHOICES, rendererSetting(),
         (value) => setRendererSetting(/** @type {any} */ (value)))),
       (this.graphicsRow = selectRow('Graphics', GRAPHICS_TITLE, GRAPHICS_CHOICES, graphicsSetting(lookFor(interfaceMode(), 'arena')),
-        (value) => setGraphicsSetting(/** @type {any} */ (value)))));
+        (value) => setGraphicsSetting(/** @type {any} */ (value)))),
+      makeElement('button.menu-controls', {
+        type: 'button', title: 'Keys, look keys and the mouse',
+        onclick: () => {
+          this.close();
+          openControlsPanel();
+        },
+      }, 'Controls'));
     this.offerRows();
     if (screen.audio) {
       const sound = soundRows(screen.audio);

@@ -7,6 +7,7 @@ import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
+import { isControlsPanelOpen } from '../shell/controls-panel.js';
 import { byId, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
 import { fetchClientConfig, gpuOffer, remoteSmoothing } from '../shell/client-config.js';
@@ -289,7 +290,7 @@ export class ArenaScreen {
         this.menu.close();
         this.sheet.hide();
       },
-      menuOpen: () => this.menu.isOpen() || this.sheet.shown(),
+      menuOpen: () => this.menuOpen(),
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
@@ -299,7 +300,7 @@ export class ArenaScreen {
       muted: () => (this.audio ? Boolean(this.audio.settings.muted) : null),
     });
     this.resume = new ResumeView({
-      input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => this.audio?.unlock(),
+      input: this.input, root, view: canvas, menuOpen: () => this.menuOpen(), unlockSounds: () => this.audio?.unlock(),
     });
     root.append(this.resume.element);
     this.routing = new SessionRouting(session);
@@ -399,6 +400,11 @@ export class ArenaScreen {
   }
 
   /** The match is frozen at its start. */
+  /** The options menu, the character sheet or the controls panel is open. */
+  menuOpen() {
+    return this.menu.isOpen() || this.sheet.shown() || isControlsPanelOpen();
+  }
+
   frozen() {
     return this.session.match?.frozen === true;
   }
@@ -548,7 +554,7 @@ export class ArenaScreen {
       pointerLocked: this.input.locked(),
       held: this.input.held('cast'),
       chatOpen: this.chatLine.typing(),
-      menuOpen: this.menu.isOpen() || this.sheet.shown(),
+      menuOpen: this.menuOpen(),
     };
   }
 

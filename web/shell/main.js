@@ -16,7 +16,7 @@ import {
   pollDesktopUpdate,
   quitButton,
 } from './desktop/index.js';
-import { guideButton, registerGamepadRows, whatsNewButton } from '../pages/index.js';
+import { guideButton, registerControlsSettings, registerGamepadRows, whatsNewButton } from '../pages/index.js';
 import { KeyboardLock, PadMemory, bindings, onBindingsChange, padBindings, padHelpRows, padKind, readPad } from '../input/index.js';
 import { setMenuContext, showStudy, showTavern } from '../menus/index.js';
 import { enterArena, mapPrefetch, provideArenaScreen, setEntryPlaces } from '../menus/entry/index.js';
@@ -45,6 +45,7 @@ import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
 import { resumeArena } from './held-place.js';
 import { installLeaveGuard } from './leave-guard.js';
+import { openControlsPanel } from './controls-panel.js';
 import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
@@ -298,6 +299,8 @@ onInterfaceModeChange(() => {
 loginExtras.guideButton = () => guideButton();
 loginExtras.whatsNewButton = () => whatsNewButton();
 loginExtras.quitButton = () => quitButton();
+// The guide's "Change keys, gamepad and touch..." opens the controls.
+registerControlsSettings((options) => openControlsPanel(options));
 // The guide names the buttons of the connected controller's kind.
 registerGamepadRows(() => {
   const reading = readPad(() => navigator.getGamepads?.() ?? null, new PadMemory());

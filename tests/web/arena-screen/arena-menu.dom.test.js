@@ -54,3 +54,17 @@ test('the renderer and graphics rows show as the page\'s offer allows (everyone 
   assert.deepEqual([rows.Renderer.hidden, rows.Graphics.hidden], [false, false]);
   menu.dispose();
 });
+
+test('Controls in the Config panel closes the menu and opens the controls panel', async () => {
+  const { isControlsPanelOpen } = await import('../../../web/shell/controls-panel.js');
+  const menu = new ArenaMenu(screen());
+  menu.toggleOptions();
+  assert.equal(menu.isOpen(), true);
+  menu.panel.querySelector('button.menu-controls').click();
+  assert.equal(menu.isOpen(), false);
+  assert.equal(isControlsPanelOpen(), true);
+  assert.ok(document.querySelector('.controls-panel .controls-key[data-action="cast"]'));
+  document.querySelector('.controls-close').click();
+  assert.equal(isControlsPanelOpen(), false);
+  menu.dispose();
+});

@@ -100,7 +100,7 @@ describe('the overlays over the sign-in screen', () => {
     await context.close();
   });
 
-  test('the guide opens from "How to play", its chips scroll to a section, Close closes it', async () => {
+  test('the guide opens from "How to play", its chips scroll to a section, Close closes it, "Change keys" opens the controls', async () => {
     const { context, page, problems } = await freshPage();
     await page.addInitScript(() => {
       const pad = { id: 'Wireless Controller (DualSense)', mapping: 'standard', connected: true, axes: [0, 0, 0, 0], buttons: [] };
@@ -126,6 +126,16 @@ describe('the overlays over the sign-in screen', () => {
     await page.screenshot({ path: join(output, 'guide-overlay-controls-1280x800.png') });
     await panel.locator('.g-close').click();
     await panel.waitFor({ state: 'detached' });
+
+    // Its last button leaves the guide for the controls panel.
+    await page.locator('.login-links button', { hasText: 'How to play' }).click();
+    await panel.locator('.g-change-keys').click();
+    await panel.waitFor({ state: 'detached' });
+    const keys = page.locator('.whats-new-overlay .panel.controls-panel');
+    assert.equal(await keys.locator('.controls-key[data-action="forward"][data-position="0"]').textContent(), 'W');
+    await page.screenshot({ path: join(output, 'controls-panel-1280x800.png') });
+    await keys.locator('.controls-close').click();
+    await keys.waitFor({ state: 'detached' });
     assert.deepEqual(problems, []);
     await context.close();
   });
