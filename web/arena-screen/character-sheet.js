@@ -1,9 +1,11 @@
-import { ascensionMark, ascensionOf, className, clearSlot, grouped } from '../menus/rules/index.js';
+import { ascensionMark, ascensionOf, className, clearSlot } from '../menus/rules/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
+import { WILD_WARNING, arenaExpText, experienceText, listRows, picksText } from './sheet-lines.js';
 
 /**
- * The character sheet (key K): the character, its vitals and the readied spells, whose slots
- * can be readied or cleared without leaving the arena. `assign` shows a new bar at once and
+ * The character sheet (key K): the character, its experience and this arena's, its vitals,
+ * spell-list picks and lists, and the readied spells, whose slots can be readied or cleared
+ * without leaving the arena. `assign` shows a new bar at once and
  * saves it; a failed save puts the old bar back only while the bar still holds that assign's
  * keys, so a later assign is never undone.
  *
@@ -51,7 +53,12 @@ export class CharacterSheet {
     const { session, character, spellBook } = this.screen;
     const progress = session.progress;
     const level = progress?.level ?? character?.level ?? 1;
-    const ascension = ascensionOf({ ...character, level, experience: progress?.experience ?? character?.experience ?? 0 }, session.maxLevel || 30);
+    const cap = session.maxLevel || 30;
+    const ascension = ascensionOf({ ...character, level, experience: progress?.experience ?? character?.experience ?? 0 }, cap);
+    const facts = {
+      character: character ?? {}, progress: progress ?? null, cap, arenaExp: session.arenaExp ?? null, wild: Boolean(session.wildHotbar),
+      listName: spellBook?.listName ? (/** @type {number} */ list) => spellBook.listName(list) : null,
+    };
     const vitals = session.vitals;
     const close = makeElement('button.sheet-close', { type: 'button', onclick: () => this.hide() }, 'Close');
     const slots = this.screen.usableSlots().map((id, slot) => {
@@ -71,12 +78,17 @@ export class CharacterSheet {
     this.element.append(
       makeElement('div.sheet-head', makeElement('h2', String(character?.name ?? '')),
         makeElement('span', `Level ${level}${ascensionMark(ascension)} ${className(character?.class ?? 0)}`), close),
-      makeElement('p', `${grouped(progress?.experience ?? character?.experience ?? 0)} experience`),
+      makeElement('p', experienceText(facts)),
+      makeElement('p', arenaExpText(facts.arenaExp)),
       makeElement('h3', 'Vitals'),
       makeElement('p', vitals ? `Health ${vitals.hp} / ${vitals.maxHp}` : 'Health -'),
       makeElement('p', vitals ? `Spell points ${(vitals.mana / 100).toFixed(1)} / ${Math.round(vitals.maxMana / 100)}` : 'Spell points -'),
       makeElement('p', vitals ? `Fatigue ${Math.floor(vitals.fatigue / 100)}%` : 'Fatigue -'),
+      makeElement('p', picksText(facts.character)),
+      makeElement('h3', 'Spell lists'),
+      ...listRows(facts).map((row) => makeElement('p.sheet-list', row)),
       makeElement('h3', 'Readied spells'),
+      ...(facts.wild ? [makeElement('p.sheet-wild', WILD_WARNING)] : []),
       ...slots);
   }
 

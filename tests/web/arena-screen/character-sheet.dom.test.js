@@ -77,3 +77,21 @@ test('a save that fails after a later assign does not undo the later bar', async
   assert.deepEqual(screen.spellKeys, [3, 4, 0, 0]);
   assert.deepEqual(toasts, [['Save failed.', 'bad']]);
 });
+
+test('the sheet tells the experience, this arena\'s share, the picks and lists, and warns of a wild hotbar', () => {
+  const { screen } = fakeScreen([1, 2, 0, 0]);
+  screen.session.progress = { level: 3, experience: 1500, nextLevel: 4000 };
+  screen.session.arenaExp = { combat: 40, objective: 10, bonus: 0 };
+  screen.session.wildHotbar = { keys: [5, 6] };
+  Object.assign(screen.character, { lists: [1, 0], listLevels: [2, 0], spellPicks: 2 });
+  screen.spellBook.listName = (list) => (list === 1 ? 'Fire Law' : '');
+  const sheet = new CharacterSheet(screen);
+  sheet.toggle();
+  const texts = [...sheet.element.querySelectorAll('p, h3')].map((node) => node.textContent);
+  for (const text of ['1,500 experience - 2,500 to level 4', 'This arena: 40 combat, 10 objective, 0 bonus experience',
+    '2 spell list picks to spend - research lists in the study.', 'Spell lists', 'Fire Law: level 2']) assert.ok(texts.includes(text), `${text} in ${texts}`);
+  assert.ok(texts.some((text) => text.startsWith('Wild Hotbar is on: your spell bar holds a random hand')));
+  screen.session.wildHotbar = null;
+  sheet.render();
+  assert.equal(sheet.element.querySelector('.sheet-wild'), null, 'no warning without a wild hotbar');
+});
