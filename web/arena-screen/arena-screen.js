@@ -203,6 +203,7 @@ export class ArenaScreen {
       target: () => this.aimTarget(),
       allyAimed: (target) => crosshairAlly({ teamMarks: teamColourSettings().teamMarks, freeForAll: this.freeForAll(), selfTeam: this.team }, target),
       inValhalla: () => Boolean(this.casting?.inValhalla()),
+      companion: () => ({ byte: Number(this.character?.companion) || 0, classic: Boolean(this.classicHud) }),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),

@@ -1,4 +1,6 @@
-import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView } from '../arena/index.js';
+import {
+  CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
+} from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -41,6 +43,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
+ * @property {() => { byte: number, classic: boolean }} [companion] the character's Spirit Companion byte, and whether the Classic interface runs
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
 
@@ -81,10 +84,13 @@ export class HudFeed {
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
       const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(facts) / 100) : null;
+      const companion = id === SPIRIT_COMPANION && this.facts.companion ? this.facts.companion() : null;
+      const summon = companion ? companionSlot(spell.name, companion.byte, companion.classic) : null;
+      const tip = echo?.tip ?? summon?.tip ?? null;
       return {
         spellId: id,
-        name: echo?.name ?? spell.name,
-        ...(echo ? { tip: echo.tip } : {}),
+        name: echo?.name ?? summon?.name ?? spell.name,
+        ...(tip ? { tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
         kind: SPELL_KINDS[spell.type] ?? 'effect',

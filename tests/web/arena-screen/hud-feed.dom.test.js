@@ -65,3 +65,27 @@ test('the Valhalla view shows while the player lives there, and goes when he die
   feed.refresh(1, true);
   assert.deepEqual(sink.valhallaView, [null]);
 });
+
+test('the Spirit Companion\'s slot shows the chosen form in its name and tip', () => {
+  const sink = {};
+  const feed = new HudFeed(new Proxy({}, { get: (_target, name) => (...args) => { sink[name] = args; } }), {
+    session: { vitals: { dead: false, hp: 10, maxHp: 10, mana: 100000, maxMana: 100000, fatigue: 10000, maxFatigue: 10000 }, shrines: [], castDelayMs: 500 },
+    spellBook: { get: (id) => (id === 406 ? { id, name: 'Spirit Companion', type: 4, rec: {} } : { id, name: 'Spark', type: 1, rec: {} }) },
+    slots: () => [1, 406],
+    selected: () => 0,
+    select() {},
+    lastCastAt: () => -Infinity,
+    target: () => null,
+    companion: () => ({ byte: 0x21, classic: false }),
+    castBlock: () => null,
+    quickness: () => 80,
+    siteMeter: () => null,
+    siteSummary: () => [[], [], null],
+  });
+  feed.refresh(0, true);
+  const [slots] = sink.spellBar;
+  assert.equal(slots[0].name, 'Spark');
+  assert.equal(slots[0].tip, undefined);
+  assert.equal(slots[1].name, 'Spirit Companion: Spirit Wolf');
+  assert.equal(slots[1].tip, 'Form: Spirit Wolf (your choice). Right-click (or long-press) to change it, or /companion.');
+});
