@@ -204,6 +204,7 @@ export class ArenaScreen {
       allyAimed: (target) => crosshairAlly({ teamMarks: teamColourSettings().teamMarks, freeForAll: this.freeForAll(), selfTeam: this.team }, target),
       inValhalla: () => Boolean(this.casting?.inValhalla()),
       companion: () => ({ byte: Number(this.character?.companion) || 0, classic: Boolean(this.classicHud) }),
+      own: () => (this.character ? { class: this.character.class ?? 0, level: this.character.level ?? 1 } : null),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),

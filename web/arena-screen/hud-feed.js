@@ -2,6 +2,7 @@ import {
   CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
 } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
+import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -43,6 +44,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
+ * @property {() => { class: number, level: number } | null} [own] the character's class and its own level
  * @property {() => { byte: number, classic: boolean }} [companion] the character's Spirit Companion byte, and whether the Classic interface runs
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
@@ -138,7 +140,11 @@ export class HudFeed {
     const progress = session.progress;
     if (progress) {
       const cap = session.maxLevel > 0 && progress.level >= session.maxLevel;
-      sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, null, null);
+      const own = this.facts.own?.() ?? null;
+      // A level sync plays below the character's own level; at the cap the ascension counts.
+      const real = own && own.level > progress.level ? own.level : null;
+      const ascension = cap && own && !isArchMagus(own.class) ? ascensionOf({ class: own.class, level: progress.level, experience: progress.experience }, session.maxLevel) : null;
+      sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, real, ascension);
     }
     sink.matchExp(session.arenaExp ?? null);
     const slots = this.slotsView(now);
