@@ -3,8 +3,9 @@ import { prefStore } from '../shell/pref-store.js';
 
 /**
  * The Modern arena feed on the arena screen: every chat-log line is offered to it (a line it
- * shows leaves the chat box when "Also keep these in chat" is off), and every half second it
- * takes its settings again and finds its place on the right, clear of the other panels.
+ * shows leaves the chat box when "Also keep these in chat" is off), and with the first line and
+ * then every half second it takes its settings again and finds its place on the right, clear
+ * of the other panels.
  *
  * @typedef {object} FeedScreen what the feed reads of the arena screen
  * @property {HTMLElement} root
@@ -24,6 +25,7 @@ function visibleRect(element) {
 
 export class ModernFeed {
   #settingsText = '';
+  #placedOnce = false;
 
   /** @param {FeedScreen} screen */
   constructor(screen) {
@@ -42,6 +44,8 @@ export class ModernFeed {
    */
   offer(category, line) {
     if (this.screen.classic()) return true;
+    // The first line (the entry line) comes before the first half-second placing.
+    if (!this.#placedOnce) this.place();
     const node = typeof line === 'string' ? document.createTextNode(line) : line.cloneNode(true);
     const feedback = { hitText: hudSettings.on('hud.hitText'), killBanners: hudSettings.on('hud.killBanners') };
     const shown = this.feed.offer(category, node.textContent ?? '', node, null, feedback);
@@ -50,6 +54,7 @@ export class ModernFeed {
 
   /** Takes the settings again and lays the feed out on the right, or hides it where there is no room. */
   place() {
+    this.#placedOnce = true;
     const settings = readFeedSettings(prefStore, this.screen.beta());
     const text = JSON.stringify(settings);
     if (text !== this.#settingsText) {

@@ -3,7 +3,8 @@
 // Ember and enters Fort Caldera as Chaos.
 import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
-import { carryGameSocket, watchedPage } from '../browser/serve.js';
+import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { carryGameSocket, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
 /**
  * The spell file the live server derives (lists without their raw names), and Ayla with Ember,
@@ -17,6 +18,24 @@ export function serveEmber(server, file, { flags = 0 } = {}) {
   const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
   ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
   server.addUser('Ayla', { characters: [ember], flags });
+}
+
+/**
+ * The browser harness with Ember knowing Spark and Flame Dart, and the fake's Fort Caldera.
+ * @param {string} name the harness's name (its data folder)
+ */
+export async function emberInFortCaldera(name) {
+  const harness = await startBrowserHarness(name);
+  const { server } = harness;
+  server.signInRequired = false;
+  const spells = new SpellFileBuilder(2, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 })
+    .classTable('magician', [1])
+    .build();
+  serveEmber(server, spells);
+  server.serveArena(1);
+  return harness;
 }
 
 /**

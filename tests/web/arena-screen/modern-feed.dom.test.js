@@ -78,3 +78,12 @@ test('the Classic display keeps its own feed: nothing is offered here', (t) => {
   assert.equal(feed.offer('kills', line('Rex killed Ann.')), false);
   feed.dispose();
 });
+
+test('the first line offered places the feed, before the half-second placing runs', (t) => {
+  localStorage.setItem('cv.hud.arenaFeed', 'kills');
+  const { feed } = screenWith();
+  t.after(() => feed.dispose());
+  assert.equal(feed.offer('kills', line('Rex killed Ann.')), true);
+  assert.equal(feed.feed.element.hidden, false);
+  assert.deepEqual([...feed.feed.element.querySelectorAll('.af-line')].map((row) => row.textContent), ['Rex killed Ann.']);
+});
