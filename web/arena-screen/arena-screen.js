@@ -213,6 +213,7 @@ export class ArenaScreen {
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
+      listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
       crescendoUntil: () => this.features?.crescendoUntil ?? 0,
     });
     this.sites = new SiteWatch({

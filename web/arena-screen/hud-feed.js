@@ -1,5 +1,6 @@
 import {
-  CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
+  CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, effectPicture, ghostView, spellPointsAt, targetName,
+  valhallaView,
 } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
@@ -46,6 +47,7 @@ import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
  * @property {() => { class: number, level: number } | null} [own] the character's class and its own level
  * @property {() => { byte: number, classic: boolean }} [companion] the character's Spirit Companion byte, and whether the Classic interface runs
+ * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
 
@@ -102,7 +104,7 @@ export class HudFeed {
   }
 
   /**
-   * The player's active effects, with their time left.
+   * The player's active effects, with their time left and their spell's picture.
    * @param {number} now
    */
   effectRows(now) {
@@ -112,7 +114,8 @@ export class HudFeed {
     for (const effect of session.effects ?? []) {
       const spell = spellBook?.get?.(effect.spellId);
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
+      const image = effectPicture(spell?.rec, this.facts.listedImage);
+      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
     }
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });

@@ -1,6 +1,6 @@
 import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
-  poolSites, spellField, viewColours,
+  emptyList, poolSites, spellField, viewColours,
 } from '../arena/index.js';
 
 /**
@@ -70,7 +70,7 @@ export class SceneBoards {
    */
   bodies(self, crouching) {
     const list = this.#bodies;
-    list.length = 0;
+    emptyList(list);
     this.#body(this.parts.session.arenaPlayerId, self, crouching, Boolean(this.parts.session.vitals?.dead));
     for (const shown of this.shown.values()) this.#body(shown.id, shown, (shown.status & CROUCH_STATUS) !== 0 && !shown.dead, Boolean(shown.dead));
     return list;
@@ -157,7 +157,7 @@ export class SceneBoards {
   build(frameTime, now, dt) {
     const { session, record } = this.parts;
     const list = this.list;
-    list.length = 0;
+    emptyList(list);
     this.pool.reset();
     if (now - this.coloursAt >= COLOUR_READ_MS || now < this.coloursAt) {
       this.coloursAt = now;

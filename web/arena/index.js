@@ -72,7 +72,7 @@ export {
 } from './player-looks.js';
 export { VIEW_COLOUR_PROPERTIES, DEFAULT_VIEW_COLOURS, COLOUR_READ_MS, viewColours, teamColour } from './view-colours.js';
 export { nameplateOf, guildPlate, markOf, titleLine, teamMarks } from './nameplates.js';
-export { BillboardPool } from './billboard-pool.js';
+export { BillboardPool, emptyList } from './billboard-pool.js';
 export { PlayerBoards } from './player-boards.js';
 export {
   MarkMasks, buildMask, maskedAt, markRadius, maskHeight, MASK_SIZE, MOST_MARK_RADIUS, MOST_MARKS, MARK_PAST_MS,
@@ -83,6 +83,7 @@ export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carry
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
 export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';
+export { effectPicture } from './effect-picture.js';
 export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
 export { CarriedLight, easeToward } from './carried-light.js';
 export { TOUCH_CODES, edgePan, freshAim, touchAim, touchHeldCodes, touchStick } from './touch-stick.js';

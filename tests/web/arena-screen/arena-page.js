@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
+import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
 import { carryGameSocket, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
 /**
@@ -82,5 +83,42 @@ export async function enterFortCaldera(harness, { viewport = { width: 1024, heig
   await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
   await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await untilState(page, (state) => state.frames > 2, 'frames are drawn');
+  return watched;
+}
+
+/**
+ * A fresh page in a Classic interface mode that signs in, plays Ember and enters Fort Caldera
+ * through the Classic study and tavern, once the Classic HUD has its map and textures.
+ * @param {{ server: any, browser: any, browserOrigin: string }} harness
+ * @param {string} mode the interface mode ("classic" or "classic-wide")
+ * @param {{ width: number, height: number }} viewport
+ */
+export async function enterClassicArena(harness, mode, viewport) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, { viewport });
+  const { page } = watched;
+  await page.addInitScript((ui) => {
+    localStorage.setItem('cv.view.threads', '1');
+    localStorage.setItem('cv.ui', ui);
+  }, mode);
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/?diag=1`);
+  // The Classic screens: the sign-in dialog, the study (Ember selected), the tavern.
+  await page.locator('.classic-layer input[name="username"]').fill('Ayla');
+  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
+  await page.locator('.classic-layer input[name="password"]').press('Enter');
+  await pressRegion(page, 'study-tavern');
+  // A click selects an arena; a click on the selected one shows it.
+  await pressRegion(page, 'match-1');
+  if (!(await hasStageRegion(page, 'team-1'))) await pressRegion(page, 'match-1');
+  await pressRegion(page, 'team-1');
+  await pressRegion(page, 'tavern-enter');
+  await page.locator('.arena-loading').waitFor({ state: 'detached', timeout: 20000 });
+  await page.waitForFunction(() => globalThis.cvClassicArena?.map() && globalThis.cvClassicArena.map() !== 'loading', null, { timeout: 20000 });
+  await page.waitForFunction(() => globalThis.cvArena?.state().frames > 2, null, { timeout: 20000 });
+  await page.evaluate(async () => {
+    await Promise.all([...globalThis.cvClassicArena.hud.kit.loads.values()]);
+    globalThis.cvClassicStage.repaint();
+  });
   return watched;
 }
