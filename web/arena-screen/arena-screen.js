@@ -307,6 +307,7 @@ export class ArenaScreen {
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
       objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
       looks: this.richArt.looksCatalogue,
+      lookArt: this.richArt.looks,
       classFx: (list, pool) => this.spellVisuals.billboards(list, pool, this.frameTime),
     });
     this.spellVisuals = new SpellVisuals({

@@ -4,6 +4,7 @@ import {
 } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
+import { monsterPlate } from './monster-roles.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -162,7 +163,8 @@ export class HudFeed {
     const clock = session.now?.() ?? Date.now();
     sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
-    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
+    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead,
+      plateText: monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
     sink.crosshairAlly(Boolean(this.facts.allyAimed?.(target)));
     const dead = Boolean(vitals?.dead);

@@ -79,7 +79,10 @@ export {
 } from './event-marks.js';
 export { MarkBoards, WARNING_ART, PULSE_ART, RING_FX } from './mark-billboards.js';
 export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
-export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
+export { orbBoards, orbHome, shrineMiddles, ORB_IMAGE, ORB_GROUND_LIFT, ORB_CARRIED_LIFT, ORB_TABLES } from './orb-boards.js';
+export {
+  ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts, ORB_STATES,
+} from './objective-lines.js';
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
 export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';

@@ -174,3 +174,11 @@ test('a translocation and a ghost called to its caster start that player\'s smoo
   events.combat({ type: 'called', playerId: 1, targetId: 7, kind: 1 });
   assert.deepEqual(removed, [7, 8]);
 });
+
+test('an orb captured from a fallen shrine brings the shrine sound with its news, from the session\'s shrines', () => {
+  const { events, session, sounds } = fakeScreen();
+  session.shrines = [{ id: 0, team: 1, bias: 0 }, { id: 1, team: 2, bias: 50 }];
+  events.combat({ type: 'orb', event: 5, team: 1, playerId: 7 });
+  events.combat({ type: 'orb', event: 5, team: 2, playerId: 1 });
+  assert.deepEqual(sounds.calls.filter(([name]) => name === 'objective'), [['objective', ['shrine', 'orb']], ['objective', ['orb']]]);
+});

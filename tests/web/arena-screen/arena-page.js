@@ -1,8 +1,10 @@
 // What the arena screen's page tests share: Ayla's Magician Ember with two spells readied,
-// waiting on the screen's diagnostic state, and a fresh page that signs in as Ayla, plays
-// Ember and enters Fort Caldera as Chaos.
+// block sprites for the arena's images, waiting on the screen's diagnostic state, and a fresh
+// page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos.
 import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
+import { encodeCim } from '../../fixtures/gamefiles/cim.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
 import { carryGameSocket, startBrowserHarness, watchedPage } from '../browser/serve.js';
@@ -19,6 +21,21 @@ export function serveEmber(server, file, { flags = 0 } = {}) {
   const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
   ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
   server.addUser('Ayla', { characters: [ember], flags });
+}
+
+/** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} [width] */
+export function blockCim(frames, colour, width = 6) {
+  return encodeCim({
+    frames: Array.from({ length: frames }, () => ({ columns: Array.from({ length: width }, () => ({ top: 0, pixels: new Array(width).fill(colour) })) })),
+  });
+}
+
+/** The generated arena's Color.dat with see-through tables besides its glass (0). @param {Record<number, string>} trans */
+export function colourDat(trans) {
+  return iniText({
+    color_tables: { 0: 'Base.col', 1: 'Chaos.col', 2: 'Order.col', 3: 'Balance.col', 4: 'Neutral.col' },
+    trans_tables: { 0: 'Glass.col', ...trans },
+  });
 }
 
 /**
@@ -84,6 +101,24 @@ export async function enterFortCaldera(harness, { viewport = { width: 1024, heig
   await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await untilState(page, (state) => state.frames > 2, 'frames are drawn');
   return watched;
+}
+
+/**
+ * Enters Fort Caldera with a renderer chosen (one render thread) and waits until it draws.
+ * @param {{ server: any, browser: any, browserOrigin: string }} harness @param {'cpu' | 'gpu'} renderer
+ * @param {{ width: number, height: number }} viewport
+ */
+export async function enterDrawnBy(harness, renderer, viewport) {
+  const watched = await enterFortCaldera(harness, {
+    viewport,
+    setup: (chosen) => {
+      localStorage.setItem('cv.view.threads', '1');
+      localStorage.setItem('cv.render', chosen);
+    },
+    setupArgument: renderer,
+  });
+  const state = await untilState(watched.page, (seen) => seen.renderer === renderer, `the ${renderer} renderer draws`);
+  return { ...watched, state };
 }
 
 /**
