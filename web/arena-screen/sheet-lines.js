@@ -53,3 +53,13 @@ export function listRows({ character, listName }) {
   const levels = character.listLevels ?? [];
   return lists.flatMap((list, index) => (list > 0 ? [`${listName?.(list) || `List ${list}`}: level ${count(levels[index])}`] : []));
 }
+
+/**
+ * The level sync's note: how many spells of the character's own level wait in the study, or
+ * null when the arena's level reaches them all.
+ * @param {number} waiting @param {number} level the character's own level
+ */
+export function awaitingSpellsText(waiting, level) {
+  if (!(waiting > 0)) return null;
+  return `New spells await you in the study. (${waiting} from level ${level}; they can be readied once you leave the arena.)`;
+}

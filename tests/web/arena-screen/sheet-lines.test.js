@@ -1,8 +1,9 @@
 // The character sheet's standing texts: experience with the next step (a level, max level or
-// the ascension at the cap), this arena's experience, the picks, the lists and the Arch Magus.
+// the ascension at the cap), this arena's experience, the picks, the lists and the Arch Magus,
+// and the level sync's note of the spells waiting in the study.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { ARCH_MAGUS_LISTS, arenaExpText, experienceText, listRows, picksText } from '../../../web/arena-screen/sheet-lines.js';
+import { ARCH_MAGUS_LISTS, arenaExpText, awaitingSpellsText, experienceText, listRows, picksText } from '../../../web/arena-screen/sheet-lines.js';
 import { experienceForLevel } from '../../../web/menus/rules/index.js';
 
 const cap = 30;
@@ -37,4 +38,9 @@ test('each researched list with its level; an Arch Magus has one line', () => {
   const listName = (list) => ({ 1: 'Fire Law', 3: 'Earth Law' })[list] ?? '';
   assert.deepEqual(listRows({ character: { class: 0, lists: [1, 0, 3, 7], listLevels: [4, 0, 2, 1] }, listName }), ['Fire Law: level 4', 'Earth Law: level 2', 'List 7: level 1']);
   assert.deepEqual(listRows({ character: { class: 4, lists: [1] }, listName }), [ARCH_MAGUS_LISTS]);
+});
+
+test('the spells waiting in the study while the arena plays a lower level', () => {
+  assert.equal(awaitingSpellsText(3, 12), 'New spells await you in the study. (3 from level 12; they can be readied once you leave the arena.)');
+  for (const waiting of [0, -1, Number.NaN]) assert.equal(awaitingSpellsText(waiting, 12), null, String(waiting));
 });
