@@ -2,7 +2,7 @@ import { AnnouncerPriority, killStreakKey, spreeKey } from '../audio/index.js';
 import { HitFeedback } from '../hud/index.js';
 import {
   HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, experienceLine, hitLine, joinedLine, killLine, leftLine, orbNews,
-  raiseNews, resistedLine,
+  raiseNews, resistedLine, spellObjectLine,
 } from '../arena/index.js';
 import { categoryOf } from '../hud/index.js';
 import { closeReasonText } from '../session/index.js';
@@ -12,7 +12,8 @@ import { playerMonster } from './monster-roles.js';
 /**
  * The session's events while the arena screen runs, turned into what the player sees: the
  * own body placed by the server, chat lines, players entering and leaving, kills, deaths,
- * raises, ghost calls and heals written once each, the combat log's hits and experience, and
+ * raises, ghost calls and heals written once each, the combat log's hits and experience, the
+ * spell objects the player dispels, loses or sets off, the effects that land on him, and
  * refreshes of the heads-up display.
  *
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
@@ -122,11 +123,18 @@ export class ArenaEvents {
       combat: (/** @type {any} */ event) => this.combat(event),
       mechanics: (/** @type {any} */ states) => screen.mechanics?.reconcileMechanics?.(states),
       sound: (/** @type {any} */ event) => screen.sounds.server(event),
-      spellObjects: (/** @type {any[]} */ rows) => {
-        const now = performance.now();
-        for (const burst of screen.objects?.apply(Array.isArray(rows) ? rows : [], now, 0) ?? []) screen.fx?.objectBurst(burst, now);
-      },
+      spellObjects: (/** @type {any[]} */ rows) => this.spellObjects(Array.isArray(rows) ? rows : []),
     };
+  }
+
+  /** A change of the spell objects: the objects and launch runes take it, and the player's own part is written. @param {any[]} rows */
+  spellObjects(rows) {
+    const screen = this.screen;
+    const now = performance.now();
+    for (const burst of screen.objects?.apply(rows, now, 0) ?? []) screen.fx?.objectBurst(burst, now);
+    screen.ownEffects?.runes.note(rows);
+    if (!screen.spellBook) return;
+    for (const row of rows) screen.lines.write(spellObjectLine(row, this.roster, screen.spellBook));
   }
 
   /** A chat line of the session. @param {any} line */
@@ -228,13 +236,17 @@ export class ArenaEvents {
       }
       case 'targeted':
         screen.lines.write(resistedLine(event, this.roster));
+        screen.ownEffects?.combat(event, now);
+        screen.spellVisuals?.combat(event, now);
+        break;
+      case 'effect':
+        screen.ownEffects?.combat(event, now);
         screen.spellVisuals?.combat(event, now);
         break;
       case 'projectile':
       case 'impact':
       case 'lightningFork':
       case 'bolt':
-      case 'effect':
         screen.spellVisuals?.combat(event, now);
         break;
       case 'dispell':

@@ -20,6 +20,7 @@ import { ModernFeed } from './modern-feed.js';
 import { modernBetaLayout } from './modern-beta.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
+import { OwnEffects, ownEffectKeys } from './own-effects.js';
 import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaTips } from './arena-tips.js';
@@ -32,6 +33,7 @@ import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
+import { giveHudIcons } from './effect-icons.js';
 import { ResumeView } from './resume-view.js';
 import { pageRichArt } from '../art/rich-art.js';
 import { SceneBoards } from './scene-boards.js';
@@ -40,6 +42,7 @@ import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
+import { ArenaMood } from './arena-mood.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
@@ -142,6 +145,8 @@ export class ArenaScreen {
       mechanics: this.mechanics,
       notice: (text) => this.lines.toast(text),
       stepSound: (texture) => this.sounds.step(texture),
+      launches: { reported: (place) => this.ownEffects?.runes.reported(place) },
+      spend: (kind) => this.ownEffects?.spent(kind),
     });
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
@@ -159,6 +164,10 @@ export class ArenaScreen {
     }) : null;
     this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
     this.objects?.apply([...(session.spellObjects?.values() ?? [])], performance.now(), 0);
+    this.ownEffects = this.spellBook ? new OwnEffects({
+      spells: this.spellBook, session, movement: this.movement, keys: ownEffectKeys, write: (line) => this.lines.write(line),
+    }) : null;
+    this.ownEffects?.runes.note([...(session.spellObjects?.values() ?? [])]);
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -180,9 +189,11 @@ export class ArenaScreen {
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
     }, canvas);
+    this.mood = new ArenaMood({ session, record: this.record, apply: (code) => this.view.setMood(code) });
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
+    giveHudIcons(this.hud, this.record, (spellId) => this.spellBook?.get?.(spellId));
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
     /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
     this.classicHud = null;
@@ -215,6 +226,7 @@ export class ArenaScreen {
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
       listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
       crescendoUntil: () => this.features?.crescendoUntil ?? 0,
+      ownEffects: (effects, now) => this.ownEffects?.rows(effects, now) ?? effects,
     });
     this.sites = new SiteWatch({
       record: this.record,
@@ -314,7 +326,7 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, sounds: this.sounds, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
-      selfFlies: () => this.movement.flyingNow,
+      selfFlies: () => this.movement.flyingNow, wallTextures: this.record.wallTextures,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -685,6 +697,7 @@ export class ArenaScreen {
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
+    this.mood.frame(e);
 
     const body = this.movement.body;
     const camera = this.camera;
@@ -973,6 +986,7 @@ export class ArenaScreen {
         points: this.spellVisuals.druid.points.length, zones: this.spellVisuals.druid.zones.length,
       },
       spellWalls: this.view.cpu.spellWalls.length,
+      spellWallArt: this.view.cpu.spellWalls.map((wall) => wall.frame?.name ?? null),
       info: this.info.textContent,
       sound: this.audio ? { running: this.audio.running(), song: this.audio.songPlaying, ambient: this.audio.ambientId() ?? null, ...this.audio.stats() } : null,
     };

@@ -1,5 +1,5 @@
 import { ClassicArenaHud, HudSettingsOverlay } from '../classic/hud/index.js';
-import { gameImageFrames } from '../classic/game-image-frames.js';
+import { gamePicture } from './effect-icons.js';
 import { ClassicKit } from '../classic/kit/index.js';
 import { pageSettingsRows, settingsLinks } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
@@ -29,6 +29,7 @@ import { openStay } from './stay-summary.js';
 
 const SMALL_TOUCH_SIDE = 600;
 const ENDED = 1;
+const BARD = 6;
 
 /** Whether the interface mode draws the arena the Classic way. */
 export function classicArena() {
@@ -157,10 +158,7 @@ function factsOf(screen) {
     },
     countdown: () => countdownPhase(session.matchPhase),
     serverNow: () => session.now?.() ?? Date.now(),
-    picture: async (image) => {
-      const def = screen.record.images?.byNumber?.(image);
-      return def ? (await gameImageFrames(gameFiles).frame(def.name)) ?? null : null;
-    },
+    picture: (image) => gamePicture(screen.record, image),
   };
 }
 
@@ -192,7 +190,13 @@ export async function mountClassicHud(screen, given) {
     },
   };
   const settings = new HudSettingsOverlay(kit, {
-    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
+    rows: () => pageSettingsRows({
+      smallTouch: smallTouch(), arena: true, prefs: arenaPrefs, client: screen.session,
+      songRotation: screen.character?.class === BARD ? () => {
+        hud.toggleSettings();
+        screen.features.openSongCycle();
+      } : undefined,
+    }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
     // The guide and what's new open over the arena in place of the settings.

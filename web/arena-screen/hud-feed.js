@@ -1,9 +1,11 @@
 import {
-  CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, effectPicture, ghostView, spellPointsAt, targetName,
+  CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, ghostView, spellPointsAt, targetName,
   valhallaView,
 } from '../arena/index.js';
-import { hudSettings, wallCounterView } from '../hud/index.js';
+import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
 import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
+import { interfaceMode } from '../shell/settings.js';
+import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
 
 /**
@@ -20,6 +22,8 @@ import { monsterPlate } from './monster-roles.js';
  * @property {(rows: object[]) => void} effectList
  * @property {(text: string | null, teamClass: string) => void} targetName
  * @property {(ally: boolean) => void} crosshairAlly
+ * @property {(team: number) => void} crosshairTeam
+ * @property {(always: boolean) => void} expNumbers
  * @property {(text: string | null, soft: boolean) => void} castBlock
  * @property {(dead: boolean, text: string) => void} ghostView
  * @property {(text: string | null) => void} valhallaView
@@ -44,12 +48,15 @@ import { monsterPlate } from './monster-roles.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
- * @property {(target: { team: number } | null) => boolean} [allyAimed] the crosshair marks the target as an ally
+ * @property {(target: { team: number, goblin?: boolean, monster?: boolean } | null) => boolean} [allyAimed] the crosshair marks the target
+ *   as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
  * @property {() => { class: number, level: number } | null} [own] the character's class and its own level
  * @property {() => { byte: number, classic: boolean }} [companion] the character's Spirit Companion byte, and whether the Classic interface runs
  * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
+ * @property {(effects: { spellId: number, remainingMs: number }[], now: number) => readonly { spellId: number, remainingMs: number }[]} [ownEffects]
+ *   the effect list made of the server's effects: its news written, passing effects added
  */
 
 const FEED_MS = 100;
@@ -110,14 +117,13 @@ export class HudFeed {
    */
   effectRows(now) {
     const { session, spellBook } = this.facts;
-    const rows = [];
     const clock = session.now?.() ?? now;
-    for (const effect of session.effects ?? []) {
-      const spell = spellBook?.get?.(effect.spellId);
+    const listed = (session.effects ?? []).map((/** @type {any} */ effect) => {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      const image = effectPicture(spell?.rec, this.facts.listedImage);
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
-    }
+      return { spellId: effect.spellId, remainingMs: Math.max(0, left) };
+    });
+    const own = this.facts.ownEffects?.(listed, now) ?? listed;
+    const rows = prepareEffectRows(own, { spell: (id) => spellBook?.get?.(id), listedImage: this.facts.listedImage });
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
@@ -151,6 +157,8 @@ export class HudFeed {
       sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, real, ascension);
     }
     sink.matchExp(session.arenaExp ?? null);
+    sink.expNumbers(expNumbersAlways(hudSettings, interfaceMode()));
+    sink.crosshairTeam(session.arenaTeam ?? 0);
     const slots = this.slotsView(now);
     if (this.facts.selected() >= slots.length) this.facts.select(0);
     const selected = this.facts.selected();
@@ -163,10 +171,16 @@ export class HudFeed {
     const clock = session.now?.() ?? Date.now();
     sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
-    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead,
-      plateText: monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) }) : null;
+    const goblin = session.arenaEvents?.goblin;
+    const aimedGoblin = target !== null && goblin?.id === target.id;
+    const plate = target ? monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) : null;
+    const named = target ? targetName({
+      name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead, goblin: aimedGoblin ? goblin : null,
+      plateText: plate,
+    }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
-    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(target)));
+    const notPlayer = aimedGoblin || plate !== null;
+    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(notPlayer ? { ...target, goblin: aimedGoblin, monster: plate !== null } : target)));
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');

@@ -17,6 +17,7 @@ import { hudClock } from './page-clock.js';
 import { PoolMeterPanel, SitesSummary } from './sites-view.js';
 import { SlotKeys } from './slot-keys.js';
 import { SpellBarView } from './spell-bar-view.js';
+import { teamName } from './teams.js';
 import { TimedListView } from './timed-list-view.js';
 import { VitalsBarsView } from './vitals-view.js';
 import { WallCounter } from './wall-counter.js';
@@ -237,6 +238,13 @@ export class HudLayer {
     setClass(this.crosshair, 'ally', ally);
   }
 
+  /** The player's team, whose colour the crosshair takes when the setting asks for it. @param {number} team */
+  crosshairTeam(team) {
+    this.mirror?.crosshairTeam?.(team);
+    if (!this.changed('crosshairTeam', `${team}`)) return;
+    this.crosshair.style.setProperty('--cv-crosshair-team', `var(--cv-team-${teamName(team).toLowerCase()})`);
+  }
+
   /**
    * @param {string | null} text why casting is refused now
    * @param {boolean} soft a hint rather than a refusal
@@ -438,6 +446,11 @@ export class HudLayer {
     document.body.classList.remove('ghost');
     this.root.remove();
     this.sitesElement.remove();
+  }
+
+  /** Draws the effects panel again (its icons came in). */
+  redrawEffects() {
+    this.#rebuildEffects();
   }
 
   #rebuildEffects() {

@@ -1,15 +1,19 @@
 // The arena's feed of the heads-up display on happy-dom, with the screen's facts faked: the
 // crosshair's ally mark follows the aimed player, and the Valhalla view shows while the living
-// player stands there.
+// player stands there; the target line tells the event goblin's health.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
 
 let HudFeed;
+let crosshairAlly;
+let MONSTERS;
 
 before(async () => {
   installPage();
   ({ HudFeed } = await import('../../../web/arena-screen/hud-feed.js'));
+  ({ crosshairAlly } = await import('../../../web/arena/feed-texts.js'));
+  ({ MONSTERS } = await import('../../../web/catalogue/index.js'));
 });
 
 /** A sink that keeps the arguments of each call's last time in `last`. */
@@ -21,14 +25,18 @@ function recordingSink() {
 function feedWith(state) {
   const { last, sink } = recordingSink();
   const feed = new HudFeed(sink, {
-    session: { vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1 },
+    session: {
+      vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1,
+      arenaEvents: state.goblin ? { goblin: state.goblin } : null,
+      monsters: state.monsters ?? [],
+    },
     spellBook: null,
     slots: () => [],
     selected: () => 0,
     select() {},
     lastCastAt: () => -Infinity,
     target: () => state.target,
-    allyAimed: (target) => Boolean(target && target.team === 1),
+    allyAimed: (target) => crosshairAlly({ teamMarks: true, freeForAll: false, selfTeam: 1 }, target),
     inValhalla: () => state.valhalla,
     castBlock: () => null,
     quickness: () => 80,
@@ -108,4 +116,28 @@ test('the experience bar gets the real level under a level sync, and the ascensi
   assert.equal(capped[4], true);
   assert.ok(capped[6] && capped[6].ascension > 0, `an ascension at the cap: ${JSON.stringify(capped[6])}`);
   assert.equal(run({ level: 30, experience: 5_000_000, levelStart: 0, nextLevel: 0 }, { class: 4, level: 30 })[6], null, 'an Arch Magus has none');
+});
+
+test('the target line names the aimed player, and the event goblin by its health', () => {
+  const rex = { id: 7, dead: false, team: 2, name: 'Rex', class: 0, level: 3 };
+  const cases = [
+    [rex, null, 'Rex - Magician 3'],
+    [{ ...rex, dead: true }, { id: 9, hp: 10, maxHp: 100 }, 'Rex (dead) - Magician 3'],
+    [rex, { id: 7, hp: 45, maxHp: 200 }, 'Rex 23%'],
+    [rex, { id: 7, hp: 1, maxHp: 1000 }, 'Rex 1%'],
+    [{ ...rex, dead: true }, { id: 7, hp: 0, maxHp: 200 }, 'Rex'],
+    [rex, { id: 7, hp: 50, maxHp: 0 }, 'Rex'],
+  ];
+  for (const [target, goblin, text] of cases) {
+    const { feed, sink } = feedWith({ dead: false, valhalla: false, target, goblin });
+    feed.refresh(0, true);
+    assert.deepEqual(sink.targetName, [text, 't2'], JSON.stringify(goblin));
+  }
+  const teamGoblin = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, goblin: { id: 7, hp: 5, maxHp: 10 } });
+  teamGoblin.feed.refresh(0, true);
+  assert.deepEqual(teamGoblin.sink.crosshairAlly, [false], 'the goblin is nobody\'s ally');
+  const teamMonster = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, monsters: [{ id: 7, kind: MONSTERS[0].code, hpPct: 50, windingUp: false }] });
+  teamMonster.feed.refresh(0, true);
+  assert.deepEqual(teamMonster.sink.crosshairAlly, [false], 'nor a monster');
+  assert.notEqual(teamMonster.sink.targetName[0], 'Rex - Magician 3', 'a monster reads its plate');
 });
