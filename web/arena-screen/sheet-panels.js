@@ -64,7 +64,6 @@ export function sheetReadied(sheet) {
   const say = (/** @type {string} */ text, /** @type {boolean} */ good) => {
     if (text) screen.lines.toast(text, good ? 'good' : 'bad');
   };
-  const bar = screen.usableSlots();
   const fullBar = () => sizedKeys(screen.spellKeys, Math.max(screen.spellKeys.length, screen.usableSlots().length));
   const parts = [loadoutsBox({
     client: session,
@@ -99,7 +98,7 @@ export function sheetReadied(sheet) {
     character,
     slot,
     learned: arenaLearned(screen),
-    keys: bar,
+    keys: screen.usableSlots(),
     selected: screen.input.selected,
     keyLabel: (i) => screen.hud?.slotKey(i) ?? '',
     select: (i) => {

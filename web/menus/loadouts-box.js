@@ -24,7 +24,8 @@ export function loadoutsBox({ client, slot, bar, book, draw, say }) {
   const box = makeElement('section.loadouts', makeElement('h3', 'Loadouts'));
   if (!stored) {
     box.append(makeElement('p.loadout-status', 'Loading your loadouts...'));
-    client.loadoutAction(slot, LOADOUT_ACTION.list).then(() => draw(), (/** @type {Error} */ error) => {
+    // Drawn again only once the list is there: drawing without it would ask again.
+    client.loadoutAction(slot, LOADOUT_ACTION.list).then(() => client.loadouts?.get(slot) && draw(), (/** @type {Error} */ error) => {
       noteLine.textContent = error.message;
     });
     box.append(noteLine);

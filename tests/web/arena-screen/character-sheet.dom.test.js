@@ -117,9 +117,10 @@ function fireLaw() {
 /**
  * Ember at level 6 with Fire Law researched to 7, on a screen with the real spell lists and a
  * session that records its saves, loadout actions and chat.
- * @param {{ keys?: number[], progress?: object, character?: object, loadouts?: object | null }} [options]
+ * @param {{ keys?: number[], progress?: object, character?: object, loadouts?: object | null, listed?: boolean }} [options]
+ * `listed` false: the List action's answer carries no list for the slot
  */
-function sheetOn({ keys = [1, 2, 0, 0], progress = {}, character = {}, loadouts = null } = {}) {
+function sheetOn({ keys = [1, 2, 0, 0], progress = {}, character = {}, loadouts = null, listed = true } = {}) {
   const { screen } = fakeScreen(keys);
   const sent = { saves: [], loadouts: [], chat: [] };
   const toasts = [];
@@ -134,7 +135,8 @@ function sheetOn({ keys = [1, 2, 0, 0], progress = {}, character = {}, loadouts 
     },
     loadoutAction: async (slot, action, index = 0, name = '', spellKeys = []) => {
       sent.loadouts.push({ slot, action, index, name, spellKeys });
-      if (!screen.session.loadouts.has(slot)) screen.session.loadouts.set(slot, { active: null, loadouts: [null, null, null, null] });
+      if (!listed) await settle();
+      if (listed && !screen.session.loadouts.has(slot)) screen.session.loadouts.set(slot, { active: null, loadouts: [null, null, null, null] });
       return { note: action === 2 ? 'Loaded.' : 'Saved.' };
     },
     chat: (text) => sent.chat.push(text),
@@ -224,6 +226,11 @@ test('loadouts on the arena\'s bar: asked for when missing, active with the effe
   assert.deepEqual(missing.sent.loadouts.map(({ slot, action }) => [slot, action]), [[2, 0]], 'the List action for the arena\'s slot');
   await settle();
   assert.deepEqual(texts(missing.sheet, '.loadout-status'), ['No loadout active.'], 'drawn again when the list came');
+  const unlisted = sheetOn({ listed: false });
+  await settle();
+  await settle();
+  assert.equal(unlisted.sent.loadouts.length, 1, 'an answer without the list is not asked again and again');
+  assert.deepEqual(texts(unlisted.sheet, '.loadout-status'), ['Loading your loadouts...']);
 
   const stored = { active: 0, loadouts: [{ name: 'Fire', keys: [1, 2, 0, 0] }, { name: 'Big', keys: [5, 6, 3, 0] }, null, null] };
   for (const [name, options, status] of [
