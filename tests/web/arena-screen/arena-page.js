@@ -23,6 +23,19 @@ export function serveEmber(server, file, { flags = 0 } = {}) {
   server.addUser('Ayla', { characters: [ember], flags });
 }
 
+/**
+ * The harness with no sign-in at the live server, Ember knowing Spark and Flame Dart, and the
+ * fake's first arena. @param {string} name names the harness's folder
+ */
+export async function startEmberHarness(name) {
+  const harness = await startBrowserHarness(name);
+  harness.server.signInRequired = false;
+  serveEmber(harness.server, new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
+  harness.server.serveArena(1);
+  return harness;
+}
+
 /** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} [width] */
 export function blockCim(frames, colour, width = 6) {
   return encodeCim({
