@@ -1,11 +1,11 @@
-// The spellbook's spell chips on happy-dom: a spell that heals or raises whom it reaches
+// The readying grid's spell chips on happy-dom: a spell that heals or raises whom it reaches
 // carries a mark titled with its scope (the spell bar's words); other spells carry none.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { installPage } from '../shell/dom-env.js';
 
 installPage({ body: '' });
-const { scopeMark } = await import('../../../web/menus/spellbook.js');
+const { scopeMark } = await import('../../../web/menus/readying-grid.js');
 
 const HEALING_EFFECT = 15;
 /** A spell book whose spells' death effects are the given ones. @param {Record<number, number>} deathEffects */
