@@ -1,8 +1,8 @@
 import { spellScope } from '../arena/spell-scope.js';
-import { BARD_SPELLS, DRUID_SPELLS } from '../spells/index.js';
+import { BARD_SPELLS, DRUID_SPELLS, isGrandLifegiving, lifegivingCost, lifegivingRules } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { COMPANION_SPELL, companionControl } from './character-controls.js';
-import { className, isArchMagus } from './rules/index.js';
+import { className, isArchMagus, spellPoints, statsOf } from './rules/index.js';
 
 /**
  * The readying grid: the readied slots, the known spells to ready in them, the hint and the
@@ -42,6 +42,19 @@ export function costText(level, factor = 1) {
 export function scopeMark(book, spell) {
   const scope = spellScope(book, spell);
   return scope ? makeElement('span.scope-mark', { title: scope, 'aria-label': scope }, ' ✚') : null;
+}
+
+/**
+ * A spell chip's cost: Grand Lifegiving takes its share of the spell points ("all SP" for all of
+ * them), every other spell what its level costs.
+ * @param {any} client @param {any} character @param {{ spell: { id: number }, level: number }} entry
+ */
+export function chipCost(client, character, entry) {
+  if (!isGrandLifegiving(entry.spell.id)) return `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`;
+  const rules = lifegivingRules();
+  if (rules.costSpellPointsPct >= 100) return 'all SP';
+  const { mana } = lifegivingCost(rules, spellPoints(character.class, character.level, statsOf(character)), 0);
+  return `${costText(mana / 100)} SP`;
 }
 
 /** @param {ReadyingGrid} grid @returns {HTMLElement[]} */
@@ -85,7 +98,7 @@ export function readyingGrid(grid) {
         class: keys.includes(entry.spell.id) ? 'readied' : undefined,
         ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
         onclick: () => grid.ready(selected, entry.spell.id),
-      }, entry.spell.name, scopeMark(book, entry.spell), ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))))),
+      }, entry.spell.name, scopeMark(book, entry.spell), ' ', makeElement('span.cost', chipCost(client, character, entry))))))),
     makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       keys.length > 12 ? ` Your Memory gives you ${keys.length} slots.` : '')];
   const companion = book && book.canCast(COMPANION_SPELL, grid.learned) ? companionControl({ client, character, slot: grid.slot }) : null;
