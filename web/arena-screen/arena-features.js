@@ -80,7 +80,7 @@ export class ArenaFeatures {
       openChat: () => screen.chatLine.open(),
       showScoreboard: (on) => screen.panels.hold('touch', on),
       menuEntries: () => touchMenuEntries({
-        toggleSheet: () => screen.sheet.toggle(),
+        toggleSheet: () => screen.sheet.toggleSheet(),
         toggleOptions: () => {
           if (!toggleClassicSettings(screen)) screen.menu.toggleOptions();
         },
@@ -163,7 +163,7 @@ export class ArenaFeatures {
     const gamepadEntry = makeElement('button.menu-gamepad', {
       type: 'button', role: 'menuitem', title: 'Gamepad buttons, look and calibration',
       onclick: () => {
-        screen.menu.close();
+        screen.menu.closeGear();
         this.padPanel.open();
       },
     }, 'Gamepad');
@@ -171,7 +171,7 @@ export class ArenaFeatures {
     this.chatEntry = makeElement('button.menu-chat', {
       type: 'button', role: 'menuitem', title: 'Chat (Enter)',
       onclick: () => {
-        screen.menu.close();
+        screen.menu.closeGear();
         screen.chatLine.open();
       },
     }, 'Chat');
@@ -181,7 +181,7 @@ export class ArenaFeatures {
       extraEntries.push(makeElement('button.menu-song-cycle', {
         type: 'button', role: 'menuitem', title: 'Keep one song playing and let the other rotate',
         onclick: () => {
-          screen.menu.close();
+          screen.menu.closeGear();
           this.openSongCycle();
         },
       }, 'Song rotation'));
@@ -307,7 +307,7 @@ export class ArenaFeatures {
     if (songCycle && !songCycle.hidden) return { element: songCycle, back: null };
     if (!screen.panels.results.hidden) return { element: screen.panels.results, back: null };
     if (screen.sheet.shown()) return { element: screen.sheet.element, back: () => screen.sheet.hide() };
-    if (screen.menu.isOpen()) return { element: screen.menu.list, back: () => screen.menu.close() };
+    if (screen.menu.isOpen()) return { element: screen.menu.list, back: () => screen.menu.closeGear() };
     if (screen.chatLine.typing()) return { element: screen.chatLine.element, back: null };
     return null;
   }

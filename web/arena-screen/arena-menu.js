@@ -84,7 +84,7 @@ export class ArenaMenu {
       makeElement('div.menu-row', makeElement('span', 'Keys and mouse'), makeElement('button.menu-controls', {
         type: 'button', title: 'Keys, look keys and the mouse',
         onclick: () => {
-          this.close();
+          this.closeGear();
           openControlsPanel();
         },
       }, 'Controls')));
@@ -105,7 +105,7 @@ export class ArenaMenu {
       this.fullscreen = makeElement('button.menu-fullscreen', {
         type: 'button', role: 'menuitem', title: 'Fill the screen (Esc leaves)',
         onclick: () => {
-          this.close();
+          this.closeGear();
           if (document.fullscreenElement) document.exitFullscreen?.().catch(() => {});
           else document.documentElement.requestFullscreen?.().catch(() => {});
         },
@@ -118,7 +118,7 @@ export class ArenaMenu {
     this.element = makeElement('div.arena-buttons', this.gear, this.list);
     this.list.addEventListener('keydown', (event) => this.#key(event));
     const outside = (/** @type {MouseEvent} */ event) => {
-      if (this.isOpen() && !this.element.contains(/** @type {Node} */ (event.target))) this.close();
+      if (this.isOpen() && !this.element.contains(/** @type {Node} */ (event.target))) this.closeGear();
     };
     document.addEventListener('mousedown', outside, true);
     this.#cleanups.push(() => document.removeEventListener('mousedown', outside, true));
@@ -130,7 +130,7 @@ export class ArenaMenu {
 
   toggle() {
     if (this.isOpen()) {
-      this.close();
+      this.closeGear();
       return;
     }
     this.list.hidden = false;
@@ -167,7 +167,7 @@ export class ArenaMenu {
       this.element.classList.add('open');
     }
     this.toggleSettings();
-    if (this.panel.hidden) this.close();
+    if (this.panel.hidden) this.closeGear();
   }
 
   /** Opens the settings at the renderer row, which flashes for a moment. */
@@ -180,7 +180,7 @@ export class ArenaMenu {
   }
 
   /** Closes the menu and its settings panel. */
-  close() {
+  closeGear() {
     this.list.hidden = true;
     this.panel.hidden = true;
     this.element.classList.remove('open', 'cfg-open');
@@ -192,7 +192,7 @@ export class ArenaMenu {
     const at = this.entries.indexOf(/** @type {HTMLElement} */ (document.activeElement));
     if (event.code === 'Escape') {
       event.preventDefault();
-      this.close();
+      this.closeGear();
       this.gear.focus();
     } else if (event.code === 'ArrowDown' || event.code === 'ArrowUp') {
       event.preventDefault();

@@ -290,10 +290,10 @@ export class ArenaScreen {
       toggleOptions: () => {
         if (!toggleClassicSettings(this)) this.menu.toggleOptions();
       },
-      toggleSheet: () => this.sheet.toggle(),
+      toggleSheet: () => this.sheet.toggleSheet(),
       sheetShown: () => this.sheet.shown(),
       closePanels: () => {
-        this.menu.close();
+        this.menu.closeGear();
         this.sheet.hide();
       },
       menuOpen: () => this.menuOpen(),
@@ -431,7 +431,7 @@ export class ArenaScreen {
     if (!update || update.slot !== this.context.slot || !update.character) return;
     Object.assign(this.character, update.character);
     this.spellKeys = (update.character.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
-    if (this.sheet.shown()) this.sheet.render();
+    if (this.sheet.shown()) this.sheet.renderSheet();
     this.refreshHud(performance.now(), true);
   }
 

@@ -36,13 +36,13 @@ export class CharacterSheet {
     return !this.element.hidden;
   }
 
-  toggle() {
+  toggleSheet() {
     if (this.shown()) {
       this.hide();
       return;
     }
     if (document.pointerLockElement) document.exitPointerLock?.();
-    this.render();
+    this.renderSheet();
     this.element.hidden = false;
     this.element.parentElement?.removeAttribute('hidden');
   }
@@ -53,7 +53,7 @@ export class CharacterSheet {
   }
 
   /** Rebuilds the sheet. */
-  render() {
+  renderSheet() {
     const { session, character, spellBook } = this.screen;
     const progress = session.progress;
     const level = progress?.level ?? character?.level ?? 1;
@@ -111,7 +111,7 @@ export class CharacterSheet {
   }
 
   #shown() {
-    if (this.shown()) this.render();
+    if (this.shown()) this.renderSheet();
     this.screen.refreshHud(performance.now(), true);
   }
 }

@@ -69,7 +69,7 @@ export function sheetReadied(sheet) {
     client: session,
     slot,
     book,
-    draw: () => sheet.render(),
+    draw: () => sheet.renderSheet(),
     say,
     bar: {
       keys: () => effectiveKeys(screen, screen.spellKeys),
@@ -104,7 +104,7 @@ export function sheetReadied(sheet) {
     select: (i) => {
       screen.input.selected = i;
       screen.refreshHud(performance.now(), true);
-      sheet.render();
+      sheet.renderSheet();
     },
     ready: (i, spell) => {
       screen.input.selected = i;

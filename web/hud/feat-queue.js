@@ -12,7 +12,7 @@
  * @property {number} tier
  * @property {number} flags 1 earned with a level-up
  *
- * @typedef {object} FeatCard
+ * @typedef {object} FeatToast
  * @property {number} key
  * @property {'feat' | 'level'} kind
  * @property {string} title
@@ -50,9 +50,9 @@ export function featTiming(server, setting) {
 const joinedDetail = (names) => (names.length === 1 ? `Feat earned: "${names[0]}"` : `Feats earned: ${names.map((name) => `"${name}"`).join(', ')}`);
 
 export class FeatQueue {
-  /** @type {FeatCard[]} */
+  /** @type {FeatToast[]} */
   waiting = [];
-  /** @type {FeatCard[]} */
+  /** @type {FeatToast[]} */
   shown = [];
   /** Set when what shows changed; the view clears it when it redraws. */
   dirty = false;
@@ -95,7 +95,7 @@ export class FeatQueue {
     if (kept.length !== this.shown.length) this.dirty = true;
     this.shown = kept;
     while (this.shown.length < timing.stack && this.waiting.length) {
-      const card = /** @type {FeatCard} */ (this.waiting.shift());
+      const card = /** @type {FeatToast} */ (this.waiting.shift());
       card.shown = now;
       card.until = now + (card.kind === 'level' ? timing.levelMs : timing.featMs);
       this.shown.push(card);

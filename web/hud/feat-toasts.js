@@ -8,7 +8,7 @@ import { OneTimer, pageClock } from './one-timer.js';
  * suggests and the player's "cv.featPopups" allows.
  * @typedef {import('./feat-queue.js').EarnedFeat} EarnedFeat
  * @typedef {import('./feat-queue.js').ServerFeatTiming} ServerFeatTiming
- * @typedef {import('./feat-queue.js').FeatCard} FeatCard
+ * @typedef {import('./feat-queue.js').FeatToast} FeatToast
  * @typedef {import('./one-timer.js').TimerClock} TimerClock
  * @typedef {(icon: string, px: number) => Node | null} FeatIconSource draws a feat icon at the given size
  *
@@ -69,7 +69,7 @@ export class FeatToasts {
     else this.timer.cancel();
   }
 
-  /** @param {FeatCard} card */
+  /** @param {FeatToast} card */
   #card(card) {
     const px = card.kind === 'level' ? LEVEL_ICON_PX : ICON_PX;
     const drawn = this.iconOf(card.icon, px * 2);

@@ -15,7 +15,7 @@ import { OneTimer, pageClock } from './one-timer.js';
  * @property {string} [title]
  * @property {string[]} [rewards]
  *
- * @typedef {object} QuestCard
+ * @typedef {object} QuestToast
  * @property {number} key
  * @property {string} title
  * @property {string} name
@@ -36,7 +36,7 @@ const BELOW_PX = 6;
 /**
  * @param {QuestDone} record
  * @param {number} key
- * @returns {QuestCard}
+ * @returns {QuestToast}
  */
 export function questCard(record, key) {
   const rankUp = (record.flags & QUEST_FLAG.rankUp) !== 0;
@@ -60,9 +60,9 @@ export function questCard(record, key) {
 }
 
 export class QuestToasts {
-  /** @type {QuestCard[]} */
+  /** @type {QuestToast[]} */
   waiting = [];
-  /** @type {QuestCard[]} */
+  /** @type {QuestToast[]} */
   shown = [];
   #key = 1;
 
@@ -89,7 +89,7 @@ export class QuestToasts {
     const now = this.clock.now();
     this.shown = this.shown.filter((card) => (card.until ?? 0) > now);
     while (this.shown.length < MOST_SHOWN && this.waiting.length) {
-      const card = /** @type {QuestCard} */ (this.waiting.shift());
+      const card = /** @type {QuestToast} */ (this.waiting.shift());
       card.shown = now;
       card.until = now + card.life;
       this.shown.push(card);

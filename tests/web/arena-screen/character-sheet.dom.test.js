@@ -62,7 +62,7 @@ test('assign shows the bar at once and saves only the spell keys', async () => {
 test('a failed save puts the old bar back and shows the failure', async () => {
   const { screen, saves, toasts } = fakeScreen([1, 2, 0, 0]);
   const sheet = new CharacterSheet(screen);
-  sheet.toggle();
+  sheet.toggleSheet();
   const done = sheet.assign([0, 2, 0, 0]);
   saves[0].reject(new Error('Disconnected.'));
   assert.equal(await done, false);
@@ -94,13 +94,13 @@ test('the sheet tells the experience, this arena\'s share, the picks and lists, 
   Object.assign(screen.character, { lists: [1, 0], listLevels: [2, 0], spellPicks: 2 });
   screen.spellBook.listName = (list) => (list === 1 ? 'Fire Law' : '');
   const sheet = new CharacterSheet(screen);
-  sheet.toggle();
+  sheet.toggleSheet();
   const texts = [...sheet.element.querySelectorAll('p, h3')].map((node) => node.textContent);
   for (const text of ['1,500 experience - 2,500 to level 4', 'This arena: 40 combat, 10 objective, 0 bonus experience',
     '2 spell list picks to spend - research lists in the study.', 'Spell lists', 'Fire Law: level 2']) assert.ok(texts.includes(text), `${text} in ${texts}`);
   assert.ok(texts.some((text) => text.startsWith('Wild Hotbar is on: your spell bar holds a random hand')));
   screen.session.wildHotbar = null;
-  sheet.render();
+  sheet.renderSheet();
   assert.equal(sheet.element.querySelector('.sheet-wild'), null, 'no warning without a wild hotbar');
 });
 
@@ -148,7 +148,7 @@ function sheetOn({ keys = [1, 2, 0, 0], progress = {}, character = {}, loadouts 
     refreshes += 1;
   };
   const sheet = new CharacterSheet(screen);
-  sheet.toggle();
+  sheet.toggleSheet();
   return { sheet, screen, sent, toasts, refreshes: () => refreshes };
 }
 
@@ -172,7 +172,7 @@ test('the stats as they stand: points told, not spent, and the health and spell 
   assert.equal(sheet.element.querySelector('.stat-row[data-stat="memory"] .stat-value').textContent, '150');
   click(sheet, '.stat-row[data-stat="memory"]');
   assert.equal(sheet.element.querySelector('.stat-row[data-stat="memory"] .stat-tip').hidden, false, 'a row opens its tip');
-  sheet.render();
+  sheet.renderSheet();
   assert.equal(sheet.element.querySelector('.stat-row[data-stat="memory"] .stat-tip').hidden, false, 'and keeps it open when drawn again');
 });
 
