@@ -40,11 +40,13 @@ import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
+import { ArenaMood } from './arena-mood.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
+import { RENDERER_ACTION, hintHardwareAcceleration } from './hardware-hint.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -181,7 +183,10 @@ export class ArenaScreen {
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
+      // After the entry lines of the screen being built.
+      decided: (decision) => queueMicrotask(() => hintHardwareAcceleration(decision, { lines: this.lines, classic: classicArena() })),
     }, canvas);
+    this.mood = new ArenaMood({ session, record: this.record, apply: (code) => this.view.setMood(code) });
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
@@ -234,6 +239,7 @@ export class ArenaScreen {
     this.questToasts = new QuestToasts();
     this.sheet = new CharacterSheet(this);
     this.menu = new ArenaMenu(this);
+    this.chatBox.lineAction(RENDERER_ACTION, () => this.menu.showRendererRow());
     this.help = makeElement('div.key-help', this.helpText());
     root.classList.add('arena-screen');
     root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
@@ -685,6 +691,7 @@ export class ArenaScreen {
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
+    this.mood.frame(e);
 
     const body = this.movement.body;
     const camera = this.camera;
@@ -955,6 +962,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      plates: [...this.scene.players.plates].map(([id, { plate }]) => ({ id, ...plate })),
       spellBoards: (this.fx?.billboardList ?? []).map((board) => board.kind),
       druid: {
         overlays: this.spellVisuals.druid.overlays.length, marks: this.spellVisuals.druid.marks.length,

@@ -31,6 +31,7 @@ import { classicMenus, makeClassicMenus } from './classic-menus.js';
 import { buildReport, installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
 import { AnnouncementList, IdleWatch } from './idle/index.js';
+import { DmBanners, hudSettings, installCrosshairStyle } from '../hud/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
@@ -42,6 +43,7 @@ import { communityPanels } from '../community/community-panels.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
+import { resumeArena } from './held-place.js';
 import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
@@ -96,6 +98,9 @@ function showAnnouncement(notice) {
   if (page.place === 'arena' && page.arena?.announce) page.arena.announce(notice.text);
   else announcements.show(notice.text, notice.at);
 }
+
+// Private messages as banners over every screen, while "DM banners" is on.
+const dmBanners = new DmBanners(document.body, { enabled: () => hudSettings.on('dm.banner') });
 
 /** @type {SignInFlow} */
 let flow;
@@ -202,8 +207,8 @@ flow = new SignInFlow({
   screens: {
     discord: classicOr(discordSignInPanel),
     local: classicOr(localSignInForm),
-    study: () => {
-      studyScreen();
+    study: (message) => {
+      studyScreen(message);
       if (!classicMenus()) backdrop.show();
     },
   },
@@ -216,9 +221,11 @@ flow = new SignInFlow({
   desktopNote: DESKTOP_SIGN_IN_NOTE,
   smoke,
   announce: showAnnouncement,
+  directMessage: (line) => dmBanners.show(line.name, line.text),
   idleWatch,
   prefsSync,
   desktopSignIn: () => desktopSignIn(),
+  resumeArena: (client) => resumeArena(client, enterArena),
 });
 
 /** Enters a player-made or private match from its dialog or its invitation. @param {number} arenaId */
@@ -286,6 +293,7 @@ registerGamepadRows(() => {
   return padHelpRows(padBindings(), padKind(reading?.id));
 });
 
+installCrosshairStyle();
 applySavedTheme();
 flow.goToSignIn('', false);
 installPageAudio(document, () => session.filesAllowed);

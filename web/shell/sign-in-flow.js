@@ -1,6 +1,9 @@
+import { RESUMED } from './held-place.js';
+import { lookFor } from './interface-modes.js';
 import { page } from './page-state.js';
 import { prefStore } from './pref-store.js';
 import { SERVER_UNREACHABLE } from './session-query.js';
+import { interfaceMode } from './settings.js';
 
 /**
  * From signed out to a signed-in `GameClient` on the study screen, and back. `goToSignIn` is
@@ -16,7 +19,7 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @typedef {object} SignInScreens
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} discord
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} local
- * @property {() => void} study
+ * @property {(message?: string) => void} study
  *
  * @typedef {object} FlowOptions
  * @property {import('./session-query.js').SessionQuery} session
@@ -31,11 +34,14 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @property {boolean} smoke
  * @property {typeof fetch} [request]
  * @property {(notice: { text: string, at: number }) => void} [announce] shows a server announcement
+ * @property {(line: { name: string, text: string }) => void} [directMessage] shows the banner of a private message
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
  * @property {(answer: SessionAnswer) => string} [look] which interface's sign-in screen shows: a change of it builds
  *   the screen again
+ * @property {(client: GameClient) => Promise<string>} [resumeArena] back into the arena place the server held:
+ *   `RESUMED`, or the study's message
  */
 
 const INACTIVE = /^inactive \d+ min$/;
@@ -84,6 +90,7 @@ export class SignInFlow {
       client.onLost = null;
       client.onServerBuild = null;
       client.onAnnouncement = null;
+      client.onDirectMessage = null;
       client.close();
     }
     this.shown = null;
@@ -169,7 +176,19 @@ export class SignInFlow {
       reporter.signing(null);
     }
     this.bind(client, ticketFunction ?? (async () => ({ username, password })));
-    this.options.screens.study();
+    const { resumeArena, screens } = this.options;
+    if (!client.heldPlace || !resumeArena || lookFor(interfaceMode(), 'arena') !== 'modern') {
+      screens.study();
+      return;
+    }
+    let message;
+    try {
+      message = await resumeArena(client);
+    } catch (error) {
+      if (/** @type {Error} */ (error)?.name === 'ConnectionClosed') return;
+      throw error;
+    }
+    if (message !== RESUMED && page.client === client) screens.study(message);
   }
 
   /** @param {string} username @param {string} password */
@@ -198,7 +217,7 @@ export class SignInFlow {
    * @param {TicketFunction} ticketFunction
    */
   bind(client, ticketFunction) {
-    const { reconnection, onServerBuild, closeText, announce, idleWatch, prefsSync } = this.options;
+    const { reconnection, onServerBuild, closeText, announce, directMessage, idleWatch, prefsSync } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
     prefsSync?.bind(client);
@@ -211,6 +230,7 @@ export class SignInFlow {
     client.onLost = (reason, code) => reconnection.lost(client, reason, code);
     client.onServerBuild = onServerBuild;
     if (announce) client.onAnnouncement = announce;
+    if (directMessage) client.onDirectMessage = directMessage;
     if (client.serverBuild) onServerBuild(client.serverBuild);
   }
 }
