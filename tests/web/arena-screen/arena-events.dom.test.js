@@ -270,15 +270,16 @@ test('a launch rune the server places is noted: the own movement meeting it is l
 
 test('an effect landing on the player passes in the effect list until the server lists it; a resisted or foreign one does not', () => {
   const { events, effectNames } = effectScreen();
-  const now = performance.now();
   events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 1, resisted: true });
   events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 8, resisted: false });
   events.combat({ type: 'effect', id: 7, spellId: 10 });
   events.combat({ type: 'effect', id: 1, spellId: 11 });
-  assert.deepEqual(effectNames(now + 100), [], 'resisted, on others, or without art');
+  assert.deepEqual(effectNames(performance.now() + 100), [], 'resisted, on others, or without art');
   events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 1, resisted: false });
   events.combat({ type: 'effect', id: 1, spellId: 12 });
   events.combat({ type: 'targeted', id: 1, spellId: 4, targetId: 8, resisted: false });
+  // The screen notes each landing at the page clock: the times below count from after the last.
+  const now = performance.now();
   const rows = effectNames(now + 100);
   assert.deepEqual(rows.map(([name]) => name).sort(), ['Chill Aura', 'Frostbite', 'Glimmer']);
   assert.ok(rows.every(([, left]) => left > 0 && left <= 3000), JSON.stringify(rows));

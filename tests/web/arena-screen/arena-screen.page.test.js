@@ -10,8 +10,8 @@ import { after, before, test } from 'node:test';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { skinPack } from '../../fixtures/art/skin-pack.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { carryGameSocket, root, watchedPage } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
 import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -38,11 +38,8 @@ function spellFile() {
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('arena-screen');
+  harness = await emberInFortCaldera('arena-screen', { spells: spellFile() });
   const { server } = harness;
-  server.signInRequired = false;
-  serveEmber(server, spellFile());
-  server.serveArena(1);
   const upheaval = skinPack({ key: 'dr-upheaval' });
   server.artFiles.put('/art/skins.json', { skins: [
     { key: 'dr-snare-area', url: SNARE_PACK, sha256: 'ab'.repeat(32), bytes: 4096 },

@@ -8,12 +8,11 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { encodePng } from '../../../tools/classic-art/png.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterClassicArena } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterClassicArena } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -21,16 +20,11 @@ let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('arena-classic-hud');
-  const { server } = harness;
-  server.signInRequired = false;
-  serveClassicArt(server, classicArtFolder(root));
   const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE, { imagenum: 1 }).record(2, 'Flame Dart', PROJECTILE)
     .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  server.addUser('Ayla', { characters: [{ ...ember, spellKeys: [{ spell: 1 }] }] });
-  server.serveArena(1);
+  harness = await emberInFortCaldera('arena-classic-hud', { spells, readied: [1] });
+  const { server } = harness;
+  serveClassicArt(server, classicArtFolder(root));
   // The dead banner's art: a violet square.
   const banner = new Uint8Array(128 * 128 * 4);
   for (let i = 0; i < banner.length; i += 4) banner.set([150, 40, 200, 255], i);

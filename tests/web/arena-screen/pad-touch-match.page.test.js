@@ -11,9 +11,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { driveShortMatch } from '../../fakes/fake-match.js';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'pad-touch-match');
 const BOT_BIRCH = 22;
@@ -24,17 +23,8 @@ let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('pad-touch-match');
-  const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 })
-    .classTable('magician', [1])
-    .build();
-  serveEmber(server, spells);
-  server.serveArena(1);
-  driveShortMatch(server, { victimId: BOT_BIRCH });
+  harness = await emberInFortCaldera('pad-touch-match');
+  driveShortMatch(harness.server, { victimId: BOT_BIRCH });
 });
 
 after(async () => {
