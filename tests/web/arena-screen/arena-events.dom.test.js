@@ -81,6 +81,17 @@ test('unknown players, teams above 3 and odd texts are told as they are', () => 
   assert.equal(added[1].node.querySelector('.pname').className, 'pname t0', 'team 9 counts as team 0');
 });
 
+test('a player in a look only non-players wear comes and goes without a line; a player does not', () => {
+  const { screen, events, added } = fakeScreen();
+  const NPC_LOOK = 240;
+  screen.richArt = { looksCatalogue: { lookNpcOnly: (look) => look === NPC_LOOK } };
+  const wolf = { id: 30, name: 'Spirit Wolf', team: 2, class: 5, look: NPC_LOOK };
+  const ann = { id: 31, name: 'Ann', team: 2, class: 3, look: 1 };
+  for (const player of [wolf, ann]) events.joined(player);
+  for (const player of [wolf, ann]) events.left(player);
+  assert.deepEqual(added.map(({ node }) => node.textContent), ['Ann (Order Cleric) entered the arena.', 'Ann left the arena.']);
+});
+
 test('an event that breaks its handler does not stop the next one', () => {
   const { events, added, session } = fakeScreen();
   const reports = [];

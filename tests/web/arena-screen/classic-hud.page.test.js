@@ -1,6 +1,6 @@
 // The arena screen in the Classic modes, in headless Chromium against cv-serve and the fake
 // servers with the generated Classic art: the page enters Fort Caldera and the Classic HUD
-// surrounds the 3D view, which is fitted under its view rectangle; the scoreboard and the
+// surrounds the 3D view, which is fitted under its view rectangle; the scoreboard (the player's marks from its titles row) and the
 // results at the match's end; the F1 settings over the view; the tip printed in the view. Classic and Classic Wide at 1920 by 1080; screenshots go to
 // test-output/arena-screen/.
 import assert from 'node:assert/strict';
@@ -15,6 +15,16 @@ import { root } from '../browser/serve.js';
 import { emberInFortCaldera, enterClassicArena } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
+const OWN = 1;
+const BOT_BIRCH = 22;
+const MATCH_TABLE = {
+  state: 0, winner: 0, countdown: 0, flags: 0, timeLimit: 600, remaining: 540, killLimit: 0, nextMatch: 0, match: 3, godLevel: 0, godMinLevel: 0, shrines: [],
+};
+const titleRow = (name, rank, ascension) => ({ name, rank, honour: 0, flags: 0, ascension, title: '' });
+/** A match table row; flags 1 is a bot. */
+const tableRow = (id, team, flags) => ({
+  id, team, class: 0, level: 3, flags, realLevel: 3, ping: 20, kills: 0, deaths: 0, raises: 0, score: 0, damage: 0, healing: 0, shrine: 0, shrinesDestroyed: 0, pools: 0, exp: 0,
+});
 const VIEWPORT = { width: 1920, height: 1080 };
 let harness;
 
@@ -98,8 +108,19 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.tab()), 'ready');
       await page.waitForFunction(() => globalThis.cvClassicArena.slots()[0] === 'Flame Dart', null, { timeout: 10000 });
 
+      // The titles rows mark the player's name and level; the bot's row gives it no mark.
+      harness.server.sendToArena(
+        { type: 'titles', flags: 0, rows: [titleRow('Ember', 4, 2), titleRow('Bot Birch', 3, 1)] },
+        { type: 'matchStats', ...MATCH_TABLE, players: [tableRow(OWN, 1, 0), tableRow(BOT_BIRCH, 2, 1)] },
+      );
+      await page.waitForFunction(() => globalThis.cvClassicArena.board().length > 0, null, { timeout: 10000 });
       await page.keyboard.down('Tab');
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.boardShown), true, 'holding Tab shows the scoreboard');
+      const board = await page.evaluate(() => globalThis.cvClassicArena.board());
+      assert.ok(board.includes('R4 Ember | Magician | 3 *2 | 0 | 0 | 0 | 0 | 20 ms'), `the own row is marked: ${board}`);
+      const mages = await page.evaluate(() => globalThis.cvClassicArena.hud.facts.mages().map((mage) => [mage.name, mage.marks, mage.ascension]));
+      assert.deepEqual(mages.filter(([name]) => name === 'Ember' || name === 'Bot Birch').sort(),
+        [['Bot Birch', '', ''], ['Ember', 'R4', ' *2']], 'the mages list marks the player, not the bot');
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-scoreboard-1920x1080.png`) });
       await page.keyboard.up('Tab');
