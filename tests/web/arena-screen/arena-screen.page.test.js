@@ -381,6 +381,19 @@ test('the first click on the view only asks for pointer lock', async () => {
   await context.close();
 });
 
+test('I tells and stores the next match information mode each press, coming round to full', async () => {
+  const { context, page, problems } = await enterArena();
+  const notices = [];
+  for (const mode of ['compact', 'minimal', 'full']) {
+    await page.keyboard.press('KeyI');
+    await page.locator('.toasts .cv-toast', { hasText: `Match info: ${mode}` }).waitFor();
+    notices.push(await page.evaluate(() => localStorage.getItem('cv.hud.matchInfo')));
+  }
+  assert.deepEqual(notices, ['compact', 'minimal', 'full']);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a kill event that comes twice writes one line', async () => {
   const { context, page, problems } = await enterArena();
   const kill = { type: 'kill', victimId: BOT_BIRCH, killerId: 1, spellId: 0, cause: 0, spree: 0, credit: null };
