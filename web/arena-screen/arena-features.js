@@ -81,6 +81,10 @@ export class ArenaFeatures {
       showScoreboard: (on) => screen.panels.hold('touch', on),
       menuEntries: () => touchMenuEntries({
         toggleSheet: () => screen.sheet.toggleSheet(),
+        perspective: screen.view.cpu.perspective,
+        togglePerspective: () => screen.setPerspective(!screen.view.cpu.perspective, true),
+        matchInfo: screen.matchInfo.mode,
+        cycleMatchInfo: () => screen.cycleMatchInfo(),
         toggleOptions: () => {
           if (!toggleClassicSettings(screen)) screen.menu.toggleOptions();
         },
