@@ -7,12 +7,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { carryGameSocket, watchedPage } from '../browser/serve.js';
-import { enterFortCaldera, startEmberHarness } from './arena-page.js';
+import { emberInFortCaldera, enterFortCaldera } from './arena-page.js';
 
 let harness;
 
 before(async () => {
-  harness = await startEmberHarness('page-guards');
+  harness = await emberInFortCaldera('page-guards');
 });
 
 after(async () => {
