@@ -19,6 +19,7 @@ import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaTips } from './arena-tips.js';
 import { ArenaView } from './arena-view.js';
+import { castRules } from './cast-rules.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
@@ -505,7 +506,7 @@ export class ArenaScreen {
       statRules: session.statRules ?? null,
       quickness: this.character?.quickness ?? 80,
       spellLevel: () => progress?.spellLevel ?? level,
-      costFactor: (/** @type {any} */ spell) => session.spellCosts?.get?.(spell.id) ?? 1,
+      ...castRules(session),
       rules: session.rules ?? {},
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
       bodies: [],

@@ -1,3 +1,7 @@
+import {
+  LIGHTNING_RANKS, lifegivingRulesFromWire, lightningRulesFromWire, mendingRulesFromWire, setLifegivingRules,
+  setLightningRules, setMendingRules,
+} from '../spells/index.js';
 import { hasFlag as has, withoutType } from '../wire/message-fields.js';
 import { NONE } from './raised.js';
 
@@ -258,16 +262,23 @@ export const arenaHandlers = {
     };
     return [['statRules', rules]];
   },
+  // The three spell rules also become the page's current rules, which costs, level gates and
+  // spell texts read.
   lightningRules(mirror, message, now) {
     mirror.lightningRules = withFractions(message);
+    setLightningRules(lightningRulesFromWire(message));
+    const factor = message.fatiguePct / 100;
+    for (const rank of LIGHTNING_RANKS) mirror.spellFatigue.set(rank.spell, factor);
     return [['statRules', mirror.lightningRules]];
   },
   mendingBurstRules(mirror, message, now) {
     mirror.mendingBurstRules = withFractions(message);
+    setMendingRules(mendingRulesFromWire(message));
     return [['statRules', mirror.mendingBurstRules]];
   },
   lifegivingRules(mirror, message, now) {
     mirror.lifegivingRules = withFractions(message);
+    setLifegivingRules(lifegivingRulesFromWire(message));
     return [['statRules', mirror.lifegivingRules]];
   },
 };

@@ -153,6 +153,8 @@ export function freshSessionState() {
     respecRules: null,
     /** @type {Map<number, number>} spell id → cost factor */
     spellCosts: new Map(),
+    /** @type {Map<number, number>} spell id → fatigue cost factor */
+    spellFatigue: new Map(),
     featTiming: { toastS: 4, levelUpS: 7, maxStacked: 3 },
     lightningRules: null,
     mendingBurstRules: null,
