@@ -2,8 +2,10 @@
 // song rings, 16 overlays on bodies and the floor pulses of 16 bards; the Druid's update and
 // billboards with 16 overlays on bodies and 8 storms over 24 bodies; each again with its floor
 // decals on the floor masks of a 40 × 40 arena (the masks built in the warm-up); and the druid
-// walls' art put on the faces of 64 spell walls.
-// Run: node benchmarks/web/class-visuals.bench.js
+// walls' art put on the faces of 64 spell walls; the Druid's sounds with 16 loops (flights, held
+// bodies and storms) moved each frame, and the heap a run of frames leaves.
+// Run: node --expose-gc benchmarks/web/class-visuals.bench.js
+import { DruidSounds } from '../../web/arena-screen/druid-sounds.js';
 import { BardEffects, BillboardPool, DruidEffects, GridMap, MarkMasks, makeArena } from '../../web/arena/index.js';
 import { encodeGridMap } from '../../tests/fixtures/gamefiles/grid.js';
 import { rate } from './rate.js';
@@ -85,4 +87,28 @@ for (const onMasks of [false, true]) {
   bardBillboards(onMasks);
   druidBillboards(onMasks);
 }
+function druidSounds() {
+  const handle = { move() {}, stop() {} };
+  const outlet = { druid() {}, druidLoop: () => handle };
+  const flights = Array.from({ length: 6 }, (_, i) => ({ spell: { id: [400, 467, 409][i % 3] }, flight: { x: 100 + i, y: 200 }, caster: 10 + i }));
+  const sounds = new DruidSounds(outlet, { placeOf, self: () => 0, flights: () => flights, signs: () => [] });
+  for (let i = 0; i < 6; i++) sounds.combat({ type: 'targeted', id: 1, spellId: 402, targetId: 1 + i }, 0);
+  [415, 432, 437, 455].forEach((spellId, i) => sounds.combat({ type: 'impact', casterId: 20 + i, spellId, x: i * 400, y: 0, z: 0, targetId: 0 }, 0));
+  let now = 1;
+  const step = () => {
+    for (const loop of sounds.loops) if (loop.follows === null) loop.until = now + 5000;
+    for (const fx of flights) fx.flight.x += 1;
+    sounds.update(now);
+    now += 16;
+  };
+  const perSecond = rate(step);
+  globalThis.gc?.();
+  const before = process.memoryUsage().heapUsed;
+  for (let i = 0; i < 20000; i++) step();
+  const grown = process.memoryUsage().heapUsed - before;
+  console.log(`druid sounds, ${sounds.loops.length} loops moved`.padEnd(76), `${(1000 / perSecond).toFixed(5)} ms per frame`);
+  console.log('druid sounds, heap after 20000 frames (without gc)'.padEnd(76), `${(grown / 1024).toFixed(1)} KiB`);
+}
+
 druidWallArt();
+druidSounds();

@@ -1,4 +1,6 @@
-import { BardEffects, MarkMasks, SongNotes, SongNotices, readTouchSetting, songStatusLines, touchWanted } from '../arena/index.js';
+import {
+  BardEffects, MarkMasks, SongNotes, SongNotices, readTouchSetting, songEventNews, songStatusLines, touchWanted,
+} from '../arena/index.js';
 import { arenaEventsState, themedEvent } from '../catalogue/index.js';
 import {
   Rumble, controllerMode, controllerModeOn, lowHealth, onControllerModeChange, padMenuChoice, vibrationSettings,
@@ -44,6 +46,8 @@ export class ArenaFeatures {
   songLines = [];
   /** @type {unknown[]} the two bars and the notice the lines were made from */
   statusFrom = [undefined, undefined, undefined];
+  /** When a Crescendo cashed in on the player ends (page time). */
+  crescendoUntil = 0;
 
   /** @param {ArenaScreen} screen */
   constructor(screen) {
@@ -208,12 +212,25 @@ export class ArenaFeatures {
       bardSong: (/** @type {any} */ event) => {
         this.songs.songEvent(event);
         this.bardEffects.bardSong(event, screen.frameTime, this.placeOf);
+        this.songNews(event);
       },
       playerLeft: (/** @type {any} */ player) => {
         screen.events.left(player);
         if (player) this.bardEffects.forget(player.id);
       },
     });
+  }
+
+  /** A song event's warning of a resisted root and the Crescendo end. @param {any} event */
+  songNews(event) {
+    const { screen } = this;
+    const nameOf = (/** @type {number} */ id) => screen.events.roster.who(id)?.name ?? screen.events.departedName(id) ?? `#${id}`;
+    const { warning, crescendoMs } = songEventNews(event, screen.session.arenaPlayerId, nameOf);
+    if (warning) screen.lines.toast(warning, 'warn');
+    if (crescendoMs > 0) {
+      this.crescendoUntil = performance.now() + crescendoMs;
+      screen.refreshHud(performance.now(), true);
+    }
   }
 
   /** @param {number} seconds the frame's length */

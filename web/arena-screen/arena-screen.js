@@ -203,6 +203,7 @@ export class ArenaScreen {
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
+      crescendoUntil: () => this.features?.crescendoUntil ?? 0,
     });
     this.sites = new SiteWatch({
       record: this.record,
@@ -296,7 +297,7 @@ export class ArenaScreen {
       classFx: (list, pool) => this.spellVisuals.billboards(list, pool, this.frameTime),
     });
     this.spellVisuals = new SpellVisuals({
-      fx: this.fx, art: this.spellArt, objects: this.objects, session, self: () => this.movement.body,
+      fx: this.fx, art: this.spellArt, objects: this.objects, session, sounds: this.sounds, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
       selfFlies: () => this.movement.flyingNow,
@@ -652,6 +653,7 @@ export class ArenaScreen {
     this.movement.update(dt, e, this.input.movementKeys(e));
     this.casting?.update();
     this.fx?.update(dt, e, this.scene.bodies(this.movement.body, this.movement.crouching));
+    this.spellVisuals?.frame(e);
     if (this.objects) {
       this.objects.expire(e);
       this.view.spellWalls(this.spellVisuals.wallFaces(this.objects.faces(e), e));
@@ -896,6 +898,7 @@ export class ArenaScreen {
         console.error('arena clean-up:', error);
       }
     }
+    this.spellVisuals?.stop();
     this.sounds.stop();
     this.features.dispose();
     this.tips.dispose();

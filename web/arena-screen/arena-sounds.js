@@ -1,5 +1,7 @@
 import { spellField } from '../arena/index.js';
-import { ANNOUNCER_KEYS, announcerSoundId } from '../audio/index.js';
+import {
+  ANNOUNCER_KEYS, BRIAR_DART_II, BRIAR_DART_II_RATE, DRUID_EFFECT_RANGE, announcerSoundId, druidSoundId, druidSoundVolume,
+} from '../audio/index.js';
 
 /**
  * The arena screen's sound: what the match plays through the page's one sound engine. Spells
@@ -94,8 +96,37 @@ export class ArenaSounds {
       at.y = /** @type {number} */ (place.y);
       at.range = /** @type {number} */ (place.range);
     }
+    const druid = place?.druid ? druidSoundId(place.druid) : undefined;
+    if (druid !== undefined) {
+      if (at) at.range = DRUID_EFFECT_RANGE;
+      const rate = place?.spellId === BRIAR_DART_II ? BRIAR_DART_II_RATE : 1;
+      this.audio.playOr(druid, sound > 0 ? sound : undefined, (place?.gain ?? 1) * druidSoundVolume(druid), at, rate);
+      return;
+    }
     const cut = place?.cutAfter ? { s: place.cutAfter, fadeS: place.fade ?? 0 } : undefined;
     this.audio.play(sound, at, place?.gain ?? 1, undefined, place?.rate ?? 1, cut);
+  }
+
+  /**
+   * One of the Druid's own sounds, with the ordinary one as its fall-back; at a place it is
+   * heard over the druid effects' range, without one it is the player's own.
+   * @param {string} key @param {{ x: number, y: number } | null} at @param {number} [fallback]
+   */
+  druid(key, at, fallback) {
+    const id = druidSoundId(key);
+    if (this.stopped || !this.audio || id === undefined) return;
+    this.audio.playOr(id, fallback, druidSoundVolume(id), at ? { x: at.x, y: at.y, range: DRUID_EFFECT_RANGE } : undefined);
+  }
+
+  /**
+   * A Druid loop at a place that the caller moves (the same record, changed in place) and stops.
+   * @param {string} key @param {Place} place @param {number} [rate]
+   * @returns {{ move: (place: Place) => void, stop: () => void } | null}
+   */
+  druidLoop(key, place, rate = 1) {
+    const id = druidSoundId(key);
+    if (this.stopped || !this.audio || id === undefined) return null;
+    return this.audio.loopAt(id, place, druidSoundVolume(id), undefined, rate);
   }
 
   /**

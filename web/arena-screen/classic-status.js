@@ -3,8 +3,9 @@ import { arenaStatusParts, counted } from './arena-status.js';
 
 /**
  * The lines the arena screen gives the Classic status lines, from the session's mirror: the
- * ladder, the own score, the shrines' guard after the start, the arena events and the arena's
- * own lines (the songs first, the event figure's health last).
+ * ladder, the own score, the shrines' guard after the start, and the arena's lines in their
+ * order (the songs, the meteor and the bounty, the events, the arena's own lines, the event
+ * figure's health last).
  *
  * @typedef {import('./arena-status.js').ArenaStatusFacts & {
  *   ladder: boolean,
@@ -40,7 +41,6 @@ export function classicStatus(facts, now) {
     status: facts.ladder ? ['On Ladder'] : [],
     score: scoreLines(facts),
     guard: guardLines(facts, now),
-    event: events,
-    arena: [...facts.songs, ...lead, ...rest, ...(figure ? [figure] : [])].map(plainDash),
+    arena: [...facts.songs, ...lead, ...events, ...rest, ...(figure ? [figure] : [])].map(plainDash),
   };
 }

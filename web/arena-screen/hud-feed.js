@@ -1,4 +1,4 @@
-import { ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
 
 /**
@@ -39,6 +39,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
+ * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
 
 const FEED_MS = 100;
@@ -103,6 +104,8 @@ export class HudFeed {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
       rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
     }
+    const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
+    if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
   }
 

@@ -1,16 +1,18 @@
 import { DruidEffects, MarkMasks } from '../arena/index.js';
+import { DruidSounds } from './druid-sounds.js';
 
 /**
  * The spell events of the combat stream turned into the spell effects' visuals (flights,
  * impacts at the target's place, bolts from the caster's eye, targeted casts, the effects
  * worn by players) and into the Druid's effect art, which may take an impact's burst over
- * (the impact then only sounds).
+ * (the impact then only sounds), and into the Druid's own sounds.
  *
  * @typedef {{ x: number, y: number, z: number }} Place
  * @typedef {object} VisualParts
  * @property {import('../arena/spell-fx.js').SpellFx | null} fx
  * @property {import('../arena/bard-effects.js').BardArt} [art] the class effects' art
  * @property {import('../arena/spell-object-set.js').SpellObjectSet | null} [objects] the runes and walls standing
+ * @property {import('./druid-sounds.js').DruidSoundOutlet} [sounds] the Druid's own sounds
  * @property {any} session
  * @property {() => Place} self the own body
  * @property {(id: number) => ({ x: number, y: number, z: number, dead?: boolean } | null)} shown a placed player as drawn
@@ -23,6 +25,7 @@ import { DruidEffects, MarkMasks } from '../arena/index.js';
 /** @param {unknown} value */
 const id = (value) => (Number.isInteger(value) ? /** @type {number} */ (value) : -1);
 const NO_ART = Object.freeze({ ready: () => false, request() {}, frames: () => 0, frameMs: () => 100 });
+const NO_SOUNDS = Object.freeze({ druid() {}, druidLoop: () => null });
 /** Levitate and Fly show their art only this long, unless the effect lasts or the player flies. */
 const RISING_MS = 1500;
 const RISING_EFFECTS = new Set([8, 10]);
@@ -45,7 +48,14 @@ export class SpellVisuals {
       self: () => parts.session.arenaPlayerId,
       signs: () => this.signs(),
       walls: () => this.walls(),
+      briarTouched: (body) => this.sounds.touched(body),
     }, parts.fx ? new MarkMasks({ arena: parts.fx.arena }) : null);
+    this.sounds = new DruidSounds(parts.sounds ?? NO_SOUNDS, {
+      placeOf: (player) => this.placeOf(player),
+      self: () => parts.session.arenaPlayerId,
+      flights: () => parts.fx?.flights.values() ?? [],
+      signs: () => this.signs(),
+    });
   }
 
   /** The place a player is drawn at, as the record the screen keeps (not copied). @param {number} player */
@@ -111,6 +121,7 @@ export class SpellVisuals {
   combat(event, now) {
     const fx = this.parts.fx;
     if (!fx) return;
+    this.sounds.combat(event, now);
     switch (event.type) {
       case 'projectile':
         fx.projectile(event, now);
@@ -197,7 +208,17 @@ export class SpellVisuals {
    * Adds this frame's class effects to the frame's billboards.
    * @param {any[]} list @param {import('../arena/billboard-pool.js').BillboardPool} pool @param {number} now page time
    */
-  billboards(list, pool, now) {
+  /** Each frame: the Druid's loops follow what they sound on. @param {number} now page time */
+  frame(now) {
+    this.sounds.update(now);
+  }
+
+  /** Leaving: the Druid's loops stop. */
+  stop() {
+    this.sounds.stop();
+  }
+
+    billboards(list, pool, now) {
     this.druid.update(now);
     this.druid.billboards(list, pool, now);
   }

@@ -20,6 +20,7 @@ import { ArtBoards, NO_MASK } from './art-boards.js';
  * @property {() => Iterable<Sign>} signs the runes standing in the arena
  * @property {() => Iterable<Sign & { x1: number, y1: number, x2: number, y2: number }>} walls the spell walls standing, by their
  *   middle and ends
+ * @property {(body: number) => void} [briarTouched] told when a body pushes through a Briar Wall
  * @typedef {{ x: number, y: number, z: number }} Travel the direction a travelling piece of art moves in
  * @typedef {{ key: string, part: string, body: number, birth: number, until: number, loop: boolean, tag: string,
  *   small: boolean, travel: Travel | null }} Overlay
@@ -451,6 +452,7 @@ export class DruidEffects {
         if (body.dead || wallGap(body, wall) > 24 || body.z < wall.z - 32 || body.z > wall.z + 96) continue;
         if (now - (this.briarTouches.get(body.id) ?? -Infinity) < BRIAR_EVERY_MS) continue;
         this.#remember(this.briarTouches, body.id, now);
+        this.world.briarTouched?.(body.id);
         this.#point('dr-briar-touch', body, OVERLAY_HEIGHT, now, awayFrom(body, wall));
       }
     }

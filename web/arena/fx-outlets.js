@@ -10,8 +10,10 @@
  * @property {(image: number) => ({ width: number, height: number } | null)} imageSize an image's size in world units
  * @property {(image: number, dying: boolean) => number} frameCount the frames of an image's death or flight sequence (0: unknown)
  * @property {(spellId: number, field: string) => boolean} hasRole whether the spell-effect art draws that image field of the spell
- * @typedef {{ x?: number, y?: number, range?: number, rate?: number, gain?: number, cutAfter?: number, fade?: number }} SoundPlace
- *   without x and y the sound is the player's own; `cutAfter` and `fade` in seconds
+ * @typedef {{ x?: number, y?: number, range?: number, rate?: number, gain?: number, cutAfter?: number, fade?: number,
+ *   druid?: string, spellId?: number }} SoundPlace
+ *   without x and y the sound is the player's own; `cutAfter` and `fade` in seconds; `druid`: the
+ *   Druid's own sound (its key) that plays in place of the sound, which is then its fall-back (0: none)
  * @typedef {object} FxSound
  * @property {(sound: number, place?: SoundPlace) => void} play
  */

@@ -1,4 +1,5 @@
-import { SONGS, songBase, songOf } from '../spells/index.js';
+import { CRESCENDO, SONGS, isDruidRoot, songBase, songOf } from '../spells/index.js';
+import { rootResistedLine } from './notice-texts.js';
 
 /**
  * The Bard's own songs on screen: the two song bars, the status lines, which song the stop
@@ -45,6 +46,32 @@ export function songToStop(playing, readied) {
   if (songs.length === 0) return null;
   const base = songBase(readied);
   return songs.find((id) => base !== 0 && songBase(id) === base) ?? songs[0];
+}
+
+/** The effect row of a Crescendo cashed in on the player, and how long it lasts unless told. */
+export const CRESCENDO_DOUBLE = 'Crescendo ×2';
+export const CRESCENDO_DOUBLE_MS = 4000;
+const RESIST_KIND = 3;
+const EFFECT_KIND = 2;
+
+/**
+ * What a song event tells the player himself: a resist mark of his own root on its first
+ * target gives the warning, a Crescendo that takes him in gives how long it lasts.
+ * @param {any} event {bardId, kind, songId, durationMs, targets}
+ * @param {number} self the player's id
+ * @param {(id: number) => string} nameOf a player's name
+ * @returns {{ warning: string | null, crescendoMs: number }} 0 when no Crescendo takes him
+ */
+export function songEventNews(event, self, nameOf) {
+  const targets = Array.isArray(event?.targets) ? event.targets : [];
+  const ms = Number.isFinite(event?.durationMs) ? event.durationMs : 0;
+  const first = targets[0]?.id;
+  const resisted = event?.kind === RESIST_KIND && event.bardId === self && isDruidRoot(event.songId) && Number.isInteger(first);
+  const doubled = event?.kind === EFFECT_KIND && event.songId === CRESCENDO && targets.some((target) => target?.id === self);
+  return {
+    warning: resisted ? rootResistedLine(nameOf(first), ms) : null,
+    crescendoMs: doubled ? (ms > 0 ? ms : CRESCENDO_DOUBLE_MS) : 0,
+  };
 }
 
 export const NO_SONG_NOTE = 'No song is playing';

@@ -1,4 +1,4 @@
-import { DRUID_IMPACT_GAIN, DRUID_SPELLS, SpellType, druidSoundGain } from '../spells/index.js';
+import { DRUID_IMPACT_GAIN, DRUID_SPELLS, SpellType, druidSoundGain, druidSoundOf } from '../spells/index.js';
 import { directionVector } from './facing.js';
 import { NO_ART, NO_SOUND } from './fx-outlets.js';
 import { emptyCell } from './grid-map.js';
@@ -357,9 +357,9 @@ export class SpellFx {
    */
   impactSound(spell, at, caster, now) {
     const sound = spellField(spell, 'effect_sound');
-    if (!sound || !this.#gate(spell.id, caster, 'impact', now)) return;
+    if (!(sound || druidSoundOf(spell.id, 'hit')) || !this.#gate(spell.id, caster, 'impact', now)) return;
     const gain = (DRUID_IMPACT_GAIN[spell.id] ?? 1) * druidSoundGain(spell.id);
-    this.#play(sound, { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range'), gain });
+    this.#spellSound(spell, 'hit', sound, { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range'), gain });
   }
 
   /** @param {number} spellId @param {number} caster @param {string} kind @param {number} now */
@@ -447,13 +447,13 @@ export class SpellFx {
   /** @param {Spell} spell @param {Point} at @param {number} caster */
   #deathSound(spell, at, caster) {
     let sound = caster === WORLD && spell.id === METEOR ? 7 : spellField(spell, 'death_sound');
-    if (!sound) return;
+    if (!sound && !druidSoundOf(spell.id, 'burst')) return;
     const place = { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range'), gain: druidSoundGain(spell.id) };
     if (sound === 75 && SOFT_DEATHS.has(spell.id)) {
       sound = 79;
       Object.assign(place, { rate: 1.35, gain: 0.63, cutAfter: 0.45, fade: 0.08 });
     }
-    this.#play(sound, place);
+    this.#spellSound(spell, 'burst', sound, place);
   }
 
   /**
@@ -691,12 +691,12 @@ export class SpellFx {
       if (casterEffect && casterEffect !== spell) this.effectOn(casterEffect, caster, now, null);
     }
     const sound = spellField(spell, resisted ? 'miss_sound' : 'effect_sound');
-    if (!sound) return;
-    if (onSelf) this.#play(sound);
-    else {
-      const at = target();
-      if (at) this.#play(sound, { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range') });
-    }
+    if (!sound && (resisted || !druidSoundOf(spell.id, 'hit'))) return;
+    const at = onSelf ? null : target();
+    if (!onSelf && !at) return;
+    const place = at ? { x: at.x, y: at.y, range: spellDistance(spell, 'effect_sound_range') || spellDistance(spell, 'range') } : undefined;
+    if (resisted) this.#play(sound, place);
+    else this.#spellSound(spell, 'hit', sound, place);
   }
 
   /**
@@ -713,11 +713,22 @@ export class SpellFx {
   /** The cast's own sounds: a dispell's cast and effect sounds, else the cast sound. @param {Spell} spell */
   castSounds(spell) {
     const cast = spellField(spell, 'cast_sound');
-    if (cast) this.#play(cast);
+    if (cast || druidSoundOf(spell.id, 'cast')) this.#spellSound(spell, 'cast', cast);
     if (spell.type === SpellType.dispell) {
       const effect = spellField(spell, 'effect_sound');
       if (effect) this.#play(effect);
     }
+  }
+
+  /**
+   * A spell's sound of a moment: the Druid's own one where it has one, with the ordinary sound
+   * (0 for none) as its fall-back.
+   * @param {Spell} spell @param {'cast' | 'burst' | 'hit'} moment @param {number} sound
+   * @param {import('./fx-outlets.js').SoundPlace} [place] none for the player's own
+   */
+  #spellSound(spell, moment, sound, place) {
+    const druid = druidSoundOf(spell.id, moment);
+    this.#play(sound, druid ? { ...place, druid, spellId: spell.id } : place);
   }
 
   /** @param {number} sound @param {import('./fx-outlets.js').SoundPlace} [place] */

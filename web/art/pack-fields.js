@@ -2,6 +2,9 @@
 // read strictly as UTF-8, little-endian header fields.
 
 export const KEY = /^[a-z0-9][a-z0-9-]{0,23}$/;
+export const KEY_MOST = 24;
+/** Art keys that name skin packs may run longer (the Bard's effect keys), up to an asset key's 64. */
+const ART_KEY = /^[a-z0-9][a-z0-9-]{0,63}$/;
 export const MIB = 1024 * 1024;
 
 /** @param {unknown} value @param {number} low @param {number} high */
@@ -11,6 +14,13 @@ export function whole(value, low, high) {
 
 /** @param {unknown} value */
 export const isKey = (value) => typeof value === 'string' && KEY.test(value);
+
+/**
+ * The pack key an art key loads: itself when it fits a pack's 24 characters, else its first 24
+ * (a pack's index and the skin manifest keep their 24-character keys); none for a bad key.
+ * @param {unknown} value @returns {string | undefined}
+ */
+export const packKeyOf = (value) => (typeof value === 'string' && ART_KEY.test(value) ? value.slice(0, KEY_MOST) : undefined);
 
 /** @param {unknown} value @returns {value is Record<string, any>} */
 export const isObject = (value) => typeof value === 'object' && value !== null && !Array.isArray(value);

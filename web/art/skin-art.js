@@ -1,13 +1,19 @@
 // Spell skins by key: the packs of "/art/skins.json", loaded once each, their parts cut one at
-// a time across the page.
+// a time across the page. A key longer than a pack's 24 characters (the Bard's effect art)
+// stands for the pack named by its first 24.
 import { readKeyedManifest } from './art-manifests.js';
 import { CutQueue } from './atlas-parts.js';
 import { fetchPack, readCapped } from './fetch-pack.js';
 import { LoadStates, fetchManifest, messageOf } from './load-states.js';
-import { isKey } from './pack-fields.js';
+import { packKeyOf } from './pack-fields.js';
 import { SKIN_PACK_LIMIT, readSkinPack } from './skin-pack.js';
 
+const MOST_REMEMBERED_KEYS = 1024;
+
 export class SkinArt {
+  /** @type {Map<unknown, string | undefined>} the pack key of each art key asked for */
+  #packKeys = new Map();
+
   /**
    * @param {typeof fetch} fetcher
    * @param {string} manifestUrl
@@ -26,8 +32,17 @@ export class SkinArt {
     this.loads = new LoadStates();
     /** @type {Set<string>} */
     this.prefetched = new Set();
-    /** @type {(key: string) => void} */
+    /** @type {(key: string) => void} told the pack's key */
     this.onReady = () => {};
+  }
+
+  /** @param {unknown} art */
+  #packKey(art) {
+    const known = this.#packKeys.get(art);
+    if (known !== undefined || this.#packKeys.has(art)) return known;
+    const key = packKeyOf(art);
+    if (this.#packKeys.size < MOST_REMEMBERED_KEYS) this.#packKeys.set(art, key);
+    return key;
   }
 
   #manifest() {
@@ -35,9 +50,10 @@ export class SkinArt {
       .then((json) => new Map(readKeyedManifest(json, 'skins', SKIN_PACK_LIMIT, 'Spell skin manifest invalid').map((entry) => [entry.key, entry]))));
   }
 
-  /** Loads a skin once and starts cutting its parts. @param {string} key */
-  want(key) {
-    if (!isKey(key) || this.loads.busy(key)) return;
+  /** Loads a skin once and starts cutting its parts. @param {string} art its art key */
+  want(art) {
+    const key = this.#packKey(art);
+    if (key === undefined || this.loads.busy(key)) return;
     const signal = this.loads.start(key);
     this.#manifest().then((list) => {
       const entry = list.get(key);
@@ -54,12 +70,12 @@ export class SkinArt {
 
   /** @param {string} key */
   pack(key) {
-    return this.packs.get(key);
+    return this.packs.get(this.#packKey(key) ?? '');
   }
 
   /** A part's frame n of a skin, asking for the skin when it is not there. @param {string} key @param {string} part @param {number} n */
   frame(key, part, n) {
-    const pack = this.packs.get(key);
+    const pack = this.pack(key);
     if (!pack) {
       this.want(key);
       return undefined;
@@ -69,17 +85,17 @@ export class SkinArt {
 
   /** @param {string} key @param {string} part */
   count(key, part) {
-    return this.packs.get(key)?.count(part) ?? 0;
+    return this.pack(key)?.count(part) ?? 0;
   }
 
   /** @param {string} key @param {string} part */
   ready(key, part) {
-    return this.packs.get(key)?.ready(part) ?? false;
+    return this.pack(key)?.ready(part) ?? false;
   }
 
   /** @param {string} key */
   missing(key) {
-    return this.loads.failed.has(key);
+    return this.loads.failed.has(this.#packKey(key) ?? '');
   }
 
   /** The key unless it failed, else the fall-back (which starts loading). @param {string} key @param {string} fallback */
@@ -92,10 +108,11 @@ export class SkinArt {
   /**
    * Downloads a skin's pack once at low priority (stopping past the pack limit), so a later
    * `want` finds it in the browser's cache.
-   * @param {string} key
+   * @param {string} art its art key
    */
-  prefetch(key) {
-    if (!isKey(key) || this.prefetched.has(key) || this.loads.busy(key)) return;
+  prefetch(art) {
+    const key = this.#packKey(art);
+    if (key === undefined || this.prefetched.has(key) || this.loads.busy(key)) return;
     this.prefetched.add(key);
     this.#manifest().then(async (list) => {
       const entry = list.get(key);

@@ -294,11 +294,16 @@ export class AudioEngine {
     this.counts.started++;
   }
 
-  /** Plays the first of two sounds that loads (a remake sound that did not load plays silence: the fall-back plays instead). */
-  async playOr(id, fallback, volume = 1) {
+  /**
+   * Plays the first of two sounds that loads (a remake sound that did not load plays silence:
+   * the fall-back plays instead); the rate is the first one's.
+   * @param {number} id @param {number | undefined} fallback @param {number} [volume] @param {SoundPlace} [place] @param {number} [rate]
+   */
+  async playOr(id, fallback, volume = 1, place, rate = 1) {
     const sound = this.sound(id);
     const first = sound && this.running() ? this.buffers.loaded(await this.buffers.get(sound)) : false;
-    return this.play(first ? id : fallback, undefined, volume);
+    if (first) return this.play(id, place, volume, undefined, rate);
+    return fallback === undefined ? false : this.play(fallback, place, volume);
   }
 
   /**

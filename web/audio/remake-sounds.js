@@ -61,6 +61,12 @@ export function druidSoundKey(id) {
   return id >= DRUID_FIRST_ID && id < DRUID_FIRST_ID + DRUID_SOUND_KEYS.length ? DRUID_SOUND_KEYS[id - DRUID_FIRST_ID] : undefined;
 }
 
+/** The id of a druid sound by its key. @param {string} key @returns {number | undefined} */
+export function druidSoundId(key) {
+  const i = DRUID_SOUND_KEYS.indexOf(key);
+  return i < 0 ? undefined : DRUID_FIRST_ID + i;
+}
+
 /** @param {number} id */
 export function isDruidLoop(id) {
   return DRUID_LOOPS.has(druidSoundKey(id));

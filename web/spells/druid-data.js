@@ -223,8 +223,85 @@ export const DRUID_FLIGHT_ART = Object.freeze({
   473: 'druid-thornstorm',
 });
 
+const SMALL = 'druid-cast-small';
+const BIG = 'druid-cast-big';
+const ROOT_HOLD = { hit: 'root-grab', hold: 'root-hold-loop' };
+
+/**
+ * The Druid's own sounds (the druid sound keys) by record and moment. One-shots: `cast` the
+ * player's own cast, `burst` where a flight ends, `hit` where the spell reaches a target (a
+ * flight's hit or a targeted cast), `effect` an effect landing on a player. Each takes the
+ * place of the spell's ordinary sound of that moment, which plays instead when the druid
+ * sound's file does not load. Loops: `flight` along each flight, `hold` on the target for
+ * `holdMs` once it reaches a target (renewed by the next), `zone` where the spell lands for
+ * `zoneMs` (the times of the spells' texts), `sign` at the spell's rune while it stands. The
+ * Spirit Companion's forms call with one sound, the other summons with another.
+ * @type {Readonly<Record<number, Readonly<{ cast?: string, burst?: string, hit?: string, effect?: string, flight?: string,
+ *   hold?: string, holdMs?: number, zone?: string, zoneMs?: number, sign?: string }>>>}
+ */
+export const DRUID_SOUNDS = Object.freeze({
+  400: { cast: SMALL, flight: 'thorn-shot-flight', burst: 'thorn-shot-impact' },
+  401: { cast: SMALL, burst: 'snaring-roots-burst', ...ROOT_HOLD, holdMs: 1500 },
+  402: { ...ROOT_HOLD, holdMs: 1500 },
+  404: { cast: 'briar-wall-rise' },
+  405: { cast: BIG, sign: 'grove-loop' },
+  406: { cast: SMALL, effect: 'companion-summon' },
+  407: { cast: SMALL, hit: 'barkskin-cast' },
+  409: { cast: SMALL, flight: 'strangling-vines-flight', hold: 'strangling-vines-loop', holdMs: 4000 },
+  412: { cast: 'living-wall-rise' },
+  413: { cast: BIG },
+  414: { effect: 'companion-summon' },
+  415: { cast: BIG, zone: 'thornstorm-loop', zoneMs: 3000 },
+  417: { cast: SMALL, effect: 'regrowth-pulse' },
+  418: { hold: 'heal-motes-loop', holdMs: 1500 },
+  420: { cast: BIG, burst: 'snaring-roots-burst', ...ROOT_HOLD, holdMs: 2000 },
+  421: { ...ROOT_HOLD, holdMs: 2000 },
+  424: { cast: SMALL, hold: 'swarm-loop', holdMs: 5000 },
+  426: { cast: BIG, sign: 'grove-loop' },
+  431: { cast: 'thorn-volley-flight', burst: 'thorn-shot-impact' },
+  432: { cast: SMALL, burst: 'quagmire-land', zone: 'quagmire-loop', zoneMs: 8000 },
+  434: { effect: 'companion-summon' },
+  437: { cast: SMALL, burst: 'spore-cloud-burst', zone: 'spore-cloud-loop', zoneMs: 6000 },
+  439: { cast: SMALL, ...ROOT_HOLD, holdMs: 3000 },
+  442: { cast: BIG, sign: 'grove-loop' },
+  443: { cast: SMALL, flight: 'strangling-vines-flight', hit: 'root-grab' },
+  444: { cast: BIG },
+  445: { effect: 'druid-summon' },
+  446: { cast: SMALL },
+  449: { cast: BIG },
+  452: { effect: 'druid-summon' },
+  455: { cast: BIG, zone: 'thornstorm-loop', zoneMs: 5000 },
+  458: { cast: BIG, burst: 'snaring-roots-burst', ...ROOT_HOLD, holdMs: 2500 },
+  459: { ...ROOT_HOLD, holdMs: 2500 },
+  462: { effect: 'companion-summon' },
+  467: { cast: SMALL, flight: 'briar-dart-flight', burst: 'briar-dart-impact' },
+  468: { cast: SMALL, hit: 'thornskin-cast' },
+  471: { cast: SMALL, flight: 'briar-dart-flight', burst: 'briar-dart-impact' },
+  472: { cast: BIG, zone: 'thornstorm-loop', zoneMs: 3000 },
+});
+
+/** The Druid's own sounds when fire burns vines away, and when a body pushes through a Briar Wall. */
+export const DRUID_FIRE_SOUND = 'fire-burns-vines';
+export const DRUID_BRIAR_TOUCH_SOUND = 'briar-wall-touch';
+
+/** The druid sound key of a record's one-shot moment, if it has one. @param {number} id @param {'cast' | 'burst' | 'hit' | 'effect'} moment */
+export function druidSoundOf(id, moment) {
+  return DRUID_SOUNDS[id]?.[moment];
+}
+
 /** Impact sounds played softer, by spell: Thorn Shot, Briar Dart, Briar Dart II, Thorn Volley. */
 export const DRUID_IMPACT_GAIN = Object.freeze({ 400: 0.7, 467: 0.7, 471: 0.7, 431: 0.5 });
+
+/**
+ * The roots, by record: Snaring Roots, Entangling Earth, Worldroot and Binding Roots with their
+ * area and effect records, and the Heartwood Colossus's rooting slam.
+ */
+const DRUID_ROOTS = new Set([401, 402, 403, 420, 421, 422, 439, 440, 458, 459, 460, 463, 464]);
+
+/** @param {number} id */
+export function isDruidRoot(id) {
+  return DRUID_ROOTS.has(id);
+}
 
 /** @param {number} id */
 export function isDruidRecord(id) {

@@ -7,7 +7,8 @@ export { spellPatches, applySpellPatches } from './patches/spell-patches.js';
 export {
   DRUID_LISTS, DRUID_CLASS_LISTS, DRUID_SPELLS, DRUID_RECORDS, DRUID_SECOND_RECORDS, DRUID_SPELL_OVERRIDES,
   DRUID_TUNING, DRUID_FLIGHT_ART, DRUID_IMPACT_GAIN, DRUID_SUMMON_RECORDS, DRUID_CLASS_TITLE, DRUID_TRIAL_NOTE,
-  isDruidRecord, druidImageScale, druidBrightness, druidSoundGain,
+  DRUID_SOUNDS, DRUID_FIRE_SOUND, DRUID_BRIAR_TOUCH_SOUND, isDruidRecord, isDruidRoot, druidImageScale, druidBrightness, druidSoundGain,
+  druidSoundOf,
 } from './druid-data.js';
 export {
   BARD_LISTS, BARD_CLASS_LISTS, BARD_SPELLS, BARD_RECORDS, BARD_ECHOES, BARD_DAMAGE_LINES, BARD_TUNING,

@@ -7,6 +7,7 @@ import { ARENA_SONG, ArenaSounds, ambientSources } from '../../../web/arena-scre
 import { SpellFx } from '../../../web/arena/index.js';
 import { PROJECTILE } from '../../fixtures/spells/spell-file-builder.js';
 import { dbToGain } from '../../../web/audio/index.js';
+import { druidManifest } from '../../fixtures/audio/sound-manifests.js';
 import { ev, midiFile, track } from '../../fixtures/audio/midi-writer.js';
 import { engineWith, shortWave } from '../audio/engine-harness.js';
 import { room, spellsOf } from '../arena/spell-kit.js';
@@ -16,9 +17,10 @@ const close = (actual, expected, what) => assert.ok(Math.abs(actual - expected) 
 const song = midiFile({ format: 0, tracks: [track([ev.on(0, 0, 60), ev.off(480, 0, 60), ev.end()])] });
 
 /** The engine with a few game sounds, each its own file. */
-async function soundsWith({ record = {}, deathSound, players, files = {} } = {}) {
+async function soundsWith({ record = {}, deathSound, players, files = {}, answers = {} } = {}) {
   const ids = [3, 9, 12, 17, 23, 30, 31, 40, 41, 50, 86];
   const harness = await engineWith({
+    answers,
     sounds: ids.map((id) => [id, `s${id}.wav`]),
     files: { ...Object.fromEntries(ids.map((id) => [`sounds/s${id}.wav`, shortWave()])), ...files },
   });
@@ -75,6 +77,64 @@ describe('spells', () => {
     sounds.dispell(spells.get(2), 950, 0);
     await settle();
     assert.deepEqual(startedIds(engine), [17]);
+  });
+});
+
+describe('the Druid\'s own sounds', () => {
+  /** Druid sounds whose files load, and druid-cast-big whose file does not. */
+  function druidAnswers() {
+    const manifest = druidManifest([{ key: 'druid-cast-small' }, { key: 'thorn-shot-impact' }, { key: 'briar-dart-impact' }, { key: 'druid-cast-big' }, { key: 'grove-loop' }]);
+    const answers = { '/art/druid-sounds.json': manifest };
+    for (const entry of manifest.sounds) answers[entry.ogg] = entry.file.includes('cast-big') ? 'bad ogg' : 'x'.repeat(200);
+    return answers;
+  }
+  const spells = spellsOf([
+    [400, 'Thorn Shot', PROJECTILE, { velocity: 600 }],
+    [415, 'Thornstorm', PROJECTILE, { velocity: 400, cast_sound: 12 }],
+    [1, 'Spark', PROJECTILE, { velocity: 400, cast_sound: 12 }],
+  ]);
+
+  test('a druid moment plays its own sound, heard over 1000 units; the ordinary one when its file does not load; nothing without either', async () => {
+    const { engine, context, sounds, settle } = await soundsWith({ answers: druidAnswers() });
+    sounds.frame(0, 0, 0);
+    sounds.fx.play(30, { x: 0, y: 900, range: 300, druid: 'thorn-shot-impact', spellId: 400 });
+    await settle();
+    assert.deepEqual(startedIds(engine), [1108], 'thorn-shot-impact 900 away, beyond the spell\'s 300');
+    sounds.fx.play(31, { x: 0, y: 100, range: 300, druid: 'druid-cast-big', spellId: 415 });
+    sounds.fx.play(0, { druid: 'thornstorm-loop', spellId: 415 });
+    await settle();
+    assert.deepEqual(startedIds(engine), [1108, 31], 'druid-cast-big did not load: the ordinary sound; no file and no ordinary sound: nothing');
+    sounds.fx.play(31, { x: 0, y: 100, range: 300, druid: 'briar-dart-impact', spellId: 471 });
+    await settle();
+    assert.deepEqual(startedIds(engine).slice(-1), [1114]);
+    assert.equal(context.playing().at(-1).playbackRate.value, 0.89, 'Briar Dart II plays its druid sounds slower');
+  });
+
+  test('the spell effects hand their druid moments over: a druid cast sounds without a cast sound of its own', async () => {
+    const { engine, sounds, settle } = await soundsWith({ answers: druidAnswers() });
+    const fx = new SpellFx({ arena: room(6, 6).arena, spells, self: () => ({ id: 1, x: 96, y: 96, z: 0, height: 54 }), sound: sounds.fx });
+    fx.castSounds(spells.get(400));
+    fx.castSounds(spells.get(1));
+    fx.castSounds(spells.get(415));
+    await settle();
+    assert.deepEqual(startedIds(engine).sort((a, b) => a - b), [12, 12, 1100], 'Thorn Shot: druid-cast-small; Thornstorm\'s druid-cast-big failed: its own cast sound');
+  });
+
+  test('druid one-shots and loops of the druid effects', async () => {
+    const { engine, context, sounds, settle } = await soundsWith({ answers: druidAnswers() });
+    sounds.frame(0, 0, 0);
+    sounds.druid('thorn-shot-impact', { x: 0, y: 950 });
+    sounds.druid('druid-cast-big', null, 9);
+    sounds.druid('no-such-sound', null, 9);
+    const place = { x: 0, y: 200, range: 1000 };
+    const loop = sounds.druidLoop('grove-loop', place);
+    await settle();
+    assert.deepEqual(startedIds(engine).sort((a, b) => a - b), [9, 1108, 1112]);
+    const looping = context.playing().find((source) => source.loop);
+    assert.ok(looping, 'the grove loops');
+    loop?.stop();
+    sounds.stop();
+    assert.equal(sounds.druidLoop('grove-loop', place), null, 'nothing once the screen left');
   });
 });
 

@@ -1,6 +1,7 @@
 // The arena's optional pieces in headless Chromium against cv-serve and the fake live and game
 // server: a fake controller walks, touch casts by tap, hold and a cancelled drag, "/admin"
-// opens the panel that sends the night command, and two song bars each silence their own song.
+// opens the panel that sends the night command, two song bars each silence their own song, a
+// resisted root warns and a Crescendo cashed in shows in the effects for its time.
 // Screenshots are kept in test-output/arena-features/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -141,7 +142,7 @@ test('"/admin" opens the panel, and "Night on" with 5 sends "/arena_night 5"', a
   await context.close();
 });
 
-test('two song bars each silence their own song; the status lines name the songs and a song that ended', async () => {
+test('two song bars each silence their own song; the status lines name the songs and a song that ended; a resisted root warns, a Crescendo shows for its time', async () => {
   const { context, page, problems } = await enterArena();
   const song = (songId, flags, fields = {}) => ({ type: 'bardSong', bardId: 1, kind: 0, songId, stacks: 2, flags, radius: 224, durationMs: 0, targets: [], ...fields });
   const crowd = Array.from({ length: 3000 }, (_, i) => ({ id: i % 256 }));
@@ -158,6 +159,10 @@ test('two song bars each silence their own song; the status lines name the songs
   await page.waitForFunction(() => [...document.querySelectorAll('.status-lines .status-line')].map((line) => line.textContent).join('|')
     === 'Song: March of Haste, Crescendo 2/5|You stop Hymn of Mending.');
   await page.screenshot({ path: join(output, 'song-bars-1024x640.png') });
+  harness.server.sendToArena(song(401, 0, { kind: 3, durationMs: 2100, targets: [{ id: 9 }] }), song(540, 0, { kind: 2, durationMs: 4000, targets: [{ id: 3 }, { id: 1 }] }));
+  await page.locator('.cv-toast.warn', { hasText: '#9 resisted your root (immune 3 s)' }).waitFor();
+  await page.locator('.effects .eff .eff-name', { hasText: 'Crescendo ×2' }).waitFor();
+  await page.locator('.effects .eff .eff-name', { hasText: 'Crescendo ×2' }).waitFor({ state: 'detached', timeout: 8000 });
   await bars.nth(0).click();
   await harness.server.waitFor('stopSong', (message) => message.songId === 531);
   assert.deepEqual(problems, []);

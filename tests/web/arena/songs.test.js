@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
   SongNotes, SongNotices, echoSlot, echoStatus, songBar, songCycleApplies, songCycleMessage, songLine, songQueueChoices, songRotationOpens,
-  songStatusLines, songToStop,
+  songEventNews, songStatusLines, songToStop,
 } from '../../../web/arena/index.js';
 
 describe('songLine', () => {
@@ -151,4 +151,28 @@ describe('echoSlot', () => {
     assert.equal(echoSlot('Echo', null, 0, 4).name, 'Echo (off)');
     assert.equal(echoSlot('Echo', { on: true, charges: -3, cap: NaN, next: NaN }, 0, 4).name, 'Echo 0/0');
   });
+});
+
+describe('songEventNews', () => {
+  const SELF = 7;
+  const names = new Map([[3, 'Ann'], [SELF, 'Me']]);
+  const nameOf = (id) => names.get(id) ?? `#${id}`;
+  const event = (fields) => ({ bardId: SELF, kind: 3, songId: 401, stacks: 0, flags: 0, radius: 0, durationMs: 2100, targets: [{ id: 3 }], ...fields });
+  const cases = [
+    ['a resist mark of the own Snaring Roots', event({}), 'Ann resisted your root (immune 3 s)', 0],
+    ['a Binding Roots effect record, no time', event({ songId: 440, durationMs: 0 }), 'Ann resisted your root (immune 1 s)', 0],
+    ['the first target names the resister', event({ songId: 458, targets: [{ id: 9 }, { id: 3 }], durationMs: 2500 }), '#9 resisted your root (immune 3 s)', 0],
+    ['another caster\'s root', event({ bardId: 4 }), null, 0],
+    ['a resist mark of a spell that is no root', event({ songId: 533 }), null, 0],
+    ['a resist mark without targets', event({ targets: [] }), null, 0],
+    ['a root of another kind of event', event({ kind: 2 }), null, 0],
+    ['a Crescendo taking the player in', event({ kind: 2, songId: 540, bardId: 4, durationMs: 3500, targets: [{ id: 3 }, { id: SELF }] }), null, 3500],
+    ['a Crescendo without its time', event({ kind: 2, songId: 540, durationMs: 0, targets: [{ id: SELF }] }), null, 4000],
+    ['a Crescendo for others', event({ kind: 2, songId: 540, targets: [{ id: 3 }] }), null, 0],
+    ['a Crescendo burst of another kind', event({ kind: 1, songId: 540, targets: [{ id: SELF }] }), null, 0],
+    ['nothing at all', null, null, 0],
+  ];
+  for (const [what, given, warning, crescendoMs] of cases) {
+    test(what, () => assert.deepEqual(songEventNews(given, SELF, nameOf), { warning, crescendoMs }));
+  }
 });

@@ -278,6 +278,30 @@ describe('overlays and targeted casts', () => {
     assert.equal(fx.overlays.length, 0);
   });
 
+  test('druid moments carry the Druid\'s own sound with the ordinary one as its fall-back; a resisted one stays ordinary', () => {
+    const druidSpells = spellsOf([
+      [400, 'Thorn Shot', PROJECTILE, { velocity: 600, death_imagenum: 31 }],
+      [402, 'Snaring Roots', TARGET, { effect_sound: 31, miss_sound: 22, effect_sound_range: 500 }],
+      [404, 'Briar Wall', 2, {}],
+    ]);
+    const played = [];
+    const fx = new SpellFx({ arena: room(20, 8).arena, spells: druidSpells, self: () => ({ id: 1, x: 100, y: 100, z: 0, height: 54 }), art: ART,
+      sound: { play: (sound, place) => played.push([sound, place]) } });
+    const target = () => ({ x: 300, y: 300, z: 0 });
+    fx.impact({ casterId: 3, group: 1, index: 0, spellId: 400, x: 260, y: 200, z: 54, targetId: 0 }, 1000);
+    fx.targeted({ id: 3, spellId: 402, targetId: 4, resisted: false }, 1000, { target, caster: target });
+    fx.targeted({ id: 3, spellId: 402, targetId: 1, resisted: false }, 1000, { target, caster: target });
+    fx.targeted({ id: 3, spellId: 402, targetId: 4, resisted: true }, 1000, { target, caster: target });
+    fx.castSounds(druidSpells.get(404));
+    assert.deepEqual(played, [
+      [0, { x: 260, y: 200, range: 0, gain: 1, druid: 'thorn-shot-impact', spellId: 400 }],
+      [31, { x: 300, y: 300, range: 500, druid: 'root-grab', spellId: 402 }],
+      [31, { druid: 'root-grab', spellId: 402 }],
+      [22, { x: 300, y: 300, range: 500 }],
+      [0, { druid: 'briar-wall-rise', spellId: 404 }],
+    ]);
+  });
+
   test('an overlay goes early when its keep test says no', () => {
     const { fx } = setup();
     let keep = true;

@@ -1,8 +1,10 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { CutQueue } from '../../../web/art/atlas-parts.js';
+import { packKeyOf } from '../../../web/art/pack-fields.js';
 import { SkinArt } from '../../../web/art/skin-art.js';
 import { readSkinPack } from '../../../web/art/skin-pack.js';
+import { BARD_EFFECT_ART, BARD_FLIGHT_ART, BARD_RESIST_GLINT_ART, DRUID_FLIGHT_ART, resonantBoltArt } from '../../../web/spells/index.js';
 import { FakeArtFiles } from '../../fakes/art-files.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { testDecoder } from '../../fixtures/art/png.js';
@@ -150,5 +152,39 @@ describe('SkinArt', () => {
     invalid.want('aurora');
     await eventually(() => invalid.failures.length, 'the failure');
     assert.deepEqual(invalid.failures, ['Spell skin manifest invalid']);
+  });
+
+  test('an art key longer than a pack key loads the pack named by its first 24 characters', async () => {
+    const long = 'bard-refrain-ring-grey-violet';
+    const pack = skinPack({ key: 'bard-refrain-ring-grey-v' });
+    const art = new FakeArtFiles({
+      '/art/refrain.cvk': pack,
+      '/art/skins.json': { skins: [{ ...entryFor('/art/refrain.cvk', pack), key: 'bard-refrain-ring-grey-v' }, { ...entryFor('/art/refrain.cvk', pack), key: long }] },
+    });
+    const skins = new SkinArt(art.fetch, '/art/skins.json', testDecoder);
+    assert.equal(skins.frame(long, 'flight', 0), undefined);
+    await (await eventually(() => skins.pack(long), 'the long key loaded')).warm();
+    assert.ok(skins.frame(long, 'flight', 1));
+    assert.deepEqual([skins.count(long, 'impact'), skins.ready(long, 'flight'), skins.missing(long)], [4, true, false]);
+    assert.equal(skins.pack('bard-refrain-ring-grey-v'), skins.pack(long), 'both keys name one pack');
+    assert.deepEqual(skins.state, { ready: ['bard-refrain-ring-grey-v'], loading: [], failed: [] });
+    for (const bad of ['x'.repeat(65), '-bard', 'Bard-ring', 'bard/ring']) {
+      skins.want(bad);
+      assert.equal(packKeyOf(bad), undefined, bad);
+    }
+    assert.deepEqual(skins.state.loading, []);
+  });
+
+  test('every class art key names a pack of its own', () => {
+    const keys = new Set([
+      ...Object.values(BARD_EFFECT_ART), ...Object.values(BARD_FLIGHT_ART), ...Object.values(DRUID_FLIGHT_ART),
+      BARD_RESIST_GLINT_ART, resonantBoltArt(2), resonantBoltArt(5),
+    ]);
+    const packs = new Set([...keys].map(packKeyOf));
+    assert.ok([...keys].some((key) => key.length > 24), 'some keys are longer than a pack key');
+    assert.equal(packs.size, keys.size);
+    assert.ok([...packs].every((key) => typeof key === 'string' && key.length <= 24));
+    assert.equal(packKeyOf('bard-shatterpitch-wall-impact'), 'bard-shatterpitch-wall-i');
+    assert.equal(packKeyOf('aurora'), 'aurora');
   });
 });

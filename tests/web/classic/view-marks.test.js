@@ -19,7 +19,7 @@ const lines = (parts) => statusLines({
 describe('status lines', () => {
   test('every kind of line in its order', () => {
     const shown = lines({
-      given: { status: ['On Ladder'], score: ['Score 3 : 1'], guard: ['Guarded'], god: ['God line'], event: ['Event'], arena: ['Arena'], orbs: ['Orb line'] },
+      given: { status: ['On Ladder'], score: ['Score 3 : 1'], guard: ['Guarded'], god: ['God line'], arena: ['Event', 'Arena'], orbs: ['Orb line'] },
       match: { table: table(), context }, players: 4, valhalla: true,
       pool: { kind: 'pool', id: 1, team: 2, myTeam: 1, bias: 40, inside: true, biasing: false, inert: false, power: 7 },
       wall: { label: 'Walls 2 / 3', flash: true }, invulnerable: { on: true, god: false },

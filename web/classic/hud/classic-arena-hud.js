@@ -52,7 +52,7 @@ import { drawViewOverlays } from './view-overlays.js';
  * @property {() => { grid: number | null, plan: import('../../hud/minimap-plan.js').PlanGrid | null }} arena
  * @property {import('../../hud/minimap-picture.js').MapFiles} files
  * @property {() => { me: { x: number, y: number } | null, mates: import('./hud-tabs.js').MapMate[], pools: import('./hud-tabs.js').MapPool[], valhalla: boolean }} places
- * @property {() => Partial<Record<'status' | 'score' | 'guard' | 'god' | 'event' | 'arena' | 'orbs', string[]>>} status
+ * @property {() => Partial<Record<'status' | 'score' | 'guard' | 'god' | 'arena' | 'orbs', string[]>>} status
  * @property {() => SpellList[]} spellLists
  * @property {() => boolean} belowRealLevel
  * @property {(slot: number) => string} slotKey

@@ -7,10 +7,10 @@ import { poolLines } from './pool-lines.js';
 /**
  * The status lines in the view's top left corner, in their order: the match's phase and its
  * players, Valhalla, the ladder, the shrine or pool the player is in, the pool lines, then the
- * score, guard, wall, god, event, arena and orb lines, the effects and the cast block.
+ * score, guard, wall, god, arena and orb lines, the effects and the cast block.
  *
  * @typedef {import('./pool-lines.js').StatusLine} StatusLine
- * @typedef {Partial<Record<'status' | 'score' | 'guard' | 'god' | 'event' | 'arena' | 'orbs', string[]>>} GivenLines
+ * @typedef {Partial<Record<'status' | 'score' | 'guard' | 'god' | 'arena' | 'orbs', string[]>>} GivenLines
  * @typedef {object} StatusParts
  * @property {GivenLines} given the lines the arena screen gives
  * @property {{ table: import('../../hud/match-table.js').MatchTable, context: import('../../hud/scoreboard-model.js').ScoreboardContext } | null} match
@@ -60,7 +60,6 @@ export function statusLines(parts) {
     ...(parts.wall ? [{ text: parts.wall.label, colour: parts.wall.flash ? WALL_FLASH : undefined }] : []),
     ...god,
     ...lines(given.god),
-    ...lines(given.event),
     ...lines(given.arena),
     ...(parts.orbs?.list ?? []).map((orb) => ({ text: `${teamName(orb.team)} orb: ${orb.words} - ${orb.captures} cap` })),
     ...(carry ? [{ text: carry }] : []),
