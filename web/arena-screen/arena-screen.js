@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, crescendoStacks, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
@@ -144,7 +144,7 @@ export class ArenaScreen {
 
     this.richArt = context.richArt ?? pageRichArt();
     if (this.record.sprites) this.richArt.attach(this.record.sprites);
-    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster));
+    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster), (caster) => crescendoStacks(session, caster));
     this.fx = this.spellBook ? new SpellFx({
       arena: this.world,
       spells: this.spellBook,

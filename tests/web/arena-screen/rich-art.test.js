@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ArtStore, ImageDefs } from '../../../web/art/index.js';
 import { richFxArt } from '../../../web/arena-screen/fx-art.js';
+import { crescendoStacks } from '../../../web/arena/index.js';
 import { RichArt } from '../../../web/art/rich-art.js';
 import { FakeArtFiles } from '../../fakes/art-files.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
@@ -88,6 +89,12 @@ describe('the arena\'s richer art', () => {
     assert.equal(outlet.skin(3, 530), 'bard-sharp-note');
     assert.equal(outlet.skin(3, 1), 'aurora');
     assert.equal(outlet.skin(4, 1), null);
+    assert.equal(outlet.skin(3, 535), 'bard-resonant-bolt-1', 'no stacks told: the first look');
+    const bards = { songs: new Map([[3, { songId: 530, stacks: 3 }], [5, { songId: 530, stacks: 1 }]]), songs2: new Map([[5, { songId: 531, stacks: 5 }]]) };
+    const stacked = richFxArt(null, art, () => 'aurora', (caster) => crescendoStacks(bards, caster));
+    const looks = [[3, 535], [3, 592], [3, 543], [5, 594], [5, 595], [4, 535], [3, 530]].map(([caster, spell]) => stacked.skin(caster, spell));
+    assert.deepEqual(looks, ['bard-resonant-bolt-2', 'bard-resonant-bolt-2', 'bard-resonant-bolt-2', 'bard-resonant-bolt-3', 'bard-resonant-bolt-3',
+      'bard-resonant-bolt-1', 'bard-sharp-note'], 'a Resonant Bolt and its echo by the caster\'s Crescendo stacks (the higher slot)');
     const wire = art.skinsCatalogue.entries[0].wire;
     const key = art.skinsCatalogue.entries[0].art;
     assert.equal(art.skinOfWire(wire, false), key);
