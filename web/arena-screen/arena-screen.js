@@ -144,7 +144,9 @@ export class ArenaScreen {
 
     this.richArt = context.richArt ?? pageRichArt();
     if (this.record.sprites) this.richArt.attach(this.record.sprites);
-    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster), (caster) => crescendoStacks(session, caster));
+    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster), {
+      stacksOf: (caster) => crescendoStacks(session, caster), spells: this.spellBook,
+    });
     this.fx = this.spellBook ? new SpellFx({
       arena: this.world,
       spells: this.spellBook,
