@@ -529,7 +529,7 @@ export class ArenaScreen {
     else if (action === 'minimap') this.minimap.key(false);
   }
 
-  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
+  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest control is used or door opens. @param {number} now */
   use(now) {
     if (this.movement.body.ladder !== null) {
       this.movement.ladderUse = true;
@@ -542,8 +542,10 @@ export class ArenaScreen {
       this.session.conn.send({ type: 'tappedAtShrine' });
       return;
     }
-    const { x, y } = this.movement.body;
-    this.record.doors?.use?.(x, y, now);
+    const { x, y, z } = this.movement.body;
+    const control = this.mechanics?.nearestControl(x, y, z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING)) ?? null;
+    if (control) this.session.conn.send({ type: 'activatedTrigger', triggerId: control.trigger });
+    else this.record.doors?.use?.(x, y, now);
   }
 
   /** @param {string} text */
