@@ -1,8 +1,8 @@
 import {
-  Casting, FrameSampler, LeaveKey, crescendoStacks, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
-import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
+import { bindings, keyName, mouseSettings, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { byId, makeElement } from '../shell/dom.js';
@@ -36,6 +36,7 @@ import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
+import { movementFacts } from './movement-facts.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
@@ -72,8 +73,6 @@ const FPS_EVERY_MS = 500;
 const TORCH_LEVEL = 24;
 const LIGHT_LEVEL = 40;
 const FLICKER_MS = 100;
-const LOOK_DEG = 30;
-const STEEP_LOOK_DEG = 65;
 const FREE_FOR_ALL_RULE = 32;
 const SCALE_KEY = 'view.scale';
 const HELP_KEY = 'hud.help';
@@ -361,19 +360,7 @@ export class ArenaScreen {
 
   /** The facts the movement update reads each frame. */
   movementFacts() {
-    const session = this.session;
-    const vitals = session.vitals;
-    return {
-      rules: session.rules,
-      spells: null,
-      effects: (session.effects ?? []).map((/** @type {any} */ effect) => effect.spellId),
-      dead: Boolean(vitals?.dead),
-      strength: this.character?.strength,
-      agility: this.character?.agility,
-      fatigue: vitals ? vitals.fatigue : null,
-      frozen: this.frozen(),
-      steepLook: false,
-    };
+    return movementFacts(this.session, this.character, this.spellBook, this.frozen());
   }
 
   /** The match is frozen at its start. */
@@ -382,8 +369,7 @@ export class ArenaScreen {
   }
 
   lookLimit() {
-    const set = Number(this.session.rules?.lookPitchDeg) || LOOK_DEG;
-    return (Math.min(set, LOOK_DEG, STEEP_LOOK_DEG) * Math.PI) / 180;
+    return lookLimit(this.session.rules?.lookPitchDeg, mouseSettings().steepLook);
   }
 
   /** The usable slots' spell ids (0 for an empty one). */
