@@ -498,7 +498,7 @@ export class ArenaScreen {
       ...castRules(session),
       rules: session.rules ?? {},
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
-      bodies: [],
+      bodies: this.scene.bodies(this.movement.body, this.movement.crouching),
       pointerLocked: this.input.locked(),
       held: this.input.held('cast'),
       chatOpen: this.chatLine.typing(),
