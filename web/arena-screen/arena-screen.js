@@ -19,7 +19,7 @@ import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaTips } from './arena-tips.js';
 import { ArenaView } from './arena-view.js';
-import { castRules } from './cast-rules.js';
+import { castRules, castState } from './cast-rules.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
@@ -496,6 +496,8 @@ export class ArenaScreen {
       quickness: this.character?.quickness ?? 80,
       spellLevel: () => progress?.spellLevel ?? level,
       ...castRules(session),
+      ...castState(session, session.now?.() ?? Date.now()),
+      stopSongKey: bindings().stopSong?.[0] ? keyName(bindings().stopSong[0]) : null,
       rules: session.rules ?? {},
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
       bodies: this.scene.bodies(this.movement.body, this.movement.crouching),

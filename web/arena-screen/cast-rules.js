@@ -12,3 +12,20 @@ export function castRules(session) {
     lifegiving: lifegivingRules(),
   };
 }
+
+/**
+ * What the arena's state forbids or says of a cast now: spells paused by the arena effects,
+ * the player hushed, and the own songs playing.
+ * @param {{ arenaPlayerId?: number, arenaFx?: { pauseUntil?: number } | null, hushedUntil?: Map<number, number>,
+ *   songs?: Map<number, { songId: number }>, songs2?: Map<number, { songId: number }> }} session
+ * @param {number} clock the session's time in milliseconds
+ */
+export function castState(session, clock) {
+  const self = session.arenaPlayerId ?? 0;
+  const songs = [session.songs?.get(self)?.songId ?? 0, session.songs2?.get(self)?.songId ?? 0].filter((id) => id > 0);
+  return {
+    spellsPaused: clock < (session.arenaFx?.pauseUntil ?? 0),
+    hushed: clock < (session.hushedUntil?.get(self) ?? 0),
+    songs,
+  };
+}

@@ -2,7 +2,7 @@
 // session's dispatch, the arena's cast rules read the session, and Casting charges by them.
 import assert from 'node:assert/strict';
 import { afterEach, describe, test } from 'node:test';
-import { castRules } from '../../../web/arena-screen/cast-rules.js';
+import { castRules, castState } from '../../../web/arena-screen/cast-rules.js';
 import { Casting } from '../../../web/arena/casting.js';
 import {
   defaultLifegivingRules, defaultLightningRules, defaultMendingRules, grandLevelGate, lifegivingRules, lightningRules,
@@ -72,5 +72,23 @@ describe('the server\'s spell rules reach the cast costs', () => {
     assert.equal(mendingRules().range, 1024, 'a range of 0 is 1024');
     assert.equal(mendingRules().fatigue, 1.2);
     assert.deepEqual(mendingRules().higher[3], { range: 1800, radius: 150 });
+  });
+});
+
+describe('the arena\'s state in a cast\'s facts', () => {
+  test('paused spells, a hush on the player and the own songs, from the session\'s messages', () => {
+    const session = freshSessionState();
+    session.arenaId = 3;
+    session.arenaPlayerId = 1;
+    const bard = (fields) => ({ type: 'bardSong', bardId: 1, kind: 0, songId: 0, flags: 0, stacks: 0, radius: 0, durationMs: 0, targets: [], ...fields });
+    assert.deepEqual(castState(session, 1000), { spellsPaused: false, hushed: false, songs: [] });
+    track(session, { type: 'arenaEffects', flags: 2, light: 0, baseLight: 0, flyMs: 0, pauseMs: 3000, lightMs: 0 }, 1000);
+    track(session, bard({ bardId: 9, kind: 2, songId: 539, durationMs: 2000, targets: [{ id: 1 }] }), 1000);
+    track(session, bard({ songId: 531, stacks: 2 }), 1000);
+    track(session, bard({ songId: 534, flags: 16 }), 1000);
+    track(session, bard({ bardId: 9, songId: 532 }), 1000);
+    assert.deepEqual(castState(session, 2000), { spellsPaused: true, hushed: true, songs: [531, 534] });
+    assert.deepEqual(castState(session, 3500), { spellsPaused: true, hushed: false, songs: [531, 534] });
+    assert.deepEqual(castState(session, 4000).spellsPaused, false);
   });
 });
