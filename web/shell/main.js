@@ -47,6 +47,7 @@ import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
 import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
 import { prefsSync } from './sync/index.js';
+import { SpellRulesSync } from './spell-rules-sync.js';
 import { applySavedTheme } from './theme.js';
 
 const BUILD_POLL_MS = 300000;
@@ -218,6 +219,7 @@ flow = new SignInFlow({
   announce: showAnnouncement,
   idleWatch,
   prefsSync,
+  spellRules: new SpellRulesSync(),
   desktopSignIn: () => desktopSignIn(),
 });
 

@@ -33,6 +33,7 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @property {(notice: { text: string, at: number }) => void} [announce] shows a server announcement
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
+ * @property {SessionCompanion} [spellRules] keeps the page's spell rules with the signed-in client's
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
  * @property {(answer: SessionAnswer) => string} [look] which interface's sign-in screen shows: a change of it builds
  *   the screen again
@@ -71,10 +72,11 @@ export class SignInFlow {
    * @param {boolean} [isError]
    */
   async goToSignIn(message = '', isError = true) {
-    const { session, screens, reconnection, desktop, desktopNote, smoke, idleWatch, prefsSync } = this.options;
+    const { session, screens, reconnection, desktop, desktopNote, smoke, idleWatch, prefsSync, spellRules } = this.options;
     reconnection.cancel();
     idleWatch?.unbind();
     prefsSync?.unbind();
+    spellRules?.unbind();
     this.ticketFunction = null;
     const client = page.client;
     page.client = null;
@@ -198,10 +200,11 @@ export class SignInFlow {
    * @param {TicketFunction} ticketFunction
    */
   bind(client, ticketFunction) {
-    const { reconnection, onServerBuild, closeText, announce, idleWatch, prefsSync } = this.options;
+    const { reconnection, onServerBuild, closeText, announce, idleWatch, prefsSync, spellRules } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
     prefsSync?.bind(client);
+    spellRules?.bind(client);
     idleWatch?.bind(client);
     client.botFill = prefStore.get('botFill') !== '0';
     client.events.closed = (reason) => {

@@ -1,7 +1,3 @@
-import {
-  LIGHTNING_RANKS, lifegivingRulesFromWire, lightningRulesFromWire, mendingRulesFromWire, setLifegivingRules,
-  setLightningRules, setMendingRules,
-} from '../spells/index.js';
 import { hasFlag as has, withoutType } from '../wire/message-fields.js';
 import { NONE } from './raised.js';
 
@@ -262,23 +258,20 @@ export const arenaHandlers = {
     };
     return [['statRules', rules]];
   },
-  // The three spell rules also become the page's current rules, which costs, level gates and
-  // spell texts read.
+  // The spell rules are also kept as they came, for the page's own rules records.
   lightningRules(mirror, message, now) {
     mirror.lightningRules = withFractions(message);
-    setLightningRules(lightningRulesFromWire(message));
-    const factor = message.fatiguePct / 100;
-    for (const rank of LIGHTNING_RANKS) mirror.spellFatigue.set(rank.spell, factor);
+    mirror.ruleMessages.lightning = withoutType(message);
     return [['statRules', mirror.lightningRules]];
   },
   mendingBurstRules(mirror, message, now) {
     mirror.mendingBurstRules = withFractions(message);
-    setMendingRules(mendingRulesFromWire(message));
+    mirror.ruleMessages.mendingBurst = withoutType(message);
     return [['statRules', mirror.mendingBurstRules]];
   },
   lifegivingRules(mirror, message, now) {
     mirror.lifegivingRules = withFractions(message);
-    setLifegivingRules(lifegivingRulesFromWire(message));
+    mirror.ruleMessages.lifegiving = withoutType(message);
     return [['statRules', mirror.lifegivingRules]];
   },
 };

@@ -153,12 +153,12 @@ export function freshSessionState() {
     respecRules: null,
     /** @type {Map<number, number>} spell id → cost factor */
     spellCosts: new Map(),
-    /** @type {Map<number, number>} spell id → fatigue cost factor */
-    spellFatigue: new Map(),
     featTiming: { toastS: 4, levelUpS: 7, maxStacked: 3 },
     lightningRules: null,
     mendingBurstRules: null,
     lifegivingRules: null,
+    /** @type {{ lightning: object | null, mendingBurst: object | null, lifegiving: object | null }} the rules messages as they came */
+    ruleMessages: { lightning: null, mendingBurst: null, lifegiving: null },
     stayWrapup: null,
     lastExit: null,
     personalBest: null,
