@@ -1,12 +1,14 @@
 // Cost of the arena screen's pure work per frame: the own movement and its reports, the
 // smoothing of N remote players, SpellFx with M flights, the event marks and the billboards
 // (players, marks, pool labels); then one event-mark mask built at radius 64, 256 and 1024,
-// and the player billboards of 64 players alone.
+// the player billboards of 64 players alone, and the orbs with the players' roles (the goblin,
+// the bounty, the carriers) among 64 players.
 // Run: node benchmarks/web/arena-screen.bench.js
 import {
   BillboardPool, DEFAULT_VIEW_COLOURS, DoorSet, GridMap, MarkBoards, MarkMasks, MiscDat, MoveSender, OwnMovement, PlayerBoards,
-  PoolLabels, RemoteWalk, SpellFx, buildMask, frameSeconds, makeArena, poolSites, seededRandom,
+  PoolLabels, RemoteWalk, SpellFx, buildMask, frameSeconds, makeArena, orbBoards, orbHome, poolSites, seededRandom, shrineMiddles,
 } from '../../web/arena/index.js';
+import { PlayerRoles } from '../../web/arena-screen/player-roles.js';
 import { RemoteMotion } from '../../web/world/index.js';
 import { SpellLists } from '../../web/spells/index.js';
 import { encodeGridMap } from '../../tests/fixtures/gamefiles/grid.js';
@@ -180,4 +182,30 @@ for (const radius of [64, 256, 1024]) {
   }
   const p = (values, share) => values.slice(300).sort((a, b) => a - b)[Math.ceil(share * (values.length - 300)) - 1].toFixed(1);
   console.log(`billboards, 64 players: p50 ${p(steady, 0.5)}  p95 ${p(steady, 0.95)} µs with the plates unchanged; p50 ${p(changing, 0.5)}  p95 ${p(changing, 0.95)} µs with every health bar changing`);
+}
+
+{
+  const roles = new PlayerRoles();
+  const pool = new BillboardPool();
+  const middles = shrineMiddles(grid);
+  const players = Array.from({ length: 64 }, (_, i) => ({ id: i + 2, ...somewhere(), z: 0, goblin: null, bounty: false, orbTeam: 0 }));
+  const shown = new Map(players.map((player) => [player.id, player]));
+  const shrines = [{ id: 0, team: 1, bias: 100 }, { id: 1, team: 2, bias: 40 }, { id: 255, team: 3, bias: 0 }];
+  const events = { goblin: { id: 40, hp: 300, maxHp: 1000 }, bountyId: 12 };
+  const orbs = [{ team: 1, state: 0, carrier: 0, x: 0, y: 0, z: 0 }, { team: 2, state: 1, carrier: 9, x: 0, y: 0, z: 0 }, { team: 3, state: 2, carrier: 0, x: 900, y: 900, z: 0 }];
+  const places = { carrierAt: (id) => shown.get(id) ?? null, homeAt: (team) => orbHome(shrines, middles, team) };
+  const out = [];
+  const times = [];
+  for (let frame = 0; frame < 6000; frame++) {
+    const now = frame * FRAME_MS;
+    pool.reset();
+    out.length = 0;
+    const began = process.hrtime.bigint();
+    roles.take(events, orbs);
+    for (const player of players) roles.apply(player);
+    orbBoards(out, pool, orbs, places, 1, now);
+    times.push(Number(process.hrtime.bigint() - began) / 1000);
+  }
+  const p = (share) => times.slice(300).sort((a, b) => a - b)[Math.ceil(share * (times.length - 300)) - 1].toFixed(1);
+  console.log(`orbs and roles, 3 orbs and 64 players: p50 ${p(0.5)}  p95 ${p(0.95)} µs`);
 }

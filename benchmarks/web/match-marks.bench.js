@@ -3,7 +3,7 @@
 // summary, and the resist marks beside 32 drawn players; each in microseconds per frame with
 // the bytes a warm frame allocates.
 // Run: node --expose-gc --max-semi-space-size=128 benchmarks/web/match-marks.bench.js
-import { GridMap } from '../../web/arena/index.js';
+import { GridMap, emptyList } from '../../web/arena/index.js';
 import { MinimapScene } from '../../web/arena-screen/minimap-scene.js';
 import { ResistBoards } from '../../web/arena-screen/resist-boards.js';
 import { SiteSummary } from '../../web/arena-screen/site-summary.js';
@@ -75,8 +75,9 @@ const boards = [...players.values()].map((player) => ({ ...player, imagenum: 10,
 const list = [];
 const screen = {
   session, spellBook: { get: (id) => SPELLS[id] }, frameTime: 0, camera: { x: 0, y: 0 }, scene: { shown: players },
+  // As the scene empties its list each frame.
   buildBoards: () => {
-    list.length = 0;
+    emptyList(list);
     for (const board of boards) list.push(board);
     return list;
   },

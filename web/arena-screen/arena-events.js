@@ -6,6 +6,7 @@ import {
 import { categoryOf } from '../hud/index.js';
 import { closeReasonText } from '../session/index.js';
 import { prefStore } from '../shell/pref-store.js';
+import { playerMonster } from './monster-roles.js';
 
 /**
  * The session's events while the arena screen runs, turned into what the player sees: the
@@ -50,7 +51,9 @@ export class ArenaEvents {
       who(player) {
         if (player === session.arenaPlayerId) return { name: String(screen.character?.name ?? ''), team: screen.team, characterClass: screen.character?.class ?? 0 };
         const known = session.players?.get(player);
-        return known ? { name: known.name, team: known.team, characterClass: known.class } : null;
+        const monster = playerMonster(session.monsters, player, known?.look)?.name ?? null;
+        if (known) return { name: known.name, team: known.team, characterClass: known.class, monster };
+        return monster ? { name: monster, team: 0, characterClass: 0, monster } : null;
       },
       departed: (player) => events.#departed.get(player) ?? null,
       spellName: (spell) => screen.spellBook?.get?.(spell)?.name ?? null,
@@ -64,7 +67,7 @@ export class ArenaEvents {
       spellType: (spell) => screen.spellBook?.get?.(spell)?.type,
       known: (player) => events.roster.who(player) !== null,
       teamKill: (a, b) => !ffa() && teamOf(a) !== 0 && teamOf(a) === teamOf(b),
-      monsterArticle: () => null,
+      monsterArticle: (player) => playerMonster(session.monsters, player, session.players?.get(player)?.look)?.article ?? null,
       nameOf: (player) => events.roster.who(player)?.name ?? events.#departed.get(player) ?? `#${player}`,
       teamOf,
       ffa,
@@ -152,7 +155,8 @@ export class ArenaEvents {
   joined(player) {
     if (!player || player.id === this.screen.session.arenaPlayerId) return;
     this.#departed.delete(player.id);
-    this.screen.lines.write(joinedLine({ name: String(player.name ?? ''), team: player.team, characterClass: player.class }));
+    const monster = playerMonster(this.screen.session.monsters, player.id, player.look)?.name ?? null;
+    this.screen.lines.write(joinedLine({ name: String(player.name ?? ''), team: player.team, characterClass: player.class, monster }));
   }
 
   /** @param {any} player */
@@ -163,7 +167,8 @@ export class ArenaEvents {
     this.memory.forget(player.id);
     this.deathTimes.delete(player.id);
     this.screen.scene.forget(player.id);
-    this.screen.lines.write(leftLine({ name: String(player.name ?? '') }, this.leaving || !this.screen.running));
+    const monster = playerMonster(this.screen.session.monsters, player.id, player.look)?.name ?? null;
+    this.screen.lines.write(leftLine({ name: String(player.name ?? ''), monster }, this.leaving || !this.screen.running));
   }
 
   /** The combat stream. @param {any} event */
@@ -229,7 +234,7 @@ export class ArenaEvents {
         this.news(this.objectives.pool(event, this.roster, { standingIn: false }));
         break;
       case 'orb':
-        this.news(orbNews(event, this.roster));
+        this.news(orbNews(event, this.roster, this.screen.session.shrines ?? []));
         break;
       default:
     }

@@ -204,6 +204,7 @@ export class ArenaScreen {
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
+      listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
       crescendoUntil: () => this.features?.crescendoUntil ?? 0,
     });
     this.sites = new SiteWatch({
@@ -295,6 +296,7 @@ export class ArenaScreen {
       fx: () => this.fx?.billboards(this.frameTime) ?? null,
       objects: () => this.objects?.billboards(this.frameTime, Boolean(this.record.translucency)) ?? null,
       looks: this.richArt.looksCatalogue,
+      lookArt: this.richArt.looks,
       classFx: (list, pool) => this.spellVisuals.billboards(list, pool, this.frameTime),
     });
     this.spellVisuals = new SpellVisuals({

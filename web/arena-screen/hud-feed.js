@@ -1,5 +1,6 @@
-import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
+import { monsterPlate } from './monster-roles.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -39,6 +40,7 @@ import { hudSettings, wallCounterView } from '../hud/index.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
+ * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  */
 
@@ -92,7 +94,7 @@ export class HudFeed {
   }
 
   /**
-   * The player's active effects, with their time left.
+   * The player's active effects, with their time left and their spell's picture.
    * @param {number} now
    */
   effectRows(now) {
@@ -102,7 +104,8 @@ export class HudFeed {
     for (const effect of session.effects ?? []) {
       const spell = spellBook?.get?.(effect.spellId);
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left) });
+      const image = effectPicture(spell?.rec, this.facts.listedImage);
+      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
     }
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
@@ -145,7 +148,8 @@ export class HudFeed {
     const clock = session.now?.() ?? Date.now();
     sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
-    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead }) : null;
+    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead,
+      plateText: monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;

@@ -1,12 +1,15 @@
+import { applyMonster } from './monster-roles.js';
 import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
-  poolSites, spellField, viewColours,
+  easeToward, emptyList, orbBoards, orbHome, poolSites, shrineMiddles, spellField, viewColours,
 } from '../arena/index.js';
+import { PlayerRoles, drawnLookArt } from './player-roles.js';
 
 /**
  * The billboards of each frame besides the walls: the arena's props, the placed players at
- * their smoothed (or eased) places with their poses and nameplates, the marks of arena events
- * on the floor and the labels of distant pools. Records are pooled; the list is reused.
+ * their smoothed (or eased) places with their poses, roles and nameplates, the marks of arena
+ * events on the floor, the labels of distant pools and the orbs. Records are pooled; the list
+ * is reused.
  *
  * @typedef {object} SceneParts
  * @property {any} record the loaded arena
@@ -21,15 +24,14 @@ import {
  * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined }} [looks] the
  *   look catalogue: the model and the art a player's look is drawn with
  * @property {(list: any[], pool: BillboardPool) => void} [classFx] adds the class effects' billboards of this frame
+ * @property {import('./monster-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
  */
 
-const EASE_RATE = 14;
 const CLERIC = 3;
 const BODY_HALF = 22;
 const STANDING_HEIGHT = 64;
 const CROUCHING_HEIGHT = 32;
 const CROUCH_STATUS = 16;
-const JUMP_DISTANCE = 256;
 const METEOR = 159;
 
 export class SceneBoards {
@@ -55,7 +57,9 @@ export class SceneBoards {
     const ringImage = meteor ? spellField(meteor, 'imagenum') : 0;
     this.marks = new MarkBoards({ ready: () => false, want() {}, hasPart: () => false, ringImage });
     this.labels = new PoolLabels();
+    this.roles = new PlayerRoles();
     this.sites = poolSites(parts.record.grid, parts.record.world ?? { pools: [] });
+    this.shrineMiddles = shrineMiddles(parts.record.grid);
   }
 
   /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean, team: number }[]} */
@@ -71,7 +75,7 @@ export class SceneBoards {
    */
   bodies(self, crouching) {
     const list = this.#bodies;
-    list.length = 0;
+    emptyList(list);
     this.#body(this.parts.session.arenaPlayerId, self, crouching, Boolean(this.parts.session.vitals?.dead), this.parts.viewer().team);
     for (const shown of this.shown.values()) this.#body(shown.id, shown, (shown.status & CROUCH_STATUS) !== 0 && !shown.dead, Boolean(shown.dead), shown.team);
     return list;
@@ -92,6 +96,12 @@ export class SceneBoards {
     body.team = team;
     this.#bodies.push(body);
   }
+
+  /** Where the orbs stand: over their shown carriers, at home in their shrines. */
+  orbPlaces = {
+    carrierAt: (/** @type {number} */ id) => this.shown.get(id) ?? null,
+    homeAt: (/** @type {number} */ team) => orbHome(this.parts.session.shrines, this.shrineMiddles, team),
+  };
 
   /** A movement report of a player arrived. @param {number} id @param {number} now session time */
   moved(id, now) {
@@ -114,7 +124,8 @@ export class SceneBoards {
     const { session } = this.parts;
     const motion = session.mirror?.motion;
     motion?.frame(now);
-    const ease = Math.min(1, dt * EASE_RATE);
+    const roles = this.roles;
+    roles.take(session.arenaEvents, session.orbs);
     for (const player of session.players?.values() ?? []) {
       if (!player.placed) continue;
       let shown = this.shown.get(player.id);
@@ -127,14 +138,8 @@ export class SceneBoards {
         shown.x = sample.x;
         shown.y = sample.y;
         shown.z = sample.z ?? player.z;
-      } else if (Math.hypot(player.x - shown.x, player.y - shown.y) > JUMP_DISTANCE) {
-        shown.x = player.x;
-        shown.y = player.y;
-        shown.z = player.z;
       } else {
-        shown.x += (player.x - shown.x) * ease;
-        shown.y += (player.y - shown.y) * ease;
-        shown.z += (player.z - shown.z) * ease;
+        easeToward(shown, player, dt, roles.isGoblin(player.id));
       }
       shown.name = player.name;
       shown.team = player.team;
@@ -146,7 +151,8 @@ export class SceneBoards {
       shown.diedAt = player.dead ? this.parts.diedAt(player.id) : null;
       shown.health = session.teamHealth?.get(player.id) ?? null;
       shown.model = this.parts.looks?.lookModel(player.look) ?? null;
-      shown.art = this.parts.looks?.lookArt(player.look) ?? null;
+      drawnLookArt(player.look, this.parts.looks?.lookArt(player.look), this.parts.lookArt, shown);
+      roles.apply(shown);
     }
     for (const id of this.shown.keys()) if (!session.players?.get(id)?.placed) this.shown.delete(id);
   }
@@ -159,7 +165,7 @@ export class SceneBoards {
   build(frameTime, now, dt) {
     const { session, record } = this.parts;
     const list = this.list;
-    list.length = 0;
+    emptyList(list);
     this.pool.reset();
     if (now - this.coloursAt >= COLOUR_READ_MS || now < this.coloursAt) {
       this.coloursAt = now;
@@ -168,6 +174,7 @@ export class SceneBoards {
     }
     for (const prop of arenaProps(record, frameTime)) list.push(prop);
     this.#placePlayers(now, dt);
+    for (const shown of this.shown.values()) applyMonster(shown, session.players?.get(shown.id)?.look, session.monsters, this.parts.lookArt);
     const viewer = this.parts.viewer();
     const board = this.boardViewer;
     board.characterClass = viewer.characterClass;
@@ -188,6 +195,7 @@ export class SceneBoards {
     if (fx) for (const board of fx) list.push(board);
     const objects = this.parts.objects?.();
     if (objects) for (const board of objects) list.push(board);
+    orbBoards(list, this.pool, session.orbs, this.orbPlaces, session.arenaPlayerId, now);
     this.parts.classFx?.(list, this.pool);
     return list;
   }

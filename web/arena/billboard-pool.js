@@ -39,6 +39,15 @@ function blank() {
   };
 }
 
+/**
+ * Empties a per-frame list and keeps its storage. Setting the length to 0 may hand the storage
+ * back, and the next frame's pushes then allocate it again, growing it step by step.
+ * @param {unknown[]} list
+ */
+export function emptyList(list) {
+  while (list.length > 0) list.pop();
+}
+
 export class BillboardPool {
   constructor() {
     /** @type {Billboard[]} */

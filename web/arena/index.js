@@ -70,17 +70,21 @@ export {
 } from './player-looks.js';
 export { VIEW_COLOUR_PROPERTIES, DEFAULT_VIEW_COLOURS, COLOUR_READ_MS, viewColours, teamColour } from './view-colours.js';
 export { nameplateOf, guildPlate, markOf, titleLine, teamMarks } from './nameplates.js';
-export { BillboardPool } from './billboard-pool.js';
+export { BillboardPool, emptyList } from './billboard-pool.js';
 export { PlayerBoards } from './player-boards.js';
 export {
   MarkMasks, buildMask, maskedAt, markRadius, maskHeight, MASK_SIZE, MOST_MARK_RADIUS, MOST_MARKS, MARK_PAST_MS,
 } from './event-marks.js';
 export { MarkBoards, WARNING_ART, PULSE_ART, RING_FX } from './mark-billboards.js';
 export { PoolLabels, poolLabelPlate, POOL_LABEL_RANGE } from './pool-labels.js';
-export { ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts } from './objective-lines.js';
+export { orbBoards, orbHome, shrineMiddles, ORB_IMAGE, ORB_GROUND_LIFT, ORB_CARRIED_LIFT, ORB_TABLES } from './orb-boards.js';
+export {
+  ObjectiveNews, shrineEnterLine, poolEnterLine, orbNews, orbWords, carryingOrbText, siteCounts, ORB_STATES,
+} from './objective-lines.js';
 export { ghostView, valhallaView, targetName, crosshairAlly, entryLines, LeaveKey, LEAVE_AGAIN_MS } from './feed-texts.js';
 export { spellKind, spellScope } from './spell-scope.js';
 export { EffectNews, spellObjectLine } from './effect-lines.js';
+export { effectPicture } from './effect-picture.js';
 export { systemLineToast, characterChangeNews, rootResistedLine, rotationNotice, expEventNotice, ART_PACK_FAILURES } from './notice-texts.js';
 export { CarriedLight, easeToward } from './carried-light.js';
 export { TOUCH_CODES, edgePan, freshAim, touchAim, touchHeldCodes, touchStick } from './touch-stick.js';

@@ -33,8 +33,11 @@ export function monsterOf(roster, id) {
   return typeof monster === 'string' && monster !== '' ? monster : null;
 }
 
-/** "the <monster>" for a monster. @param {string} monster @param {boolean} capital */
-export const article = (monster, capital) => `${capital ? 'The' : 'the'} ${monster}`;
+/** "the <monster>", how a reference names a monster. @param {string} monster @param {boolean} capital */
+const theMonster = (monster, capital) => `${capital ? 'The' : 'the'} ${monster}`;
+
+/** The article form "a <monster>" of the kill lines. @param {string} monster @param {boolean} capital */
+export const article = (monster, capital) => `${capital ? 'A' : 'a'} ${monster}`;
 
 /**
  * A reference to a player: "The world", "You", "The <monster>" capitalised, else the name.
@@ -48,7 +51,7 @@ export function playerRef(roster, id, capital) {
   let text;
   if (id === WORLD_ID) text = capital ? 'The world' : 'the world';
   else if (id === roster.selfId) text = capital ? 'You' : 'you';
-  else if (monsterOf(roster, id)) text = article(/** @type {string} */ (monsterOf(roster, id)), capital);
+  else if (monsterOf(roster, id)) text = theMonster(/** @type {string} */ (monsterOf(roster, id)), capital);
   else text = textOf(known?.name) || textOf(roster.departed?.(id)) || `#${id}`;
   return { ref: id, text, team, characterClass };
 }

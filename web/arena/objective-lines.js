@@ -15,8 +15,9 @@ import { teamNumber } from './team-number.js';
 
 const OWN_LINE_REPEAT_MS = 10000;
 const ATTACK_ALERT_MS = 12000;
+const NO_SHRINE = 255;
 const ORB_EVENTS = Object.freeze({ pickedUp: 1, dropped: 2, returned: 3, returnedAlone: 4, captured: 5 });
-const ORB_STATES = Object.freeze({ home: 0, carried: 1, ground: 2, none: 255 });
+export const ORB_STATES = Object.freeze({ home: 0, carried: 1, ground: 2, none: 255 });
 
 /** @param {number} team */
 const team = (team) => TEAM_NAMES[teamNumber(team)];
@@ -136,12 +137,14 @@ export class ObjectiveNews {
 }
 
 /**
- * The lines and toasts of an orb event (the team named is the orb's).
+ * The lines, toasts and sounds of an orb event (the team named is the orb's); a capture whose
+ * orb's shrine has fallen brings the shrine sound too.
  * @param {{ event: number, team: number, playerId: number }} orb
  * @param {Roster} roster
+ * @param {readonly { id: number, team: number, bias: number }[]} [shrines] the match's shrines
  * @returns {News & { soundAtPlayer: boolean }}
  */
-export function orbNews({ event, team: orbTeam, playerId }, roster) {
+export function orbNews({ event, team: orbTeam, playerId }, roster, shrines = []) {
   const news = { ...quiet(), soundAtPlayer: false };
   const own = playerId === roster.selfId;
   const orb = team(orbTeam);
@@ -164,6 +167,8 @@ export function orbNews({ event, team: orbTeam, playerId }, roster) {
     const capturer = team(own ? selfTeam : teamNumber(knownOf(roster, playerId)?.team));
     news.toast = own ? { text: `You captured the ${orb} orb!`, kind: 'good' } : ours ? { text: 'Your orb was captured!', kind: 'bad' } : { text: `${capturer} captured the ${orb} orb`, kind: 'plain' };
     news.soundAtPlayer = true;
+    if (shrines.some((shrine) => shrine && shrine.id !== NO_SHRINE && teamNumber(shrine.team) !== 0 && teamNumber(shrine.team) === teamNumber(orbTeam)
+      && biasOf(shrine.bias) <= 0)) news.sounds.push('shrine');
   }
   if (news.soundAtPlayer) news.sounds.push('orb');
   return news;

@@ -34,7 +34,7 @@ import { MINIMAP_SIZES, minimapKeyChange, minimapKeyMessage, minimapSettingText,
 const LAYOUT_EVERY_MS = 500;
 const RATIO_CAP = 2;
 const PANELS = ['.bottom-hud', '.classic-vials', '.game-chat', '.effects', '.pool-meter', '.orb-carry', '#hud-help', '.arena-buttons',
-  '.tc-cluster > .tc-btn', '.tc-top', '.match-banner', '.valhalla-view', '.ghost-view', '.invuln-badge'];
+  '.touch-controls > .tc-button', '.tc-top', '.match-banner', '.valhalla-view', '.ghost-view', '.invuln-badge'];
 const SETTING = 'minimap';
 
 /** @type {Readonly<Record<string, [string, string]>>} palette field to the style sheet's property and its default */

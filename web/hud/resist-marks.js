@@ -102,7 +102,8 @@ export class ResistMarks {
     const phase = id * 1.7;
     let dx = viewer.x - sprite.x;
     let dy = viewer.y - sprite.y;
-    const distance = Math.hypot(dx, dy);
+    // Not Math.hypot: its call boxes its numbers, an allocation per body and frame.
+    const distance = Math.sqrt(dx * dx + dy * dy);
     // Both on one point (a shared spawn point) or a broken position: a fixed direction.
     if (distance > 0 && Number.isFinite(distance)) {
       dx /= distance;

@@ -144,3 +144,11 @@ test('the session\'s sounds reach the arena\'s sounds: the server\'s, hurt, a di
     ['feat', 'level'],
   ]);
 });
+
+test('an orb captured from a fallen shrine brings the shrine sound with its news, from the session\'s shrines', () => {
+  const { events, session, sounds } = fakeScreen();
+  session.shrines = [{ id: 0, team: 1, bias: 0 }, { id: 1, team: 2, bias: 50 }];
+  events.combat({ type: 'orb', event: 5, team: 1, playerId: 7 });
+  events.combat({ type: 'orb', event: 5, team: 2, playerId: 1 });
+  assert.deepEqual(sounds.calls.filter(([name]) => name === 'objective'), [['objective', ['shrine', 'orb']], ['objective', ['orb']]]);
+});

@@ -1,8 +1,11 @@
 // What the arena screen's page tests share: Ayla's Magician Ember with two spells readied,
-// waiting on the screen's diagnostic state, and a fresh page that signs in as Ayla, plays
-// Ember and enters Fort Caldera as Chaos.
+// block sprites for the arena's images, waiting on the screen's diagnostic state, and a fresh
+// page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos.
 import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
+import { encodeCim } from '../../fixtures/gamefiles/cim.js';
+import { iniText } from '../../fixtures/gamefiles/ini.js';
+import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
 import { carryGameSocket, watchedPage } from '../browser/serve.js';
 
 /**
@@ -17,6 +20,21 @@ export function serveEmber(server, file, { flags = 0 } = {}) {
   const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
   ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
   server.addUser('Ayla', { characters: [ember], flags });
+}
+
+/** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} [width] */
+export function blockCim(frames, colour, width = 6) {
+  return encodeCim({
+    frames: Array.from({ length: frames }, () => ({ columns: Array.from({ length: width }, () => ({ top: 0, pixels: new Array(width).fill(colour) })) })),
+  });
+}
+
+/** The generated arena's Color.dat with see-through tables besides its glass (0). @param {Record<number, string>} trans */
+export function colourDat(trans) {
+  return iniText({
+    color_tables: { 0: 'Base.col', 1: 'Chaos.col', 2: 'Order.col', 3: 'Balance.col', 4: 'Neutral.col' },
+    trans_tables: { 0: 'Glass.col', ...trans },
+  });
 }
 
 /**
@@ -63,5 +81,60 @@ export async function enterFortCaldera(harness, { viewport = { width: 1024, heig
   await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
   await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await untilState(page, (state) => state.frames > 2, 'frames are drawn');
+  return watched;
+}
+
+/**
+ * Enters Fort Caldera with a renderer chosen (one render thread) and waits until it draws.
+ * @param {{ server: any, browser: any, browserOrigin: string }} harness @param {'cpu' | 'gpu'} renderer
+ * @param {{ width: number, height: number }} viewport
+ */
+export async function enterDrawnBy(harness, renderer, viewport) {
+  const watched = await enterFortCaldera(harness, {
+    viewport,
+    setup: (chosen) => {
+      localStorage.setItem('cv.view.threads', '1');
+      localStorage.setItem('cv.render', chosen);
+    },
+    setupArgument: renderer,
+  });
+  const state = await untilState(watched.page, (seen) => seen.renderer === renderer, `the ${renderer} renderer draws`);
+  return { ...watched, state };
+}
+
+/**
+ * A fresh page in a Classic interface mode that signs in, plays Ember and enters Fort Caldera
+ * through the Classic study and tavern, once the Classic HUD has its map and textures.
+ * @param {{ server: any, browser: any, browserOrigin: string }} harness
+ * @param {string} mode the interface mode ("classic" or "classic-wide")
+ * @param {{ width: number, height: number }} viewport
+ */
+export async function enterClassicArena(harness, mode, viewport) {
+  const { server, browser, browserOrigin } = harness;
+  const watched = await watchedPage(browser, { viewport });
+  const { page } = watched;
+  await page.addInitScript((ui) => {
+    localStorage.setItem('cv.view.threads', '1');
+    localStorage.setItem('cv.ui', ui);
+  }, mode);
+  await carryGameSocket(page, server.wsOrigin);
+  await page.goto(`${browserOrigin}/?diag=1`);
+  // The Classic screens: the sign-in dialog, the study (Ember selected), the tavern.
+  await page.locator('.classic-layer input[name="username"]').fill('Ayla');
+  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
+  await page.locator('.classic-layer input[name="password"]').press('Enter');
+  await pressRegion(page, 'study-tavern');
+  // A click selects an arena; a click on the selected one shows it.
+  await pressRegion(page, 'match-1');
+  if (!(await hasStageRegion(page, 'team-1'))) await pressRegion(page, 'match-1');
+  await pressRegion(page, 'team-1');
+  await pressRegion(page, 'tavern-enter');
+  await page.locator('.arena-loading').waitFor({ state: 'detached', timeout: 20000 });
+  await page.waitForFunction(() => globalThis.cvClassicArena?.map() && globalThis.cvClassicArena.map() !== 'loading', null, { timeout: 20000 });
+  await page.waitForFunction(() => globalThis.cvArena?.state().frames > 2, null, { timeout: 20000 });
+  await page.evaluate(async () => {
+    await Promise.all([...globalThis.cvClassicArena.hud.kit.loads.values()]);
+    globalThis.cvClassicStage.repaint();
+  });
   return watched;
 }

@@ -12,7 +12,8 @@ import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { encodePng } from '../../../tools/classic-art/png.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { root, startBrowserHarness } from '../browser/serve.js';
+import { enterClassicArena } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -40,36 +41,8 @@ after(async () => {
   await harness?.close();
 });
 
-/** A fresh page in an interface mode that signs in, plays Ember and enters Fort Caldera. @param {string} mode */
-async function enterArena(mode) {
-  const { server, browser, browserOrigin } = harness;
-  const watched = await watchedPage(browser, { viewport: VIEWPORT });
-  const { page } = watched;
-  await page.addInitScript((ui) => {
-    localStorage.setItem('cv.view.threads', '1');
-    localStorage.setItem('cv.ui', ui);
-  }, mode);
-  await carryGameSocket(page, server.wsOrigin);
-  await page.goto(`${browserOrigin}/?diag=1`);
-  // The Classic screens: the sign-in dialog, the study (Ember selected), the tavern.
-  await page.locator('.classic-layer input[name="username"]').fill('Ayla');
-  await page.locator('.classic-layer input[name="password"]').fill('throwaway');
-  await page.locator('.classic-layer input[name="password"]').press('Enter');
-  await pressRegion(page, 'study-tavern');
-  // A click selects an arena; a click on the selected one shows it.
-  await pressRegion(page, 'match-1');
-  if (!(await hasStageRegion(page, 'team-1'))) await pressRegion(page, 'match-1');
-  await pressRegion(page, 'team-1');
-  await pressRegion(page, 'tavern-enter');
-  await page.locator('.arena-loading').waitFor({ state: 'detached', timeout: 20000 });
-  await page.waitForFunction(() => globalThis.cvClassicArena?.map() && globalThis.cvClassicArena.map() !== 'loading', null, { timeout: 20000 });
-  await page.waitForFunction(() => globalThis.cvArena?.state().frames > 2, null, { timeout: 20000 });
-  await page.evaluate(async () => {
-    await Promise.all([...globalThis.cvClassicArena.hud.kit.loads.values()]);
-    globalThis.cvClassicStage.repaint();
-  });
-  return watched;
-}
+/** @param {string} mode */
+const enterArena = (mode) => enterClassicArena(harness, mode, VIEWPORT);
 
 for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', w: 853 }]) {
   describe(`a match in ${mode}`, () => {

@@ -8,11 +8,10 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { encodeCim } from '../../fixtures/gamefiles/cim.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { blockCim, colourDat, enterDrawnBy, enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'match-marks');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -20,13 +19,6 @@ const TARGET_RESIST = 3;
 const BOT_BIRCH = 22;
 const ENDED = 1;
 let harness;
-
-/** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} width */
-function blockCim(frames, colour, width = 6) {
-  return encodeCim({
-    frames: Array.from({ length: frames }, () => ({ columns: Array.from({ length: width }, () => ({ top: 0, pixels: new Array(width).fill(colour) })) })),
-  });
-}
 
 /** The arena's images with the figure (10), the mark images and their sprites; a purple see-through table (5). @param {Record<string, any>} files */
 function markedArena(files) {
@@ -49,10 +41,7 @@ function markedArena(files) {
     'IMAGES/GLINT.CIM': blockCim(1, 250),
     'IMAGES/BIGGLINT.CIM': blockCim(1, 250),
     'IMAGES/SHIELD.CIM': blockCim(1, 220),
-    'Color.dat': iniText({
-      color_tables: { 0: 'Base.col', 1: 'Chaos.col', 2: 'Order.col', 3: 'Balance.col', 4: 'Neutral.col' },
-      trans_tables: { 0: 'Glass.col', 5: 'Purple.col' },
-    }),
+    'Color.dat': colourDat({ 5: 'Purple.col' }),
     'Light/Purple.col': files['Light/Glass.col'],
   };
 }
@@ -136,15 +125,7 @@ test('a shrine restored from nothing shows its banner, the summary lists the shr
 
 for (const renderer of ['cpu', 'gpu']) {
   test(`a player under Target Resist wears the ring in the 3D view (${renderer} renderer)`, async () => {
-    const { context, page, problems } = await enterFortCaldera(harness, {
-      viewport: VIEWPORT,
-      setup: (chosen) => {
-        localStorage.setItem('cv.view.threads', '1');
-        localStorage.setItem('cv.render', chosen);
-      },
-      setupArgument: renderer,
-    });
-    await until(page, (state) => state.renderer === renderer, `the ${renderer} renderer draws`);
+    const { context, page, problems } = await enterDrawnBy(harness, renderer, VIEWPORT);
     const { yaw } = await page.evaluate(() => globalThis.cvArena.state());
     const x = Math.round(640 + Math.cos(yaw) * 160);
     const y = Math.round(960 + Math.sin(yaw) * 160);

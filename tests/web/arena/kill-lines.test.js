@@ -58,11 +58,11 @@ describe('kill lines', () => {
     ['a kill by the player', { victimId: 3, killerId: 1, spellId: 7 }, false, 'You killed Bob with Fireball!', 'hit'],
     ['a kill again', { victimId: 3, killerId: 2 }, true, 'Ann killed Bob again.', 'kill'],
     ['the player killed', { victimId: 1, killerId: 3 }, false, 'Bob killed you!', 'hurt'],
-    ['slain by a monster', { victimId: 1, killerId: 40 }, false, 'You were slain by the Goblin.', 'hurt'],
-    ['another slain by a monster', { victimId: 3, killerId: 40 }, false, 'Bob was slain by the Goblin.', 'kill'],
-    ['the player slew a monster', { victimId: 40, killerId: 1 }, false, 'You slew the Goblin!', 'hit'],
-    ['another slew a monster', { victimId: 40, killerId: 3 }, false, 'Bob slew the Goblin.', 'kill'],
-    ['a monster died', { victimId: 40, killerId: 0 }, false, 'The Goblin died.', 'kill'],
+    ['slain by a monster', { victimId: 1, killerId: 40 }, false, 'You were slain by a Goblin.', 'hurt'],
+    ['another slain by a monster', { victimId: 3, killerId: 40 }, false, 'Bob was slain by a Goblin.', 'kill'],
+    ['the player slew a monster', { victimId: 40, killerId: 1 }, false, 'You slew a Goblin!', 'hit'],
+    ['another slew a monster', { victimId: 40, killerId: 3 }, false, 'Bob slew a Goblin.', 'kill'],
+    ['a monster died', { victimId: 40, killerId: 0 }, false, 'A Goblin died.', 'kill'],
     ['the player fell', { victimId: 1, killerId: 0, cause: 1 }, false, 'You fell to your death.', 'hurt'],
     ['another fell', { victimId: 3, killerId: 2, cause: 1 }, false, 'Bob fell to their death.', 'kill'],
     ['fled, the player gets the kill', { victimId: 3, killerId: 1, cause: 2 }, false, 'Bob fled the fight: you get the kill.', 'hit'],
@@ -105,7 +105,7 @@ describe('kill lines', () => {
     assert.deepEqual(teamkill.toast, { text: 'You killed your teammate Ann', kind: 'bad', unlessShown: false });
     assert.equal(teamkill.forBanner, true);
     assert.deepEqual(killLine({ victimId: 3, killerId: 1 }, roster, true).toast, { text: 'You killed Bob again', kind: 'good', unlessShown: true });
-    assert.deepEqual(killLine({ victimId: 40, killerId: 1 }, roster, false).toast, { text: 'You slew the Goblin', kind: 'good', unlessShown: true });
+    assert.deepEqual(killLine({ victimId: 40, killerId: 1 }, roster, false).toast, { text: 'You slew a Goblin', kind: 'good', unlessShown: true });
     assert.equal(killLine({ victimId: 3, killerId: 1, cause: 1 }, roster, false).toast, null, 'no toast for a fall');
     const others = killLine({ victimId: 3, killerId: 2 }, roster, false);
     assert.deepEqual([others.toast, others.forBanner], [null, false]);
@@ -117,7 +117,7 @@ describe('deaths, raises and calls', () => {
   test('death news', () => {
     assert.deepEqual(deathNews({ victimId: 1, killerId: 3 }, roster), { vibrate: 'death', own: true, toast: 'Bob killed you' });
     assert.equal(deathNews({ victimId: 1, killerId: 2 }, roster).toast, 'Your teammate Ann killed you');
-    assert.equal(deathNews({ victimId: 1, killerId: 40 }, roster).toast, 'Slain by the Goblin');
+    assert.equal(deathNews({ victimId: 1, killerId: 40 }, roster).toast, 'Slain by a Goblin');
     assert.equal(deathNews({ victimId: 1, killerId: 0 }, roster).toast, 'You died');
     assert.equal(deathNews({ victimId: 1, killerId: 1 }, roster).toast, 'You died');
     assert.deepEqual(deathNews({ victimId: 3, killerId: 1 }, roster), { vibrate: 'kill', own: false, toast: null });

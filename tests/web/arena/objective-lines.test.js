@@ -101,6 +101,20 @@ describe('orbs', () => {
     assert.deepEqual(texts(orbNews({ event: 9, team: 1, playerId: 3 }, roster)), []);
   });
 
+  test('a capture whose orb\'s shrine has fallen brings the shrine sound; other events and standing shrines do not', () => {
+    const shrines = [{ id: 0, team: 1, bias: 0 }, { id: 1, team: 2, bias: 40 }, { id: 255, team: 3, bias: 0 }];
+    const table = [
+      [{ event: 5, team: 1, playerId: 3 }, ['shrine', 'orb']],
+      [{ event: 5, team: 2, playerId: 1 }, ['orb'], 'the Order shrine stands'],
+      [{ event: 5, team: 3, playerId: 1 }, ['orb'], 'shrine 255 is none'],
+      [{ event: 1, team: 1, playerId: 3 }, ['orb'], 'a pick-up'],
+      [{ event: 3, team: 1, playerId: 3 }, ['orb'], 'a return'],
+      [{ event: 2, team: 1, playerId: 3 }, [], 'a drop'],
+    ];
+    for (const [event, sounds, why] of table) assert.deepEqual(orbNews(event, roster, shrines).sounds, sounds, why ?? JSON.stringify(event));
+    assert.deepEqual(orbNews({ event: 5, team: 1, playerId: 3 }, roster).sounds, ['orb'], 'no shrines reported');
+  });
+
   test('orb words and the carrying line', () => {
     assert.equal(orbWords({ state: 0, carrier: 0, returnS: 0 }, roster, 0), 'at its shrine');
     assert.equal(orbWords({ state: 1, carrier: 3, returnS: 0 }, roster, 0), 'carried by Bob');

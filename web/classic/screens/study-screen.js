@@ -3,6 +3,7 @@ import {
   className, isArchMagus, isLocked, lookOf, plural, shownName, statRulesFrom, maxHealth, spellPoints, spellPointsText, statsOf,
 } from '../../menus/rules/index.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { LookPreviews, lookArtKey } from '../panels/look-previews.js';
 import { ClassicPaint } from './classic-paint.js';
 import { STUDY_LAYOUT as L } from './screen-layouts.js';
 import { StagePanels } from './stage-panels.js';
@@ -19,6 +20,23 @@ const PER_PAGE = 3;
 const EMPTY_STATUE = 6;
 const LOCK_EVENT = 'Locked until the next Arch Magus Arena event';
 const LOCK_PERMISSION = 'Locked: no Arch Magus tester permission';
+// A walking body steps to its next frame this often.
+const WALK_MS = 160;
+const BODY_SCALE = 2;
+
+/**
+ * What a statue shows: the statue sheet's cell of the character's model (the empty statue
+ * without a character); a character wearing a look with its own art shows that look's body
+ * inside the empty statue, and the model's cell while the body is not there.
+ * @param {any | null} character
+ * @returns {{ column: number, body: { model: number, characterClass: number, lookArt: string } | null }}
+ */
+export function statueOf(character) {
+  if (!character) return { column: EMPTY_STATUE, body: null };
+  const model = lookOf(character.model, character.class).id;
+  const lookArt = lookArtKey(character.look);
+  return { column: Math.min(EMPTY_STATUE - 1, model), body: lookArt ? { model, characterClass: character.class, lookArt } : null };
+}
 
 /** The character's lines, from the top line down. @param {any} character @param {any} client @param {ReturnType<typeof accountFlags>} account */
 export function studyLines(character, client, account) {
@@ -68,12 +86,17 @@ export class ClassicStudyScreen {
     this.page = this.selected >= PER_PAGE ? 1 : 0;
     /** @type {import('../stage/classic-stage.js').ClassicStage | null} */
     this.stage = null;
+    /** the bodies of the looks with their own art @type {LookPreviews | null} */
+    this.bodies = null;
+    /** @type {ReturnType<typeof setTimeout> | null} the next step of the walking bodies */
+    this.walkTimer = null;
   }
 
   /** @param {import('../stage/classic-stage.js').ClassicStage} stage */
   attach(stage) {
     this.stage = stage;
     this.panels = new StagePanels(this.kit, stage, this.host.client(), this.host.store, this.host);
+    this.bodies = new LookPreviews(this.host.store, { onArt: () => stage.invalidate(), art: this.host.bodyArt ?? null });
   }
 
   character() {
@@ -150,11 +173,17 @@ export class ClassicStudyScreen {
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
   #statues(paint, stage) {
     const first = this.page * PER_PAGE;
+    let walking = false;
     L.statues.forEach((statue, i) => {
       const slot = first + i;
       const character = this.slots[slot];
-      const column = character ? Math.min(EMPTY_STATUE - 1, lookOf(character.model, character.class).id) : EMPTY_STATUE;
-      this.kit.cell(paint.ctx, statue.sheet, column, 0, statue.cell.w, statue.cell.h, statue.at.x, statue.at.y);
+      const shows = statueOf(character);
+      const body = shows.body && this.bodies?.of(shows.body.model, shows.body.characterClass, BODY_SCALE, shows.body.lookArt).body ? shows.body : null;
+      this.kit.cell(paint.ctx, statue.sheet, body ? EMPTY_STATUE : shows.column, 0, statue.cell.w, statue.cell.h, statue.at.x, statue.at.y);
+      if (body) {
+        const box = { x: statue.at.x, y: statue.at.y, w: statue.cell.w, h: statue.cell.h };
+        walking = this.bodies?.draw(paint.ctx, { ...body, scale: BODY_SCALE, box }) === true || walking;
+      }
       if (slot === this.selected && character) paint.frame(statue.hot, L.selectedFrame, 2);
       if (slot >= this.available) return;
       stage.region({
@@ -169,6 +198,7 @@ export class ClassicStudyScreen {
         },
       });
     });
+    if (walking) this.#walkOn(stage);
     if (this.available > PER_PAGE) {
       const turn = (page) => () => {
         this.page = page;
@@ -180,6 +210,15 @@ export class ClassicStudyScreen {
       stage.region({ id: 'study-next', rect: L.next, label: 'Characters 4-6', focusable: true, onClick: turn(1) });
       paint.centred(`Characters ${first + 1}-${first + PER_PAGE}`, FONT.list, INK.white, L.pagerLabel.x, L.pagerLabel.y);
     }
+  }
+
+  /** Repaints once more when the walking bodies take their next step. @param {import('../stage/classic-stage.js').ClassicStage} stage */
+  #walkOn(stage) {
+    if (this.walkTimer !== null) return;
+    this.walkTimer = setTimeout(() => {
+      this.walkTimer = null;
+      stage.invalidate();
+    }, WALK_MS);
   }
 
   /** @param {ClassicPaint} paint */
@@ -217,7 +256,10 @@ export class ClassicStudyScreen {
   }
 
   dispose() {
+    if (this.walkTimer !== null) clearTimeout(this.walkTimer);
+    this.walkTimer = null;
     this.panels?.dispose();
+    this.bodies?.dispose();
   }
 
   /** @param {KeyboardEvent} event */
