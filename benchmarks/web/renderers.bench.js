@@ -3,14 +3,16 @@
 // with 1, 2 and 3 render workers (with the pool's round trip), steps and wall pieces per
 // frame; the heap growth per frame over 600 frames; the WebGL2 renderer's CPU and GPU time,
 // draw calls, chunks drawn, texture and vertex memory and the chunk rebuild after a height
-// change; and the label layout and paint for 32 labels. Headless Chromium with WebGL2 on its
-// software GL.
+// change; the label layout and paint for 32 labels; and the CPU renderer with 24 palette
+// spell-wall faces dressed in their animated art each frame (time and heap growth per frame).
+// Headless Chromium with WebGL2 on its software GL.
 //   node benchmarks/web/renderers.bench.js
 import { setFlagsFromString } from 'node:v8';
 import { runInNewContext } from 'node:vm';
 import { openRenderHarness } from '../../tests/web/render/browser-harness.js';
 import { BENCH_PLAN, benchBillboards, benchCamera, benchFiles } from '../../tests/web/render/bench-arena.js';
-import { arenaRaycaster, loadRenderArena } from '../../tests/web/render/render-arena.js';
+import { TEX, arenaRaycaster, loadRenderArena } from '../../tests/web/render/render-arena.js';
+import { SpellWallArt } from '../../web/arena-screen/spell-wall-art.js';
 
 const SIZES = [[960, 600], [1280, 800]];
 const FRAMES = 120;
@@ -36,6 +38,44 @@ async function heapGrowth() {
   for (let i = 600; i < 1200; i++) frame(i);
   gc();
   return (process.memoryUsage().heapUsed - before) / 600;
+}
+
+/** Milliseconds (median) and heap bytes per frame of the CPU renderer with 24 palette spell-wall faces round the middle. */
+async function spellWallFrames() {
+  const gc = runInNewContext('gc');
+  const arena = await loadRenderArena(BENCH_PLAN);
+  await arena.sprites.preload(1);
+  const r = arenaRaycaster(arena, { width: 960, height: 600 });
+  const texture = (number) => arena.textures.get(number);
+  const art = new SpellWallArt(new Map([
+    [1, { frames: [texture(TEX.stone), texture(TEX.brick), texture(TEX.door)], colorTable: 0, timer: 120, translucent: 0 }],
+    [2, { frames: [texture(TEX.glass)], colorTable: 0, timer: 0, translucent: 1 }],
+  ]));
+  const faces = Array.from({ length: 24 }, (_, k) => {
+    const a = (k / 24) * 2 * Math.PI;
+    const x = 24 * 64 + Math.cos(a) * 420;
+    const y = 24 * 64 + Math.sin(a) * 420;
+    return { x1: x - Math.sin(a) * 40, y1: y + Math.cos(a) * 40, x2: x + Math.sin(a) * 40, y2: y - Math.cos(a) * 40, z: 0, top: 90,
+      art: 1 + (k % 3 === 0 ? 1 : 0), translucency: null, bornAt: k * 40, spellId: 4, t0: 0, t1: 1, skin: null, step: 0 };
+  });
+  const billboards = benchBillboards(0);
+  const camera = benchCamera(0);
+  const times = [];
+  const frame = (i) => {
+    Object.assign(camera, benchCamera(i));
+    const start = performance.now();
+    r.spellWalls = art.draw(faces, i * 16);
+    r.render(camera, billboards, i * 16);
+    times.push(performance.now() - start);
+  };
+  for (let i = 0; i < 600; i++) frame(i);
+  gc();
+  const before = process.memoryUsage().heapUsed;
+  for (let i = 600; i < 1200; i++) frame(i);
+  gc();
+  const heapPerFrame = (process.memoryUsage().heapUsed - before) / 600;
+  const sorted = times.slice(600).sort((a, b) => a - b);
+  return { median: sorted[Math.floor(sorted.length / 2)], heap: heapPerFrame };
 }
 
 async function inPage(page) {
@@ -126,6 +166,7 @@ async function inPage(page) {
 }
 
 const heap = await heapGrowth();
+const walls = await spellWallFrames();
 const harness = await openRenderHarness({ files: benchFiles(), viewport: { width: 1300, height: 900 } });
 try {
   const figures = await inPage(harness.page);
@@ -147,3 +188,4 @@ try {
   await harness.close();
 }
 console.log(`CPU renderer heap growth over 600 frames at 960 x 600: ${fixed(heap, 1)} bytes per frame (goal: about 0)`);
+console.log(`CPU renderer with 24 palette spell-wall faces (their art given each frame), 960 x 600 in Node: ${fixed(walls.median)} ms per frame (median), heap growth ${fixed(walls.heap, 1)} bytes per frame (goal: about 0)`);

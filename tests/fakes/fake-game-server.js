@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { FakeArtFiles } from './art-files.js';
 import { FakeGameFiles } from './game-files.js';
 import { makeArena } from '../fixtures/gamefiles/arena.js';
+import { makeSpellWalls } from '../fixtures/gamefiles/spell-walls.js';
 import { WebSocketServer } from 'ws';
 import {
   ClientFrameParser,
@@ -642,7 +643,8 @@ export class FakeGameServer {
 
   /**
    * Serves a generated arena's game files for an offered arena (its grid is the number in
-   * the arena's grid name), large enough to hold the place the fake yanks a player to.
+   * the arena's grid name), large enough to hold the place the fake yanks a player to, and the
+   * generated spell walls' textures.
    * @param {number} [arenaId]
    * @param {{ thins?: object[], triggers?: string }} [extra] more thin walls and a "Trigger.dat"
    * @returns the generated arena (its files, grid and size)
@@ -652,6 +654,9 @@ export class FakeGameServer {
     if (!offered) throw new Error(`the fake offers no arena ${arenaId}`);
     const arena = makeArena({ grid: Number(/\d+/.exec(offered.gridName)[0]), width: 24, height: 20, ...extra });
     for (const [path, content] of Object.entries(arena.files)) this.gameFiles.put(path, content);
+    const spellWalls = makeSpellWalls();
+    for (const [path, content] of Object.entries(spellWalls.files)) this.gameFiles.put(path, content);
+    this.gameFiles.putDerived('walls', spellWalls.walls);
     return arena;
   }
 

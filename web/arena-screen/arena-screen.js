@@ -303,7 +303,7 @@ export class ArenaScreen {
       fx: this.fx, art: this.spellArt, objects: this.objects, session, sounds: this.sounds, self: () => this.movement.body,
       shown: (id) => this.scene.shown.get(id) ?? null, eye: (id) => this.placeOf(id),
       teamOf: (id) => (id === session.arenaPlayerId ? this.team : session.players?.get(id)?.team ?? 0), freeForAll: () => this.freeForAll(),
-      selfFlies: () => this.movement.flyingNow,
+      selfFlies: () => this.movement.flyingNow, wallTextures: this.record.wallTextures,
     });
     this.routing.install(this.events.handlers());
     this.features = new ArenaFeatures(this);
@@ -943,6 +943,7 @@ export class ArenaScreen {
         points: this.spellVisuals.druid.points.length, zones: this.spellVisuals.druid.zones.length,
       },
       spellWalls: this.view.cpu.spellWalls.length,
+      spellWallArt: this.view.cpu.spellWalls.map((wall) => wall.frame?.name ?? null),
       info: this.info.textContent,
       sound: this.audio ? { running: this.audio.running(), song: this.audio.songPlaying, ambient: this.audio.ambientId() ?? null, ...this.audio.stats() } : null,
     };

@@ -1,5 +1,6 @@
 import { DruidEffects, MarkMasks } from '../arena/index.js';
 import { DruidSounds } from './druid-sounds.js';
+import { SpellWallArt } from './spell-wall-art.js';
 
 /**
  * The spell events of the combat stream turned into the spell effects' visuals (flights,
@@ -20,6 +21,7 @@ import { DruidSounds } from './druid-sounds.js';
  * @property {(id: number) => number} [teamOf] a player's team
  * @property {() => boolean} [freeForAll]
  * @property {() => boolean} [selfFlies] whether the player himself flies now
+ * @property {Map<number, import('../art/wall-textures.js').WallTexture>} [wallTextures] the spell walls' palette art by number
  */
 
 /** @param {unknown} value */
@@ -56,6 +58,7 @@ export class SpellVisuals {
       flights: () => parts.fx?.flights.values() ?? [],
       signs: () => this.signs(),
     });
+    this.wallArt = new SpellWallArt(parts.wallTextures);
   }
 
   /** The place a player is drawn at, as the record the screen keeps (not copied). @param {number} player */
@@ -196,12 +199,12 @@ export class SpellVisuals {
   }
 
   /**
-   * The spell walls' faces for the renderers, the druid walls in their own art when it is there.
-   * @template {import('../arena/spell-object-set.js').WallFace} Face
-   * @param {Face[]} faces @param {number} now page time
+   * The spell walls' faces as the renderers draw them: in their palette art, the druid walls in
+   * their own art when it is there.
+   * @param {import('../arena/spell-object-set.js').WallFace[]} faces @param {number} now page time
    */
   wallFaces(faces, now) {
-    return this.druid.wallArt(faces, now);
+    return this.wallArt.draw(this.druid.wallArt(faces, now), now);
   }
 
   /**

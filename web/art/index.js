@@ -5,7 +5,7 @@ export { ColorTables, readCol, colEntry, colPalette, rgb565ToRgb, COL_SIZE } fro
 export { TextureSet } from './texture-set.js';
 export { textureFrame, heightShift, MISSING_TEXTURE } from './texture-frame.js';
 export { Translucency, TRA_SIZE } from './translucency.js';
-export { buildWallTextures, wallFrameAt, wallSeeThrough } from './wall-textures.js';
+export { MISSING_WALL_TEXTURE, buildWallTextures, loadWallTextures, wallFrameAt, wallSeeThrough } from './wall-textures.js';
 export { ACTIONS, CHARACTER_MODELS, modelOfImage } from './character-models.js';
 export { CharacterPack, readCharacterPack, CHARACTER_PACK_LIMIT } from './character-pack.js';
 export { cutFrame, frameLevels } from './rgba-frame.js';

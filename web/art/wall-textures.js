@@ -1,5 +1,6 @@
-import { decodePcx, pcxToPalette } from '../gamefiles/index.js';
-import { textureFrame } from './texture-frame.js';
+import { decodePcx, derivedGameData, pcxToPalette } from '../gamefiles/index.js';
+import { colPalette } from './color-tables.js';
+import { MISSING_TEXTURE, textureFrame } from './texture-frame.js';
 
 /**
  * The textures of spell walls, from the derived data "walls": per wall its frame files under
@@ -36,6 +37,25 @@ export async function buildWallTextures(walls, read, paletteFor = () => undefine
     if (kept.length) built.set(id, { frames: kept, colorTable, timer: Number(wall.timer) || 0, translucent: Number(wall.translucent) || 0 });
   }));
   return built;
+}
+
+/** A wall whose texture is missing: the checkerboard. @type {WallTexture} */
+export const MISSING_WALL_TEXTURE = Object.freeze({ frames: [MISSING_TEXTURE], colorTable: 0, timer: 0, translucent: 0 });
+
+/**
+ * The spell walls' textures of the derived data "walls", read through a game file store; the
+ * walls' colour tables are loaded into the arena's texture set, whose palettes RGB frames take.
+ * @param {import('../gamefiles/game-file-store.js').GameFileStore} store
+ * @param {import('./texture-set.js').TextureSet} textures
+ */
+export async function loadWallTextures(store, textures) {
+  const walls = await derivedGameData('walls', store);
+  const tables = new Set([...walls.values()].map((wall) => Number(wall.colorTable) || 0));
+  await Promise.all([...tables].map((id) => textures.loadTable(id)));
+  return buildWallTextures(walls, (path) => store.read(path), (id) => {
+    const table = textures.tables.get(id);
+    return table ? colPalette(table) : undefined;
+  });
 }
 
 /**

@@ -630,7 +630,6 @@ export class GlRenderer {
    */
   #spellWalls(opaque, seeThrough, profile) {
     let id = SPELL_WALL_IDS;
-    const now = this.looks.now;
     const skinWalls = this.#skinWalls;
     skinWalls.length = 0;
     for (const wall of this.spellWalls) {
@@ -644,11 +643,9 @@ export class GlRenderer {
         continue;
       }
       if (id >= IDS) break;
-      if (!wall.art?.frames?.length) continue;
-      const timer = wall.timer ?? wall.art.timer;
-      const frames = wall.art.frames;
-      const frame = frames.length === 1 || !(timer > 0) ? frames[0] : frames[Math.floor(Math.max(0, now - (wall.born ?? 0)) / timer) % frames.length];
-      const table = this.textures?.colById(wall.art.colorTable);
+      const frame = wall.frame;
+      if (!frame) continue;
+      const table = this.textures?.colById(frame.colorTable);
       this.tables.setId(id, frame, table, false);
       const seeTable = wall.table !== undefined && this.translucency?.tables.has(wall.table) ? wall.table : -1;
       const t0 = (wall.t0 ?? 0) * CELL_SIZE;

@@ -268,7 +268,7 @@ export class Raycaster {
   finish(billboards) {
     if (!this.prepared) return false;
     const start = performance.now();
-    if (this.spellWalls.length) this.spellWallPainter.paint(this.spellWalls, this.looks.now);
+    if (this.spellWalls.length) this.spellWallPainter.paint(this.spellWalls);
     this.billboards.paint(billboards ?? []);
     if (this.steepOn) {
       this.steep.remap(this.panorama, this.screen, this.aimRow);

@@ -2,7 +2,7 @@ import { litChannel, mixAbgr } from './abgr.js';
 
 /**
  * Spell walls of the frame, drawn before the billboards: a vertical quad between two points
- * from its bottom to its top with animated palette art, or with full-colour skin art when it
+ * from its bottom to its top with a frame of palette art, or with full-colour skin art when it
  * names a skin the sprite bank has (texels under half alpha are holes, the others mix by their
  * alpha, lit by the colour table's gains). Only the columns between its projected ends are
  * visited; see-through walls blend through their table and leave the depth alone.
@@ -14,10 +14,8 @@ import { litChannel, mixAbgr } from './abgr.js';
  * @property {number} y2
  * @property {number} z
  * @property {number} top
- * @property {import('../art/wall-textures.js').WallTexture} art
- * @property {number} [born]
- * @property {number} [timer] milliseconds a frame (else the art's)
- * @property {number} [table] see-through table
+ * @property {import('../art/texture-frame.js').TextureFrame} [frame] the palette art's frame of the time
+ * @property {number} [table] see-through table (none below 0)
  * @property {number} [t0]
  * @property {number} [t1]
  * @property {number} [spellId]
@@ -34,14 +32,14 @@ export class SpellWallPainter {
     this.r = /** @type {any} */ (null);
   }
 
-  /** @param {SpellWall[]} walls @param {number} now */
-  paint(walls, now) {
+  /** @param {SpellWall[]} walls */
+  paint(walls) {
     for (let i = 0; i < walls.length; i++) {
       const wall = walls[i];
       if (!wall || !Number.isFinite(wall.x1 + wall.y1 + wall.x2 + wall.y2 + wall.z + wall.top)) continue;
       const skin = wall.skin ? this.r.sprites?.skinFrame(wall.skin.key, wall.skin.part, wall.step ?? 0) : undefined;
       if (skin && skin.cw > 0 && skin.ch > 0) this.#skin(wall, skin);
-      else if (wall.art?.frames?.length) this.#one(wall, now);
+      else if (wall.frame) this.#one(wall, wall.frame);
     }
   }
 
@@ -144,15 +142,12 @@ export class SpellWallPainter {
 
   at = { column: 0, distance: 0 };
 
-  /** @param {SpellWall} wall @param {number} now */
-  #one(wall, now) {
+  /** @param {SpellWall} wall @param {import('../art/texture-frame.js').TextureFrame} frame */
+  #one(wall, frame) {
     const r = this.r;
     const proj = r.projection;
     const { H } = proj;
-    const timer = wall.timer ?? wall.art.timer;
-    const frames = wall.art.frames;
-    const frame = frames.length === 1 || !(timer > 0) ? frames[0] : frames[Math.floor(Math.max(0, now - (wall.born ?? 0)) / timer) % frames.length];
-    const table = r.textures?.colById(wall.art.colorTable);
+    const table = r.textures?.colById(frame.colorTable);
     const height = wall.top - wall.z;
     if (!table || !(height > 0) || !this.#columns(wall)) return;
     const shade = r.shadeTables.shades(table, r.mood);

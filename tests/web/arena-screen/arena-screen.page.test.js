@@ -29,7 +29,8 @@ function spellFile() {
   return new SpellFileBuilder(UPHEAVAL, 1)
     .record(1, 'Spark', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 200, fatigue: 10, duration_timer: 5000 })
     .record(SNARING_ROOTS, 'Snaring Roots', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 })
-    .record(UPHEAVAL, 'Upheaval', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100 })
+    .record(UPHEAVAL, 'Upheaval', PROJECTILE, { imagenum: 1, death_imagenum: 1, death_image_timer_max: 1500, velocity: 450 }).record(2, 'Flame Dart', PROJECTILE).record(3, 'Glow', EFFECT).record(4, 'Woodwall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100, texturenum: 901 })
+    .record(5, 'Stonewall', WALL, { cast_distance: 40, thick: 8, length: 64, wallheight: 60, max_wallheight: 100, texturenum: 907 })
     .list(1, 'Fire Law', { 1: 1, 2: 2, 3: 3 })
     .classTable('magician', [1])
     .build();
@@ -188,14 +189,109 @@ test('the cast key casts the readied spell: the server hears it and its flight i
   await context.close();
 });
 
-test('a spell wall from the server is drawn and given to the renderer', async () => {
+/** A spell wall of a spell 100 units ahead of the player, across the view, as the server sends it. @param {any} state */
+function wallAhead(state, id, spellId) {
+  const x = Math.round(state.body.x + Math.cos(state.yaw) * 100);
+  const y = Math.round(state.body.y + Math.sin(state.yaw) * 100);
+  // A wall faces along (-sin, cos) of its 12-bit direction.
+  const direction = Math.round(((state.yaw - Math.PI / 2) / (2 * Math.PI)) * 4096) & 4095;
+  return { type: 'spellObjects', objects: [
+    { id, kind: 1, state: 0, spellId, ownerId: BOT_BIRCH, team: 2, x, y, z: 0, direction, height: 60, startHeight: 60, ageMs: 0, lifeMs: 20000, otherId: 0 },
+  ] };
+}
+
+/**
+ * The colours in the middle of the view below the eye line, where a wall ahead stands, read
+ * after the screen's next frame from the canvas of the renderer drawing: the share of warm
+ * pixels (the generated wall art's, almost without blue) and of blue-dominated ones.
+ * @param {import('playwright-core').Page} page
+ */
+function viewMiddle(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+    const gpu = /** @type {HTMLCanvasElement} */ (document.getElementById('glview'));
+    const gpuShown = Boolean(gpu) && getComputedStyle(gpu).display !== 'none' && globalThis.cvArena.state().renderer === 'gpu';
+    const canvas = gpuShown ? gpu : /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
+    const { width, height } = canvas;
+    const x0 = Math.floor(width * 0.45);
+    const y0 = Math.floor(height * 0.56);
+    const w = Math.max(1, Math.floor(width * 0.1));
+    const h = Math.max(1, Math.floor(height * 0.1));
+    let data;
+    if (gpuShown) {
+      const gl = /** @type {WebGL2RenderingContext} */ (gpu.getContext('webgl2'));
+      data = new Uint8Array(w * h * 4);
+      gl.readPixels(x0, height - y0 - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, data);
+    } else {
+      data = canvas.getContext('2d').getImageData(x0, y0, w, h).data;
+    }
+    let warm = 0;
+    let blue = 0;
+    const colours = new Set();
+    for (let i = 0; i < data.length; i += 4) {
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      if (r > 16 && b * 8 < Math.min(r, g)) warm += 1;
+      if (b > 2 * r && b > g) blue += 1;
+      colours.add((r << 16) | (g << 8) | b);
+    }
+    const pixels = data.length / 4;
+    resolve({ warm: warm / pixels, blue: blue / pixels, colours: colours.size, gpu: gpuShown });
+  })));
+}
+
+test('a palette spell wall from the server is drawn in its art by the CPU and by the GPU renderer', async () => {
   const { context, page, problems } = await enterArena();
-  harness.server.sendToArena({ type: 'spellObjects', objects: [
-    { id: 12, kind: 1, state: 0, spellId: 4, ownerId: BOT_BIRCH, team: 2, x: 640, y: 1040, z: 0, direction: 0, height: 60, startHeight: 60, ageMs: 0, lifeMs: 20000, otherId: 0 },
-  ] });
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  const before = await viewMiddle(page);
+  assert.ok(before.warm < 0.2, `no wall art before the wall (${before.warm})`);
+  harness.server.sendToArena(wallAhead(start, 12, 4));
   const state = await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
-  assert.ok(state.spellWalls >= 1);
-  await page.screenshot({ path: join(output, 'spell-wall-1024x640.png') });
+  assert.ok(state.spellWallArt.every((name) => name === 'swall1a.pcx' || name === 'swall1b.pcx'), state.spellWallArt.join());
+  const cpu = await viewMiddle(page);
+  assert.equal(cpu.gpu, false);
+  assert.ok(cpu.warm > 0.6, `the CPU renderer draws the wall's art ahead (${cpu.warm} of the middle)`);
+  await page.screenshot({ path: join(output, 'spell-wall-cpu-1024x640.png') });
+  await page.locator('.arena-gear').click();
+  await page.locator('.audio-menu').click();
+  await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
+  await until(page, (seen) => seen.renderer === 'gpu' && seen.gpuDrew, 'the GPU renderer draws');
+  await page.locator('.arena-gear').click();
+  const gpu = await viewMiddle(page);
+  assert.equal(gpu.gpu, true);
+  assert.ok(gpu.warm > 0.6, `the GPU renderer draws the wall's art ahead (${gpu.warm} of the middle)`);
+  await page.screenshot({ path: join(output, 'spell-wall-gpu-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('with render workers casting the columns the palette spell wall is drawn in its art', async () => {
+  const { context, page, problems } = await enterFortCaldera(harness, {
+    viewport: VIEWPORT,
+    setup: () => localStorage.setItem('cv.view.threads', '3'),
+  });
+  const start = await until(page, (state) => state.frames > 2 && state.renderer === 'workers', 'frames cast by the render workers');
+  harness.server.sendToArena(wallAhead(start, 14, 4));
+  await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
+  const drawn = await viewMiddle(page);
+  assert.equal(drawn.gpu, false);
+  assert.ok(drawn.warm > 0.6, `the wall's art ahead (${drawn.warm} of the middle)`);
+  const later = await until(page, (state) => state.frames > start.frames + 5, 'more frames');
+  assert.equal(later.renderer, 'workers', 'the workers still cast');
+  await page.screenshot({ path: join(output, 'spell-wall-workers-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a spell wall whose art the walls\' textures lack is drawn in the checkerboard', async () => {
+  const { context, page, problems } = await enterArena();
+  const start = await until(page, (state) => state.frames > 2, 'frames');
+  const before = await viewMiddle(page);
+  harness.server.sendToArena(wallAhead(start, 13, 5));
+  const state = await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
+  assert.ok(state.spellWallArt.every((name) => name === '(missing)'), state.spellWallArt.join());
+  const drawn = await viewMiddle(page);
+  assert.ok(drawn.blue > 0.9, `the checkerboard's blues fill the middle (${drawn.blue})`);
+  assert.notDeepEqual(drawn, before);
+  await page.screenshot({ path: join(output, 'spell-wall-missing-1024x640.png') });
   assert.deepEqual(problems, []);
   await context.close();
 });

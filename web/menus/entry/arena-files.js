@@ -1,11 +1,13 @@
 import { ArenaMechanics } from '../../arena/index.js';
+import { loadWallTextures } from '../../art/index.js';
 import { gridFolder, readGameText } from '../../gamefiles/index.js';
 import { LOOKS } from '../rules/index.js';
 
 /**
  * What an entry loads for a map: its "Trigger.dat" (a failure counts as an empty file), the
  * arena's files through the game file store with progress, the figure sprites of every look
- * and the colour tables they use, and the arena's mechanics built from "Trigger.dat".
+ * and the colour tables they use, the spell walls' textures (`wallTextures` of the arena; none
+ * with a warning when they cannot be read), and the arena's mechanics built from "Trigger.dat".
  *
  * @typedef {{ stage: 'map' | 'textures', done: number, total: number }} LoadProgress
  * @typedef {object} LoadedArena the arena record with its mechanics
@@ -24,7 +26,7 @@ export function arenaFilesLoader({ store, loadArena }) {
   return async (map, report) => {
     const triggerText = readGameText(store, `${gridFolder(map)}/Trigger.dat`).then((text) => text ?? '', () => '');
     const arena = await loadArena(store, map, { progress: report });
-    await preloadLooks(arena);
+    await Promise.all([preloadLooks(arena), addWallTextures(store, arena)]);
     const mechanics = new ArenaMechanics();
     mechanics.load(await triggerText, arena.grid, arena.misc?.thins ?? [], arena.doors ?? null);
     return { arena, mechanics };
@@ -39,4 +41,15 @@ async function preloadLooks(arena) {
   await Promise.all(present.map((number) => Promise.resolve(sprites.preload(number)).catch(() => {})));
   const tables = new Set(present.map((number) => arena.images.byNumber(number)?.colorTable ?? 0));
   if (arena.textures?.loadTable) await Promise.all([...tables].map((id) => Promise.resolve(arena.textures.loadTable(id)).catch(() => {})));
+}
+
+/** @param {any} store @param {any} arena */
+async function addWallTextures(store, arena) {
+  arena.wallTextures = new Map();
+  if (!arena.textures) return;
+  try {
+    arena.wallTextures = await loadWallTextures(store, arena.textures);
+  } catch (error) {
+    arena.warnings?.push(`spell walls: ${error instanceof Error ? error.message : String(error)}`);
+  }
 }

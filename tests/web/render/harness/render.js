@@ -206,8 +206,8 @@ window.harness = {
    * @param {{ key: string, part: string } | null} [skin] @param {boolean} [palette]
    */
   spellWall(skin = null, palette = true) {
-    const art = palette ? { frames: arena.textures.slots[3].frames, colorTable: 0, timer: 0, translucent: 0 } : undefined;
-    renderer.spellWalls = [{ x1: 420, y1: 280, x2: 440, y2: 420, z: 0, top: 90, art, born: 0, skin, step: 0 }];
+    const frame = palette ? arena.textures.slots[3].frames[0] : undefined;
+    renderer.spellWalls = [{ x1: 420, y1: 280, x2: 440, y2: 420, z: 0, top: 90, frame, skin, step: 0 }];
   },
   /**
    * The Druid's art as the arena screen builds it, its art all ready: Snaring Roots' floor mark
