@@ -1,7 +1,8 @@
 import { AnnouncerPriority, killStreakKey, spreeKey } from '../audio/index.js';
 import { HitFeedback } from '../hud/index.js';
 import {
-  HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, leftLine, orbNews, raiseNews,
+  HEAL_KINDS, HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, experienceLine, hitLine, joinedLine, killLine, leftLine, orbNews,
+  raiseNews, resistedLine, spellObjectLine,
 } from '../arena/index.js';
 import { categoryOf } from '../hud/index.js';
 import { closeReasonText } from '../session/index.js';
@@ -11,13 +12,17 @@ import { playerMonster } from './monster-roles.js';
 /**
  * The session's events while the arena screen runs, turned into what the player sees: the
  * own body placed by the server, chat lines, players entering and leaving, kills, deaths,
- * raises, ghost calls and heals written once each, and refreshes of the heads-up display.
+ * raises, ghost calls and heals written once each, the combat log's hits and experience, the
+ * spell objects the player dispels, loses or sets off, the effects that land on him, and
+ * refreshes of the heads-up display.
  *
  * @typedef {import('./arena-screen.js').ArenaScreen} ArenaScreen
  * @typedef {import('../arena/line-words.js').Roster} Roster
  */
 
 const MOST_DEPARTED = 256;
+// A call of this kind brings the target's ghost to the caster.
+const CALL_TO_CASTER = 2;
 const SYSTEM_PREFIX = /^\s*\[System\]\s*/;
 const LEVEL_UP = /^Level up! You are now level (\d+)/;
 const ASCENSION = /^\[Ascension\] (.+) reached Ascension (\d+)(?:, the highest)?!$/;
@@ -118,11 +123,18 @@ export class ArenaEvents {
       combat: (/** @type {any} */ event) => this.combat(event),
       mechanics: (/** @type {any} */ states) => screen.mechanics?.reconcileMechanics?.(states),
       sound: (/** @type {any} */ event) => screen.sounds.server(event),
-      spellObjects: (/** @type {any[]} */ rows) => {
-        const now = performance.now();
-        for (const burst of screen.objects?.apply(Array.isArray(rows) ? rows : [], now, 0) ?? []) screen.fx?.objectBurst(burst, now);
-      },
+      spellObjects: (/** @type {any[]} */ rows) => this.spellObjects(Array.isArray(rows) ? rows : []),
     };
+  }
+
+  /** A change of the spell objects: the objects and launch runes take it, and the player's own part is written. @param {any[]} rows */
+  spellObjects(rows) {
+    const screen = this.screen;
+    const now = performance.now();
+    for (const burst of screen.objects?.apply(rows, now, 0) ?? []) screen.fx?.objectBurst(burst, now);
+    screen.ownEffects?.runes.note(rows);
+    if (!screen.spellBook) return;
+    for (const row of rows) screen.lines.write(spellObjectLine(row, this.roster, screen.spellBook));
   }
 
   /** A chat line of the session. @param {any} line */
@@ -187,18 +199,27 @@ export class ArenaEvents {
         this.raised(event);
         break;
       case 'called': {
+        if (event.kind === CALL_TO_CASTER) this.resetSmoothing(id(event.targetId));
         const { line, toast } = calledLine({ playerId: id(event.playerId), targetId: id(event.targetId), kind: event.kind }, this.roster);
         screen.lines.write(line);
         if (toast) screen.lines.toast(toast);
         break;
       }
+      case 'translocated':
+        this.resetSmoothing(id(event.playerId));
+        break;
       case 'log':
         if (HEAL_KINDS.has(event.kind)) {
           const { line, note } = this.heals.take(event, this.roster, { now, missNotes: true });
           screen.lines.write(line);
           if (note) screen.hud.healNote(note.text, note.cls, note.ms);
+        } else {
+          screen.lines.write(hitLine(event, this.roster));
         }
         this.feedback(this.hits.log(event, now));
+        break;
+      case 'exp':
+        screen.lines.write(experienceLine(event, this.roster));
         break;
       case 'hurt':
         screen.hud.hurt(Number(event.damage) || 0, screen.session.vitals?.maxHp ?? 0, id(event.attackerId), screen.session.arenaPlayerId);
@@ -213,12 +234,19 @@ export class ArenaEvents {
         if (text) screen.hud.hitText?.(text);
         break;
       }
+      case 'targeted':
+        screen.lines.write(resistedLine(event, this.roster));
+        screen.ownEffects?.combat(event, now);
+        screen.spellVisuals?.combat(event, now);
+        break;
+      case 'effect':
+        screen.ownEffects?.combat(event, now);
+        screen.spellVisuals?.combat(event, now);
+        break;
       case 'projectile':
       case 'impact':
       case 'lightningFork':
       case 'bolt':
-      case 'targeted':
-      case 'effect':
         screen.spellVisuals?.combat(event, now);
         break;
       case 'dispell':
@@ -260,6 +288,11 @@ export class ArenaEvents {
     const news = deathNews({ victimId: victim, killerId: id(event.killerId) }, this.roster);
     if (news.vibrate) this.screen.output.rumble(news.vibrate);
     if (news.toast) this.screen.lines.toast(news.toast, 'bad');
+  }
+
+  /** A player moved by the server at once: its smoothed path starts afresh. @param {number} player */
+  resetSmoothing(player) {
+    if (player > 0) this.screen.session.mirror?.motion?.remove(player);
   }
 
   /** A kill, written once. @param {any} event */

@@ -1,6 +1,7 @@
 import { stepSlot } from '../arena/index.js';
 import { InputRecovery, LookKeys, WheelSpells, bindings, lookSettings, mouseLook, mouseSettings, onBindingsChange, spellSwitches } from '../input/index.js';
 import { prefStore } from '../shell/pref-store.js';
+import { boardKey } from './board-keys.js';
 
 /**
  * The arena's keyboard and mouse: which handler sees a key first, bound actions pressed and
@@ -33,6 +34,8 @@ import { prefStore } from '../shell/pref-store.js';
  * @property {() => void} cycleRoster
  * @property {() => void} togglePerspective
  * @property {() => void} unlockSounds
+ * @property {() => import('./board-keys.js').BoardTarget | null} scoreboard the scoreboard while it shows
+ * @property {() => boolean | null} muted whether the sound engine is muted, null without one
  */
 
 const HOLDABLE = new Set(['forward', 'back', 'strafeLeft', 'strafeRight', 'turnLeft', 'turnRight', 'run', 'crouch']);
@@ -187,6 +190,10 @@ export class ArenaInput {
       this.press('scoreboard', code, event.shiftKey);
       return;
     }
+    if (boardKey(event, controls.scoreboard())) {
+      event.preventDefault();
+      return;
+    }
     if (action === 'chatTab' || action === 'roster' || action === 'matchInfo') {
       if (!event.repeat) this.press(action, code, event.shiftKey);
       return;
@@ -213,6 +220,12 @@ export class ArenaInput {
       case 'KeyV':
         controls.togglePerspective();
         break;
+      case 'KeyM': {
+        // The sound engine has switched muting on this key already.
+        const muted = controls.muted();
+        if (muted !== null) controls.notice(muted ? 'Sound off (M)' : 'Sound on');
+        break;
+      }
       case 'Escape':
         controls.closePanels();
         break;
@@ -433,9 +446,13 @@ export class ArenaInput {
   /** @param {WheelEvent} event */
   #wheel(event) {
     if (!this.#onView(event.target) && !this.locked()) return;
-    const answer = this.wheel.handle(event, { boardOpen: false, locked: this.locked(), enabled: spellSwitches().wheelSpells, now: this.now() });
+    // The Classic display scrolls its own board with the wheel.
+    const board = this.controls.scoreboard();
+    const modernBoard = board && !board.classic ? board : null;
+    const answer = this.wheel.handle(event, { boardOpen: modernBoard !== null, locked: this.locked(), enabled: spellSwitches().wheelSpells, now: this.now() });
     if (!answer) return;
     event.preventDefault();
+    if ('board' in answer) modernBoard?.scroll(answer.board);
     if ('step' in answer) {
       this.stepSlot(answer.step);
       this.controls.refreshHud(true);

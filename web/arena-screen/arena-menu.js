@@ -1,5 +1,9 @@
+import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../render/index.js';
+import { gpuOffer } from '../shell/client-config.js';
 import { makeElement } from '../shell/dom.js';
+import { lookFor } from '../shell/interface-modes.js';
 import { RENDERER_CHOICES, rendererSetting, setRendererSetting } from '../shell/renderer-setting.js';
+import { interfaceMode } from '../shell/settings.js';
 import { VIEW_SCALE_MODES, viewScaleMode } from '../shell/view-size.js';
 import { prefStore } from '../shell/pref-store.js';
 import { soundRows } from './sound-rows.js';
@@ -7,15 +11,35 @@ import { soundRows } from './sound-rows.js';
 /**
  * The arena menu behind the ⚙ button: the settings entry with its panel (the arena's view
  * rows, and the sound rows when the page has its sound engine), fullscreen where the page can go fullscreen, and leaving the arena.
+ * The renderer and graphics rows show only while the server offers the GPU renderer to the player.
  *
  * @typedef {object} MenuScreen what the menu asks of the arena screen
  * @property {{ releaseAll: () => void }} input
  * @property {(message: string) => void} leave
- * @property {{ fit: () => void }} view
+ * @property {{ fit: () => void, autoScale: { settleMode: 'lower' | 'retail' } }} view
+ * @property {{ isAdmin?: boolean }} session
  * @property {import('../audio/audio-engine.js').AudioEngine | null} audio
  */
 
 const SCALE_KEY = 'view.scale';
+const SETTLE_KEY = 'view.autoSettle';
+const SETTLE_MODES = [{ value: 'lower', label: 'Hold lower size' }, { value: 'retail', label: 'Hold Retail' }];
+const SETTLE_TITLE = 'When Auto keeps going up and down (a device on the edge), it holds a size for a while: the lower one it was bouncing between, or retail\'s 313 lines';
+const GRAPHICS_CHOICES = Object.values(GRAPHICS_PROFILES).map((profile) => ({ value: profile.value, label: profile.label }));
+const GRAPHICS_TITLE = Object.values(GRAPHICS_PROFILES).map((profile) => `${profile.label}: ${profile.tip}`).join('\n');
+
+/** The settle mode as stored: "retail", else "lower". */
+const settleMode = () => (prefStore.get(SETTLE_KEY) === 'retail' ? 'retail' : 'lower');
+
+/**
+ * The renderer row's label while the server offers the GPU renderer to this player, else null.
+ * @param {string} offer the server's offer: "everyone", "admins" or "off"
+ * @param {boolean} admin
+ */
+export function rendererRowLabel(offer, admin) {
+  if (offer === 'everyone') return 'Renderer';
+  return offer === 'admins' && admin ? 'GPU renderer (admin test)' : null;
+}
 
 /** @param {string} label @param {string} title @param {{ value: string, label: string }[]} choices @param {string} chosen @param {(value: string) => void} changed */
 function selectRow(label, title, choices, chosen, changed) {
@@ -42,8 +66,16 @@ export class ArenaMenu {
           prefStore.set(SCALE_KEY, value);
           screen.view.fit();
         }),
-      selectRow('Renderer', 'Which renderer draws the arena', RENDERER_CHOICES, rendererSetting(),
-        (value) => setRendererSetting(/** @type {any} */ (value))));
+      selectRow('If Auto keeps changing', SETTLE_TITLE, SETTLE_MODES, settleMode(), (value) => {
+        const mode = value === 'retail' ? 'retail' : 'lower';
+        prefStore.set(SETTLE_KEY, mode);
+        screen.view.autoScale.settleMode = mode;
+      }),
+      (this.rendererRow = selectRow('Renderer', 'Which renderer draws the arena', RENDERER_CHOICES, rendererSetting(),
+        (value) => setRendererSetting(/** @type {any} */ (value)))),
+      (this.graphicsRow = selectRow('Graphics', GRAPHICS_TITLE, GRAPHICS_CHOICES, graphicsSetting(lookFor(interfaceMode(), 'arena')),
+        (value) => setGraphicsSetting(/** @type {any} */ (value)))));
+    this.offerRows();
     if (screen.audio) {
       const sound = soundRows(screen.audio);
       this.panel.append(...sound.elements);
@@ -91,7 +123,18 @@ export class ArenaMenu {
     this.entries[0].focus();
   }
 
+  /** The renderer and graphics rows follow the server's offer, which may have come since. */
+  offerRows() {
+    const label = rendererRowLabel(gpuOffer(), Boolean(this.screen.session?.isAdmin));
+    for (const row of [this.rendererRow, this.graphicsRow]) row.hidden = label === null;
+    const head = this.rendererRow.querySelector('span');
+    if (head && label) head.textContent = label;
+    const select = /** @type {HTMLSelectElement} */ (this.rendererRow.querySelector('select'));
+    select.value = rendererSetting();
+  }
+
   toggleSettings() {
+    this.offerRows();
     this.panel.hidden = !this.panel.hidden;
     this.element.classList.toggle('cfg-open', !this.panel.hidden);
     if (!this.panel.hidden) /** @type {HTMLElement | null} */ (this.panel.querySelector('select, input, button'))?.focus();

@@ -1,6 +1,8 @@
 import {
   Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
+import { crosshairAlly } from '../arena/feed-texts.js';
+import { teamColourSettings } from '../classic/team-colours.js';
 import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, mouseSettings, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
@@ -13,8 +15,10 @@ import { ArenaBanners } from './arena-banners.js';
 import { ArenaEvents } from './arena-events.js';
 import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
+import { shownScoreboard } from './board-keys.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
+import { OwnEffects, ownEffectKeys } from './own-effects.js';
 import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaTips } from './arena-tips.js';
@@ -28,6 +32,7 @@ import { placeClock } from './clock-place.js';
 import { setDiagnosticHandle } from './diagnostic-handle.js';
 import { richFxArt } from './fx-art.js';
 import { HudFeed } from './hud-feed.js';
+import { giveHudIcons } from './effect-icons.js';
 import { ResumeView } from './resume-view.js';
 import { pageRichArt } from '../art/rich-art.js';
 import { SceneBoards } from './scene-boards.js';
@@ -137,6 +142,8 @@ export class ArenaScreen {
       mechanics: this.mechanics,
       notice: (text) => this.lines.toast(text),
       stepSound: (texture) => this.sounds.step(texture),
+      launches: { reported: (place) => this.ownEffects?.runes.reported(place) },
+      spend: (kind) => this.ownEffects?.spent(kind),
     });
     this.spellKeys = (character?.spellKeys ?? []).map((/** @type {any} */ key) => (typeof key === 'number' ? key : key?.spell ?? 0));
     this.sampler = new FrameSampler(performance.now());
@@ -156,6 +163,10 @@ export class ArenaScreen {
     }) : null;
     this.objects = this.spellBook ? new SpellObjectSet({ arena: this.world, spells: this.spellBook }) : null;
     this.objects?.apply([...(session.spellObjects?.values() ?? [])], performance.now(), 0);
+    this.ownEffects = this.spellBook ? new OwnEffects({
+      spells: this.spellBook, session, movement: this.movement, keys: ownEffectKeys, write: (line) => this.lines.write(line),
+    }) : null;
+    this.ownEffects?.runes.note([...(session.spellObjects?.values() ?? [])]);
     this.casting = this.spellBook ? new Casting({
       spells: this.spellBook,
       arena: this.world,
@@ -180,6 +191,7 @@ export class ArenaScreen {
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
+    giveHudIcons(this.hud, this.record, (spellId) => this.spellBook?.get?.(spellId));
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
     /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
     this.classicHud = null;
@@ -200,12 +212,15 @@ export class ArenaScreen {
       },
       lastCastAt: () => this.casting?.lastCastAt ?? -Infinity,
       target: () => this.aimTarget(),
+      allyAimed: (target) => crosshairAlly({ teamMarks: teamColourSettings().teamMarks, freeForAll: this.freeForAll(), selfTeam: this.team }, target),
+      inValhalla: () => Boolean(this.casting?.inValhalla()),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
       listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
       crescendoUntil: () => this.features?.crescendoUntil ?? 0,
+      ownEffects: (effects, now) => this.ownEffects?.rows(effects, now) ?? effects,
     });
     this.sites = new SiteWatch({
       record: this.record,
@@ -276,6 +291,8 @@ export class ArenaScreen {
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),
+      scoreboard: () => shownScoreboard(this),
+      muted: () => (this.audio ? Boolean(this.audio.settings.muted) : null),
     });
     this.resume = new ResumeView({
       input: this.input, root, view: canvas, menuOpen: () => this.menu.isOpen() || this.sheet.shown(), unlockSounds: () => this.audio?.unlock(),
@@ -441,6 +458,10 @@ export class ArenaScreen {
     const vitals = this.session.vitals;
     const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
     const left = spell ? this.feed.delay() - (performance.now() - (this.casting?.lastCastAt ?? -Infinity)) : 0;
+    const casting = this.casting;
+    const facts = this.castFacts();
+    const fatigue = spell && casting ? casting.costs(spell, facts).fatigue : 0;
+    const movement = this.movement;
     const block = castBlock({
       dead: Boolean(vitals?.dead),
       flying: this.movement.flyingNow,
@@ -449,10 +470,14 @@ export class ArenaScreen {
       ownSpeed: this.movement.ownSpeed,
       autoRun: this.input.autoRun,
       crouching: this.movement.crouching,
+      blockingPool: Boolean(casting?.inBlockingPool(facts)),
+      site: casting?.siteRefusal(facts) ?? 0,
+      tooTired: facts.fatigue < fatigue,
       cooldownLeftMs: left,
       spellName: spell?.name ?? '',
       god: Boolean(vitals?.god),
       castWarnings: prefStore.get('hud.castWarnings') !== '0',
+      gliding: movement.flyingNow && !vitals?.dead && movement.lastNow < movement.glideUntil && this.input.held('forward'),
     });
     return block;
   }
@@ -501,6 +526,8 @@ export class ArenaScreen {
       ...castState(session, session.now?.() ?? Date.now()),
       stopSongKey: bindings().stopSong?.[0] ? keyName(bindings().stopSong[0]) : null,
       rules: session.rules ?? {},
+      siteRules: session.biasPace ?? undefined,
+      pools: new Map((session.pools ?? []).map((/** @type {any} */ pool) => [pool.id, pool])),
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
       bodies: this.scene.bodies(this.movement.body, this.movement.crouching),
       pointerLocked: this.input.locked(),

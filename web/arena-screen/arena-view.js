@@ -1,7 +1,9 @@
 import { crispCanvas, fieldOfView } from '../arena/index.js';
-import { GlRenderer, Raycaster, RenderWorkerPool, pageRenderWorkerCount } from '../render/index.js';
+import { GRAPHICS_PROFILES, GlRenderer, Raycaster, RenderWorkerPool, graphicsSetting, onGraphicsSettingChange, pageRenderWorkerCount } from '../render/index.js';
 import { AutoScale, learntScale } from '../shell/auto-scale.js';
 import { makeElement } from '../shell/dom.js';
+import { lookFor } from '../shell/interface-modes.js';
+import { interfaceMode } from '../shell/settings.js';
 import { chooseRenderer } from '../shell/renderer-choice.js';
 import { viewScaleMode, viewSize } from '../shell/view-size.js';
 import { probeWebGl2 } from '../shell/webgl-probe.js';
@@ -57,6 +59,8 @@ export class ArenaView {
   buffer = { width: 1, height: 1, scale: 1 };
   lastCostMs = 0;
   settleNoted = false;
+  /** @type {import('../render/graphics-setting.js').GraphicsProfile} the GPU renderer's look, "cv.graphics" */
+  graphics = GRAPHICS_PROFILES.enhanced;
 
   /**
    * @param {ViewParts} parts
@@ -76,6 +80,7 @@ export class ArenaView {
     if (record.lighting) this.cpu.setLighting(record.lighting);
     if (record.translucency) this.cpu.translucency = record.translucency;
     if (record.sky) this.cpu.sky = record.sky;
+    this.stopGraphics = onGraphicsSettingChange(() => this.fit());
     /** The arena's HD art, for the renderers that draw and those that start later. */
     this.hd = new HdHandOver({ cpu: this.cpu, gpu: () => this.gpu?.renderer ?? null, workers: () => this.parallel });
   }
@@ -98,7 +103,10 @@ export class ArenaView {
     const learnt = mode === 'auto' ? this.autoScale.scale : learntScale(kind);
     const device = kind === 'gpu' ? { kind: 'gpu', pixelRatio: ratio, maxSide: probeWebGl2().maxTexture } : { kind: 'cpu' };
     const cpuBuffer = viewSize(mode, W, H, learnt, { kind: 'cpu' });
-    this.buffer = kind === 'gpu' ? viewSize(mode, W, H, learnt, /** @type {any} */ (device)) : cpuBuffer;
+    this.graphics = GRAPHICS_PROFILES[graphicsSetting(lookFor(interfaceMode(), 'arena'))];
+    // A graphics profile with its own scale sizes the GPU buffer itself.
+    const gpuMode = this.graphics.bufferScale ?? mode;
+    this.buffer = kind === 'gpu' ? viewSize(gpuMode, W, H, learnt, /** @type {any} */ (device)) : cpuBuffer;
     this.cpu.bufferSize = { width: cpuBuffer.width, height: cpuBuffer.height };
     this.canvas.width = cpuBuffer.width;
     this.canvas.height = cpuBuffer.height;
@@ -108,6 +116,7 @@ export class ArenaView {
     this.cpu.fov = fieldOfView(cpuBuffer.width, cpuBuffer.height);
     const gpu = this.gpu;
     if (gpu?.renderer) {
+      gpu.renderer.graphics = this.graphics;
       gpu.renderer.bufferSize = { width: this.buffer.width, height: this.buffer.height };
       gpu.canvas.width = this.buffer.width;
       gpu.canvas.height = this.buffer.height;
@@ -283,7 +292,7 @@ export class ArenaView {
    * @returns {boolean} whether the scale changed
    */
   autoStep(frameMs, now) {
-    if (viewScaleMode(this.parts.scaleMode()) !== 'auto') return false;
+    if (viewScaleMode(this.parts.scaleMode()) !== 'auto' || this.profileScaled()) return false;
     const cost = Math.max(this.lastCostMs, this.parts.frameMs());
     const changed = this.autoScale.update(frameMs, cost, now, this.gpuDrew ? this.gpu?.renderer?.frameStats?.gpuMs ?? undefined : undefined);
     if (changed) this.fit();
@@ -300,8 +309,14 @@ export class ArenaView {
     if (this.gpu) this.gpu.renderer.spellWalls = faces;
   }
 
+  /** The GPU renderer draws at its graphics profile's own scale. */
+  profileScaled() {
+    return this.gpuUsable() && this.graphics.bufferScale !== null;
+  }
+
   /** The scale as the status line and the information line read it. */
   scaleText() {
+    if (this.profileScaled()) return `${this.graphics.bufferScale}% (Graphics: ${this.graphics.label})`;
     const mode = viewScaleMode(this.parts.scaleMode());
     if (mode === 'auto') return `auto ${Math.round(this.autoScale.scale * 100)}%${this.autoScale.state().held ? ' held' : ''}`;
     return mode === 'retail' ? 'retail' : `${mode}%`;
@@ -336,6 +351,7 @@ export class ArenaView {
   }
 
   dispose() {
+    this.stopGraphics();
     this.disposeWorkers();
     this.stopGpu();
     this.clearNames();

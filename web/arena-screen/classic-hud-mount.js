@@ -1,5 +1,5 @@
 import { ClassicArenaHud, HudSettingsOverlay } from '../classic/hud/index.js';
-import { gameImageFrames } from '../classic/game-image-frames.js';
+import { gamePicture } from './effect-icons.js';
 import { ClassicKit } from '../classic/kit/index.js';
 import { pageSettingsRows, settingsLinks } from '../classic/settings/index.js';
 import { gameFiles } from '../gamefiles/index.js';
@@ -157,10 +157,7 @@ function factsOf(screen) {
     },
     countdown: () => countdownPhase(session.matchPhase),
     serverNow: () => session.now?.() ?? Date.now(),
-    picture: async (image) => {
-      const def = screen.record.images?.byNumber?.(image);
-      return def ? (await gameImageFrames(gameFiles).frame(def.name)) ?? null : null;
-    },
+    picture: (image) => gamePicture(screen.record, image),
   };
 }
 

@@ -1,5 +1,8 @@
-import { CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, effectPicture, ghostView, spellPointsAt, targetName } from '../arena/index.js';
+import {
+  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
+} from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
+import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
 
 /**
@@ -40,8 +43,13 @@ import { monsterPlate } from './monster-roles.js';
  * @property {() => number} quickness the character's quickness
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
+ * @property {(target: { team: number, goblin?: boolean, monster?: boolean } | null) => boolean} [allyAimed] the crosshair marks the target
+ *   as an ally
+ * @property {() => boolean} [inValhalla] the player stands in Valhalla
  * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
+ * @property {(effects: { spellId: number, remainingMs: number }[], now: number) => readonly { spellId: number, remainingMs: number }[]} [ownEffects]
+ *   the effect list made of the server's effects: its news written, passing effects added
  */
 
 const FEED_MS = 100;
@@ -99,14 +107,13 @@ export class HudFeed {
    */
   effectRows(now) {
     const { session, spellBook } = this.facts;
-    const rows = [];
     const clock = session.now?.() ?? now;
-    for (const effect of session.effects ?? []) {
-      const spell = spellBook?.get?.(effect.spellId);
+    const listed = (session.effects ?? []).map((/** @type {any} */ effect) => {
       const left = Number.isFinite(effect.at) ? effect.remainingMs - (clock - effect.at) : effect.remainingMs;
-      const image = effectPicture(spell?.rec, this.facts.listedImage);
-      rows.push({ name: spell?.name ?? `#${effect.spellId}`, remainingMs: Math.max(0, left), ...(image === undefined ? {} : { image }) });
-    }
+      return { spellId: effect.spellId, remainingMs: Math.max(0, left) };
+    });
+    const own = this.facts.ownEffects?.(listed, now) ?? listed;
+    const rows = prepareEffectRows(own, { spell: (id) => spellBook?.get?.(id), listedImage: this.facts.listedImage });
     const crescendo = (this.facts.crescendoUntil?.() ?? 0) - now;
     if (crescendo > 0) rows.push({ name: CRESCENDO_DOUBLE, remainingMs: crescendo });
     return rows;
@@ -148,12 +155,20 @@ export class HudFeed {
     const clock = session.now?.() ?? Date.now();
     sink.wallCount(wallCounterView(session.walls, clock, hudSettings.on('hud.wallCount')), session.walls?.replacedAt ?? 0);
     const target = this.facts.target();
-    const named = target ? targetName({ name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead,
-      plateText: monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) }) : null;
+    const goblin = session.arenaEvents?.goblin;
+    const aimedGoblin = target !== null && goblin?.id === target.id;
+    const plate = target ? monsterPlate(session.monsters, target.id, session.players?.get(target.id)?.look, Boolean(target.dead)) : null;
+    const named = target ? targetName({
+      name: target.name, team: target.team, characterClass: target.class, level: target.level, dead: target.dead, goblin: aimedGoblin ? goblin : null,
+      plateText: plate,
+    }) : null;
     sink.targetName(named?.text ?? null, named?.cls ?? 't0');
+    const notPlayer = aimedGoblin || plate !== null;
+    sink.crosshairAlly(Boolean(this.facts.allyAimed?.(notPlayer ? { ...target, goblin: aimedGoblin, monster: plate !== null } : target)));
     const dead = Boolean(vitals?.dead);
     const ownShrine = (session.shrines ?? []).find((/** @type {any} */ shrine) => shrine && shrine.team === session.arenaTeam) ?? null;
     sink.ghostView(dead, ghostView({ dead, ownShrine, respawnWaitMs: vitals?.respawnMs ?? 0 }) ?? '');
+    sink.valhallaView(valhallaView({ dead, inValhalla: Boolean(this.facts.inValhalla?.()) }));
     sink.invulnerable(Boolean(vitals?.invulnerable), Boolean(vitals?.god));
     sink.poolMeter(this.facts.siteMeter());
     sink.sites(...this.facts.siteSummary());

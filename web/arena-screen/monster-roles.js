@@ -7,7 +7,7 @@ import { MONSTERS, monsterLabel } from '../catalogue/index.js';
  *
  * @typedef {import('../catalogue/monsters.js').Monster} Monster
  * @typedef {{ id: number, kind: number, hpPct: number, windingUp: boolean }} MonsterEntry
- * @typedef {{ loaded: (key: string) => boolean, drawn: (key: string, fallback: string) => string }} LookArtState
+ * @typedef {import('./player-roles.js').LookArtState} LookArtState
  * @typedef {{ id: number, model?: number | null, art?: string | null, artLoaded?: boolean,
  *   monster?: { name: string, hpPct: number | null, windingUp: boolean } | null, monsterKind?: string | null,
  *   seeThrough?: boolean, floatingMonster?: boolean }} MonsterShown

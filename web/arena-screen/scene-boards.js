@@ -24,7 +24,7 @@ import { PlayerRoles, drawnLookArt } from './player-roles.js';
  * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined }} [looks] the
  *   look catalogue: the model and the art a player's look is drawn with
  * @property {(list: any[], pool: BillboardPool) => void} [classFx] adds the class effects' billboards of this frame
- * @property {import('./monster-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
+ * @property {import('./player-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
  */
 
 const CLERIC = 3;

@@ -77,6 +77,7 @@ import { spellKind } from './spell-scope.js';
  *   view: NonNullable<CastFacts['view']> }} CastAim
  */
 
+const VALHALLA_MARK = 210;
 const SILENT_UNLESS_WARNED = new Set([2, 10, 11, 12]);
 const NO_CAST_SOUND_MS = 500;
 const ANNOUNCE_MS = 2500;
@@ -408,6 +409,11 @@ export class Casting {
     return grid.fields(cx, cy)[8] & 0xffff;
   }
 
+  /** Whether the feet stand in a Valhalla cell. */
+  inValhalla() {
+    return this.#markUnderFeet() === VALHALLA_MARK;
+  }
+
   /** Whether the feet stand in a pool that forbids casting here. @param {CastFacts} f */
   inBlockingPool(f) {
     if (!f.siteRules?.poolCastRule || ((f.rules.ruleBits ?? 0) & 8) !== 0) return false;
@@ -422,7 +428,7 @@ export class Casting {
   siteRefusal(f) {
     if (!f.siteRules?.siteCastRule || f.characterClass === ARCH_MAGUS) return 0;
     const mark = this.#markUnderFeet();
-    if (mark === 210) return 16;
+    if (mark === VALHALLA_MARK) return 16;
     if (mark >= 150 && mark <= 168) return 17;
     if (mark >= 211 && mark <= 219) return 18;
     return 0;

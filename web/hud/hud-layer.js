@@ -440,6 +440,11 @@ export class HudLayer {
     this.sitesElement.remove();
   }
 
+  /** Draws the effects panel again (its icons came in). */
+  redrawEffects() {
+    this.#rebuildEffects();
+  }
+
   #rebuildEffects() {
     this.effects.rebuild(this.#effectRows, {
       ownIcon: (spellId) => this.ownIcon?.(spellId),

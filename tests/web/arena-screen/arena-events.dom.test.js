@@ -3,10 +3,15 @@
 // only as text, whatever they hold; unknown players and teams above 3 are told plainly.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
+import { EFFECT, RUNE, TARGET, WALL } from '../../fixtures/spells/spell-file-builder.js';
+import { spellsOf } from '../arena/spell-kit.js';
 import { installPage } from '../shell/dom-env.js';
 
 let ArenaEvents;
 let ArenaLines;
+let HudFeed;
+let OwnEffects;
+let ownEffectKeys;
 let SessionRouting;
 
 before(async () => {
@@ -14,6 +19,8 @@ before(async () => {
   ({ ArenaEvents } = await import('../../../web/arena-screen/arena-events.js'));
   ({ ArenaLines } = await import('../../../web/arena-screen/arena-lines.js'));
   ({ SessionRouting } = await import('../../../web/arena-screen/session-routing.js'));
+  ({ HudFeed } = await import('../../../web/arena-screen/hud-feed.js'));
+  ({ OwnEffects, ownEffectKeys } = await import('../../../web/arena-screen/own-effects.js'));
 });
 
 /** A screen with the session's players, the lines into a box that keeps what it is given. */
@@ -143,6 +150,159 @@ test('the session\'s sounds reach the arena\'s sounds: the server\'s, hurt, a di
     ['death', 1, 7, 1, null, screen.movement.body],
     ['feat', 'level'],
   ]);
+});
+
+test('the combat log\'s hits, the experience and a resisted spell are written under Combat; heals keep their own lines', () => {
+  const { events, added } = fakeScreen();
+  events.combat({ type: 'log', kind: 0, otherId: 7, spellId: 0, amount: 21, flags: 0, power: 0, resisted: 0 });
+  events.combat({ type: 'log', kind: 1, otherId: 8, spellId: 0, amount: 6, flags: 0, power: 0, resisted: 0 });
+  events.combat({ type: 'log', kind: 2, otherId: 7, spellId: 0, amount: 9, flags: 0, power: 0, resisted: 0 });
+  events.combat({ type: 'exp', kind: 0, amount: 12, otherId: 7, gapPct: 0 });
+  events.combat({ type: 'exp', kind: 2, amount: 4, otherId: 7, gapPct: 0 });
+  events.combat({ type: 'targeted', id: 7, spellId: 0, targetId: 1, resisted: true });
+  events.combat({ type: 'targeted', id: 7, spellId: 0, targetId: 8, resisted: true });
+  assert.deepEqual(added.map(({ category, node }) => [category, node.textContent]), [
+    ['combat', 'You hit <b>Rex</b> for 21.'],
+    ['combat', '$& %s hits you for 6.'],
+    ['healing', 'You heal <b>Rex</b> for 9.'],
+    ['combat', '+12 exp (hit <b>Rex</b>)'],
+    ['combat', 'You resist <b>Rex</b>\'s spell.'],
+  ]);
+  assert.equal(added[0].node.querySelector('b'), null, 'the name is text, not markup');
+  assert.equal(added[0].node.querySelector('.pname').className, 'pname t2');
+});
+
+test('a translocation and a ghost called to its caster start that player\'s smoothed path afresh', () => {
+  const { events, session } = fakeScreen();
+  const removed = [];
+  session.mirror = { motion: { remove: (id) => removed.push(id) } };
+  events.combat({ type: 'translocated', playerId: 7, spellId: 0, x: 0, y: 0, z: 0 });
+  events.combat({ type: 'called', playerId: 1, targetId: 8, kind: 2 });
+  events.combat({ type: 'called', playerId: 1, targetId: 7, kind: 1 });
+  assert.deepEqual(removed, [7, 8]);
+});
+
+const spells = spellsOf([
+  [1, 'Levitate', EFFECT, { effect: 8, level: 40, duration: 20000 }],
+  [2, 'Haste', EFFECT, { effect: 16, duration: 8000 }],
+  [3, 'Frostbite', EFFECT, { effect: 12, duration: 3000, imagenum: 5 }],
+  [4, 'Frost Grip', TARGET, { target_spell_effect: 3, caster_spell_effect: 10 }],
+  [5, 'Stone Wall', WALL, {}],
+  [6, 'Fire Rune', RUNE, { death_spell_effect: 7, damage_base: 5 }],
+  [7, 'Burn', EFFECT, { effect: 12 }],
+  [8, 'Jump Rune', RUNE, { death_spell_effect: 9, width: 32, tall: 16 }],
+  [9, 'Push', EFFECT, { effect: 20, level: 40, duration: 600 }],
+  [10, 'Chill Aura', EFFECT, { effect: 12, duration: 500, overlay_imagenum: 6 }],
+  [11, 'Plain Chill', EFFECT, { effect: 12, duration: 4000 }],
+  [12, 'Glimmer', EFFECT, { effect: 12, duration: 2000, imagenum: 7 }],
+]);
+
+/** The fake screen with the spell book, the own effects on a movement that only keeps its launch, and a feed of the HUD. */
+function effectScreen() {
+  const made = fakeScreen();
+  const { screen, session } = made;
+  screen.spellBook = spells;
+  session.effects = [];
+  screen.movement = { ...screen.movement, crouching: false, pendingLaunch: null, lastNow: 1000 };
+  screen.ownEffects = new OwnEffects({ spells, session, movement: screen.movement, keys: ownEffectKeys, write: (line) => screen.lines.write(line) });
+  const shown = {};
+  const sink = new Proxy({}, { get: (_target, name) => (...args) => { shown[name] = args; } });
+  const feed = new HudFeed(sink, {
+    session, spellBook: spells, slots: () => [], selected: () => 0, select() {}, lastCastAt: () => -Infinity, target: () => null,
+    castBlock: () => null, quickness: () => 80, siteMeter: () => null, siteSummary: () => [[], [], null], listedImage: () => false,
+    ownEffects: (effects, now) => screen.ownEffects.rows(effects, now),
+  });
+  const effectNames = (now) => {
+    feed.refresh(now, true);
+    return shown.effectList[0].map(({ name, remainingMs }) => [name, remainingMs]);
+  };
+  return { ...made, effectNames };
+}
+
+test('spell objects the player dispels, loses, sets off or has set off are written under Combat; others\' are not', () => {
+  const { events, added } = effectScreen();
+  const row = (kind, state, spellId, ownerId, otherId) => ({ id: 40, kind, state, spellId, ownerId, team: 1, x: 0, y: 0, z: 0, otherId });
+  const cases = [
+    [row(2, 3, 6, 7, 1), 'You dispell the Fire Rune.', 'hit'],
+    [row(1, 2, 5, 1, 7), 'Your Stone Wall is destroyed.', 'warn'],
+    [row(2, 4, 6, 1, 1), 'You set off your Fire Rune.', 'good'],
+    [row(2, 4, 6, 7, 1), 'You set off <b>Rex</b>\'s Fire Rune!', 'hurt'],
+    [row(2, 4, 8, 0, 1), 'You set off a Jump Rune.', 'good'],
+    [row(2, 4, 6, 1, 8), '$& %s sets off your Fire Rune.', 'hit'],
+    [row(2, 4, 6, 7, 8), null],
+    [row(1, 2, 5, 7, 1), null],
+    [row(2, 0, 6, 1, 0), null],
+  ];
+  for (const [given, text, cls] of cases) {
+    const before = added.length;
+    events.handlers().spellObjects([given]);
+    const written = added.slice(before);
+    if (text === null) assert.equal(written.length, 0, JSON.stringify(given));
+    else {
+      assert.deepEqual(written.map(({ category, node }) => [category, node.textContent]), [['combat', text]]);
+      assert.ok(written[0].node.classList.contains(cls), `${text}: ${written[0].node.className}`);
+    }
+  }
+  events.handlers().spellObjects('not rows');
+});
+
+test('a launch rune the server places is noted: the own movement meeting it is launched, up to the Expulse it already has', () => {
+  const { events, screen, session } = effectScreen();
+  const rune = { id: 41, kind: 2, state: 0, spellId: 8, ownerId: 7, team: 2, x: 300, y: 300, z: 0, otherId: 0 };
+  events.handlers().spellObjects([rune]);
+  screen.ownEffects.runes.reported({ x: 200, y: 300, z: 0 });
+  assert.equal(screen.movement.pendingLaunch, null);
+  screen.ownEffects.runes.reported({ x: 295, y: 300, z: 0 });
+  assert.deepEqual(screen.movement.pendingLaunch, { speed: 210, until: 1600 });
+  screen.movement.pendingLaunch = null;
+  session.effects = [{ spellId: 9, remainingMs: 500 }];
+  assert.equal(screen.ownEffects.expulseLevel(), 40);
+  events.handlers().spellObjects([{ ...rune, id: 42 }]);
+  screen.ownEffects.runes.reported({ x: 200, y: 300, z: 0 });
+  screen.ownEffects.runes.reported({ x: 295, y: 300, z: 0 });
+  assert.deepEqual(screen.movement.pendingLaunch, { speed: 210, until: 1600 }, 'as strong as the one it has');
+  screen.movement.pendingLaunch = null;
+  events.handlers().spellObjects([{ ...rune, id: 43, state: 4 }, { ...rune, id: 42, state: 4 }]);
+  screen.ownEffects.runes.reported({ x: 200, y: 300, z: 0 });
+  screen.ownEffects.runes.reported({ x: 295, y: 300, z: 0 });
+  assert.equal(screen.movement.pendingLaunch, null, 'a rune set off is gone');
+});
+
+test('an effect landing on the player passes in the effect list until the server lists it; a resisted or foreign one does not', () => {
+  const { events, effectNames } = effectScreen();
+  const now = performance.now();
+  events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 1, resisted: true });
+  events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 8, resisted: false });
+  events.combat({ type: 'effect', id: 7, spellId: 10 });
+  events.combat({ type: 'effect', id: 1, spellId: 11 });
+  assert.deepEqual(effectNames(now + 100), [], 'resisted, on others, or without art');
+  events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 1, resisted: false });
+  events.combat({ type: 'effect', id: 1, spellId: 12 });
+  events.combat({ type: 'targeted', id: 1, spellId: 4, targetId: 8, resisted: false });
+  const rows = effectNames(now + 100);
+  assert.deepEqual(rows.map(([name]) => name).sort(), ['Chill Aura', 'Frostbite', 'Glimmer']);
+  assert.ok(rows.every(([, left]) => left > 0 && left <= 3000), JSON.stringify(rows));
+  assert.deepEqual(effectNames(now + 1200).map(([name]) => name).sort(), ['Frostbite', 'Glimmer'], 'the aura passes for 1000 ms at least');
+  assert.deepEqual(effectNames(now + 4000), []);
+});
+
+test('the effect list writes new effects with the bound keys and those worn off, not the spent ones nor after death', () => {
+  const { screen, session, added, effectNames } = effectScreen();
+  const texts = () => added.map(({ category, node }) => [category, node.textContent]);
+  session.effects = [{ spellId: 1, remainingMs: 20000 }, { spellId: 2, remainingMs: 8000 }];
+  assert.deepEqual(effectNames(100), [['Levitate', 20000], ['Haste', 8000]]);
+  effectNames(200);
+  assert.deepEqual(texts(), [['combat', 'Levitate: you levitate - Space rises, C sinks (up to 40 a second); W pushes off and ends it.']], 'the default keys');
+  screen.ownEffects.spent('levitate');
+  session.effects = [];
+  effectNames(300);
+  assert.deepEqual(texts().slice(1), [['combat', 'Haste wears off.']]);
+  session.effects = [{ spellId: 2, remainingMs: 8000 }];
+  effectNames(400);
+  session.vitals.dead = true;
+  session.effects = [];
+  effectNames(500);
+  assert.equal(added.length, 2, 'the dead are not told');
 });
 
 test('an orb captured from a fallen shrine brings the shrine sound with its news, from the session\'s shrines', () => {

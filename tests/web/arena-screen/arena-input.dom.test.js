@@ -52,6 +52,8 @@ function rig({ slots = [1, 2, 0, 4] } = {}) {
     cycleRoster: () => calls.push(['roster']),
     togglePerspective: () => calls.push(['perspective']),
     unlockSounds: () => {},
+    scoreboard: () => state.board ?? null,
+    muted: () => state.muted ?? null,
   };
   const input = new ArenaInput(controls, { now: () => now });
   const key = (type, code, extra = {}) => window.dispatchEvent(new window.KeyboardEvent(type, { code, bubbles: true, cancelable: true, ...extra }));
@@ -166,4 +168,55 @@ test('Tab is held for the scoreboard until let go or until the held keys are cle
   key('keydown', 'KeyP');
   key('keydown', 'KeyP', { repeat: true });
   assert.deepEqual(calls.filter(([kind]) => kind === 'roster'), [['roster']]);
+});
+
+test('with the scoreboard shown its keys scroll it instead of moving; Left and Right switch the new layout\'s columns', () => {
+  const { input, key, state } = rig();
+  const scrolled = [];
+  state.board = { classic: false, beta: true, height: 400, scroll: (amount) => scrolled.push(amount) };
+  for (const code of ['ArrowDown', 'ArrowUp', 'PageDown', 'PageUp', 'End', 'Home']) key('keydown', code);
+  assert.deepEqual(scrolled, [40, -40, 340, -340, 100000, -100000]);
+  assert.equal(input.held('back'), false, 'ArrowDown scrolled the board and moved nobody');
+  key('keydown', 'ArrowRight');
+  assert.equal(localStorage.getItem('cv.sb.detail'), '1');
+  key('keydown', 'ArrowLeft', { repeat: true });
+  assert.equal(localStorage.getItem('cv.sb.detail'), '1', 'a repeat does not switch back');
+  key('keydown', 'ArrowLeft');
+  assert.equal(localStorage.getItem('cv.sb.detail'), '0');
+  state.board = { classic: false, beta: false, height: 100, scroll: (amount) => scrolled.push(amount) };
+  key('keydown', 'PageDown');
+  key('keydown', 'ArrowRight');
+  assert.deepEqual(scrolled.slice(6), [120], 'a short board pages by 120 px; the old layout has no column switch');
+  assert.equal(localStorage.getItem('cv.sb.detail'), '0');
+  state.board = { classic: true, beta: false, height: 0, scroll: (amount) => scrolled.push(amount) };
+  for (const code of ['ArrowDown', 'PageUp', 'End']) key('keydown', code);
+  assert.deepEqual(scrolled.slice(7), [1, -10, 1000], 'the Classic board scrolls by rows');
+  state.board = null;
+  key('keydown', 'ArrowDown');
+  assert.equal(scrolled.length, 10, 'no board, no scrolling');
+  input.dispose();
+});
+
+test('M tells whether the sound engine went quiet; without an engine it says nothing', () => {
+  const { input, key, calls, state } = rig();
+  state.muted = true;
+  key('keydown', 'KeyM');
+  state.muted = false;
+  key('keydown', 'KeyM');
+  state.muted = null;
+  key('keydown', 'KeyM');
+  assert.deepEqual(calls.filter(([kind]) => kind === 'notice').map(([, text]) => text), ['Sound off (M)', 'Sound on']);
+  input.dispose();
+});
+
+test('the wheel over the view scrolls a shown Modern scoreboard; the Classic display scrolls its own', () => {
+  const { input, state, view } = rig();
+  const scrolled = [];
+  const wheel = (deltaY) => view.dispatchEvent(new window.WheelEvent('wheel', { deltaY, bubbles: true, cancelable: true }));
+  state.board = { classic: false, beta: false, height: 400, scroll: (amount) => scrolled.push(amount) };
+  wheel(120);
+  state.board = { classic: true, beta: false, height: 0, scroll: (amount) => scrolled.push(['classic', amount]) };
+  wheel(120);
+  assert.deepEqual(scrolled, [120]);
+  input.dispose();
 });

@@ -8,20 +8,16 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { encodeCim } from '../../fixtures/gamefiles/cim.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { blockCim, enterDrawnBy, serveEmber, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-monsters');
 const VIEWPORT = { width: 1024, height: 640 };
 const BOT_BIRCH = 22;
 const PUMPKIN_WITCH = 3;
 let harness;
-
-/** A figure: a solid block of colour 30, (30, 90, 225) in the generated palette. */
-const figure = encodeCim({ frames: [{ columns: Array.from({ length: 6 }, () => ({ top: 0, pixels: new Array(6).fill(30) })) }] });
 
 before(async () => {
   mkdirSync(output, { recursive: true });
@@ -41,7 +37,8 @@ before(async () => {
     ['image4', { name: 'Figure.cim', ...standing }],
     ['image10', { name: 'Figure.cim', ...standing }],
   ]));
-  server.gameFiles.put('IMAGES/FIGURE.CIM', figure);
+  // A solid block of colour 30, (30, 90, 225) in the generated palette.
+  server.gameFiles.put('IMAGES/FIGURE.CIM', blockCim(1, 30));
 });
 
 after(async () => {
@@ -73,14 +70,7 @@ async function countColours(page) {
 }
 
 test('a monster named by the list shows its kind\'s tint and the enemy plate in the 3D view (cpu renderer)', async () => {
-  const { context, page, problems } = await enterFortCaldera(harness, {
-    viewport: VIEWPORT,
-    setup: () => {
-      localStorage.setItem('cv.view.threads', '1');
-      localStorage.setItem('cv.render', 'cpu');
-    },
-  });
-  const { yaw } = await until(page, (state) => state.renderer === 'cpu', 'the cpu renderer draws');
+  const { context, page, problems, state: { yaw } } = await enterDrawnBy(harness, 'cpu', VIEWPORT);
   const x = Math.round(640 + Math.cos(yaw) * 160);
   const y = Math.round(960 + Math.sin(yaw) * 160);
   harness.server.sendToArena({ type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, x, y, direction: 0, unknown: 0 });

@@ -1,8 +1,9 @@
 // The Classic HUD's effect icons in headless Chromium against cv-serve and the fake servers:
 // the server lists effects on the player, and each effect whose spell has a picture in the
 // game's image list stands as an icon in the 3D view's top right corner, right to left in the
-// list's order; the others are only status lines. Classic and Classic Wide at 1920 by 1080;
-// screenshots go to test-output/arena-screen/.
+// list's order; the others are only status lines. Classic and Classic Wide at 1920 by 1080.
+// The Modern effects panel draws the same pictures in its icon boxes. Screenshots go to
+// test-output/arena-screen/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -10,7 +11,7 @@ import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterClassicArena, serveEmber } from './arena-page.js';
+import { enterClassicArena, enterFortCaldera, serveEmber } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -108,3 +109,32 @@ for (const mode of ['classic', 'classic-wide']) {
     });
   });
 }
+
+describe('effect icons in Modern', () => {
+  test('the effects panel draws each listed effect\'s picture in its icon box, and none for a spell without one', async () => {
+    const { context, page, problems } = await enterFortCaldera(harness, { viewport: VIEWPORT });
+    harness.server.sendToArena({ type: 'effects', effects: SPELLS.map((spell, i) => ({ spellId: spell.id, remainingMs: 20000 - i * 1000 })) });
+    await page.locator('.hud-layer .effects .eff', { hasText: 'Plain Ward' }).waitFor();
+    // The mean alpha of each row's icon box, by name, once the pictures came in.
+    const inked = () => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.hud-layer .effects .eff')].map((row) => {
+      const canvas = row.querySelector('canvas.eff-icon');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let alpha = 0;
+      for (let i = 3; i < data.length; i += 4) alpha += data[i];
+      return [row.querySelector('.eff-name').textContent, Math.round(alpha / (data.length / 4))];
+    })));
+    let boxes = await inked();
+    const deadline = Date.now() + 10000;
+    while (Date.now() < deadline && !(boxes.Stoneskin > 0 && boxes.Torchlight > 0)) {
+      await page.waitForTimeout(100);
+      boxes = await inked();
+    }
+    await page.screenshot({ path: join(output, 'modern-effect-icons-1920x1080.png') });
+    assert.deepEqual(Object.keys(boxes), SPELLS.map((spell) => spell.name), 'a row per effect, in the list\'s order');
+    assert.ok(boxes.Stoneskin > 16 && boxes.Torchlight > 16, `the pictures are drawn: ${JSON.stringify(boxes)}`);
+    assert.equal(boxes['Ghost Step'], 0, 'a picture without a sprite file leaves the box empty');
+    assert.equal(boxes['Plain Ward'], 0, 'a spell without a picture has an empty box');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});

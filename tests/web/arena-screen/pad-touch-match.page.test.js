@@ -105,7 +105,7 @@ test('a controller plays a match: moves, opens the options, chats, holds the sco
 
   await pad.press(BUTTON.START);
   await page.locator('.arena-buttons.cfg-open').waitFor();
-  for (let step = 0; step < 8 && await focusedText(page) !== 'Chat'; step += 1) await pad.press(BUTTON.DOWN);
+  for (let step = 0; step < 12 && await focusedText(page) !== 'Chat'; step += 1) await pad.press(BUTTON.DOWN);
   await pad.press(BUTTON.A);
   await page.locator('.chat-line-box:not([hidden])').waitFor();
   await pad.press(BUTTON.A);

@@ -38,6 +38,6 @@ test('the panel\'s sound rows show, change and follow the engine\'s settings', a
 
 test('without a sound engine the panel holds only the view rows', () => {
   const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {} }, audio: null });
-  assert.deepEqual(Object.keys(rowsOf(menu)), ['Render scale', 'Renderer']);
+  assert.deepEqual(Object.keys(rowsOf(menu)), ['Render scale', 'If Auto keeps changing', 'Renderer', 'Graphics']);
   menu.dispose();
 });

@@ -308,6 +308,13 @@ describe('the cast attempt', () => {
     const high = setup({ world, body: { x: cellMiddle(3), y: 96, z: 100 }, facts });
     assert.equal(high.casting.cast(), true, 'more than 96 above the floor');
   });
+
+  test('the feet stand in Valhalla on its cells only, within 96 above the floor, whatever the site rules', () => {
+    const world = spellArena(['#####', '#PVN#', '#####'], { P: open(0, 256, { mark: 120 }), V: open(0, 256, { mark: 210 }), N: open(0, 256, { mark: 213 }) });
+    for (const [cell, z, inside] of [[1, 0, false], [2, 0, true], [2, 90, true], [2, 100, false], [3, 0, false]]) {
+      assert.equal(setup({ world, body: { x: cellMiddle(cell), y: 96, z } }).casting.inValhalla(), inside, `cell ${cell} at ${z}`);
+    }
+  });
 });
 
 describe('casting by type', () => {

@@ -1,0 +1,99 @@
+// The arena's feed of the heads-up display on happy-dom, with the screen's facts faked: the
+// crosshair's ally mark follows the aimed player, and the Valhalla view shows while the living
+// player stands there; the target line tells the event goblin's health.
+import assert from 'node:assert/strict';
+import { before, test } from 'node:test';
+import { installPage } from '../shell/dom-env.js';
+
+let HudFeed;
+let crosshairAlly;
+let MONSTERS;
+
+before(async () => {
+  installPage();
+  ({ HudFeed } = await import('../../../web/arena-screen/hud-feed.js'));
+  ({ crosshairAlly } = await import('../../../web/arena/feed-texts.js'));
+  ({ MONSTERS } = await import('../../../web/catalogue/index.js'));
+});
+
+/** A sink that keeps the arguments of each call's last time in `last`. */
+function recordingSink() {
+  const last = {};
+  return { last, sink: new Proxy({}, { get: (_target, name) => (...args) => { last[name] = args; } }) };
+}
+
+function feedWith(state) {
+  const { last, sink } = recordingSink();
+  const feed = new HudFeed(sink, {
+    session: {
+      vitals: { dead: state.dead, hp: 10, maxHp: 10, mana: 0, maxMana: 0, fatigue: 0, maxFatigue: 0 }, shrines: [], arenaTeam: 1,
+      arenaEvents: state.goblin ? { goblin: state.goblin } : null,
+      monsters: state.monsters ?? [],
+    },
+    spellBook: null,
+    slots: () => [],
+    selected: () => 0,
+    select() {},
+    lastCastAt: () => -Infinity,
+    target: () => state.target,
+    allyAimed: (target) => crosshairAlly({ teamMarks: true, freeForAll: false, selfTeam: 1 }, target),
+    inValhalla: () => state.valhalla,
+    castBlock: () => null,
+    quickness: () => 80,
+    siteMeter: () => null,
+    siteSummary: () => [[], [], null],
+  });
+  return { feed, sink: last };
+}
+
+test('the crosshair marks an aimed teammate and nobody else', () => {
+  const state = { dead: false, valhalla: false, target: { id: 7, dead: false, team: 1, name: 'Rex', class: 0, level: 3 } };
+  const { feed, sink } = feedWith(state);
+  feed.refresh(0, true);
+  assert.deepEqual(sink.crosshairAlly, [true]);
+  state.target = { ...state.target, team: 2 };
+  feed.refresh(1, true);
+  assert.deepEqual(sink.crosshairAlly, [false]);
+  state.target = null;
+  feed.refresh(2, true);
+  assert.deepEqual(sink.crosshairAlly, [false]);
+});
+
+test('the Valhalla view shows while the player lives there, and goes when he dies or leaves', () => {
+  const state = { dead: false, valhalla: true, target: null };
+  const { feed, sink } = feedWith(state);
+  feed.refresh(0, true);
+  assert.deepEqual(sink.valhallaView, ['In Valhalla\nNobody can be hurt here. Walk into the teleporter to return to the arena.']);
+  state.dead = true;
+  const dead = feedWith(state);
+  dead.feed.refresh(0, true);
+  assert.deepEqual(dead.sink.valhallaView, [null]);
+  state.dead = false;
+  state.valhalla = false;
+  feed.refresh(1, true);
+  assert.deepEqual(sink.valhallaView, [null]);
+});
+
+test('the target line names the aimed player, and the event goblin by its health', () => {
+  const rex = { id: 7, dead: false, team: 2, name: 'Rex', class: 0, level: 3 };
+  const cases = [
+    [rex, null, 'Rex - Magician 3'],
+    [{ ...rex, dead: true }, { id: 9, hp: 10, maxHp: 100 }, 'Rex (dead) - Magician 3'],
+    [rex, { id: 7, hp: 45, maxHp: 200 }, 'Rex 23%'],
+    [rex, { id: 7, hp: 1, maxHp: 1000 }, 'Rex 1%'],
+    [{ ...rex, dead: true }, { id: 7, hp: 0, maxHp: 200 }, 'Rex'],
+    [rex, { id: 7, hp: 50, maxHp: 0 }, 'Rex'],
+  ];
+  for (const [target, goblin, text] of cases) {
+    const { feed, sink } = feedWith({ dead: false, valhalla: false, target, goblin });
+    feed.refresh(0, true);
+    assert.deepEqual(sink.targetName, [text, 't2'], JSON.stringify(goblin));
+  }
+  const teamGoblin = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, goblin: { id: 7, hp: 5, maxHp: 10 } });
+  teamGoblin.feed.refresh(0, true);
+  assert.deepEqual(teamGoblin.sink.crosshairAlly, [false], 'the goblin is nobody\'s ally');
+  const teamMonster = feedWith({ dead: false, valhalla: false, target: { ...rex, team: 1 }, monsters: [{ id: 7, kind: MONSTERS[0].code, hpPct: 50, windingUp: false }] });
+  teamMonster.feed.refresh(0, true);
+  assert.deepEqual(teamMonster.sink.crosshairAlly, [false], 'nor a monster');
+  assert.notEqual(teamMonster.sink.targetName[0], 'Rex - Magician 3', 'a monster reads its plate');
+});
