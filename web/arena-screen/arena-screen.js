@@ -216,6 +216,7 @@ export class ArenaScreen {
       inValhalla: () => Boolean(this.casting?.inValhalla()),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
+      spellLevel: (spell) => this.listLevel(spell),
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
       listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
@@ -453,6 +454,11 @@ export class ArenaScreen {
     this.lines.toast(this.view.gpuDrew ? `GPU renderer: always a true perspective (the CPU renderer's look: ${look})` : `Look up/down: ${look} (V)`);
   }
 
+  /** The list level at which the character's lists grant a spell, which its cost goes by. @param {any} spell */
+  listLevel(spell) {
+    return this.character && this.spellBook?.spellLevel ? this.spellBook.spellLevel(spell, this.character) : 1;
+  }
+
   /** Why the readied spell cannot be cast now, or nothing. */
   castBlockLine() {
     const vitals = this.session.vitals;
@@ -521,7 +527,7 @@ export class ArenaScreen {
       castDelayMs: session.castDelayMs ?? 500,
       statRules: session.statRules ?? null,
       quickness: this.character?.quickness ?? 80,
-      spellLevel: () => progress?.spellLevel ?? level,
+      spellLevel: (/** @type {any} */ spell) => this.listLevel(spell),
       ...castRules(session),
       ...castState(session, session.now?.() ?? Date.now()),
       stopSongKey: bindings().stopSong?.[0] ? keyName(bindings().stopSong[0]) : null,

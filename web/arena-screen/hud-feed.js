@@ -2,6 +2,8 @@ import {
   CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
 } from '../arena/index.js';
 import { hudSettings, wallCounterView } from '../hud/index.js';
+import { spellDetails } from '../spells/index.js';
+import { castRules } from './cast-rules.js';
 import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
 
@@ -41,6 +43,7 @@ import { monsterPlate } from './monster-roles.js';
  * @property {() => { id: number, dead: boolean, team: number, name: string, class: number, level: number } | null} target
  * @property {() => { text: string, soft: boolean } | null} castBlock
  * @property {() => number} quickness the character's quickness
+ * @property {(spell: object) => number} [spellLevel] the list level at which the character's lists grant a spell
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  * @property {(target: { team: number, goblin?: boolean, monster?: boolean } | null) => boolean} [allyAimed] the crosshair marks the target
@@ -80,19 +83,29 @@ export class HudFeed {
     const { session, spellBook } = this.facts;
     const vitals = session.vitals;
     const dead = Boolean(vitals?.dead);
-    const level = session.progress?.spellLevel ?? session.progress?.level ?? 1;
+    const level = session.progress?.level ?? 1;
+    const rules = castRules(session);
     return this.facts.slots().map((id) => {
       const spell = id > 0 ? spellBook?.get?.(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
-      const facts = { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 };
+      const facts = {
+        spellLevel: this.facts.spellLevel?.(spell) ?? 1,
+        characterLevel: level,
+        costFactor: rules.costFactor(spell),
+        fatigueFactor: rules.fatigueFactor(spell),
+        maxSpellPoints: vitals?.maxMana ?? 0,
+        maxFatigue: vitals?.maxFatigue ?? 0,
+        lifegiving: rules.lifegiving,
+      };
       const costs = castCosts(spell, facts);
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
-      const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(facts) / 100) : null;
+      const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(spell, facts) / 100) : null;
+      const tip = [spellDetails(spell, spellBook), echo?.tip].filter(Boolean).join('\n');
       return {
         spellId: id,
         name: echo?.name ?? spell.name,
-        ...(echo ? { tip: echo.tip } : {}),
+        ...(tip ? { tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
         kind: SPELL_KINDS[spell.type] ?? 'effect',

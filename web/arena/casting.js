@@ -1,5 +1,5 @@
 import { Autocast } from '../input/index.js';
-import { SpellType, isSongLike, mendingCostLevel, songBase, songOf, translocateRank } from '../spells/index.js';
+import { SpellType, isSongLike, songBase, songOf, translocateRank } from '../spells/index.js';
 import { arenaOutput } from './arena-output.js';
 import { castCosts, castDelay } from './cast-costs.js';
 import { OUT_OF_RANGE, castRefusalText } from './cast-refusals.js';
@@ -147,7 +147,7 @@ export class Casting {
   /** @param {Spell} spell @param {CastFacts} f */
   costs(spell, f) {
     return castCosts(spell, {
-      spellLevel: mendingCostLevel(spell.id, f.spellLevel(spell)),
+      spellLevel: f.spellLevel(spell),
       characterLevel: f.level,
       wildLevel: f.wildLevel?.(spell) ?? null,
       costFactor: f.costFactor?.(spell) ?? 1,

@@ -1,4 +1,4 @@
-import { field } from '../spells/index.js';
+import { field, flightMs, mendingRank, mendingRulesForRank } from '../spells/index.js';
 
 /**
  * The numbers a spell's flight, aim and placement read from its record, each kept inside what
@@ -47,9 +47,15 @@ export function boltSpeed(spell, given = 0) {
   return clamp(Number.isFinite(speed) ? speed : 1, 1, MOST_SPEED);
 }
 
-/** A life in milliseconds; 0 and less mean the default. @param {Spell} spell */
+/**
+ * A life in milliseconds; 0 and less mean the default. A Mending Burst rank flies over its
+ * range in the page's current mending rules, not the record's.
+ * @param {Spell} spell
+ */
 export function flightLife(spell) {
-  const life = spellField(spell, 'duration_timer');
+  const rank = mendingRank(spell?.id);
+  const velocity = spellField(spell, 'velocity');
+  const life = rank && rank.spell === spell.id && velocity > 0 ? flightMs(mendingRulesForRank(spell.id).range, velocity) : spellField(spell, 'duration_timer');
   return life > 0 ? Math.min(life, 3600000) : 0;
 }
 

@@ -1,7 +1,7 @@
 import { SlotKeys } from '../hud/index.js';
 import { readStoredBindings } from '../input/index.js';
 import { SLOT_REQUEST } from '../session/index.js';
-import { BARD_SPELLS, DRUID_SPELLS } from '../spells/index.js';
+import { isGrandLifegiving, lifegivingCost, lifegivingRules, listedSpellPoints, spellDetails } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
 import { prefStore } from '../shell/pref-store.js';
@@ -138,7 +138,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
         const spell = book.get(id);
         if (!spell || book.withheld(spell)) return null;
         const stateName = spellState(i + 1, level, character.level, book.levelGate(spell));
-        const details = spellDetails(spell);
+        const details = spellDetails(spell, book);
         const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}${details ? `. ${details}` : ''}`;
         return makeElement(`button.spell-chip.${stateName}`, { type: 'button', title, onclick: () => { detail.textContent = `${spell.name}: ${title}`; } }, `${i + 1} ${spell.name}`);
       });
@@ -170,7 +170,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
       return makeElement('div.readied-slot', {
         'data-slot': i,
         class: i === state.selectedSlot ? 'selected' : undefined,
-        title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell) ? ` - ${spellDetails(spell)}` : ''}` : `Empty - key ${keyName}`,
+        title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell, book) ? ` - ${spellDetails(spell, book)}` : ''}` : `Empty - key ${keyName}`,
         onclick: () => { state.selectedSlot = i; draw(); },
         ondragover: (/** @type {DragEvent} */ event) => event.preventDefault(),
         ondrop: (/** @type {DragEvent} */ event) => {
@@ -199,15 +199,25 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
           type: 'button',
           draggable: 'true',
           'data-spell': entry.spell.id,
-          title: spellDetails(entry.spell),
+          title: spellDetails(entry.spell, book),
           class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
           ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
           onclick: () => ready(state.selectedSlot, entry.spell.id),
-        }, entry.spell.name, ' ', makeElement('span.cost', `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`)))))));
+        }, entry.spell.name, ' ', makeElement('span.cost', chipCost(entry))))))));
     parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
     if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
     return parts;
+  }
+
+  /** A known spell's cost on its chip: "all SP" for a spell that takes all spell points. @param {any} entry */
+  function chipCost(entry) {
+    const id = entry.spell.id;
+    if (!isGrandLifegiving(id)) return `${costText(listedSpellPoints(id, entry.level), client.spellCosts?.get(id))} SP`;
+    const rules = lifegivingRules();
+    if (rules.costSpellPointsPct >= 100) return 'all SP';
+    const most = spellPoints(character.class, character.level, state.edited.stats);
+    return `${spellPointsText(lifegivingCost(rules, most * 100, 0).mana / 100)} SP`;
   }
 
   /**
@@ -346,13 +356,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   });
 }
 
-/** The descriptions the class data gives its spells. */
-const DESCRIPTIONS = new Map([...DRUID_SPELLS, ...BARD_SPELLS].map((spell) => [spell.id, spell.description]));
-
-/** A spell's words beyond its name, where the class data has them. @param {any} spell */
-const spellDetails = (spell) => DESCRIPTIONS.get(spell?.id) ?? '';
-
-/** A spell's cost in spell points: its level, times the server's factor. @param {number} level @param {number} [factor] */
-export function costText(level, factor = 1) {
-  return String(Math.max(0, Math.round(level * 100 * factor)) / 100);
+/** A spell's cost in spell points: its listed points, times the server's factor. @param {number} points @param {number} [factor] */
+export function costText(points, factor = 1) {
+  return String(Math.max(0, Math.round(points * 100 * factor)) / 100);
 }

@@ -3,7 +3,8 @@ import { describe, test } from 'node:test';
 import {
   DEFAULT_LIFE_MS, boltFlight, boltRay, checkFromOrigin, launchFlights, rescaleFlight, stepFlight,
 } from '../../../web/arena/index.js';
-import { PROJECTILE, BOLT } from '../../fixtures/spells/spell-file-builder.js';
+import { SpellLists, defaultMendingRules, mendingRulesFromWire, setMendingRules } from '../../../web/spells/index.js';
+import { PROJECTILE, BOLT, gameSpellFile } from '../../fixtures/spells/spell-file-builder.js';
 import { DT, bodyAt, cellMiddle, near, open, room, seeded, spellArena, spellsOf } from './spell-kit.js';
 
 const EAST = 3072;
@@ -77,6 +78,23 @@ describe('launching a cast', () => {
     rescaleFlight(flight, 1000);
     near(Math.hypot(flight.vx, flight.vy, flight.vz), 1085, 1e-9, 'speed');
     near(Math.atan2(flight.vz, flight.vx), before, 1e-12, 'direction');
+  });
+
+  test('a Mending Burst rank flies over its range in the current mending rules', () => {
+    const book = new SpellLists(gameSpellFile());
+    const life = (id) => launchFlights(book.get(id), { x: 300, y: 300, z: 0, eye: 54, direction: EAST, pitch: 0 })[0].lifeMs;
+    // Mana Ball I's velocity 500: a range r takes round(r / 542.5 s).
+    assert.deepEqual([355, 357, 363].map(life), [1888, 2831, 5663], 'the table\'s ranges');
+    setMendingRules(mendingRulesFromWire({
+      radius: 128, primaryPct: 100, burstPct: 75, edgePct: 50, maxTargets: 4, fatiguePct: 115, range: 900,
+      range2: 2000, radius2: 150, range3: 0, radius3: 0, range4: 0, radius4: 0, range5: 0, radius5: 0,
+    }));
+    try {
+      assert.deepEqual([355, 357, 363].map(life), [1659, 3687, 5663], 'the message\'s ranges');
+      assert.equal(life(146), book.get(146).rec.duration_timer, 'other spells keep their records\' flight time');
+    } finally {
+      setMendingRules(defaultMendingRules());
+    }
   });
 });
 
