@@ -42,6 +42,7 @@ import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
 import { movementFacts } from './movement-facts.js';
+import { ArenaMood } from './arena-mood.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
@@ -188,6 +189,7 @@ export class ArenaScreen {
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
     }, canvas);
+    this.mood = new ArenaMood({ session, record: this.record, apply: (code) => this.view.setMood(code) });
 
     // The heads-up display, the chat box and the arena's lines.
     this.hud = new HudLayer((slot) => this.selectSlot(slot), () => false);
@@ -688,6 +690,7 @@ export class ArenaScreen {
     this.record.doors?.update?.(e);
     this.carriedLight(e);
     this.record.lighting?.update?.(e, this.random);
+    this.mood.frame(e);
 
     const body = this.movement.body;
     const camera = this.camera;

@@ -59,6 +59,7 @@ export class ArenaView {
   buffer = { width: 1, height: 1, scale: 1 };
   lastCostMs = 0;
   settleNoted = false;
+  moodCode = 0;
   /** @type {import('../render/graphics-setting.js').GraphicsProfile} the GPU renderer's look, "cv.graphics" */
   graphics = GRAPHICS_PROFILES.enhanced;
 
@@ -83,6 +84,14 @@ export class ArenaView {
     this.stopGraphics = onGraphicsSettingChange(() => this.fit());
     /** The arena's HD art, for the renderers that draw and those that start later. */
     this.hd = new HdHandOver({ cpu: this.cpu, gpu: () => this.gpu?.renderer ?? null, workers: () => this.parallel });
+  }
+
+  /** The arena's mood: the lighting's levels and every renderer's colours. @param {number} code */
+  setMood(code) {
+    this.moodCode = code;
+    this.parts.record.lighting?.setMood?.(code);
+    this.cpu.setMood(code);
+    this.gpu?.renderer.setMood?.(code);
   }
 
   /** The GPU holder can draw. */
@@ -171,6 +180,7 @@ export class ArenaView {
       renderer.setWorld(record.grid, record.textures, record.sprites);
       if (record.doors) renderer.setDoors(record.doors);
       if (record.lighting) renderer.setLighting(record.lighting);
+      renderer.setMood(this.moodCode);
       if (record.translucency) renderer.translucency = record.translucency;
       if (record.sky) renderer.sky = record.sky;
       this.hd.startedGpu(renderer);

@@ -29,6 +29,7 @@ import { openStay } from './stay-summary.js';
 
 const SMALL_TOUCH_SIDE = 600;
 const ENDED = 1;
+const BARD = 6;
 
 /** Whether the interface mode draws the arena the Classic way. */
 export function classicArena() {
@@ -189,7 +190,13 @@ export async function mountClassicHud(screen, given) {
     },
   };
   const settings = new HudSettingsOverlay(kit, {
-    rows: () => pageSettingsRows({ smallTouch: smallTouch(), arena: true, prefs: arenaPrefs }),
+    rows: () => pageSettingsRows({
+      smallTouch: smallTouch(), arena: true, prefs: arenaPrefs, client: screen.session,
+      songRotation: screen.character?.class === BARD ? () => {
+        hud.toggleSettings();
+        screen.features.openSongCycle();
+      } : undefined,
+    }),
     close: () => hud.toggleSettings(),
     leave: () => screen.leave(''),
     // The guide and what's new open over the arena in place of the settings.

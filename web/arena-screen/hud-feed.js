@@ -1,7 +1,8 @@
 import {
   CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
 } from '../arena/index.js';
-import { hudSettings, wallCounterView } from '../hud/index.js';
+import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
+import { interfaceMode } from '../shell/settings.js';
 import { spellDetails } from '../spells/index.js';
 import { castRules } from './cast-rules.js';
 import { prepareEffectRows } from './effect-rows.js';
@@ -21,6 +22,8 @@ import { monsterPlate } from './monster-roles.js';
  * @property {(rows: object[]) => void} effectList
  * @property {(text: string | null, teamClass: string) => void} targetName
  * @property {(ally: boolean) => void} crosshairAlly
+ * @property {(team: number) => void} crosshairTeam
+ * @property {(always: boolean) => void} expNumbers
  * @property {(text: string | null, soft: boolean) => void} castBlock
  * @property {(dead: boolean, text: string) => void} ghostView
  * @property {(text: string | null) => void} valhallaView
@@ -156,6 +159,8 @@ export class HudFeed {
       sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, null, null);
     }
     sink.matchExp(session.arenaExp ?? null);
+    sink.expNumbers(expNumbersAlways(hudSettings, interfaceMode()));
+    sink.crosshairTeam(session.arenaTeam ?? 0);
     const slots = this.slotsView(now);
     if (this.facts.selected() >= slots.length) this.facts.select(0);
     const selected = this.facts.selected();

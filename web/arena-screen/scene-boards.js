@@ -3,6 +3,8 @@ import {
   BillboardPool, COLOUR_READ_MS, DEFAULT_VIEW_COLOURS, MarkBoards, MarkMasks, PlayerBoards, PoolLabels, RemoteWalk, arenaProps,
   easeToward, emptyList, orbBoards, orbHome, poolSites, shrineMiddles, spellField, viewColours,
 } from '../arena/index.js';
+import { showsAllyBar, teamColourSettings } from '../classic/team-colours.js';
+import { hudSettings } from '../hud/hud-settings.js';
 import { PlayerRoles, drawnLookArt } from './player-roles.js';
 
 /**
@@ -27,7 +29,7 @@ import { PlayerRoles, drawnLookArt } from './player-roles.js';
  * @property {import('./player-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
  */
 
-const CLERIC = 3;
+const PLATE_SETTINGS_MS = 250;
 const BODY_HALF = 22;
 const STANDING_HEIGHT = 64;
 const CROUCHING_HEIGHT = 32;
@@ -43,6 +45,9 @@ export class SceneBoards {
   colours = DEFAULT_VIEW_COLOURS;
   /** @type {Map<number, { team: number, bias: number }>} */
   poolStates = new Map();
+  plateSettingsAt = -Infinity;
+  /** the plates' settings, read every 250 ms: team marks, ally bars, guild names */
+  plateSettings = { teamMarks: true, allyBars: 'clerics', guildDisplay: /** @type {'none' | 'tag' | 'full'} */ ('tag') };
   boardViewer = { characterClass: 0, team: 0, alive: true, freeForAll: false, teamMarks: true, allyBars: false, guildDisplay: /** @type {'tag'} */ ('tag'), translucency: false };
   labelView = { x: 0, y: 0, standingId: -1, overridden: false };
 
@@ -141,7 +146,12 @@ export class SceneBoards {
       } else {
         easeToward(shown, player, dt, roles.isGoblin(player.id));
       }
+      if (shown.name !== player.name || shown.lowerName === undefined) shown.lowerName = String(player.name ?? '').toLowerCase();
       shown.name = player.name;
+      const guild = session.guildTags?.get(shown.lowerName);
+      shown.guild ??= { tag: '', name: '' };
+      shown.guild.tag = guild?.tag ?? '';
+      shown.guild.name = guild?.guild ?? '';
       shown.team = player.team;
       shown.characterClass = player.class;
       shown.dead = player.dead;
@@ -172,6 +182,11 @@ export class SceneBoards {
       const style = getComputedStyle(document.documentElement);
       this.colours = viewColours((property) => style.getPropertyValue(property));
     }
+    if (now - this.plateSettingsAt >= PLATE_SETTINGS_MS || now < this.plateSettingsAt) {
+      this.plateSettingsAt = now;
+      const team = teamColourSettings();
+      this.plateSettings = { teamMarks: team.teamMarks, allyBars: team.allyBars, guildDisplay: /** @type {'none' | 'tag' | 'full'} */ (hudSettings.choice('guildNames')) };
+    }
     for (const prop of arenaProps(record, frameTime)) list.push(prop);
     this.#placePlayers(now, dt);
     for (const shown of this.shown.values()) applyMonster(shown, session.players?.get(shown.id)?.look, session.monsters, this.parts.lookArt);
@@ -181,7 +196,9 @@ export class SceneBoards {
     board.team = viewer.team;
     board.alive = viewer.alive;
     board.freeForAll = viewer.freeForAll;
-    board.allyBars = viewer.characterClass === CLERIC;
+    board.teamMarks = this.plateSettings.teamMarks;
+    board.allyBars = showsAllyBar(this.plateSettings.allyBars, viewer.characterClass);
+    board.guildDisplay = this.plateSettings.guildDisplay;
     board.translucency = Boolean(record.translucency);
     this.players.build(list, this.pool, this.shown.values(), board, this.colours, now);
     this.marks.build(list, this.pool, this.masks.frame(now, session.eventMarks ?? []), now);

@@ -17,6 +17,7 @@ import { hudClock } from './page-clock.js';
 import { PoolMeterPanel, SitesSummary } from './sites-view.js';
 import { SlotKeys } from './slot-keys.js';
 import { SpellBarView } from './spell-bar-view.js';
+import { teamName } from './teams.js';
 import { TimedListView } from './timed-list-view.js';
 import { VitalsBarsView } from './vitals-view.js';
 import { WallCounter } from './wall-counter.js';
@@ -235,6 +236,13 @@ export class HudLayer {
     this.mirror?.crosshairAlly?.(ally);
     if (!this.changed('crosshairAlly', `${ally}`)) return;
     setClass(this.crosshair, 'ally', ally);
+  }
+
+  /** The player's team, whose colour the crosshair takes when the setting asks for it. @param {number} team */
+  crosshairTeam(team) {
+    this.mirror?.crosshairTeam?.(team);
+    if (!this.changed('crosshairTeam', `${team}`)) return;
+    this.crosshair.style.setProperty('--cv-crosshair-team', `var(--cv-team-${teamName(team).toLowerCase()})`);
   }
 
   /**

@@ -29,6 +29,13 @@ export const HUD_SETTINGS = Object.freeze([
   { key: 'minimap', fallback: '{"on":true,"size":"m","rotate":false}', label: 'Minimap', title: 'The arena map in the bottom right corner (hidden on a phone\'s screen)' },
   { key: 'hud.resistFx', fallback: '1', label: 'Show resists and armour on targets', title: 'A faint tint in the element\'s colour on a player wearing a Resist or an Armor (armour also glints at its edges), a purple ring over one with Target Resist, and a flash in that colour when your hit is resisted - stronger for higher ranks (on by default)' },
   { key: 'modernBeta', fallback: '0', label: 'New Modern layout (beta)', title: '' },
+  { key: 'dm.banner', fallback: '1', label: 'DM banners', title: 'A small banner for a few seconds when a player sends you a private message (/dm Name message). The purple chat line always shows.' },
+  {
+    key: 'hud.expNumbers', fallback: '', label: 'Experience numbers', choices: [['hover', 'On hover'], ['always', 'Always']],
+    title: 'The experience bar\'s numbers (this level\'s experience and the next level\'s): shown always, or only under the pointer (tap the bars on a phone). Always by default in Hybrid, on hover in Modern.',
+  },
+  { key: 'view.reduceDark', fallback: '0', label: 'Reduce darkness effects', title: 'Night arenas and the Halloween blackout get at most half as dark, never below a brighter floor, and without the flicker' },
+  { key: 'guildNames', fallback: 'tag', label: 'Guild names', title: '', choices: [['none', 'None'], ['tag', 'Tag'], ['full', 'Full']] },
 ].map((row) => Object.freeze(row)));
 
 /** The short label of the resist marks' switch. */
@@ -113,6 +120,15 @@ export class HudSettings {
 
 /** The page's one set of heads-up display settings, shared by the settings pages and the arena. */
 export const hudSettings = new HudSettings(prefStore);
+
+/**
+ * Whether the experience bar's numbers always show: as stored, else always in Hybrid only.
+ * @param {Pick<HudSettings, 'text'>} settings @param {string} mode the interface mode
+ */
+export function expNumbersAlways(settings, mode) {
+  const stored = settings.text('hud.expNumbers');
+  return stored === 'always' || (stored !== 'hover' && mode === 'hybrid');
+}
 
 /**
  * Whether the new Modern layout is on: the player's setting and the server's allowance

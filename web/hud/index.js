@@ -1,4 +1,6 @@
-export { HUD_SETTINGS, HudSettings, hudSettings, modernBetaOn, RESIST_FX_SHORT_LABEL } from './hud-settings.js';
+export { HUD_SETTINGS, HudSettings, hudSettings, expNumbersAlways, modernBetaOn, RESIST_FX_SHORT_LABEL } from './hud-settings.js';
+export { CROSSHAIR_COLOURS, CROSSHAIR_SIZES, CrosshairSetting, crosshairInk, crosshairLook, crosshairScale, crosshairSetting } from './crosshair-setting.js';
+export { installCrosshairStyle } from './crosshair-style.js';
 export { HitFeedback } from './hit-feedback.js';
 export { deathToastText, multiKillName, spreeName, spreeNews } from './kill-texts.js';
 export { HitTextFeed, hitTextParts, hitTextWords, hitTextOpacity } from './hit-text-feed.js';

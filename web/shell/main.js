@@ -31,6 +31,7 @@ import { classicMenus, makeClassicMenus } from './classic-menus.js';
 import { buildReport, installErrorReporter } from './error-reporter.js';
 import { installF10Switch } from './interface-toggle.js';
 import { AnnouncementList, IdleWatch } from './idle/index.js';
+import { DmBanners, hudSettings, installCrosshairStyle } from '../hud/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
 import { setPlaceArt } from './login-art.js';
@@ -97,6 +98,9 @@ function showAnnouncement(notice) {
   if (page.place === 'arena' && page.arena?.announce) page.arena.announce(notice.text);
   else announcements.show(notice.text, notice.at);
 }
+
+// Private messages as banners over every screen, while "DM banners" is on.
+const dmBanners = new DmBanners(document.body, { enabled: () => hudSettings.on('dm.banner') });
 
 /** @type {SignInFlow} */
 let flow;
@@ -217,6 +221,7 @@ flow = new SignInFlow({
   desktopNote: DESKTOP_SIGN_IN_NOTE,
   smoke,
   announce: showAnnouncement,
+  directMessage: (line) => dmBanners.show(line.name, line.text),
   idleWatch,
   prefsSync,
   spellRules: new SpellRulesSync(),
@@ -288,6 +293,7 @@ registerGamepadRows(() => {
   return padHelpRows(padBindings(), padKind(reading?.id));
 });
 
+installCrosshairStyle();
 applySavedTheme();
 flow.goToSignIn('', false);
 installPageAudio(document, () => session.filesAllowed);

@@ -31,6 +31,7 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @property {boolean} smoke
  * @property {typeof fetch} [request]
  * @property {(notice: { text: string, at: number }) => void} [announce] shows a server announcement
+ * @property {(line: { name: string, text: string }) => void} [directMessage] shows the banner of a private message
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
  * @property {SessionCompanion} [spellRules] keeps the page's spell rules with the signed-in client's
@@ -86,6 +87,7 @@ export class SignInFlow {
       client.onLost = null;
       client.onServerBuild = null;
       client.onAnnouncement = null;
+      client.onDirectMessage = null;
       client.close();
     }
     this.shown = null;
@@ -200,7 +202,7 @@ export class SignInFlow {
    * @param {TicketFunction} ticketFunction
    */
   bind(client, ticketFunction) {
-    const { reconnection, onServerBuild, closeText, announce, idleWatch, prefsSync, spellRules } = this.options;
+    const { reconnection, onServerBuild, closeText, announce, directMessage, idleWatch, prefsSync, spellRules } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
     prefsSync?.bind(client);
@@ -214,6 +216,7 @@ export class SignInFlow {
     client.onLost = (reason, code) => reconnection.lost(client, reason, code);
     client.onServerBuild = onServerBuild;
     if (announce) client.onAnnouncement = announce;
+    if (directMessage) client.onDirectMessage = directMessage;
     if (client.serverBuild) onServerBuild(client.serverBuild);
   }
 }

@@ -140,6 +140,7 @@ function arenaSources({ mode = 'classic', character = '', steepUsable = true } =
       hud: {
         on: (key) => (state.hud.get(key) ?? hudDefaults[key] ?? '1') === '1',
         choice: (key) => state.hud.get(key) ?? hudDefaults[key],
+        text: (key) => state.hud.get(key) ?? hudDefaults[key] ?? '',
         set: (key, text) => state.hud.set(key, text),
       },
       chat: {
@@ -255,11 +256,12 @@ describe('the view, chat and arena rows', () => {
     row(given, 'Cast-blocked msgs').next();
     assert.equal(state.prefs.get('hud.castWarnings'), '0');
     assert.deepEqual(labels, [
-      'Vial colours', 'Exp. character sprites', 'Resists & armour', 'Wall counter', 'Heal-miss text', 'Others\' spell skins',
+      'Vial colours', 'Exp. character sprites', 'Experimental spell FX', 'Resists & armour', 'Wall counter', 'Heal-miss text', 'Exp. arena textures',
+      'Others\' spell skins',
       'Spree announcements', 'Arena feed', 'Arena feed size',
     ]);
     const chat = classicSettingsRows(given).filter((entry) => entry.section === 'Arena and chat').map((entry) => entry.label);
-    assert.deepEqual(chat, ['Chat shows', 'Repeated lines', 'Cast-blocked msgs', 'Voice button', 'Announcer voices', 'Feat prints']);
+    assert.deepEqual(chat, ['Chat shows', 'Repeated lines', 'DM banners', 'Cast-blocked msgs', 'Voice button', 'Announcer voices', 'Feat prints']);
     const hybrid = classicSettingsRows(arenaSources({ mode: 'hybrid', character: 'Ember' }).sources).filter((entry) => entry.section === 'Arena and chat');
     assert.deepEqual(hybrid.map((entry) => entry.label).slice(0, 4), ['Chat settings for', 'Chat shows', 'Arena chat tab', 'Repeated lines']);
   });

@@ -2,6 +2,7 @@ import { artPicture } from '../../hud/art-pictures.js';
 import { chatSettings } from '../../hud/chat-settings.js';
 import { blankCountdownFrame, countdownFrame } from '../../hud/countdown-frame.js';
 import { ChatModel } from '../../hud/chat-model.js';
+import { crosshairSetting } from '../../hud/crosshair-setting.js';
 import { HitTextFeed } from '../../hud/hit-text-feed.js';
 import { hudSettings } from '../../hud/hud-settings.js';
 import { OneTimer } from '../../hud/one-timer.js';
@@ -10,6 +11,7 @@ import { prefStore } from '../../shell/pref-store.js';
 import { FONT, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicStage } from '../stage/classic-stage.js';
 import { onTeamColourSettings } from '../team-colours.js';
+import { classicCrosshairInk } from './classic-crosshair.js';
 import { BOARD_END, drawScoreboard } from './classic-scoreboard.js';
 import { RESULT_ROWS, drawResults } from './classic-results.js';
 import { drawVials } from './classic-vials.js';
@@ -142,6 +144,7 @@ export class ClassicArenaHud {
   /** @type {{ label: string, flash: boolean } | null} */
   wall = null;
   ally = false;
+  team = 0;
   flashUntil = 0;
   /** @type {{ kind: 'hit' | 'kill' | 'heal', until: number } | null} */
   marker = null;
@@ -285,6 +288,11 @@ export class ClassicArenaHud {
   /** @param {boolean} ally */
   crosshairAlly(ally) {
     if (this.#changed('ally', String(ally))) this.ally = ally;
+  }
+
+  /** @param {number} team the player's team, for the crosshair in the team colour */
+  crosshairTeam(team) {
+    if (this.#changed('crosshairTeam', String(team))) this.team = team;
   }
 
   /** @param {string | null} text */
@@ -638,7 +646,7 @@ export class ClassicArenaHud {
       spellName: selectedSlot?.name ?? '',
       topPrints: this.topPrints,
       tip: this.tip,
-      ally: this.ally,
+      crosshair: { ink: classicCrosshairInk(crosshairSetting.get(), this.team, this.ally), size: crosshairSetting.get().size },
       marker: this.marker,
       hitTexts: this.hitTexts.lines,
       hitTextAtCrosshair: hudSettings.choice('hud.hitTextPosition') === 'crosshair',

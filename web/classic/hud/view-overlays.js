@@ -2,6 +2,7 @@ import { hitTextOpacity, hitTextParts } from '../../hud/hit-text-feed.js';
 import { teamName } from '../../hud/teams.js';
 import { foldClassicText } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
+import { drawClassicCrosshair } from './classic-crosshair.js';
 import { teamFill } from './hud-side.js';
 import { drawCountdown } from './view-countdown.js';
 
@@ -32,7 +33,7 @@ import { drawCountdown } from './view-countdown.js';
  * @property {string} spellName
  * @property {{ text: string, gold: boolean }[]} topPrints feat, quest and level prints
  * @property {{ title: string, text: string } | null} tip
- * @property {boolean} ally
+ * @property {{ ink: string, size: number }} crosshair the crosshair's colour and size
  * @property {{ kind: 'hit' | 'kill' | 'heal', until: number } | null} marker
  * @property {HitTextLine[]} hitTexts
  * @property {boolean} hitTextAtCrosshair
@@ -166,7 +167,7 @@ export function drawViewOverlays(ctx, kit, stage, view, state) {
   const feed = drawFeed(ctx, kit, view, state.feedLines(state.shrines.length ? 39 : 0, obstacles));
   state.section();
   const tip = state.tip ? drawTip(ctx, kit, view, state.tip, cy) : null;
-  drawCrosshair(ctx, cx, cy, state.ally);
+  drawClassicCrosshair(ctx, cx, cy, state.crosshair.ink, state.crosshair.size);
   if (state.marker && state.marker.until > state.now) {
     const [from, to, colour] = MARKERS[state.marker.kind] ?? MARKERS.hit;
     for (const stroke of [{ colour: '#000', width: 3 }, { colour, width: 1 }]) {
@@ -238,16 +239,6 @@ function drawMeter(ctx, kit, meter, x, y, now) {
     ctx.fillRect(x + at, y, 3, 5);
   }
   if (meter.state) kit.text(ctx, foldClassicText(meter.state), FONT.small, '#f4e6b8', x + 100, y - 2);
-}
-
-/** @param {CanvasRenderingContext2D} ctx @param {number} cx @param {number} cy @param {boolean} ally */
-function drawCrosshair(ctx, cx, cy, ally) {
-  ctx.fillStyle = '#000';
-  ctx.fillRect(cx - 5, cy - 1, 11, 3);
-  ctx.fillRect(cx - 1, cy - 5, 3, 11);
-  ctx.fillStyle = ally ? '#3caa50' : '#f2f6fa';
-  ctx.fillRect(cx - 4, cy, 9, 1);
-  ctx.fillRect(cx, cy - 4, 1, 9);
 }
 
 /**

@@ -1,3 +1,4 @@
+import { HUD_SETTINGS } from '../../hud/hud-settings.js';
 import { CLASSIC_FONT_STYLES } from '../kit/font-style.js';
 import { ALLY_BAR_CHOICES, TEAM_COLOUR_MODES } from '../team-colours.js';
 import { artRows, chatRows, featRows, feedRows, feedbackRows } from './hud-setting-rows.js';
@@ -8,7 +9,7 @@ import { choiceRow, stepSensitivity, switchRow, volumeRow, bySection } from './s
  * list presents and cycles them without owning any.
  *
  * @typedef {import('../../shell/interface-modes.js').Mode} Mode
- * @typedef {{ master: number, effects: number, music: number, muted: boolean, screams: string, screamLimit: string, announcer: boolean }} SoundSettings
+ * @typedef {{ master: number, effects: number, music: number, muted: boolean, screams: string, screamLimit: string, announcer: boolean, featSounds?: boolean }} SoundSettings
  * @typedef {object} SettingsSources
  * @property {() => Mode} mode
  * @property {(mode: Mode) => void} setMode
@@ -43,6 +44,8 @@ const RENDER_SCALES = [
   { value: '50', label: '50%' }, { value: 'retail', label: 'Retail (313 lines)' },
 ];
 const PERSPECTIVE = [{ value: 'retail', label: 'Retail' }, { value: 'shift', label: 'Horizon shift' }];
+const DARKNESS = [{ value: 'reduced', label: 'Reduced' }, { value: 'full', label: 'Full' }];
+const DARKNESS_TIP = HUD_SETTINGS.find((row) => row.key === 'view.reduceDark')?.title;
 const WIDE_TIP = 'The tavern as wide as the window: on by itself in Classic Wide, off in Hybrid.';
 const WHEEL_TIP = 'The mouse wheel steps through the readied spells.';
 const LEAVE_TIP = 'On: in a running match L leaves only when pressed a second time.';
@@ -67,7 +70,7 @@ const renderScale = (prefs) => ({
 
 /** @param {SettingsSources} sources @returns {(import('./settings-rows.js').SettingRow | null)[]} */
 function viewRows(sources) {
-  const { prefs, steep, graphics } = sources;
+  const { prefs, steep, graphics, hud } = sources;
   const stored = Number(prefs.get('mouse.sensitivity'));
   const sensitivity = stored > 0 ? Math.max(0.2, Math.min(4, stored)) : 1;
   const rows = [];
@@ -82,6 +85,12 @@ function viewRows(sources) {
     label: 'Look up/down (V)', section: VIEW, choices: PERSPECTIVE,
     get: () => (prefs.get('view.perspective') === '0' ? 'shift' : 'retail'), set: (value) => prefs.set('view.perspective', value === 'shift' ? '0' : '1'),
   }));
+  if (hud) {
+    rows.push(choiceRow({
+      label: 'Darkness effects', section: VIEW, choices: DARKNESS, tip: DARKNESS_TIP,
+      get: () => (hud.hud.on('view.reduceDark') ? 'reduced' : 'full'), set: (value) => hud.hud.set('view.reduceDark', value === 'reduced' ? '1' : '0'),
+    }));
+  }
   rows.push({
     label: 'Mouse sensitivity', section: VIEW, value: `x${sensitivity.toFixed(1)}`,
     prev: () => prefs.set('mouse.sensitivity', String(stepSensitivity(sensitivity, -1))),
@@ -93,6 +102,7 @@ function viewRows(sources) {
       ? switchRow({ label: 'Steep look (exp.)', section: VIEW, labels: [`On: ${steep.degrees}°`, `Off: ${steep.degrees}°`], ...flag(prefs, 'mouse.steepLook', false) })
       : { label: 'Steep look (exp.)', section: VIEW, value: `Off: ${steep.fixedDegrees}°` });
   }
+  if (hud?.songRotation) rows.push({ label: 'Song rotation', section: VIEW, value: '', action: { label: 'Configure', run: hud.songRotation } });
   rows.push(switchRow({ label: 'Hold to keep casting', section: VIEW, ...flag(prefs, 'autocast', true) }));
   rows.push(switchRow({ label: 'Wheel changes spell', section: VIEW, tip: WHEEL_TIP, ...flag(prefs, 'wheelSpells', true) }));
   rows.push(switchRow({ label: 'Confirm leave (L)', section: VIEW, tip: LEAVE_TIP, ...flag(prefs, 'leaveConfirm', true) }));

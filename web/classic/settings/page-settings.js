@@ -1,13 +1,17 @@
 import { CharacterArtSetting } from '../../art/character-art-setting.js';
 import { isVoiceHidden, setVoiceHidden } from '../../community/voice/voice-setting.js';
 import { VOICE_MARK } from '../../community/voice/voice-settings-rows.js';
+import { SEASON_RANK_SETTINGS, seasonRanksOf } from '../../community/rules/quests.js';
 import { chatSettings, tabsOf } from '../../hud/chat-settings.js';
+import { crosshairSetting } from '../../hud/crosshair-setting.js';
 import { hudSettings } from '../../hud/hud-settings.js';
+import { pageTipAccount } from '../../hud/page-tips.js';
 import { keyName } from '../../input/key-codes.js';
 import { CLASSIC_LIMIT_DEG, STEEP_LIMIT_DEG } from '../../input/mouse-look.js';
 import { bindings, saveMouseSettings, saveSpellSwitches } from '../../input/settings.js';
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../../render/graphics-setting.js';
 import { lookFor } from '../../shell/interface-modes.js';
+import { setSpellEffectsArt } from '../../shell/loading/page-art.js';
 import { pageAudio } from '../../shell/page-audio.js';
 import { interfaceMode, prefStore, setInterfaceMode } from '../../shell/settings.js';
 import { classicFontStyle, setClassicFontStyle } from '../kit/font-style.js';
@@ -34,6 +38,17 @@ const ownedPrefs = (prefs) => ({
   set: (name, text) => (Object.hasOwn(INPUT_OWNED, name) ? INPUT_OWNED[name](text) : prefs.set(name, text)),
 });
 
+/**
+ * The account's tips as the Tips row shows them, once the server told them.
+ * @param {import('../../hud/tip-account.js').TipAccount} account
+ */
+const tipsOf = (account) => (account.known ? {
+  serverOff: !account.rules.enabled,
+  off: account.off,
+  setOff: (/** @type {boolean} */ off) => account.setOff(off),
+  reset: () => account.reset(),
+} : undefined);
+
 /** The Graphics choices in the order the arrows cycle them. */
 const GRAPHICS_ORDER = /** @type {const} */ (['classic', 'enhanced', 'low']);
 const characterArt = new CharacterArtSetting(prefStore);
@@ -52,12 +67,12 @@ function fullscreen() {
 
 /**
  * The settings rows of this page, read from and written to the settings' owners.
- * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs, character?: string, client?: any }} facts
+ * @param {{ smallTouch: boolean, arena?: boolean, prefs?: Prefs, character?: string, client?: any, songRotation?: () => void }} facts
  *   `prefs` in place of the page's store, for a screen that follows a change itself; `character`
  *   the character chosen, whose chat settings may be its own; `client` the session, for the
- *   settings the server keeps
+ *   settings the server keeps; `songRotation` opens a bard's song rotation
  */
-export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore, character = '', client = null }) {
+export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore, character = '', client = null, songRotation }) {
   const mode = interfaceMode();
   const store = ownedPrefs(prefs);
   return classicSettingsRows({
@@ -98,6 +113,17 @@ export function pageSettingsRows({ smallTouch, arena = false, prefs = prefStore,
         },
       } : undefined,
       characterArt,
+      featSounds: { get: () => pageAudio().settings.featSounds, set: (featSounds) => pageAudio().set({ featSounds }) },
+      seasonRanks: client?.quests ? {
+        get: () => seasonRanksOf(client.quests),
+        set: (setting) => {
+          client.questSeasonRanks?.(SEASON_RANK_SETTINGS.indexOf(setting)).catch?.(() => {});
+        },
+      } : undefined,
+      tips: client?.onTips ? tipsOf(pageTipAccount(client)) : undefined,
+      crosshair: crosshairSetting,
+      setSpellEffects: setSpellEffectsArt,
+      songRotation,
     },
   });
 }

@@ -1,4 +1,6 @@
+import { crosshairSetting } from '../../hud/crosshair-setting.js';
 import { ClassicPager } from '../classic-pager.js';
+import { classicCrosshairInk, drawClassicCrosshair } from '../hud/classic-crosshair.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { settingsLayout, settingsLinkPlaces } from './settings-layout.js';
@@ -114,6 +116,8 @@ export class ClassicSettingsPage {
       paint.fill({ x: after, y: y - 3, w: SAMPLE.w, h: SAMPLE.h }, '#3a3026');
       paint.fill({ x: after, y: y - 3, w: SAMPLE.w / 2, h: SAMPLE.h }, '#1b2430');
       paint.fill({ x: after + SAMPLE.w / 2, y: y - 3, w: SAMPLE.w / 2, h: SAMPLE.h }, '#d9dccf');
+      const look = crosshairSetting.get();
+      drawClassicCrosshair(paint.ctx, after + SAMPLE.w / 2, y - 3 + SAMPLE.h / 2, classicCrosshairInk(look, 0, false), look.size);
     } else if (row.note) {
       paint.text(this.kit.fit(row.note, Math.max(0, panel.x + panel.w - after - 8), FONT.small), FONT.small, INK.grey, after, y + 2);
     }

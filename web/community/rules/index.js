@@ -6,7 +6,7 @@ export {
   recordsView, ascensionView,
 } from './leaderboard.js';
 export {
-  QUEST_FLAG, QUEST_STATE, QUEST_KINDS, questKind, questRows, questRowTexts, rerollReason, questsOn, remindersOn,
+  QUEST_FLAG, QUEST_STATE, SEASON_RANK_SETTINGS, seasonRanksOf, QUEST_KINDS, questKind, questRows, questRowTexts, rerollReason, questsOn, remindersOn,
   seasonLine, seasonFraction, seasonSubtitle, dailyResetLine, nextQuestsLine, carriedTag, rerollsText, titleChoices,
   rankLadder, seasonBoardView, QUESTS_NOTE, TITLES_NOTE, REMINDER_TITLE,
 } from './quests.js';

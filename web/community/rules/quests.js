@@ -27,6 +27,15 @@ import { dayText, durationText, resetMomentText } from './time-texts.js';
 
 export const QUEST_FLAG = Object.freeze({ done: 1, weekly: 2, manual: 4, free: 8 });
 export const QUEST_STATE = Object.freeze({ on: 1, season: 2, autoTitle: 16, remindersOff: 32, rankHidden: 64, ranksOff: 128 });
+/** The season ranks settings in the order the server numbers them. */
+export const SEASON_RANK_SETTINGS = Object.freeze(/** @type {const} */ (['on', 'hidden', 'off']));
+
+/** The account's season ranks setting from a quest state's flags. @param {{ flags?: number } | null | undefined} state */
+export function seasonRanksOf(state) {
+  const flags = state?.flags ?? 0;
+  if (flags & QUEST_STATE.ranksOff) return 'off';
+  return flags & QUEST_STATE.rankHidden ? 'hidden' : 'on';
+}
 const ANY_CLASS = 255;
 const TITLE_UNLOCKED = 1;
 const TITLE_CHOSEN = 2;

@@ -4,4 +4,4 @@ export { ArenaLoadingPanel, artText } from './arena-loading-panel.js';
 export { ArtPrefetch } from './art-prefetch.js';
 export { MapPrefetch } from './map-prefetch.js';
 export { isSlowConnection } from './connection-speed.js';
-export { arenaBusy, pageArtPrefetch, wantedArt } from './page-art.js';
+export { arenaBusy, pageArtPrefetch, setSpellEffectsArt, wantedArt } from './page-art.js';
