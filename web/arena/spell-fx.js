@@ -10,7 +10,7 @@ import { BEAM_LIFE_MS, Beam, MOST_SEGMENTS } from './spell-beams.js';
 import { checkFromOrigin, launchFlights, missileOffset, rescaleFlight, stepFlight } from './spell-flight.js';
 import { smoothGroundVelocity } from './spell-homing.js';
 import {
-  MOST_DISTANCE, MOST_SPEED, boltSpeed, clamp, directionOf, flightLife, missileCount, spellDistance, spellField,
+  MOST_DISTANCE, MOST_SPEED, boltSpeed, clamp, directionOf, flightLife, missileCount, spellDistance, spellField, spellReach,
 } from './spell-numbers.js';
 import { pointClass } from './spell-sight.js';
 
@@ -548,7 +548,7 @@ export class SpellFx {
     const key = `${caster}:${finite(event.group) & 0xffff}`;
     if (this.beams.has(key)) return;
     const speed = boltSpeed(spell, finite(event.speed));
-    const distance = finite(event.distance) > 0 ? finite(event.distance) : spellDistance(spell, 'range');
+    const distance = finite(event.distance) > 0 ? finite(event.distance) : spellReach(spell);
     if (caster === this.self().id) {
       for (const [predictedKey, beam] of this.beams) {
         if (!beam.predicted || beam.spell.id !== spell.id) continue;

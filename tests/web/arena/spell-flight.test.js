@@ -3,7 +3,9 @@ import { describe, test } from 'node:test';
 import {
   DEFAULT_LIFE_MS, boltFlight, boltRay, checkFromOrigin, launchFlights, rescaleFlight, stepFlight,
 } from '../../../web/arena/index.js';
-import { SpellLists, defaultMendingRules, mendingRulesFromWire, setMendingRules } from '../../../web/spells/index.js';
+import {
+  SpellLists, defaultLightningRules, defaultMendingRules, lightningRulesFromWire, mendingRulesFromWire, setLightningRules, setMendingRules,
+} from '../../../web/spells/index.js';
 import { PROJECTILE, BOLT, gameSpellFile } from '../../fixtures/spells/spell-file-builder.js';
 import { DT, bodyAt, cellMiddle, near, open, room, seeded, spellArena, spellsOf } from './spell-kit.js';
 
@@ -217,6 +219,24 @@ describe('stepping a flight', () => {
 });
 
 describe('bolts', () => {
+  test('a Lightning rank\'s bolt reaches as far as the current lightning rules say', () => {
+    const book = new SpellLists(gameSpellFile());
+    const reach = (id) => {
+      const flight = boltFlight(book.get(id), { from: { x: 0, y: 0, z: 0 }, direction: EAST, pitch: 0 });
+      return Math.round(Math.hypot(flight.vx, flight.vy, flight.vz) * flight.lifeMs) / 1000;
+    };
+    assert.deepEqual([85, 166].map(reach), [175, 350], 'the patched records\' ranges');
+    setLightningRules(lightningRulesFromWire({
+      forkRadius: 192, forkPct: 40, forkSplitPct: 28, manaPct: 80, fatiguePct: 50,
+      ranks: [{ base: 15, numDice: 3, dice: 12, forkChancePct: 20, forks: 1, range: 220 }],
+    }));
+    try {
+      assert.deepEqual([85, 166].map(reach), [220, 350], 'rank I from the message, rank V its default');
+    } finally {
+      setLightningRules(defaultLightningRules());
+    }
+  });
+
   test('a bolt with range 800 and max_timer 400 flies at 2000 units per second for 400 milliseconds', () => {
     const world = room(20, 3);
     const flight = boltFlight(spell(9), { from: { x: 100, y: 96, z: 54 }, direction: EAST, pitch: 0 });
