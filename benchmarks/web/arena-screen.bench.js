@@ -2,12 +2,14 @@
 // smoothing of N remote players, SpellFx with M flights, the event marks and the billboards
 // (players, marks, pool labels); then one event-mark mask built at radius 64, 256 and 1024,
 // the player billboards of 64 players alone, and the orbs with the players' roles (the goblin,
-// the bounty, the carriers) among 64 players.
+// the bounty, the carriers) and their title facts (titles rows, kept tavern lines, the match
+// table's bots) among 64 players.
 // Run: node benchmarks/web/arena-screen.bench.js
 import {
   BillboardPool, DEFAULT_VIEW_COLOURS, DoorSet, GridMap, MarkBoards, MarkMasks, MiscDat, MoveSender, OwnMovement, PlayerBoards,
   PoolLabels, RemoteWalk, SpellFx, buildMask, frameSeconds, makeArena, orbBoards, orbHome, poolSites, seededRandom, shrineMiddles,
 } from '../../web/arena/index.js';
+import { PlateTitles } from '../../web/arena-screen/plate-titles.js';
 import { PlayerRoles } from '../../web/arena-screen/player-roles.js';
 import { RemoteMotion } from '../../web/world/index.js';
 import { SpellLists } from '../../web/spells/index.js';
@@ -186,9 +188,15 @@ for (const radius of [64, 256, 1024]) {
 
 {
   const roles = new PlayerRoles();
+  const titles = new PlateTitles();
   const pool = new BillboardPool();
   const middles = shrineMiddles(grid);
-  const players = Array.from({ length: 64 }, (_, i) => ({ id: i + 2, ...somewhere(), z: 0, goblin: null, bounty: false, orbTeam: 0 }));
+  const players = Array.from({ length: 64 }, (_, i) => ({ id: i + 2, ...somewhere(), z: 0, goblin: null, bounty: false, orbTeam: 0, lowerName: `mage${i}` }));
+  const session = {
+    titles: new Map(players.filter((_, i) => i % 2 === 0).map((player, i) => [player.lowerName, { rank: i % 9, honour: i % 3, title: `Title ${i}` }])),
+    tavernChat: Array.from({ length: 500 }, (_, i) => ({ name: `Mage${i % 64}`, developer: i % 50 === 0, communityManager: i % 70 === 0 })),
+    match: { players: players.map((player, i) => ({ id: player.id, flags: i % 8 === 0 ? 1 : 0 })) },
+  };
   const shown = new Map(players.map((player) => [player.id, player]));
   const shrines = [{ id: 0, team: 1, bias: 100 }, { id: 1, team: 2, bias: 40 }, { id: 255, team: 3, bias: 0 }];
   const events = { goblin: { id: 40, hp: 300, maxHp: 1000 }, bountyId: 12 };
@@ -202,10 +210,14 @@ for (const radius of [64, 256, 1024]) {
     out.length = 0;
     const began = process.hrtime.bigint();
     roles.take(events, orbs);
-    for (const player of players) roles.apply(player);
+    titles.take(session);
+    for (const player of players) {
+      roles.apply(player);
+      titles.apply(player, player.lowerName, false);
+    }
     orbBoards(out, pool, orbs, places, 1, now);
     times.push(Number(process.hrtime.bigint() - began) / 1000);
   }
   const p = (share) => times.slice(300).sort((a, b) => a - b)[Math.ceil(share * (times.length - 300)) - 1].toFixed(1);
-  console.log(`orbs and roles, 3 orbs and 64 players: p50 ${p(0.5)}  p95 ${p(0.95)} µs`);
+  console.log(`orbs, roles and title facts, 3 orbs and 64 players: p50 ${p(0.5)}  p95 ${p(0.95)} µs`);
 }

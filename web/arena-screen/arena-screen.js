@@ -967,6 +967,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      plates: [...this.scene.players.plates].map(([id, { plate }]) => ({ id, ...plate })),
       spellBoards: (this.fx?.billboardList ?? []).map((board) => board.kind),
       druid: {
         overlays: this.spellVisuals.druid.overlays.length, marks: this.spellVisuals.druid.marks.length,

@@ -5,6 +5,7 @@ import {
 } from '../arena/index.js';
 import { showsAllyBar, teamColourSettings } from '../classic/team-colours.js';
 import { hudSettings } from '../hud/hud-settings.js';
+import { PlateTitles } from './plate-titles.js';
 import { PlayerRoles, drawnLookArt } from './player-roles.js';
 
 /**
@@ -23,8 +24,9 @@ import { PlayerRoles, drawnLookArt } from './player-roles.js';
  * @property {any} [spellBook]
  * @property {() => any[] | null} [fx] the spell effects' billboards of this frame
  * @property {() => any[] | null} [objects] the runes' and auras' billboards of this frame
- * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined }} [looks] the
- *   look catalogue: the model and the art a player's look is drawn with
+ * @property {{ lookModel: (wire: number) => number | undefined, lookArt: (wire: number) => string | undefined,
+ *   lookNpcOnly?: (wire: number) => boolean }} [looks] the look catalogue: the model and the art a player's look is drawn
+ *   with, and whether only non-players wear it
  * @property {(list: any[], pool: BillboardPool) => void} [classFx] adds the class effects' billboards of this frame
  * @property {import('./player-roles.js').LookArtState} [lookArt] whether a look's art is loaded, and its fall-back once missing
  */
@@ -63,6 +65,7 @@ export class SceneBoards {
     this.marks = new MarkBoards({ ready: () => false, want() {}, hasPart: () => false, ringImage });
     this.labels = new PoolLabels();
     this.roles = new PlayerRoles();
+    this.titles = new PlateTitles();
     this.sites = poolSites(parts.record.grid, parts.record.world ?? { pools: [] });
     this.shrineMiddles = shrineMiddles(parts.record.grid);
   }
@@ -131,6 +134,7 @@ export class SceneBoards {
     motion?.frame(now);
     const roles = this.roles;
     roles.take(session.arenaEvents, session.orbs);
+    this.titles.take(session);
     for (const player of session.players?.values() ?? []) {
       if (!player.placed) continue;
       let shown = this.shown.get(player.id);
@@ -163,6 +167,7 @@ export class SceneBoards {
       shown.model = this.parts.looks?.lookModel(player.look) ?? null;
       drawnLookArt(player.look, this.parts.looks?.lookArt(player.look), this.parts.lookArt, shown);
       roles.apply(shown);
+      this.titles.apply(shown, shown.lowerName, Boolean(this.parts.looks?.lookNpcOnly?.(player.look)));
     }
     for (const id of this.shown.keys()) if (!session.players?.get(id)?.placed) this.shown.delete(id);
   }

@@ -21,7 +21,7 @@ const GHOST_FADE = 0.6;
 /** The plate's inputs, compared field by field. */
 function plateKey() {
   return { name: '', team: -1, dead: false, ghost: false, status: -1, orbTeam: 0, health: -1, bounty: false, goblin: -1, monster: -1,
-    windingUp: false, badge: '', title: '', staff: '', honour: false, guildTag: '', guildName: '', guildDisplay: '', teamMarks: true, allyBars: false, colours: null, viewer: null };
+    windingUp: false, badge: '', title: '', staff: '', honour: false, bot: false, guildTag: '', guildName: '', guildDisplay: '', teamMarks: true, allyBars: false, colours: null, viewer: null };
 }
 
 export class PlayerBoards {
@@ -92,14 +92,14 @@ export class PlayerBoards {
       && key.status === (player.status & 64) && key.orbTeam === (player.orbTeam ?? 0) && key.health === (player.health ?? -1)
       && key.bounty === Boolean(player.bounty) && key.goblin === goblin && key.monster === monster
       && key.windingUp === Boolean(player.monster?.windingUp) && key.badge === (player.badge ?? '') && key.title === (player.seasonTitle ?? '')
-      && key.staff === (player.staff ?? '') && key.honour === Boolean(player.honour) && key.guildTag === guildTag && key.guildName === guildName
+      && key.staff === (player.staff ?? '') && key.honour === Boolean(player.honour) && key.bot === Boolean(player.bot) && key.guildTag === guildTag && key.guildName === guildName
       && key.guildDisplay === viewer.guildDisplay && key.teamMarks === viewer.teamMarks && key.allyBars === viewer.allyBars
       && key.colours === colours && key.viewer === viewer;
     if (same) return cached.plate;
     Object.assign(key, { name: player.name, team: player.team, dead: player.dead, ghost, status: player.status & 64,
       orbTeam: player.orbTeam ?? 0, health: player.health ?? -1, bounty: Boolean(player.bounty), goblin, monster,
       windingUp: Boolean(player.monster?.windingUp), badge: player.badge ?? '', title: player.seasonTitle ?? '', staff: player.staff ?? '',
-      honour: Boolean(player.honour), guildTag, guildName, guildDisplay: viewer.guildDisplay, teamMarks: viewer.teamMarks, allyBars: viewer.allyBars, colours, viewer });
+      honour: Boolean(player.honour), bot: Boolean(player.bot), guildTag, guildName, guildDisplay: viewer.guildDisplay, teamMarks: viewer.teamMarks, allyBars: viewer.allyBars, colours, viewer });
     cached.plate = nameplateOf({ ...player, ghost }, viewer, colours);
     return cached.plate;
   }

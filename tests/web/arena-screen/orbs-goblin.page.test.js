@@ -3,7 +3,9 @@
 // renderer: a dropped orb ahead, an orb over its carrier, and the goblin tinted green while
 // its art is not there. The arena is the fake's generated one with a figure image (10, the
 // goblin's and the bot's model) and the orb's image (206) added; one orb team has a
-// see-through table, the other is drawn solid. Screenshots are kept in test-output/orbs-goblin/.
+// see-through table, the other is drawn solid. Then a player with a season title, an honour
+// and a developer's tavern line joins: its label gets the laurel and the title line. Screenshots
+// are kept in test-output/orbs-goblin/.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -17,6 +19,7 @@ const output = join(root, 'test-output', 'orbs-goblin');
 const VIEWPORT = { width: 1024, height: 640 };
 const BOT_BIRCH = 22;
 const GOBLIN = 30;
+const DARA = 31;
 const GROUND = 2;
 const CARRIED = 1;
 const NONE = 255;
@@ -83,6 +86,26 @@ async function countColours(page) {
   }, [...shot]);
 }
 
+/**
+ * Pixels of the name labels' overlay in the laurel's colour (#ffd36b) and in the developer's (#ff8a1f).
+ * @param {import('playwright-core').Page} page
+ */
+function countLabelColours(page) {
+  return page.evaluate(() => {
+    const canvas = /** @type {HTMLCanvasElement} */ (document.querySelector('canvas.view-names'));
+    const { data } = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d')).getImageData(0, 0, canvas.width, canvas.height);
+    let laurel = 0;
+    let dev = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i + 3] < 120 || data[i] < 235) continue;
+      const [g, b] = [data[i + 1], data[i + 2]];
+      if (g > 195 && g < 228 && b > 85 && b < 130) laurel += 1;
+      if (g > 122 && g < 152 && b < 60) dev += 1;
+    }
+    return { laurel, dev };
+  });
+}
+
 /** A place `ahead` units in front of the player and `aside` to its left. @param {any} state */
 function inFront(state, ahead, aside) {
   return {
@@ -126,6 +149,22 @@ for (const renderer of ['cpu', 'gpu']) {
 
     server.sendToArena({ type: 'orbState', flags: 0, event: 0, eventTeam: 0, eventPlayer: 0, orbs: [orb(0, NONE, 0, dropped), orb(0, NONE, 0, dropped), orb(0, NONE, 0, dropped)] });
     await until(page, (seen) => seen.billboards === players.billboards, 'the orbs go with the list');
+
+    const untitled = await countLabelColours(page);
+    server.sendToArena(
+      { type: 'titles', flags: 0, rows: [{ name: 'Dara', rank: 4, honour: 1, flags: 0, ascension: 0, title: 'Stormcaller' }] },
+      { type: 'tavernLine', at: 1000, class: 1, level: 30, flags: 2, rank: 4, name: 'Dara', text: 'Good luck in there.' },
+      { type: 'playerJoin', id: DARA, playerId: DARA, worldId: 1, team: 2, name: 'Dara', class: 1, level: 30, opLevel: 0, look: 1, skin: 0 },
+      { type: 'moveState', id: DARA, status: 0, speed: 0, z: 0, ...inFront(state, 140, 0), direction: 0, unknown: 0 },
+    );
+    const titled = await until(page, (seen) => seen.plates.some((plate) => plate.id === DARA && plate.sub), 'Dara\'s plate has its title line');
+    const plate = titled.plates.find((entry) => entry.id === DARA);
+    assert.deepEqual([plate.text, plate.sub, plate.subColor, plate.laurel], ['Dara', 'R4 Dev', '#ff8a1f', '#ffd36b']);
+    await page.waitForTimeout(200);
+    const labelled = await countLabelColours(page);
+    assert.ok(labelled.laurel > untitled.laurel + 8, `the laurel is painted: ${untitled.laurel} then ${labelled.laurel} pixels`);
+    assert.ok(labelled.dev > untitled.dev + 8, `the "Dev" line is painted: ${untitled.dev} then ${labelled.dev} pixels`);
+    await page.screenshot({ path: join(output, `title-line-${renderer}-1024x640.png`) });
     assert.deepEqual(problems, []);
     await context.close();
   });

@@ -1,7 +1,8 @@
 // The scene's billboards on happy-dom with a session of the match's roles: the event goblin
 // drawn with its art (Santa's falling back to the goblin's once missing), tinted while that art
 // is not loaded, its plate with its health; the bounty target and an orb carrier's plates; the
-// orbs after the spell objects and before the class effects; the goblin's far jumps.
+// orbs after the spell objects and before the class effects; the goblin's far jumps; the
+// title lines from the session's titles, tavern lines and match table.
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import { GridMap, ORB_IMAGE } from '../../../web/arena/index.js';
@@ -89,6 +90,20 @@ describe('scene billboards of the match\'s roles', () => {
     assert.equal(list[from + 4], classBoard);
     assert.ok(orbs.every((board) => board.imagenum === ORB_IMAGE));
     assert.deepEqual(orbs.map(({ x, y, z }) => [x, y, z]), [[96, 96, 4], [250, 150, 68], [300, 180, 4]]);
+  });
+
+  test('the title lines: badge, title and laurel from the titles, the staff mark from the tavern lines, none of the badge for the goblin and the bots', () => {
+    const { boards, session } = scene();
+    session.titles = new Map([['cara', { name: 'Cara', rank: 3, honour: 1, flags: 0, ascension: 0, title: 'Emberheart' }],
+      ['chaos goblin', { name: 'Chaos Goblin', rank: 9, honour: 0, flags: 0, ascension: 0, title: 'Trickster' }]]);
+    session.tavernChat = [{ from: -1, name: 'Bob', chatType: 0, text: 'hi', at: 0, developer: true, communityManager: false }];
+    const list = boards.build(0, 1000, 0.016);
+    const cara = byId(list, CARRIER).nameplate;
+    assert.deepEqual([cara.sub, cara.laurel], ['R3 Emberheart', '#ffd36b']);
+    assert.deepEqual([byId(list, BOUNTY).nameplate.sub, byId(list, BOUNTY).nameplate.subColor], ['Dev', undefined], 'no colour of its own for the bounty target');
+    assert.equal(byId(list, GOBLIN).nameplate.sub, 'Trickster');
+    session.match = { players: [{ id: CARRIER, flags: 1 }] };
+    assert.equal(byId(boards.build(0, 1016, 0.016), CARRIER).nameplate.sub, 'Emberheart', 'a bot of the match table: its plate built again');
   });
 
   test('a report 800 away: the goblin eases there, another player jumps at once', () => {
