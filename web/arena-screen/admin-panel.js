@@ -1,5 +1,5 @@
 import { adminCommand, MUTE_DURATIONS } from '../arena/index.js';
-import { EVENTS, FINALES, themedEvent, themedFinale } from '../catalogue/index.js';
+import { EVENTS, FINALES, isEventId, isFinaleId, themedEvent, themedFinale } from '../catalogue/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
 
@@ -109,7 +109,7 @@ export class AdminPanel {
     const monster = theme ? themedEvent('monsters', theme) : null;
     const monsterId = monster ? 'monsters' : 'chaos-goblin';
     const buttons = [
-      this.#button(`${monster ? monster.name : 'Chaos Goblin'} now`, () => adminCommand('event', { id: monsterId, known: [monsterId] })),
+      this.#button(`${monster ? monster.name : 'Chaos Goblin'} now`, () => adminCommand('event', { id: monsterId, known: (/** @type {string} */ id) => id === monsterId })),
       this.#button('Random event', () => adminCommand('event', { id: 'random' })),
       this.#button('End event', () => adminCommand('eventOff')),
     ];
@@ -162,8 +162,8 @@ export class AdminPanel {
     const start = () => {
       const [kind, id] = select.value.split(':');
       return kind === 'finale'
-        ? adminCommand('finale', { id, known: FINALES.map((finale) => finale.id) })
-        : adminCommand('event', { id, known: EVENTS.map((event) => event.id) });
+        ? adminCommand('finale', { id, known: isFinaleId })
+        : adminCommand('event', { id, known: isEventId });
     };
     return [
       this.#row('Event', select, this.#button('Start', start)),

@@ -6,7 +6,8 @@ import { makeElement } from '../shell/dom.js';
  * `ArenaOutput` of the simulation writes through here.
  *
  * @typedef {import('../hud/chat-categories.js').Category} Category
- * @typedef {import('../arena/line-words.js').LinePart} LinePart a text, or a player reference with its shown text
+ * @typedef {import('../arena/line-words.js').LinePart | Node} LinePart a text, a player reference with its shown text, or
+ *   a control of the line (a button)
  * @typedef {import('../arena/line-words.js').Line} Line
  * @typedef {{ add: (category: Category, line: Node | string, at?: number) => void }} LineBox
  * @typedef {{ toast: (text: string, className: string) => void }} ToastSink
@@ -49,6 +50,8 @@ export class ArenaLines {
     for (const part of list) {
       if (typeof part === 'string') {
         element.append(plain(part));
+      } else if (part instanceof Node) {
+        element.append(part);
       } else if (part && typeof part === 'object') {
         const team = Number.isInteger(part.team) && part.team >= 0 && part.team <= 3 ? part.team : 0;
         element.append(makeElement(`span.pname.t${team}`, plain(part.text)));

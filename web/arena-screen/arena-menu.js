@@ -1,4 +1,5 @@
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../render/index.js';
+import { OneTimer, pageClock } from '../hud/one-timer.js';
 import { gpuOffer } from '../shell/client-config.js';
 import { makeElement } from '../shell/dom.js';
 import { lookFor } from '../shell/interface-modes.js';
@@ -49,13 +50,16 @@ function selectRow(label, title, choices, chosen, changed) {
   return makeElement('label.menu-row', makeElement('span', label), select);
 }
 
+const FLASH_MS = 2400;
+
 export class ArenaMenu {
   /** @type {(() => void)[]} */
   #cleanups = [];
 
-  /** @param {MenuScreen} screen */
-  constructor(screen) {
+  /** @param {MenuScreen} screen @param {import('../hud/one-timer.js').TimerClock} [clock] */
+  constructor(screen, clock = pageClock) {
     this.screen = screen;
+    this.flash = new OneTimer(clock);
     this.gear = makeElement('button.arena-gear', {
       type: 'button', title: 'Menu: Config, Fullscreen, Leave arena (F1 Config, L leave)', 'aria-label': 'Menu', 'aria-haspopup': 'menu',
       onclick: () => this.toggle(),
@@ -152,6 +156,15 @@ export class ArenaMenu {
     if (this.panel.hidden) this.close();
   }
 
+  /** Opens the settings at the renderer row, which flashes for a moment. */
+  showRendererRow() {
+    if (this.panel.hidden) this.toggleOptions();
+    const row = this.rendererRow;
+    row.classList.add('flash');
+    /** @type {HTMLElement | null} */ (row.querySelector('select'))?.focus();
+    this.flash.start(FLASH_MS, () => row.classList.remove('flash'));
+  }
+
   /** Closes the menu and its settings panel. */
   close() {
     this.list.hidden = true;
@@ -175,6 +188,7 @@ export class ArenaMenu {
   }
 
   dispose() {
+    this.flash.cancel();
     for (const cleanup of this.#cleanups.splice(0)) cleanup();
   }
 }

@@ -1,5 +1,5 @@
 import {
-  Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  CarriedLight, Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { crosshairAlly } from '../arena/feed-texts.js';
 import { teamColourSettings } from '../classic/team-colours.js';
@@ -48,6 +48,7 @@ import { PlayerRoster } from './player-roster.js';
 import { ResistBoards } from './resist-boards.js';
 import { SessionRouting } from './session-routing.js';
 import { watchMatchClock } from '../community/match-clock.js';
+import { RENDERER_ACTION, hintHardwareAcceleration } from './hardware-hint.js';
 
 /**
  * The screen that runs a match: built from what the arena entry hands over, it draws every
@@ -76,9 +77,6 @@ import { watchMatchClock } from '../community/match-clock.js';
 const EYE_STANDING = 54;
 const EYE_CROUCHING = 28;
 const FPS_EVERY_MS = 500;
-const TORCH_LEVEL = 24;
-const LIGHT_LEVEL = 40;
-const FLICKER_MS = 100;
 const FREE_FOR_ALL_RULE = 32;
 const SCALE_KEY = 'view.scale';
 const HELP_KEY = 'hud.help';
@@ -100,9 +98,7 @@ export class ArenaScreen {
   fpsAt = 0;
   fpsFrames = 0;
   firstDrawn = false;
-  torchFlicker = 0;
   riseAskedAt = -Infinity;
-  torchFlickerAt = -Infinity;
   /** @type {number | null} */
   frameRequest = null;
   /** @type {(() => void)[]} */
@@ -125,6 +121,7 @@ export class ArenaScreen {
     this.audio = context.audio ?? null;
     this.sounds = new ArenaSounds({ audio: this.audio, record: this.record, players: () => (session.players?.size ?? 0) + 1 });
     this.random = seededRandom((Date.now() ^ (session.arenaPlayerId << 16)) >>> 0);
+    this.carried = new CarriedLight(Math.floor(this.random() * 0x100000000));
     this.startedAt = performance.now();
 
     // The own body, its reports and the spell bar.
@@ -188,6 +185,8 @@ export class ArenaScreen {
       scaleMode: () => prefStore.get(SCALE_KEY) ?? 'auto',
       place: () => this.classicHud?.viewportClient() ?? null,
       frameMs: () => this.frameMs,
+      // After the entry lines of the screen being built.
+      decided: (decision) => queueMicrotask(() => hintHardwareAcceleration(decision, { lines: this.lines, classic: classicArena() })),
     }, canvas);
     this.mood = new ArenaMood({ session, record: this.record, apply: (code) => this.view.setMood(code) });
 
@@ -243,6 +242,7 @@ export class ArenaScreen {
     this.questToasts = new QuestToasts();
     this.sheet = new CharacterSheet(this);
     this.menu = new ArenaMenu(this);
+    this.chatBox.lineAction(RENDERER_ACTION, () => this.menu.showRendererRow());
     this.help = makeElement('div.key-help', this.helpText());
     root.classList.add('arena-screen');
     root.append(this.view.names, this.hud.root, this.info, this.chatBox.element, this.chatLine.element, this.menu.element, this.help,
@@ -787,19 +787,8 @@ export class ArenaScreen {
   carriedLight(now) {
     const lighting = this.record.lighting;
     if (!lighting?.setCarried) return;
-    const body = this.movement.body;
     const lit = (this.session.effects ?? []).some((/** @type {any} */ effect) => this.spellBook?.get?.(effect.spellId)?.effect === LIGHT_EFFECT);
-    if (lit) {
-      lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: LIGHT_LEVEL, flicker: 0 });
-    } else if (this.input.torch) {
-      if (now - this.torchFlickerAt >= FLICKER_MS) {
-        this.torchFlickerAt = now;
-        this.torchFlicker = this.random() < 0.5 ? 0 : 1;
-      }
-      lighting.setCarried({ x: body.x, y: body.y, yaw: this.movement.yaw, level: TORCH_LEVEL, flicker: this.torchFlicker });
-    } else {
-      lighting.setCarried(null);
-    }
+    lighting.setCarried(this.carried.frame(now, lit, this.input.torch, this.movement.body, this.movement.yaw));
   }
 
   /**
@@ -823,9 +812,8 @@ export class ArenaScreen {
 
   /** The skin a player's spells wear. @param {number} id */
   skinOf(id) {
-    const own = id === this.session.arenaPlayerId;
-    const wire = own ? this.session.mirror?.arenaSkin : this.session.players?.get(id)?.skin;
-    return this.richArt.skinOfWire(Number(wire) || 0, own);
+    const me = this.session.arenaPlayerId;
+    return this.richArt.playerSkin(id, me, (player) => (player === me ? this.session.mirror?.arenaSkin : this.session.players?.get(player)?.skin));
   }
 
   /** The own body as the spell effects see it, in a record the next call reuses. */

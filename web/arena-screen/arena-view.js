@@ -21,6 +21,7 @@ import { HdHandOver } from './hd-hand-over.js';
  * @property {(text: string, cls: string, category?: string) => void} line a chat line
  * @property {() => string} scaleMode "cv.view.scale"
  * @property {() => number} frameMs this screen's own frame work, for the automatic scale
+ * @property {(decision: Decision) => void} [decided] hears every renderer decision
  * @property {() => { left: number, top: number, width: number, height: number } | null} [place] the window box the view
  *   fills (the Classic display's view rectangle), none for the whole window
  */
@@ -155,6 +156,7 @@ export class ArenaView {
       this.startWorkers();
     }
     this.reportRenderer(false);
+    this.parts.decided?.(this.decision);
   }
 
   /**

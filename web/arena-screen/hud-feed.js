@@ -1,5 +1,5 @@
 import {
-  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellPointsAt, targetName, valhallaView,
+  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellKind, spellPointsAt, spellScope, targetName, valhallaView,
 } from '../arena/index.js';
 import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
 import { interfaceMode } from '../shell/settings.js';
@@ -38,7 +38,7 @@ import { monsterPlate } from './monster-roles.js';
  *
  * @typedef {object} FeedFacts what the feed reads of the screen
  * @property {any} session
- * @property {any} spellBook
+ * @property {import('../spells/spell-lists.js').SpellLists | null} spellBook
  * @property {() => number[]} slots the usable slots' spell ids
  * @property {() => number} selected
  * @property {(index: number) => void} select
@@ -60,10 +60,6 @@ import { monsterPlate } from './monster-roles.js';
 
 const FEED_MS = 100;
 const WILD_FLASH_MS = 1600;
-const SPELL_KINDS = /** @type {Record<number, string>} */ ({
-  1: 'projectile', 2: 'wall', 3: 'healing', 4: 'effect', 6: 'bolt', 7: 'target', 8: 'dispell', 9: 'teleport', 10: 'rune',
-});
-
 
 export class HudFeed {
   lastAt = -Infinity;
@@ -89,7 +85,7 @@ export class HudFeed {
     const level = session.progress?.level ?? 1;
     const rules = castRules(session);
     return this.facts.slots().map((id) => {
-      const spell = id > 0 ? spellBook?.get?.(id) : undefined;
+      const spell = id > 0 && spellBook ? spellBook.get(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
       const facts = {
         spellLevel: this.facts.spellLevel?.(spell) ?? 1,
@@ -111,7 +107,8 @@ export class HudFeed {
         ...(tip ? { tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
-        kind: SPELL_KINDS[spell.type] ?? 'effect',
+        kind: spellKind(spell.type),
+        scope: spellScope(spellBook, spell),
         usable: !dead && (Boolean(vitals?.god) || (enough && ready)),
       };
     });

@@ -67,14 +67,14 @@ function minutesCommand(command, fields, max) {
 }
 
 /**
- * @param {AdminFields} fields {id, known}
+ * @param {AdminFields} fields {id, known}: `known` tells whether an id names one
  * @param {string} prefix
  * @param {string} kind "event" or "finale"
  */
 function eventCommand(fields, prefix, kind) {
   const id = field(fields.id) || 'random';
-  const known = Array.isArray(fields.known) ? fields.known : [];
-  if (id !== 'random' && !known.includes(id)) return refuse(`No such ${kind}: ${id}.`);
+  const known = typeof fields.known === 'function' ? fields.known : () => false;
+  if (id !== 'random' && !known(id)) return refuse(`No such ${kind}: ${id}.`);
   return send(`${prefix}${id}`);
 }
 

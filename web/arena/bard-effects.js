@@ -1,4 +1,5 @@
 import { ArtBoards, FLOOR_MARK, FLOOR_PULSE, NO_MASK } from './art-boards.js';
+import { dropEnded, pushCapped } from './effect-lists.js';
 import {
   BALLAD_SHIELD, BardImpact, DEFAULT_SONG_RADIUS, DRUM_DEATH, DRUM_IDLE, DRUM_KEEP_MS, DRUM_PULSE, DRUM_PULSE_SIZE, DRUM_REACH,
   ECHO_AFTERIMAGE, ENCORE_FLASH, PULSE_SCALE, REQUIEM_RELEASE, REQUIEM_RELEASE_SIZE, RESIST_GLINT, RING_SCALE, SHATTER_SIZE,
@@ -237,9 +238,8 @@ export class BardEffects {
   #drum(caster, at, now, beat) {
     let drum = beat ? this.#nearestDrum(at, Infinity, caster) : this.#nearestDrum(at, DRUM_REACH, -1);
     if (!drum) {
-      if (this.drums.length >= MOST_DRUMS) this.drums.shift();
       drum = { caster, x: at.x, y: at.y, z: at.z, until: 0 };
-      this.drums.push(drum);
+      pushCapped(this.drums, drum, MOST_DRUMS);
     }
     drum.x = at.x;
     drum.y = at.y;
@@ -274,15 +274,13 @@ export class BardEffects {
   /** One-shot floor art. @param {string} key @param {Place} at @param {number} size @param {number} now @param {number} [maskKind] */
   #mark(key, at, size, now, maskKind = FLOOR_MARK) {
     if (!this.#drawable(key, ONCE)) return;
-    if (this.marks.length >= MOST_MARKS) this.marks.shift();
-    this.marks.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, size, birth: now, until: now + this.#life(key), maskKind });
+    pushCapped(this.marks, { key, part: ONCE, x: at.x, y: at.y, z: at.z, size, birth: now, until: now + this.#life(key), maskKind }, MOST_MARKS);
   }
 
   /** One-shot free-standing art. @param {string} key @param {Place} at @param {number} height @param {boolean} centred @param {number} now */
   #point(key, at, height, centred, now) {
     if (!this.#drawable(key, ONCE)) return;
-    if (this.points.length >= MOST_POINTS) this.points.shift();
-    this.points.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#life(key), centred });
+    pushCapped(this.points, { key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#life(key), centred }, MOST_POINTS);
   }
 
   /**
@@ -310,8 +308,7 @@ export class BardEffects {
       held.tag = bard;
       return;
     }
-    if (this.overlays.length >= MOST_OVERLAYS) this.overlays.shift();
-    this.overlays.push({ key, part, body, birth: now, until, tag: bard });
+    pushCapped(this.overlays, { key, part, body, birth: now, until, tag: bard }, MOST_OVERLAYS);
   }
 
   /**
@@ -345,50 +342,35 @@ export class BardEffects {
       const ring = this.rings[i];
       this.#ring(out, pool, ring.bard, songRingArt(ring.family), ring.radius, now, placeOf);
     }
-    let kept = 0;
+    dropEnded(this.refrains, now);
     for (let i = 0; i < this.refrains.length; i++) {
       const refrain = this.refrains[i];
-      if (refrain.until <= now) continue;
-      this.refrains[kept++] = refrain;
       this.#ring(out, pool, refrain.bard, refrainRingArt(refrain.family), refrain.radius, now, placeOf);
     }
-    this.refrains.length = kept;
-    kept = 0;
+    dropEnded(this.marks, now);
     for (let i = 0; i < this.marks.length; i++) {
       const mark = this.marks[i];
-      if (mark.until <= now) continue;
-      this.marks[kept++] = mark;
       this.boards.decal(out, pool, mark.key, mark.part, mark, mark.size, this.#frame(mark.key, mark.part, now - mark.birth), 1, mark.maskKind);
     }
-    this.marks.length = kept;
-    kept = 0;
+    dropEnded(this.overlays, now);
     for (let i = 0; i < this.overlays.length; i++) {
       const overlay = this.overlays[i];
-      if (overlay.until <= now) continue;
-      this.overlays[kept++] = overlay;
       const at = overlay.body === self ? null : placeOf(overlay.body);
       if (!at || (overlay.part === LOOP && !this.#drawable(overlay.key, LOOP))) continue;
       const board = this.#sprite(out, pool, overlay.key, overlay.part, at.x, at.y, at.z - OVERLAY_SINK, OVERLAY_HEIGHT, now - overlay.birth);
       board.depthBias = OVERLAY_BIAS;
       board.glow = OVERLAY_GLOW;
     }
-    this.overlays.length = kept;
-    kept = 0;
+    dropEnded(this.points, now);
     for (let i = 0; i < this.points.length; i++) {
       const point = this.points[i];
-      if (point.until <= now) continue;
-      this.points[kept++] = point;
       this.#sprite(out, pool, point.key, point.part, point.x, point.y, point.centred ? point.z - point.height / 2 : point.z, point.height, now - point.birth);
     }
-    this.points.length = kept;
-    kept = 0;
+    dropEnded(this.drums, now);
     for (let i = 0; i < this.drums.length; i++) {
       const drum = this.drums[i];
-      if (drum.until <= now) continue;
-      this.drums[kept++] = drum;
       if (this.#drawable(DRUM_IDLE, LOOP)) this.#sprite(out, pool, DRUM_IDLE, LOOP, drum.x, drum.y, drum.z, DRUM_HEIGHT, now);
     }
-    this.drums.length = kept;
   }
 
   /**

@@ -1,12 +1,11 @@
 import { seededRandom } from './seeded-random.js';
 
 /**
- * The light the player carries: a torch toggled at most once a second, which flickers, or
- * the steady bright light of a Light effect.
+ * The light the player carries this frame: the steady bright light of a Light effect, or the
+ * torch, which flickers, or none.
  * @typedef {{ x: number, y: number, yaw: number, level: number, flicker: number }} Carried
  */
 
-const TOGGLE_MS = 1000;
 const FLICKER_MS = 100;
 const TORCH_LEVEL = 24;
 const EFFECT_LEVEL = 40;
@@ -15,33 +14,24 @@ export class CarriedLight {
   /** @param {number} [seed] */
   constructor(seed = 1) {
     this.random = seededRandom(seed);
-    this.torch = false;
-    this.toggledAt = -Infinity;
     this.flicker = 0;
     this.flickerAt = -Infinity;
-    /** @type {Carried} */
+    /** @type {Carried} the record each frame reuses */
     this.carried = { x: 0, y: 0, yaw: 0, level: 0, flicker: 0 };
-  }
-
-  /** @param {number} now @returns {string | null} the notice, none when too soon */
-  toggle(now) {
-    if (now - this.toggledAt < TOGGLE_MS && now >= this.toggledAt) return null;
-    this.toggledAt = now;
-    this.torch = !this.torch;
-    return this.torch ? 'You carry a light' : 'Light put away';
   }
 
   /**
    * This frame's carried light for the lighting, or none.
-   * @param {number} now @param {boolean} lightEffect @param {{ x: number, y: number, yaw: number }} body
+   * @param {number} now @param {boolean} lightEffect @param {boolean} torch whether the torch is on
+   * @param {{ x: number, y: number }} body @param {number} yaw
    * @returns {Carried | null}
    */
-  frame(now, lightEffect, body) {
-    if (!lightEffect && !this.torch) return null;
+  frame(now, lightEffect, torch, body, yaw) {
+    if (!lightEffect && !torch) return null;
     const carried = this.carried;
     carried.x = body.x;
     carried.y = body.y;
-    carried.yaw = body.yaw;
+    carried.yaw = yaw;
     if (lightEffect) {
       carried.level = EFFECT_LEVEL;
       carried.flicker = 0;

@@ -1,4 +1,5 @@
 import { ArtBoards, NO_MASK } from './art-boards.js';
+import { dropEnded, pushCapped } from './effect-lists.js';
 
 /**
  * The Druid's effect art in the arena: overlays on bodies, decals on the floor and standing
@@ -224,8 +225,7 @@ export class DruidEffects {
   #overlay(key, body, now, ms, { tag = '', small = false, travel = null } = {}) {
     const part = ms > 0 ? LOOP : ONCE;
     if (body === this.world.self() || body <= 0 || !this.drawable(key, part)) return false;
-    if (this.overlays.length >= MOST_OVERLAYS) this.overlays.shift();
-    this.overlays.push({ key, part, body, birth: now, until: now + (ms > 0 ? ms : this.#onceMs(key, part)), loop: ms > 0, tag, small, travel });
+    pushCapped(this.overlays, { key, part, body, birth: now, until: now + (ms > 0 ? ms : this.#onceMs(key, part)), loop: ms > 0, tag, small, travel }, MOST_OVERLAYS);
     return true;
   }
 
@@ -235,16 +235,14 @@ export class DruidEffects {
    */
   #mark(key, at, size, now, ms, alpha = 1, part = ms > 0 ? LOOP : ONCE) {
     if (!this.drawable(key, part)) return false;
-    if (this.marks.length >= MOST_MARKS) this.marks.shift();
-    this.marks.push({ key, part, x: at.x, y: at.y, z: at.z, size, birth: now, until: now + (ms > 0 ? ms : this.#onceMs(key, part)), loop: ms > 0, alpha });
+    pushCapped(this.marks, { key, part, x: at.x, y: at.y, z: at.z, size, birth: now, until: now + (ms > 0 ? ms : this.#onceMs(key, part)), loop: ms > 0, alpha }, MOST_MARKS);
     return true;
   }
 
   /** @param {string} key @param {Place} at @param {number} height @param {number} now @param {Travel | null} [travel] */
   #point(key, at, height, now, travel = null) {
     if (!this.drawable(key, ONCE)) return false;
-    if (this.points.length >= MOST_POINTS) this.points.shift();
-    this.points.push({ key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#onceMs(key, ONCE), loop: false, travel });
+    pushCapped(this.points, { key, part: ONCE, x: at.x, y: at.y, z: at.z, height, birth: now, until: now + this.#onceMs(key, ONCE), loop: false, travel }, MOST_POINTS);
     return true;
   }
 
@@ -428,9 +426,9 @@ export class DruidEffects {
     this.#starts(now);
     this.#briars(now);
     this.#forms(now);
-    this.#drop(this.overlays, now);
-    this.#drop(this.marks, now);
-    this.#drop(this.points, now);
+    dropEnded(this.overlays, now);
+    dropEnded(this.marks, now);
+    dropEnded(this.points, now);
   }
 
   /** @param {number} body @param {number} now */
@@ -484,13 +482,6 @@ export class DruidEffects {
       return true;
     }
     return false;
-  }
-
-  /** @template {{ until: number }} T @param {T[]} list @param {number} now */
-  #drop(list, now) {
-    let kept = 0;
-    for (const item of list) if (now < item.until) list[kept++] = item;
-    list.length = kept;
   }
 
   /**

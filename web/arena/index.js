@@ -61,7 +61,7 @@ export { fieldOfView, crispCanvas } from './view-fit.js';
 export { frameSeconds, MOST_FRAME_S } from './frame-step.js';
 export { castBlock } from './cast-block.js';
 export { KillMemory } from './kill-memory.js';
-export { WORLD_ID, playerRef, plainName, spellWord, lineText } from './line-words.js';
+export { WORLD_ID, playerRef, plainName, spellWord } from './line-words.js';
 export { killLine, deathNews, raiseNews, calledLine, joinedLine, leftLine } from './kill-lines.js';
 export { HealLines, HEAL_KINDS } from './heal-lines.js';
 export { hitLine, resistedLine, experienceLine } from './fight-lines.js';

@@ -66,8 +66,3 @@ export function spellWord(roster, id) {
   if (!Number.isInteger(id) || id <= 0) return '';
   return textOf(roster.spellName?.(id));
 }
-
-/** The whole text of a line's parts. @param {readonly LinePart[]} parts */
-export function lineText(parts) {
-  return parts.map((part) => (typeof part === 'string' ? part : part.text)).join('');
-}

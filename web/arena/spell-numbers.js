@@ -85,8 +85,3 @@ export function pitchOf(dx, dy, dz) {
   if (!Number.isFinite(flat) || !Number.isFinite(dz) || (flat === 0 && dz === 0)) return 0;
   return (Math.atan2(dz, flat) * 180) / Math.PI;
 }
-
-/** A number for the wire: finite, else 0. @param {number} value */
-export function wireNumber(value) {
-  return Number.isFinite(value) ? value : 0;
-}

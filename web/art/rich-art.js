@@ -1,8 +1,9 @@
 import { lookCatalogue } from '../catalogue/look-catalogue.js';
-import { skinCatalogue } from '../catalogue/skin-catalogue.js';
+import { shownSkin, skinCatalogue } from '../catalogue/skin-catalogue.js';
 import { prefStore } from '../shell/pref-store.js';
 import { applyArenaArt } from './apply-arena-art.js';
 import { loadArenaArt } from './arena-art.js';
+import { ArtToggle } from './art-toggle.js';
 import { CharacterArtSetting } from './character-art-setting.js';
 import { CharacterArt, characterPackLoader } from './character-art.js';
 import { decodeAtlas } from './decode-atlas.js';
@@ -35,10 +36,12 @@ export class RichArt {
   characters = undefined;
   /** @type {string[]} what failed to load, once each */
   failures = [];
-  /** @type {Promise<unknown> | null} */
-  #spellFxLoad = null;
-  /** @type {Promise<CharacterArt | undefined> | null} */
-  #charactersLoad = null;
+  /** @type {ArtToggle<import('./spell-fx-pack.js').SpellFxPack>} */
+  #spellFxSwitch;
+  /** @type {ArtToggle<CharacterArt>} */
+  #charactersSwitch;
+  /** @type {Promise<unknown>} the character packs' latest load */
+  #charactersLoad = Promise.resolve();
   /** @type {Set<import('./art-store.js').ArtStore>} the sprite banks that take what loads later */
   #banks = new Set();
   /** @type {import('./arena-art.js').KeptTextures} */
@@ -64,6 +67,15 @@ export class RichArt {
     };
     this.looks = new LookArt(fetcher, { palette: '/art/looks.json', rgba: '/art/looks-rgba.json' }, decoder, kinds, characterPackLoader(fetcher));
     this.characterSetting = new CharacterArtSetting(prefs);
+    this.#spellFxSwitch = new ArtToggle((pack) => {
+      this.spellFx = pack;
+      for (const bank of this.#banks) this.#install(bank);
+    }, (signal) => this.#noted(loadSpellFxArt(signal, { fetcher, decoder, worker: worker() }), signal));
+    this.#charactersSwitch = new ArtToggle((art) => this.#useCharacters(art), (signal) => {
+      const load = this.#noted(CharacterArt.load(fetcher), signal);
+      this.#charactersLoad = load;
+      return load;
+    });
   }
 
   /**
@@ -75,8 +87,8 @@ export class RichArt {
     this.#banks.add(sprites);
     sprites.skins = this.skins;
     this.#install(sprites);
-    if (this.prefs.get('art.spells') === ENHANCED) this.#loadSpellFx();
-    if (this.characterSetting.get() === ENHANCED) this.#loadCharacters();
+    switchTo(this.#spellFxSwitch, this.prefs.get('art.spells') === ENHANCED);
+    switchTo(this.#charactersSwitch, this.characterSetting.get() === ENHANCED);
     this.characters?.activate();
   }
 
@@ -88,30 +100,33 @@ export class RichArt {
 
   /** @param {import('./art-store.js').ArtStore} sprites */
   #install(sprites) {
-    const active = this.characterSetting.get() === ENHANCED ? this.characters : undefined;
-    sprites.providers = richArtProviders({ lookArt: this.looks, characterArt: active });
+    sprites.providers = richArtProviders({ lookArt: this.looks, characterArt: this.characters });
     sprites.spellFx = this.spellFx;
   }
 
-  #loadSpellFx() {
-    this.#spellFxLoad ??= loadSpellFxArt(undefined, { fetcher: this.fetcher, decoder: this.decoder, worker: this.worker() }).then((pack) => {
-      this.spellFx = pack;
-      for (const bank of this.#banks) this.#install(bank);
-    }, (error) => this.#failed(error));
+  /** @param {CharacterArt | undefined} art the character packs switched on, or none */
+  #useCharacters(art) {
+    if (this.characters !== art) this.characters?.deactivate();
+    this.characters = art;
+    if (art && (this.#banks.size > 0 || this.#bodiesShown)) art.activate();
+    for (const bank of this.#banks) this.#install(bank);
+  }
+
+  /**
+   * A load whose failure is noted, unless it was switched off meanwhile.
+   * @template T @param {Promise<T>} load @param {AbortSignal} signal @returns {Promise<T>}
+   */
+  #noted(load, signal) {
+    return load.catch((error) => {
+      if (!signal.aborted) this.#failed(error);
+      throw error;
+    });
   }
 
   /** @returns {Promise<CharacterArt | undefined>} */
   #loadCharacters() {
-    this.#charactersLoad ??= CharacterArt.load(this.fetcher).then((art) => {
-      this.characters = art;
-      if (this.#banks.size > 0 || this.#bodiesShown) art.activate();
-      for (const bank of this.#banks) this.#install(bank);
-      return art;
-    }, (error) => {
-      this.#failed(error);
-      return undefined;
-    });
-    return this.#charactersLoad;
+    switchTo(this.#charactersSwitch, true);
+    return this.#charactersLoad.then(() => this.characters, () => undefined);
   }
 
   /**
@@ -167,14 +182,26 @@ export class RichArt {
   /**
    * The skin a player's spells wear: the own chosen one, another's while others' skins are
    * shown ("cv.skins.others").
-   * @param {number} wire the player's skin number on the wire
-   * @param {boolean} own
+   * @template P
+   * @param {P} player
+   * @param {P} me the own player
+   * @param {(player: P) => number | undefined} wireOf a player's skin number on the wire
    * @returns {string | null}
    */
-  skinOfWire(wire, own) {
-    if (!own && this.prefs.get('skins.others') === 'hide') return null;
-    return this.skinsCatalogue.skinArtOf(wire) ?? null;
+  playerSkin(player, me, wireOf) {
+    const art = (/** @type {P} */ who) => this.skinsCatalogue.skinArtOf(Number(wireOf(who)) || 0);
+    return shownSkin(player, { me, mine: player === me ? art(me) : undefined, showOthers: this.prefs.get('skins.others') !== 'hide', skinOf: art }) ?? null;
   }
+}
+
+/**
+ * Switches a kind of art on or off; a load under way or done is kept, a failed one is tried
+ * again.
+ * @param {ArtToggle<any>} toggle @param {boolean} on
+ */
+function switchTo(toggle, on) {
+  const running = toggle.status === 'loading' || toggle.status === 'ready';
+  if (on !== running) toggle.setEnabled(on);
 }
 
 /** @type {RichArt | null} */

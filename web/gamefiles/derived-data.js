@@ -1,4 +1,4 @@
-import { fetchWithRetry, readJson } from './fetch-retry.js';
+import { fetchJson } from './fetch-retry.js';
 import { LoadMap } from './load-map.js';
 import { gameFiles } from './page-files.js';
 
@@ -89,6 +89,6 @@ export function derivedGameData(name, store = gameFiles) {
   return loads.get(name, async () => {
     const label = `the ${name} data`;
     const url = `/game-derived/data/${name}.json`;
-    return shape(await fetchWithRetry(url, readJson, store.retryOptions(label, { cache: 'no-cache' })));
+    return shape(await fetchJson(url, store.retryOptions(label, { cache: 'no-cache' })));
   });
 }

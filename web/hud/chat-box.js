@@ -47,6 +47,8 @@ export class ChatBox {
   #settingsText = '';
   /** The click that ends a drag is not a click on a tab. */
   #dragEnded = false;
+  /** @type {Map<string, () => void>} what the buttons of lines do, by their "data-line-action" */
+  #actions = new Map();
 
   /** @param {ChatBoxOptions} options */
   constructor({ cycleKey, character = '', settings = chatSettings, prefs = prefStore, view = windowView, scale = () => 1 }) {
@@ -67,6 +69,11 @@ export class ChatBox {
     }, '⚙');
     this.head = makeElement('div.chat-head', this.tabStrip, this.gear);
     this.lines = makeElement('div.chat-lines', { role: 'log' });
+    // Lines are shown as copies, so their buttons act through the box.
+    this.lines.addEventListener('click', (event) => {
+      const button = /** @type {Element | null} */ (event.target)?.closest?.('[data-line-action]');
+      this.#actions.get(button?.getAttribute('data-line-action') ?? '')?.();
+    });
     this.grip = makeElement('div.chat-grip', { title: 'Drag to resize', 'aria-hidden': 'true' });
     this.element = makeElement('div.game-chat', this.head, this.lines, this.grip);
     this.head.addEventListener('click', (event) => {
@@ -82,6 +89,14 @@ export class ChatBox {
     this.#showPlace();
     this.#drawTabs();
     this.#drawLines();
+  }
+
+  /**
+   * What a line's button with this "data-line-action" does.
+   * @param {string} name @param {() => void} run
+   */
+  lineAction(name, run) {
+    this.#actions.set(name, run);
   }
 
   /**

@@ -43,6 +43,7 @@ import { communityPanels } from '../community/community-panels.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
+import { resumeArena } from './held-place.js';
 import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
@@ -207,8 +208,8 @@ flow = new SignInFlow({
   screens: {
     discord: classicOr(discordSignInPanel),
     local: classicOr(localSignInForm),
-    study: () => {
-      studyScreen();
+    study: (message) => {
+      studyScreen(message);
       if (!classicMenus()) backdrop.show();
     },
   },
@@ -226,6 +227,7 @@ flow = new SignInFlow({
   prefsSync,
   spellRules: new SpellRulesSync(),
   desktopSignIn: () => desktopSignIn(),
+  resumeArena: (client) => resumeArena(client, enterArena),
 });
 
 /** Enters a player-made or private match from its dialog or its invitation. @param {number} arenaId */

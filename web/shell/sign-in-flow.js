@@ -1,6 +1,9 @@
+import { RESUMED } from './held-place.js';
+import { lookFor } from './interface-modes.js';
 import { page } from './page-state.js';
 import { prefStore } from './pref-store.js';
 import { SERVER_UNREACHABLE } from './session-query.js';
+import { interfaceMode } from './settings.js';
 
 /**
  * From signed out to a signed-in `GameClient` on the study screen, and back. `goToSignIn` is
@@ -16,7 +19,7 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @typedef {object} SignInScreens
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} discord
  * @property {(answer: SessionAnswer, message: string, isError: boolean) => void} local
- * @property {() => void} study
+ * @property {(message?: string) => void} study
  *
  * @typedef {object} FlowOptions
  * @property {import('./session-query.js').SessionQuery} session
@@ -38,6 +41,8 @@ import { SERVER_UNREACHABLE } from './session-query.js';
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
  * @property {(answer: SessionAnswer) => string} [look] which interface's sign-in screen shows: a change of it builds
  *   the screen again
+ * @property {(client: GameClient) => Promise<string>} [resumeArena] back into the arena place the server held:
+ *   `RESUMED`, or the study's message
  */
 
 const INACTIVE = /^inactive \d+ min$/;
@@ -173,7 +178,19 @@ export class SignInFlow {
       reporter.signing(null);
     }
     this.bind(client, ticketFunction ?? (async () => ({ username, password })));
-    this.options.screens.study();
+    const { resumeArena, screens } = this.options;
+    if (!client.heldPlace || !resumeArena || lookFor(interfaceMode(), 'arena') !== 'modern') {
+      screens.study();
+      return;
+    }
+    let message;
+    try {
+      message = await resumeArena(client);
+    } catch (error) {
+      if (/** @type {Error} */ (error)?.name === 'ConnectionClosed') return;
+      throw error;
+    }
+    if (message !== RESUMED && page.client === client) screens.study(message);
   }
 
   /** @param {string} username @param {string} password */

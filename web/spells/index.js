@@ -33,4 +33,4 @@ export {
 } from './rank-tables.js';
 export { spellDetails } from './spell-details.js';
 export { listedSpellPoints } from './spell-points.js';
-export { SONGS, SONG_FAMILY_COLOURS, CRESCENDO, BRACE, songOf, isSong, songBase, isSongLike } from './song-table.js';
+export { SONGS, SONG_FAMILY_COLOURS, CRESCENDO, BRACE, songOf, songBase, isSongLike } from './song-table.js';

@@ -35,11 +35,6 @@ export function songOf(id) {
   return SONGS_BY_ID.get(id);
 }
 
-/** @param {number} id */
-export function isSong(id) {
-  return SONGS_BY_ID.has(id);
-}
-
 /** The base song of a song's ranks (two songs are the same song when their bases agree), else 0. @param {number} id */
 export function songBase(id) {
   return SONGS_BY_ID.get(id)?.base ?? 0;

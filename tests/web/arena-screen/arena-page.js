@@ -5,8 +5,9 @@ import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { encodeCim } from '../../fixtures/gamefiles/cim.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
+import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
-import { carryGameSocket, watchedPage } from '../browser/serve.js';
+import { carryGameSocket, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
 /**
  * The spell file the live server derives (lists without their raw names), and Ayla with Ember,
@@ -20,6 +21,19 @@ export function serveEmber(server, file, { flags = 0 } = {}) {
   const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
   ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
   server.addUser('Ayla', { characters: [ember], flags });
+}
+
+/**
+ * The harness with no sign-in at the live server, Ember knowing Spark and Flame Dart, and the
+ * fake's first arena. @param {string} name names the harness's folder
+ */
+export async function startEmberHarness(name) {
+  const harness = await startBrowserHarness(name);
+  harness.server.signInRequired = false;
+  serveEmber(harness.server, new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
+  harness.server.serveArena(1);
+  return harness;
 }
 
 /** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} [width] */

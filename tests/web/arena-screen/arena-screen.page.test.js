@@ -252,13 +252,12 @@ function viewMiddle(page) {
 }
 
 /**
- * The view's middle once a shown frame passes the check, else the last one read within 5 s:
- * the render workers' frames reach the canvas when their strips come back, not in the frame
- * the wall arrived in.
- * @param {import('playwright-core').Page} page @param {(middle: any) => boolean} check
+ * The view's middle once the check holds: the render workers hand their strips back some
+ * frames after the state changed.
+ * @param {import('playwright-core').Page} page @param {(middle: any) => boolean} check @param {number} [timeoutMs]
  */
-async function shownMiddle(page, check) {
-  const deadline = Date.now() + 5000;
+async function viewMiddleOnce(page, check, timeoutMs = 5000) {
+  const deadline = Date.now() + timeoutMs;
   let middle = await viewMiddle(page);
   while (!check(middle) && Date.now() < deadline) middle = await viewMiddle(page);
   return middle;
@@ -297,7 +296,7 @@ test('with render workers casting the columns the palette spell wall is drawn in
   const start = await until(page, (state) => state.frames > 2 && state.renderer === 'workers', 'frames cast by the render workers');
   harness.server.sendToArena(wallAhead(start, 14, 4));
   await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
-  const drawn = await shownMiddle(page, (seen) => seen.warm > 0.6);
+  const drawn = await viewMiddleOnce(page, (middle) => middle.warm > 0.6);
   assert.equal(drawn.gpu, false);
   assert.ok(drawn.warm > 0.6, `the wall's art ahead (${drawn.warm} of the middle)`);
   const later = await until(page, (state) => state.frames > start.frames + 5, 'more frames');

@@ -1,8 +1,11 @@
 // The arena's feed of the heads-up display on happy-dom, with the screen's facts faked: the
 // crosshair's ally mark follows the aimed player, and the Valhalla view shows while the living
-// player stands there; the target line tells the event goblin's health.
+// player stands there; the target line tells the event goblin's health; the spell bar names
+// each spell's kind and whom it reaches.
 import assert from 'node:assert/strict';
 import { before, test } from 'node:test';
+import { EFFECT, PROJECTILE, TARGET } from '../../fixtures/spells/spell-file-builder.js';
+import { spellsOf } from '../arena/spell-kit.js';
 import { installPage } from '../shell/dom-env.js';
 
 let HudFeed;
@@ -30,8 +33,8 @@ function feedWith(state) {
       arenaEvents: state.goblin ? { goblin: state.goblin } : null,
       monsters: state.monsters ?? [],
     },
-    spellBook: null,
-    slots: () => [],
+    spellBook: state.spellBook ?? null,
+    slots: () => state.slots ?? [],
     selected: () => 0,
     select() {},
     lastCastAt: () => -Infinity,
@@ -96,4 +99,23 @@ test('the target line names the aimed player, and the event goblin by its health
   teamMonster.feed.refresh(0, true);
   assert.deepEqual(teamMonster.sink.crosshairAlly, [false], 'nor a monster');
   assert.notEqual(teamMonster.sink.targetName[0], 'Rex - Magician 3', 'a monster reads its plate');
+});
+
+test('the spell bar gives each spell its kind and scope; a spell the book lacks shows its number', () => {
+  const spellBook = spellsOf([
+    [1, 'Fireball', PROJECTILE, {}],
+    [2, 'Heal Other', TARGET, { friendly: 1, target_spell_effect: 3 }],
+    [3, 'Heal Effect', EFFECT, { effect: 15 }],
+    [4, 'Odd', 5, {}],
+  ]);
+  const { feed, sink } = feedWith({ dead: false, valhalla: false, target: null, spellBook, slots: [1, 2, 0, 4, 9] });
+  feed.refresh(0, true);
+  const [slots] = sink.spellBar;
+  assert.deepEqual(slots.map((slot) => slot && [slot.name, slot.kind, slot.scope]), [
+    ['Fireball', 'projectile', ''],
+    ['Heal Other', 'target', 'Targets a teammate under your crosshair (a miss if nobody is)'],
+    null,
+    ['Odd', 'other', ''],
+    ['#9', 'effect', undefined],
+  ]);
 });

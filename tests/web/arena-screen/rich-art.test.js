@@ -1,6 +1,7 @@
 // The arena's richer art: put in front of a sprite bank while an arena runs, the spell-effect
-// pack loaded only when its setting is on and once for the page, the class art's readiness
-// read from the skins, and the skins others wear hidden when the player says so.
+// pack loaded only when its setting is on (read at each entry) and once for the page, the
+// class art's readiness read from the skins, and the skins others wear hidden when the player
+// says so.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ArtStore, ImageDefs } from '../../../web/art/index.js';
@@ -56,6 +57,27 @@ describe('the arena\'s richer art', () => {
     assert.equal(files.requestsOf('/art/spells.json').length, 1);
   });
 
+  test('the spell-effect setting is read at each arena entry: off takes the pack away, on again brings back the one loaded', async () => {
+    const files = new FakeArtFiles();
+    const pack = spellFxPack();
+    files.put('/art/spells.json', entryFor('/art/fx-1.cvfx', pack)).put('/art/fx-1.cvfx', pack);
+    const { art, sprites, prefs } = setup({ 'art.spells': 'enhanced' }, files);
+    art.attach(sprites);
+    await eventually(() => sprites.spellFx !== undefined, 'the pack reaches the bank');
+    const loaded = sprites.spellFx;
+    art.release(sprites);
+    prefs.set('art.spells', 'original');
+    const plain = new ArtStore(new ImageDefs(0, []), async () => new Uint8Array());
+    art.attach(plain);
+    assert.equal(plain.spellFx, undefined);
+    art.release(plain);
+    prefs.set('art.spells', 'enhanced');
+    const again = new ArtStore(new ImageDefs(0, []), async () => new Uint8Array());
+    art.attach(again);
+    assert.equal(again.spellFx, loaded, 'at once, without a second download');
+    assert.equal(files.requestsOf('/art/fx-1.cvfx').length, 1);
+  });
+
   test('a spell-effect pack that fails is noted once and leaves the game\'s sprites', async () => {
     const files = new FakeArtFiles().setStatus('/art/spells.json', 500);
     const { art, sprites } = setup({ 'art.spells': 'enhanced' }, files);
@@ -108,11 +130,13 @@ describe('the arena\'s richer art', () => {
       'bard-resonant-bolt-1', 'bard-sharp-note'], 'a Resonant Bolt and its echo by the caster\'s Crescendo stacks (the higher slot)');
     const wire = art.skinsCatalogue.entries[0].wire;
     const key = art.skinsCatalogue.entries[0].art;
-    assert.equal(art.skinOfWire(wire, false), key);
+    const wires = new Map([[1, wire], [2, wire], [5, 0]]);
+    const skinOf = (player, me = 1) => art.playerSkin(player, me, (who) => wires.get(who));
+    assert.equal(skinOf(2), key);
     prefs.set('skins.others', 'hide');
-    assert.equal(art.skinOfWire(wire, false), null);
-    assert.equal(art.skinOfWire(wire, true), key, 'the own skin always shows');
-    assert.equal(art.skinOfWire(0, true), null);
+    assert.equal(skinOf(2), null);
+    assert.equal(skinOf(1), key, 'the own skin always shows');
+    assert.equal(skinOf(5, 5), null);
   });
 
   test('an arena\'s HD packs come only with their setting on, and none after the arena was left', async () => {

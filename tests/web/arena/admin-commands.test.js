@@ -1,12 +1,13 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { adminCommand } from '../../../web/arena/index.js';
+import { isFinaleId } from '../../../web/catalogue/index.js';
 
 const sent = (text, confirm = null) => ({ ok: true, text, confirm });
 const refused = (error) => ({ ok: false, error });
 
 describe('adminCommand', () => {
-  const events = { known: ['goblins', 'meteor'] };
+  const events = { known: (id) => ['goblins', 'meteor'].includes(id) };
   const cases = [
     ['night with 5', 'night', { minutes: '5' }, sent('/arena_night 5')],
     ['night with blank minutes', 'night', { minutes: '  ' }, sent('/arena_night')],
@@ -21,7 +22,9 @@ describe('adminCommand', () => {
     ['a known event', 'event', { id: 'meteor', ...events }, sent('/arena_event meteor')],
     ['a random event', 'event', { id: '', ...events }, sent('/arena_event random')],
     ['an unknown event', 'event', { id: 'dragons', ...events }, refused('No such event: dragons.')],
-    ['an unknown finale', 'finale', { id: 'x', known: [] }, refused('No such finale: x.')],
+    ['an unknown finale', 'finale', { id: 'x', known: isFinaleId }, refused('No such finale: x.')],
+    ['a known finale', 'finale', { id: 'arcane-storm', known: isFinaleId }, sent('/arena_event finale arcane-storm')],
+    ['a finale with no list of known ones', 'finale', { id: 'blood-moon' }, refused('No such finale: blood-moon.')],
     ['a random finale', 'finale', { id: 'random' }, sent('/arena_event finale random')],
     ['list and end events', 'eventList', {}, sent('/arena_event list')],
     ['end event', 'eventOff', {}, sent('/arena_event off')],

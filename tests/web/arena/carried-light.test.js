@@ -2,32 +2,23 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { CarriedLight, easeToward, lookLimit } from '../../../web/arena/index.js';
 
-test('pressing T twice within one second toggles the light once', () => {
-  const light = new CarriedLight(3);
-  assert.equal(light.toggle(1000), 'You carry a light');
-  assert.equal(light.toggle(1500), null);
-  assert.equal(light.torch, true);
-  assert.equal(light.toggle(2000), 'Light put away');
-});
-
 test('the torch flickers at most every 100 ms; a Light effect burns steady and brighter', () => {
   const light = new CarriedLight(3);
-  const body = { x: 10, y: 20, yaw: 1 };
-  assert.equal(light.frame(0, false, body), null);
-  light.toggle(0);
+  const body = { x: 10, y: 20 };
+  assert.equal(light.frame(0, false, false, body, 1), null);
   const flickers = [];
   for (let now = 0; now < 2000; now += 16) {
-    const carried = light.frame(now, false, body);
+    const carried = light.frame(now, false, true, body, 1);
     assert.equal(carried.level, 24);
     flickers.push([now, carried.flicker]);
   }
   let changes = 0;
   for (let i = 1; i < flickers.length; i++) if (flickers[i][1] !== flickers[i - 1][1]) changes += 1;
   assert.ok(changes > 0 && changes <= 20, `${changes} changes in 2 s`);
-  assert.deepEqual({ ...light.frame(2000, true, body) }, { x: 10, y: 20, yaw: 1, level: 40, flicker: 0 });
+  assert.deepEqual({ ...light.frame(2000, true, true, body, 1) }, { x: 10, y: 20, yaw: 1, level: 40, flicker: 0 });
+  assert.deepEqual({ ...light.frame(2016, true, false, body, 2) }, { x: 10, y: 20, yaw: 2, level: 40, flicker: 0 }, 'the effect lights without the torch');
   const again = new CarriedLight(3);
-  again.toggle(0);
-  assert.deepEqual(flickers.map(([now]) => again.frame(now, false, body).flicker), flickers.map(([, flicker]) => flicker), 'the same seed repeats');
+  assert.deepEqual(flickers.map(([now]) => again.frame(now, false, true, body, 1).flicker), flickers.map(([, flicker]) => flicker), 'the same seed repeats');
 });
 
 test('remote players ease towards their place, and jump when far', () => {

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { EffectNews, lineText, spellObjectLine } from '../../../web/arena/index.js';
+import { EffectNews, spellObjectLine } from '../../../web/arena/index.js';
+import { lineText } from './line-text.js';
 import { EFFECT, RUNE, WALL } from '../../fixtures/spells/spell-file-builder.js';
 import { spellsOf } from './spell-kit.js';
 

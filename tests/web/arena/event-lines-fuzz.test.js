@@ -1,8 +1,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, lineText, orbNews, raiseNews, seededRandom,
+  HealLines, KillMemory, ObjectiveNews, calledLine, deathNews, joinedLine, killLine, orbNews, raiseNews, seededRandom,
 } from '../../../web/arena/index.js';
+import { lineText } from './line-text.js';
 
 // Events from a server that names players, spells and teams the client does not know, with
 // names that are not strings, and numbers out of every range: no builder throws, and every

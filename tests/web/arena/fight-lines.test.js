@@ -3,7 +3,8 @@
 // excepted), each filed under "combat".
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { experienceLine, hitLine, lineText, resistedLine } from '../../../web/arena/index.js';
+import { experienceLine, hitLine, resistedLine } from '../../../web/arena/index.js';
+import { lineText } from './line-text.js';
 
 const ME = 1;
 const roster = {

@@ -1,8 +1,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  HealLines, KillMemory, calledLine, deathNews, joinedLine, killLine, leftLine, lineText, raiseNews,
+  HealLines, KillMemory, calledLine, deathNews, joinedLine, killLine, leftLine, raiseNews,
 } from '../../../web/arena/index.js';
+import { lineText } from './line-text.js';
 
 // The player (1, Order) with Ann (2, Order), Bob (3, Chaos), a goblin monster (40) and a
 // player whose name holds markup and replacement patterns (5, team 9 counts as neutral).

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { ObjectiveNews, carryingOrbText, lineText, orbNews, orbWords, poolEnterLine, shrineEnterLine, siteCounts } from '../../../web/arena/index.js';
+import { ObjectiveNews, carryingOrbText, orbNews, orbWords, poolEnterLine, shrineEnterLine, siteCounts } from '../../../web/arena/index.js';
+import { lineText } from './line-text.js';
 
 // The player (1) plays for Order; Bob (3) for Chaos; "<b>$&%s" (5) for a team above 3.
 const players = new Map([[1, { name: 'Me', team: 2, characterClass: 0 }], [3, { name: 'Bob', team: 1, characterClass: 0 }],

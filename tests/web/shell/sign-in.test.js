@@ -13,6 +13,8 @@ const { page } = await import('../../../web/shell/page-state.js');
 const { interfaceMode, setInterfaceMode } = await import('../../../web/shell/settings.js');
 const { loginExtras } = await import('../../../web/shell/login-extras.js');
 const { makeElement } = await import('../../../web/shell/dom.js');
+const { resumeArena } = await import('../../../web/shell/held-place.js');
+const { mountScreen } = await import('../../../web/shell/screens.js');
 
 const NOTE = 'Finish signing in with Discord in your browser, then come back here.';
 const closeText = (reason) => (/^inactive 1 min$/.test(reason) ? 'Signed out after 1 minute of inactivity.' : `Disconnected: ${reason}`);
@@ -21,7 +23,7 @@ const closeText = (reason) => (/^inactive 1 min$/.test(reason) ? 'Signed out aft
  * The page's sign-in wiring over fake HTTP answers and fake game clients.
  * @param {Record<string, Function>} routes
  */
-function shell(routes, { clients = [], smoke = false, desktop = false, desktopSignIn } = {}) {
+function shell(routes, { clients = [], smoke = false, desktop = false, desktopSignIn, enterArena } = {}) {
   const { request, calls } = fakeFetch(routes);
   globalThis.fetch = request;
   const session = new SessionQuery({ request, desktop });
@@ -46,7 +48,7 @@ function shell(routes, { clients = [], smoke = false, desktop = false, desktopSi
     screens: {
       discord: (answer, message, isError) => discordSignInPanel(context, answer, message, isError),
       local: (answer, message, isError) => localSignInForm(context, answer, message, isError),
-      study: () => showStudy(),
+      study: (message) => showStudy(message),
     },
     reporter,
     reconnection,
@@ -57,6 +59,7 @@ function shell(routes, { clients = [], smoke = false, desktop = false, desktopSi
     smoke,
     request,
     desktopSignIn,
+    resumeArena: enterArena && ((client) => resumeArena(client, enterArena)),
   });
   return { flow, session, calls, made };
 }
@@ -437,5 +440,95 @@ describe('sign-in screens', () => {
     assert.equal(text('.status'), '');
     assert.equal(text('.login-subtitle'), 'Windows app - experimental build');
     assert.ok(app().querySelector('.desktop-edition'));
+  });
+});
+
+describe('a sign-in while the server holds an arena place', () => {
+  const EMBER = { name: 'Ember', class: 0, level: 3 };
+  const FORT = { id: 7, title: 'Fort Caldera', name: 'Fort Caldera' };
+  /** A client whose server held Ember's place in Fort Caldera on Order. */
+  function heldClient({ slots = [null, EMBER, null, null, null, null], arenas = [FORT] } = {}) {
+    const client = new FakeClient({ slots: async () => slots });
+    client.heldPlace = { arenaId: 7, team: 2, name: 'ember' };
+    client.arenas = async () => arenas;
+    return client;
+  }
+  /** @param {(listing: any, team: number, options: any) => Promise<void>} [enter] */
+  function signIn(client, enter = async () => {}) {
+    const entered = [];
+    const { flow } = shell({ '/auth/session': () => json({ enabled: false }) }, {
+      clients: [client],
+      enterArena: async (...args) => {
+        entered.push(args);
+        await enter(...args);
+      },
+    });
+    return { entered, done: flow.signInAndBind('Ayla', 'pw') };
+  }
+
+  // A new screen ends the study's timers.
+  afterEach(() => {
+    setInterfaceMode('modern');
+    mountScreen();
+  });
+
+  test('goes back into the held arena with the held character and team, without the study', async () => {
+    for (const mode of ['modern', 'hybrid']) {
+      setInterfaceMode(mode);
+      mountScreen();
+      const { entered, done } = signIn(heldClient());
+      await done;
+      assert.deepEqual(entered, [[FORT, 2, { resume: true }]], mode);
+      assert.equal(page.character, EMBER);
+      assert.equal(page.slot, 1);
+      assert.equal(app().querySelector('.slot-grid'), null, 'the study is not shown');
+    }
+  });
+
+  test('what the study says when the place cannot be taken back', async () => {
+    const cases = [
+      ['the character is gone', heldClient({ slots: [null, null, null, null, null, null] }), null, ''],
+      ['the arena is gone', heldClient({ arenas: [] }), null, ''],
+      ['the server refuses', heldClient(), Object.assign(new Error('Fort Caldera is full.'), { name: 'Refused' }), 'Fort Caldera is full.'],
+      ['the place lapsed', heldClient(), Object.assign(new Error('Your place in Fort Caldera was no longer held.'), { name: 'EntryRefused' }),
+        'Your place in Fort Caldera was no longer held.'],
+      ['anything else', heldClient(), new Error('the map did not load'), 'Could not go back to Fort Caldera: the map did not load'],
+    ];
+    for (const [what, client, failure, message] of cases) {
+      const { done } = signIn(client, async () => {
+        if (failure) throw failure;
+      });
+      await done;
+      await until(() => app().querySelector('.slot-grid'));
+      const shown = app().querySelector('.study-message');
+      assert.equal(shown.textContent, message, what);
+      assert.equal(shown.hidden, message === '', what);
+      assert.equal(page.character, null, `${what}: no character is current`);
+    }
+  });
+
+  test('a Classic arena look, or no held place, goes to the study as always', async () => {
+    setInterfaceMode('classic');
+    const classic = signIn(heldClient());
+    await classic.done;
+    assert.deepEqual(classic.entered, []);
+    await until(() => app().querySelector('.slot-grid'));
+
+    setInterfaceMode('modern');
+    const free = heldClient();
+    free.heldPlace = null;
+    const none = signIn(free);
+    await none.done;
+    assert.deepEqual(none.entered, []);
+    await until(() => app().querySelector('.slot-grid'));
+  });
+
+  test('a connection closed while going back shows nothing: the closed callback has acted', async () => {
+    const { done } = signIn(heldClient(), async () => {
+      throw Object.assign(new Error('closed'), { name: 'ConnectionClosed' });
+    });
+    await done;
+    await settle();
+    assert.equal(app().querySelector('.slot-grid'), null);
   });
 });

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { SONGS, SONG_FAMILY_COLOURS, isSong, isSongLike, songBase, songOf } from '../../../web/spells/index.js';
+import { SONGS, SONG_FAMILY_COLOURS, isSongLike, songBase, songOf } from '../../../web/spells/index.js';
 
 test('songs share their base across ranks and each family has its colour', () => {
   assert.equal(SONGS.length, 11);
@@ -14,5 +14,4 @@ test('songs share their base across ranks and each family has its colour', () =>
 test('the song-like spells are the songs, Crescendo and Brace', () => {
   assert.deepEqual([531, 570, 540, 596].map(isSongLike), [true, true, true, true]);
   assert.deepEqual([538, 535, 577, 0].map(isSongLike), [false, false, false, false]);
-  assert.deepEqual([540, 596].map(isSong), [false, false]);
 });

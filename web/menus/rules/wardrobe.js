@@ -1,8 +1,11 @@
+import { lookAccessText, lookCatalogue } from '../../catalogue/look-catalogue.js';
+import { skinAccessText, skinCatalogue } from '../../catalogue/skin-catalogue.js';
+
 /**
  * The looks and spell skins a character may wear: the flags of the server's rows, each row's
  * tag, and the status lines of the spellbook's Appearance and Spell skin tabs.
  * @typedef {'look' | 'skin'} WardrobeKind
- * @typedef {{ id: string, name: string, flags: number, rank: number, season?: number, model?: number }} WardrobeRow
+ * @typedef {{ id: string, name: string, flags: number, rank: number, season?: number, model?: number, wire?: number }} WardrobeRow
  */
 
 export const WARDROBE_FLAG = Object.freeze({ wearable: 1, worn: 2, adminOnly: 16, pastSeason: 32, nextSeason: 64 });
@@ -10,6 +13,19 @@ const IN_PLAY = 2;
 
 /** @param {WardrobeRow} row @param {number} flag */
 const has = (row, flag) => (row.flags & flag) !== 0;
+
+/** @type {{ look: import('../../catalogue/look-catalogue.js').LookCatalogue, skin: import('../../catalogue/skin-catalogue.js').SkinCatalogue } | null} */
+let catalogues = null;
+
+/** What the catalogue says of how a row is won: '' for rows it does not know or that are no reward. @param {WardrobeRow} row @param {WardrobeKind} kind */
+function accessText(row, kind) {
+  catalogues ??= { look: lookCatalogue(), skin: skinCatalogue() };
+  const catalogue = catalogues[kind];
+  const entry = catalogue.byId(row.id) ?? catalogue.byWire(Number(row.wire) || 0);
+  if (!entry) return '';
+  const rank = row.rank > 0 ? row.rank : undefined;
+  return kind === 'look' ? lookAccessText(/** @type {any} */ (entry), rank) : skinAccessText(/** @type {any} */ (entry), rank);
+}
 
 /**
  * The tag beside a row: worn, why it cannot be worn, or what kind of reward it is.
@@ -24,7 +40,7 @@ export function wardrobeTag(row, kind) {
       if (season === 0) return 'Next season';
       return row.rank > 0 ? `Season ${season}: rank ${row.rank}` : `Season ${season} reward`;
     }
-    return row.rank > 0 ? `Unlocked at season rank ${row.rank}` : 'Locked';
+    return accessText(row, kind) || (row.rank > 0 ? `Unlocked at season rank ${row.rank}` : 'Locked');
   }
   if (has(row, WARDROBE_FLAG.adminOnly)) return 'admin';
   if (has(row, WARDROBE_FLAG.pastSeason) && season > 0) return `Season ${season}`;
