@@ -3,8 +3,11 @@ import {
 } from '../arena/index.js';
 import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
 import { interfaceMode } from '../shell/settings.js';
+import { mendingCostLevel } from '../spells/index.js';
+import { castRules } from './cast-rules.js';
 import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
+import { wildSlotLevel } from './wild-hand.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -74,16 +77,30 @@ export class HudFeed {
     return castDelay(session.castDelayMs, session.statRules, this.facts.quickness());
   }
 
-  /** The spell bar's entries: one per usable slot, nothing for an empty one. @param {number} now */
+  /**
+   * The spell bar's entries: one per slot of the bar (the Wild Hotbar's hand while one is
+   * dealt), nothing for an empty one; each costs what its cast costs.
+   * @param {number} now
+   */
   slotsView(now) {
     const { session, spellBook } = this.facts;
     const vitals = session.vitals;
     const dead = Boolean(vitals?.dead);
     const level = session.progress?.spellLevel ?? session.progress?.level ?? 1;
-    return this.facts.slots().map((id) => {
+    const rules = castRules(session);
+    return this.facts.slots().map((id, slot) => {
       const spell = id > 0 && spellBook ? spellBook.get(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
-      const facts = { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 };
+      const facts = {
+        spellLevel: mendingCostLevel(id, level),
+        characterLevel: session.progress?.level ?? level,
+        wildLevel: wildSlotLevel(session, slot),
+        costFactor: rules.costFactor(spell),
+        fatigueFactor: rules.fatigueFactor(spell),
+        maxSpellPoints: vitals?.maxMana ?? 0,
+        maxFatigue: vitals?.maxFatigue ?? 0,
+        lifegiving: rules.lifegiving,
+      };
       const costs = castCosts(spell, facts);
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
