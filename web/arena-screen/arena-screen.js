@@ -42,6 +42,7 @@ import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
 import { movementFacts } from './movement-facts.js';
+import { barSpells, wildLevelOf } from './wild-hand.js';
 import { ArenaMood } from './arena-mood.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
@@ -206,7 +207,7 @@ export class ArenaScreen {
     this.feed = new HudFeed(this.hud, {
       session,
       spellBook: this.spellBook,
-      slots: () => this.usableSlots(),
+      slots: () => this.barSlots(),
       selected: () => this.input.selected,
       select: (index) => {
         this.input.selected = index;
@@ -260,7 +261,7 @@ export class ArenaScreen {
       view: canvas,
       root,
       frozen: () => this.frozen(),
-      slots: () => this.usableSlots(),
+      slots: () => this.barSlots(),
       facing: () => ({ yaw: this.movement.yaw, pitch: this.movement.pitch }),
       turnBy: (yaw) => {
         this.movement.yaw += yaw;
@@ -400,6 +401,11 @@ export class ArenaScreen {
     return Array.from({ length: count }, (_, i) => this.spellKeys[i] ?? 0);
   }
 
+  /** The spell bar's spell ids: the Wild Hotbar's hand while one is dealt, else the usable slots'. */
+  barSlots() {
+    return barSpells(this.session, this.usableSlots());
+  }
+
   /** The own character changed on the server: its spell keys are taken again. @param {any} update */
   characterUpdated(update) {
     if (!update || update.slot !== this.context.slot || !update.character) return;
@@ -411,7 +417,7 @@ export class ArenaScreen {
 
   /** @param {number} slot */
   selectSlot(slot) {
-    if (slot < 0 || slot >= this.usableSlots().length) return;
+    if (slot < 0 || slot >= this.barSlots().length) return;
     this.input.selected = slot;
     this.refreshHud(performance.now(), true);
   }
@@ -464,7 +470,7 @@ export class ArenaScreen {
   /** Why the readied spell cannot be cast now, or nothing. */
   castBlockLine() {
     const vitals = this.session.vitals;
-    const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
+    const spell = this.spellBook?.get?.(this.barSlots()[this.input.selected] ?? 0);
     const left = spell ? this.feed.delay() - (performance.now() - (this.casting?.lastCastAt ?? -Infinity)) : 0;
     const casting = this.casting;
     const facts = this.castFacts();
@@ -514,7 +520,7 @@ export class ArenaScreen {
     const level = progress?.level ?? this.character?.level ?? 1;
     return {
       now: performance.now(),
-      readied: this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0) ?? null,
+      readied: this.spellBook?.get?.(this.barSlots()[this.input.selected] ?? 0) ?? null,
       selfId: session.arenaPlayerId,
       team: this.team,
       characterClass: this.character?.class ?? 0,
@@ -530,6 +536,7 @@ export class ArenaScreen {
       statRules: session.statRules ?? null,
       quickness: this.character?.quickness ?? 80,
       spellLevel: (/** @type {any} */ spell) => this.listLevel(spell),
+      wildLevel: wildLevelOf(session, this.input.selected),
       ...castRules(session),
       ...castState(session, session.now?.() ?? Date.now()),
       stopSongKey: bindings().stopSong?.[0] ? keyName(bindings().stopSong[0]) : null,
@@ -538,6 +545,7 @@ export class ArenaScreen {
       pools: new Map((session.pools ?? []).map((/** @type {any} */ pool) => [pool.id, pool])),
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
       bodies: this.scene.bodies(this.movement.body, this.movement.crouching),
+      view: this.view.aim,
       pointerLocked: this.input.locked(),
       held: this.input.held('cast'),
       chatOpen: this.chatLine.typing(),

@@ -7,6 +7,7 @@ import { spellDetails } from '../spells/index.js';
 import { castRules } from './cast-rules.js';
 import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
+import { wildSlotLevel } from './wild-hand.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -77,19 +78,24 @@ export class HudFeed {
     return castDelay(session.castDelayMs, session.statRules, this.facts.quickness());
   }
 
-  /** The spell bar's entries: one per usable slot, nothing for an empty one. @param {number} now */
+  /**
+   * The spell bar's entries: one per slot of the bar (the Wild Hotbar's hand while one is
+   * dealt), nothing for an empty one; each costs what its cast costs.
+   * @param {number} now
+   */
   slotsView(now) {
     const { session, spellBook } = this.facts;
     const vitals = session.vitals;
     const dead = Boolean(vitals?.dead);
     const level = session.progress?.level ?? 1;
     const rules = castRules(session);
-    return this.facts.slots().map((id) => {
+    return this.facts.slots().map((id, slot) => {
       const spell = id > 0 && spellBook ? spellBook.get(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
       const facts = {
         spellLevel: this.facts.spellLevel?.(spell) ?? 1,
         characterLevel: level,
+        wildLevel: wildSlotLevel(session, slot),
         costFactor: rules.costFactor(spell),
         fatigueFactor: rules.fatigueFactor(spell),
         maxSpellPoints: vitals?.maxMana ?? 0,
