@@ -15,6 +15,7 @@ import { PadControlsPanel } from './pad-controls-panel.js';
 import { PadPolling } from './pad-polling.js';
 import { SongBars } from './song-bars.js';
 import { TouchControls } from './touch-controls.js';
+import { touchMenuEntries } from './touch-menu.js';
 
 /**
  * The arena screen's optional pieces: the controller, the touch controls, the administrator
@@ -77,15 +78,14 @@ export class ArenaFeatures {
       },
       openChat: () => screen.chatLine.open(),
       showScoreboard: (on) => screen.panels.hold('touch', on),
-      menuEntries: () => [
-        {
-          label: 'Config',
-          run: () => {
-            if (!toggleClassicSettings(screen)) screen.menu.toggleOptions();
-          },
+      menuEntries: () => touchMenuEntries({
+        toggleSheet: () => screen.sheet.toggle(),
+        toggleOptions: () => {
+          if (!toggleClassicSettings(screen)) screen.menu.toggleOptions();
         },
-        { label: 'Leave arena', run: () => screen.leave('') },
-      ],
+        hideTouch: () => this.touch.setVisible(false),
+        leave: () => screen.leave(''),
+      }),
       now: () => performance.now(),
     });
     const touchScreen = Boolean(globalThis.matchMedia?.('(pointer: coarse)')?.matches) || (navigator.maxTouchPoints ?? 0) > 0;

@@ -19,6 +19,7 @@ import { soundRows } from './sound-rows.js';
  * @property {(message: string) => void} leave
  * @property {{ fit: () => void, autoScale: { settleMode: 'lower' | 'retail' } }} view
  * @property {{ isAdmin?: boolean }} session
+ * @property {{ resetPlace: () => void } | null} [chatBox]
  * @property {import('../audio/audio-engine.js').AudioEngine | null} audio
  */
 
@@ -80,6 +81,11 @@ export class ArenaMenu {
       (this.graphicsRow = selectRow('Graphics', GRAPHICS_TITLE, GRAPHICS_CHOICES, graphicsSetting(lookFor(interfaceMode(), 'arena')),
         (value) => setGraphicsSetting(/** @type {any} */ (value)))));
     this.offerRows();
+    if (screen.chatBox) {
+      const chatBox = screen.chatBox;
+      this.panel.append(makeElement('div.menu-row', makeElement('span', 'Chat box'),
+        makeElement('button.chat-reset', { type: 'button', title: 'Back to its default size and place (bottom left)', onclick: () => chatBox.resetPlace() }, 'Reset chat position')));
+    }
     if (screen.audio) {
       const sound = soundRows(screen.audio);
       this.panel.append(...sound.elements);

@@ -16,6 +16,8 @@ import { ArenaEvents } from './arena-events.js';
 import { ArenaFeatures } from './arena-features.js';
 import { ArenaInput } from './arena-input.js';
 import { shownScoreboard } from './board-keys.js';
+import { ModernFeed } from './modern-feed.js';
+import { modernBetaLayout } from './modern-beta.js';
 import { ArenaLines } from './arena-lines.js';
 import { ArenaMenu } from './arena-menu.js';
 import { OwnEffects, ownEffectKeys } from './own-effects.js';
@@ -197,9 +199,11 @@ export class ArenaScreen {
     this.chatBox = new ChatBox({ cycleKey: keyName(bindings().chatTab?.[0] ?? 'Backquote'), character: character?.name ?? '' });
     /** @type {import('../classic/hud/index.js').ClassicArenaHud | null} the Classic display, in the Classic modes */
     this.classicHud = null;
+    this.arenaFeed = new ModernFeed({ root, beta: () => modernBetaLayout(session), classic: () => Boolean(this.classicHud) });
+    this.cleanups.push(() => this.arenaFeed.dispose());
     this.lines = new ArenaLines({
       add: (category, line, at) => {
-        this.chatBox.add(category, line, at);
+        if (this.arenaFeed.offer(category, line)) this.chatBox.add(category, line, at);
         this.classicHud?.log(typeof line === 'string' ? line : line.textContent ?? '', '', category, at ?? Date.now());
       },
     }, this.hud);
@@ -216,6 +220,8 @@ export class ArenaScreen {
       target: () => this.aimTarget(),
       allyAimed: (target) => crosshairAlly({ teamMarks: teamColourSettings().teamMarks, freeForAll: this.freeForAll(), selfTeam: this.team }, target),
       inValhalla: () => Boolean(this.casting?.inValhalla()),
+      companion: () => ({ byte: Number(this.character?.companion) || 0, classic: Boolean(this.classicHud) }),
+      own: () => (this.character ? { class: this.character.class ?? 0, level: this.character.level ?? 1 } : null),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
       spellLevel: (spell) => this.listLevel(spell),
@@ -486,7 +492,7 @@ export class ArenaScreen {
       crouching: this.movement.crouching,
       blockingPool: Boolean(casting?.inBlockingPool(facts)),
       site: casting?.siteRefusal(facts) ?? 0,
-      tooTired: facts.fatigue < fatigue,
+      tooTired: Boolean(vitals) && facts.fatigue < fatigue,
       cooldownLeftMs: left,
       spellName: spell?.name ?? '',
       god: Boolean(vitals?.god),

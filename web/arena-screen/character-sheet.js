@@ -1,9 +1,12 @@
-import { ascensionMark, ascensionOf, className, clearSlot, grouped } from '../menus/rules/index.js';
+import { ascensionMark, ascensionOf, className } from '../menus/rules/index.js';
 import { clearChildren, makeElement } from '../shell/dom.js';
+import { WILD_WARNING, arenaExpText, experienceText, listRows, picksText } from './sheet-lines.js';
+import { sheetReadied, sheetStats } from './sheet-panels.js';
 
 /**
- * The character sheet (key K): the character, its vitals and the readied spells, whose slots
- * can be readied or cleared without leaving the arena. `assign` shows a new bar at once and
+ * The character sheet (key K): the character, its experience and this arena's, its vitals and
+ * stats, spell-list picks and lists, and the readied spells with their loadouts, which are
+ * readied without leaving the arena. `assign` shows a new bar at once and
  * saves it; a failed save puts the old bar back only while the bar still holds that assign's
  * keys, so a later assign is never undone.
  *
@@ -14,6 +17,7 @@ import { clearChildren, makeElement } from '../shell/dom.js';
  * @property {any} spellBook
  * @property {number[]} spellKeys the bar
  * @property {{ selected: number, releaseAll: () => void }} input
+ * @property {{ slotKey: (slot: number) => string }} [hud]
  * @property {() => number[]} usableSlots
  * @property {(now: number, force?: boolean) => void} refreshHud
  * @property {{ toast: (text: string, kind?: string) => void }} lines
@@ -24,6 +28,8 @@ export class CharacterSheet {
   constructor(screen) {
     this.screen = screen;
     this.element = makeElement('div.character-sheet', { hidden: true });
+    /** Stat rows opened to show their tip. @type {Set<string>} */
+    this.openTips = new Set();
   }
 
   shown() {
@@ -51,33 +57,32 @@ export class CharacterSheet {
     const { session, character, spellBook } = this.screen;
     const progress = session.progress;
     const level = progress?.level ?? character?.level ?? 1;
-    const ascension = ascensionOf({ ...character, level, experience: progress?.experience ?? character?.experience ?? 0 }, session.maxLevel || 30);
+    const cap = session.maxLevel || 30;
+    const ascension = ascensionOf({ ...character, level, experience: progress?.experience ?? character?.experience ?? 0 }, cap);
+    const facts = {
+      character: character ?? {}, progress: progress ?? null, cap, arenaExp: session.arenaExp ?? null, wild: Boolean(session.wildHotbar),
+      listName: spellBook?.listName ? (/** @type {number} */ list) => spellBook.listName(list) : null,
+    };
     const vitals = session.vitals;
     const close = makeElement('button.sheet-close', { type: 'button', onclick: () => this.hide() }, 'Close');
-    const slots = this.screen.usableSlots().map((id, slot) => {
-      const name = id > 0 ? spellBook?.get?.(id)?.name ?? `#${id}` : 'empty';
-      const clear = makeElement('button.slot-clear', { type: 'button', disabled: id === 0, onclick: () => this.assign(clearSlot(this.screen.spellKeys, slot)) }, 'Clear');
-      const pick = makeElement('button.slot-pick', {
-        type: 'button',
-        onclick: () => {
-          this.screen.input.selected = slot;
-          this.screen.refreshHud(performance.now(), true);
-          this.render();
-        },
-      }, `${slot + 1}: ${name}`);
-      return makeElement(`div.sheet-slot${slot === this.screen.input.selected ? '.selected' : ''}`, pick, clear);
-    });
     clearChildren(this.element);
     this.element.append(
       makeElement('div.sheet-head', makeElement('h2', String(character?.name ?? '')),
         makeElement('span', `Level ${level}${ascensionMark(ascension)} ${className(character?.class ?? 0)}`), close),
-      makeElement('p', `${grouped(progress?.experience ?? character?.experience ?? 0)} experience`),
+      makeElement('p', experienceText(facts)),
+      makeElement('p', arenaExpText(facts.arenaExp)),
       makeElement('h3', 'Vitals'),
       makeElement('p', vitals ? `Health ${vitals.hp} / ${vitals.maxHp}` : 'Health -'),
       makeElement('p', vitals ? `Spell points ${(vitals.mana / 100).toFixed(1)} / ${Math.round(vitals.maxMana / 100)}` : 'Spell points -'),
       makeElement('p', vitals ? `Fatigue ${Math.floor(vitals.fatigue / 100)}%` : 'Fatigue -'),
+      makeElement('h3', 'Stats'),
+      makeElement('div.sheet-stats', ...sheetStats(this.screen, this.openTips)),
+      makeElement('p', picksText(facts.character)),
+      makeElement('h3', 'Spell lists'),
+      ...listRows(facts).map((row) => makeElement('p.sheet-list', row)),
       makeElement('h3', 'Readied spells'),
-      ...slots);
+      ...(facts.wild ? [makeElement('p.sheet-wild', WILD_WARNING)] : []),
+      ...sheetReadied(this));
   }
 
   /**

@@ -1,5 +1,6 @@
 import { ClassicLoadoutsPanel } from '../classic/panels/index.js';
 import { sizedKeys } from '../menus/rules/index.js';
+import { effectiveKeys } from './sheet-panels.js';
 
 /**
  * The Classic loadouts panel in a Classic arena, over the HUD: opened by the spells tab's
@@ -14,15 +15,11 @@ import { sizedKeys } from '../menus/rules/index.js';
  * @returns {ClassicLoadoutsPanel}
  */
 export function arenaLoadouts(screen, hud) {
-  const known = () => new Set((screen.spellBook?.known(screen.character) ?? []).map((/** @type {any} */ entry) => entry.spell.id));
   return new ClassicLoadoutsPanel(hud.kit, hud.stage, {
     client: screen.session,
     slot: screen.context.slot ?? 0,
     readied: () => sizedKeys(screen.spellKeys, screen.usableSlots().length),
-    wouldReady: (keys) => {
-      const castable = known();
-      return sizedKeys(keys.filter((key) => key > 0 && castable.has(key)), screen.usableSlots().length);
-    },
+    wouldReady: (keys) => effectiveKeys(screen, keys),
     spellName: (key) => screen.spellBook?.get(key)?.name ?? `#${key}`,
     unsaved: () => false,
     loaded: (keys) => {

@@ -1,7 +1,9 @@
 import {
-  CRESCENDO_DOUBLE, ECHO, castCosts, castDelay, echoSlot, ghostView, spellKind, spellPointsAt, spellScope, targetName, valhallaView,
+  CRESCENDO_DOUBLE, ECHO, SPIRIT_COMPANION, castCosts, castDelay, companionSlot, echoSlot, ghostView, spellKind, spellPointsAt,
+  spellScope, targetName, valhallaView,
 } from '../arena/index.js';
 import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
+import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
 import { interfaceMode } from '../shell/settings.js';
 import { spellDetails } from '../spells/index.js';
 import { castRules } from './cast-rules.js';
@@ -53,6 +55,8 @@ import { wildSlotLevel } from './wild-hand.js';
  * @property {(target: { team: number, goblin?: boolean, monster?: boolean } | null) => boolean} [allyAimed] the crosshair marks the target
  *   as an ally
  * @property {() => boolean} [inValhalla] the player stands in Valhalla
+ * @property {() => { class: number, level: number } | null} [own] the character's class and its own level
+ * @property {() => { byte: number, classic: boolean }} [companion] the character's Spirit Companion byte, and whether the Classic interface runs
  * @property {(image: number) => boolean} listedImage whether the game's image list has an image
  * @property {() => number} [crescendoUntil] when a Crescendo cashed in on the player ends (page time)
  * @property {(effects: { spellId: number, remainingMs: number }[], now: number) => readonly { spellId: number, remainingMs: number }[]} [ownEffects]
@@ -106,10 +110,12 @@ export class HudFeed {
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
       const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(spell, facts) / 100) : null;
-      const tip = [spellDetails(spell, spellBook), echo?.tip].filter(Boolean).join('\n');
+      const companion = id === SPIRIT_COMPANION && this.facts.companion ? this.facts.companion() : null;
+      const summon = companion ? companionSlot(spell.name, companion.byte, companion.classic) : null;
+      const tip = [spellDetails(spell, spellBook), summon?.tip, echo?.tip].filter(Boolean).join('\n');
       return {
         spellId: id,
-        name: echo?.name ?? spell.name,
+        name: echo?.name ?? summon?.name ?? spell.name,
         ...(tip ? { tip } : {}),
         sp: costs.sp,
         fatigue: costs.fatigue,
@@ -159,7 +165,11 @@ export class HudFeed {
     const progress = session.progress;
     if (progress) {
       const cap = session.maxLevel > 0 && progress.level >= session.maxLevel;
-      sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, null, null);
+      const own = this.facts.own?.() ?? null;
+      // A level sync plays below the character's own level; at the cap the ascension counts.
+      const real = own && own.level > progress.level ? own.level : null;
+      const ascension = cap && own && !isArchMagus(own.class) ? ascensionOf({ class: own.class, level: progress.level, experience: progress.experience }, session.maxLevel) : null;
+      sink.progress(progress.level, progress.experience, progress.levelStart, progress.nextLevel, cap, real, ascension);
     }
     sink.matchExp(session.arenaExp ?? null);
     sink.expNumbers(expNumbersAlways(hudSettings, interfaceMode()));

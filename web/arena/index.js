@@ -65,6 +65,7 @@ export { WORLD_ID, playerRef, plainName, spellWord } from './line-words.js';
 export { killLine, deathNews, raiseNews, calledLine, joinedLine, leftLine } from './kill-lines.js';
 export { HealLines, HEAL_KINDS } from './heal-lines.js';
 export { hitLine, resistedLine, experienceLine } from './fight-lines.js';
+export { SPIRIT_COMPANION, companionSlot } from './companion-slot.js';
 export {
   playerPose, playerStep, poseImage, poseHeight, playerGlow, floatLift, standInTint, RemoteWalk, FORM_SCALES, DYING_MS, DEATH_STEP_MS,
   WALK_STEP_MS,

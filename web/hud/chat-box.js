@@ -1,6 +1,6 @@
 import { clearChildren, makeElement } from '../shell/dom.js';
 import { prefStore } from '../shell/pref-store.js';
-import { DEFAULT_BOX_PLACE, clampBoxPlace, readBoxPlace, saveBoxPlace } from './chat-box-place.js';
+import { DEFAULT_BOX_PLACE, clampBoxPlace, forgetBoxPlace, readBoxPlace, saveBoxPlace } from './chat-box-place.js';
 import { ChatModel } from './chat-model.js';
 import { chatSettings } from './chat-settings.js';
 import { chatSettingsPanel } from './chat-settings-panel.js';
@@ -175,6 +175,13 @@ export class ChatBox {
     this.#panel?.remove();
     this.#panel = null;
     this.gear.setAttribute('aria-expanded', 'false');
+  }
+
+  /** Back to the default size and place; the saved place is forgotten. */
+  resetPlace() {
+    forgetBoxPlace(this.prefs);
+    this.place = clampBoxPlace(DEFAULT_BOX_PLACE, this.view());
+    this.#showPlace();
   }
 
   /** Keeps the place inside the view after the window changed. */

@@ -1,32 +1,38 @@
 import { makeElement } from '../shell/dom.js';
-import { LOADOUTS, LOADOUT_ACTION, loadoutKeys, loadoutName, sameKeys, sizedKeys } from './rules/index.js';
+import { LOADOUTS, LOADOUT_ACTION, loadoutKeys, loadoutName, sameKeys } from './rules/index.js';
 
 /**
  * The spellbook's "Loadouts": four named sets of readied spells kept on the server. One action
  * at a time; the server's note shows below the cards.
- * @typedef {import('./spellbook-state.js').SpellbookState} SpellbookState
+ *
+ * @typedef {object} LoadoutBar the readied spells the box works on
+ * @property {() => number[]} keys the readied spells now
+ * @property {() => boolean} unsaved whether they differ from what the server keeps
+ * @property {(keys: number[]) => void} loaded a loadout was loaded: its spells as the server keeps them
+ * @property {() => string} clear empties every slot and gives the note to show
  */
 
 /** @type {WeakMap<object, boolean>} */
 const busy = new WeakMap();
 
 /**
- * @param {{ client: any, slot: number, state: SpellbookState, book: any, draw: () => void, say: (text: string, ok: boolean) => void, reload: (text: string) => void }} parts
+ * @param {{ client: any, slot: number, bar: LoadoutBar, book: any, draw: () => void, say: (text: string, ok: boolean) => void }} parts
  */
-export function loadoutsBox({ client, slot, state, book, draw, say }) {
+export function loadoutsBox({ client, slot, bar, book, draw, say }) {
   const stored = client.loadouts?.get(slot) ?? null;
   const noteLine = makeElement('p.loadout-note', { role: 'status' });
   const box = makeElement('section.loadouts', makeElement('h3', 'Loadouts'));
   if (!stored) {
     box.append(makeElement('p.loadout-status', 'Loading your loadouts...'));
-    client.loadoutAction(slot, LOADOUT_ACTION.list).then(() => draw(), (/** @type {Error} */ error) => {
+    // Drawn again only once the list is there: drawing without it would ask again.
+    client.loadoutAction(slot, LOADOUT_ACTION.list).then(() => client.loadouts?.get(slot) && draw(), (/** @type {Error} */ error) => {
       noteLine.textContent = error.message;
     });
     box.append(noteLine);
     return box;
   }
   const active = stored.active === null ? null : stored.loadouts[stored.active];
-  const differs = active ? !sameKeys(loadoutKeys(active.keys), loadoutKeys(state.edited.keys)) : false;
+  const differs = active ? !sameKeys(loadoutKeys(active.keys), loadoutKeys(bar.keys())) : false;
   box.append(makeElement('p.loadout-status', active ? `Active: ${active.name}${differs ? ' - changed since loaded or saved' : ''}` : 'No loadout active.'));
 
   /** @param {number} action @param {number} index @param {string} [name] */
@@ -34,14 +40,11 @@ export function loadoutsBox({ client, slot, state, book, draw, say }) {
     if (busy.get(client)) return;
     busy.set(client, true);
     try {
-      const result = await client.loadoutAction(slot, action, index, name, state.edited.keys);
+      const result = await client.loadoutAction(slot, action, index, name, bar.keys());
       const note = result?.note ?? client.loadouts.get(slot)?.note ?? '';
       if (action === LOADOUT_ACTION.load) {
         const loaded = client.loadouts.get(slot)?.loadouts[index];
-        if (loaded) {
-          state.edited.keys = sizedKeys(loaded.keys.filter((/** @type {number} */ key) => !book || book.get(key)), state.slots);
-          state.stored.keys = state.edited.keys.slice();
-        }
+        if (loaded) bar.loaded(loaded.keys);
       }
       draw();
       say(note, true);
@@ -51,7 +54,6 @@ export function loadoutsBox({ client, slot, state, book, draw, say }) {
       busy.set(client, false);
     }
   };
-  const unsaved = () => !sameKeys(state.stored.keys, state.edited.keys);
   const spellNames = (/** @type {number[]} */ keys) => keys.filter((key) => key > 0).map((key) => book?.get(key)?.name ?? `#${key}`);
   const askName = (/** @type {string} */ proposed, /** @type {(name: string) => void} */ done) => {
     const typed = globalThis.prompt('Name the loadout', proposed);
@@ -77,7 +79,7 @@ export function loadoutsBox({ client, slot, state, book, draw, say }) {
       makeElement('button', {
         type: 'button',
         onclick: () => {
-          if (unsaved() && !globalThis.confirm(`Load "${loadout.name}"? It replaces the readied spells you have not saved.`)) return;
+          if (bar.unsaved() && !globalThis.confirm(`Load "${loadout.name}"? It replaces the readied spells you have not saved.`)) return;
           run(LOADOUT_ACTION.load, index);
         },
       }, 'Load'),
@@ -86,14 +88,12 @@ export function loadoutsBox({ client, slot, state, book, draw, say }) {
       makeElement('button', { type: 'button', onclick: () => globalThis.confirm(`Delete the loadout "${loadout.name}"?`) && run(LOADOUT_ACTION.delete, index) }, 'Delete'));
   });
   box.append(makeElement('div.loadout-cards', ...cards));
-  if (state.edited.keys.some((key) => key > 0)) {
+  if (bar.keys().some((key) => key > 0)) {
     box.append(makeElement('button.clear-all', {
       type: 'button',
       onclick: () => {
         if (!globalThis.confirm('Clear all readied spells? Every slot will be empty.')) return;
-        state.edited.keys = state.edited.keys.map(() => 0);
-        draw();
-        say('Every readied slot is empty: ready new spells, then Save (or load a loadout).', true);
+        say(bar.clear(), true);
       },
     }, 'Clear all'));
   }

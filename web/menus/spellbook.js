@@ -1,7 +1,7 @@
 import { SlotKeys } from '../hud/index.js';
 import { readStoredBindings } from '../input/index.js';
 import { SLOT_REQUEST } from '../session/index.js';
-import { isGrandLifegiving, lifegivingCost, lifegivingRules, listedSpellPoints, spellDetails } from '../spells/index.js';
+import { spellDetails } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
 import { prefStore } from '../shell/pref-store.js';
@@ -9,15 +9,16 @@ import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { menuContext } from './menu-context.js';
 import { spellBook } from './spell-book-data.js';
-import { COMPANION_SPELL, companionControl, levelSyncControl } from './character-controls.js';
+import { levelSyncControl } from './character-controls.js';
 import { loadoutsBox } from './loadouts-box.js';
+import { readyingGrid } from './readying-grid.js';
 import { researchResetBox, statResetBox } from './spellbook-resets.js';
+import { statsPanel } from './stats-panel.js';
 import { wardrobeTab } from './wardrobe-tab.js';
 import { changed, dropUnknown, picksLeft, pointsLeft, saveChanges, spellbookState } from './spellbook-state.js';
 import {
-  ARCH_MAGUS, LIST_LEVEL_MOST, POINTS_PER_LEVEL, SPELL_STATE_TEXT, STATS, STAT_MAX, ascensionOf, ascensionText,
-  className, clearSlot, grouped, isArchMagus, maxHealth, maxLevelOf, maySync, mayResearch, nextEmptySlot, readySpell,
-  researchList, spellPoints, spellPointsText, spellState, spendConfirmText, statTip, syncLevelOf,
+  ARCH_MAGUS, LIST_LEVEL_MOST, SPELL_STATE_TEXT, ascensionOf, ascensionText, className, clearSlot, grouped, isArchMagus,
+  maxLevelOf, maySync, mayResearch, nextEmptySlot, readySpell, researchList, sameKeys, sizedKeys, spellState, spendConfirmText, syncLevelOf,
   undoResearch,
 } from './rules/index.js';
 import { showStudy } from './study-screen.js';
@@ -159,79 +160,41 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
 
   const resetParts = () => ({ client, character, slot, state, book, unsaved: () => changed(state), own, reload });
 
+  /** The loadouts box works on the edited readied spells; a loaded loadout is what the server keeps. */
+  const loadoutBar = {
+    keys: () => state.edited.keys,
+    unsaved: () => !sameKeys(state.stored.keys, state.edited.keys),
+    loaded: (/** @type {number[]} */ keys) => {
+      state.edited.keys = sizedKeys(keys.filter((key) => !book || book.get(key)), state.slots);
+      state.stored.keys = state.edited.keys.slice();
+    },
+    clear: () => {
+      state.edited.keys = state.edited.keys.map(() => 0);
+      draw();
+      return 'Every readied slot is empty: ready new spells, then Save (or load a loadout).';
+    },
+  };
+
   function readyTab() {
     const parts = [];
     const syncNote = syncLevelOf(character);
     if (syncNote) parts.push(makeElement('p', `Level sync: ${character.name} plays as level ${syncNote}, so this is its level ${syncNote} spell bar. Your level ${character.level} bar is kept as it is and comes back with your real level.`));
-    parts.push(loadoutsBox({ client, slot, state, book, draw, say, reload: (text) => reload(text, true) }));
-    const slots = makeElement('div.readied-slots', ...state.edited.keys.map((key, i) => {
-      const spell = book?.get(key);
-      const keyName = slotKeys.label(i) || String(i + 1);
-      return makeElement('div.readied-slot', {
-        'data-slot': i,
-        class: i === state.selectedSlot ? 'selected' : undefined,
-        title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell, book) ? ` - ${spellDetails(spell, book)}` : ''}` : `Empty - key ${keyName}`,
-        onclick: () => { state.selectedSlot = i; draw(); },
-        ondragover: (/** @type {DragEvent} */ event) => event.preventDefault(),
-        ondrop: (/** @type {DragEvent} */ event) => {
-          const id = Number(event.dataTransfer?.getData('text/plain'));
-          if (id > 0) ready(i, id);
-        },
-      }, makeElement('span.slot-key', keyName), makeElement('span.slot-spell', spell ? spell.name : '<empty>'),
-      key > 0 && makeElement('button.slot-clear', { type: 'button', onclick: (/** @type {Event} */ event) => { event.stopPropagation(); state.edited.keys = clearSlot(state.edited.keys, i); draw(); } }, 'x'));
+    parts.push(loadoutsBox({ client, slot, bar: loadoutBar, book, draw, say }));
+    parts.push(...readyingGrid({
+      client,
+      book,
+      character,
+      slot,
+      learned: asLearned(),
+      stats: state.edited.stats,
+      keys: state.edited.keys,
+      selected: state.selectedSlot,
+      keyLabel: (i) => slotKeys.label(i),
+      select: (i) => { state.selectedSlot = i; draw(); },
+      ready,
+      clear: (i) => { state.edited.keys = clearSlot(state.edited.keys, i); draw(); },
     }));
-    parts.push(slots);
-    const spells = book ? book.known(asLearned()) : [];
-    /** @type {Map<string, { heading: string, entries: any[] }>} */
-    const groups = new Map();
-    const gmCount = book && isArchMagus(character.class) ? book.gmLists().length : 0;
-    for (const entry of spells) {
-      const { key, heading } = spellGroup(entry.list, gmCount);
-      const group = groups.get(key) ?? { heading, entries: [] };
-      group.entries.push(entry);
-      groups.set(key, group);
-    }
-    parts.push(spells.length === 0
-      ? makeElement('p.book-note', book ? 'No spells known yet.' : 'Loading the spell lists…')
-      : makeElement('div.known-spells', ...[...groups].map(([key, { heading, entries }]) => makeElement('div.known-list', { 'data-group': key },
-        makeElement('h4.known-list-name', heading),
-        ...entries.map((/** @type {any} */ entry) => makeElement('button.spell-chip.known', {
-          type: 'button',
-          draggable: 'true',
-          'data-spell': entry.spell.id,
-          title: spellDetails(entry.spell, book),
-          class: state.edited.keys.includes(entry.spell.id) ? 'readied' : undefined,
-          ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
-          onclick: () => ready(state.selectedSlot, entry.spell.id),
-        }, entry.spell.name, ' ', makeElement('span.cost', chipCost(entry))))))));
-    parts.push(makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
-      state.slots > 12 ? ` Your Memory gives you ${state.slots} slots.` : ''));
-    if (book && known(COMPANION_SPELL)) parts.push(companionControl({ client, character, slot }));
     return parts;
-  }
-
-  /** A known spell's cost on its chip: "all SP" for a spell that takes all spell points. @param {any} entry */
-  function chipCost(entry) {
-    const id = entry.spell.id;
-    if (!isGrandLifegiving(id)) return `${costText(listedSpellPoints(id, entry.level), client.spellCosts?.get(id))} SP`;
-    const rules = lifegivingRules();
-    if (rules.costSpellPointsPct >= 100) return 'all SP';
-    const most = spellPoints(character.class, character.level, state.edited.stats);
-    return `${spellPointsText(lifegivingCost(rules, most * 100, 0).mana / 100)} SP`;
-  }
-
-  /**
-   * Where a known spell is shown: under its list, or, for an Arch Magus, under its list's class
-   * with the game-master lists last.
-   * @param {number} list @param {number} gmCount
-   */
-  function spellGroup(list, gmCount) {
-    if (!isArchMagus(character.class)) return { key: `list-${list}`, heading: book.listName(list) };
-    if (book.isGmList(list)) {
-      return { key: 'gm', heading: `GM lists - ${gmCount} lists no class has (Godly Gifts, the [Debug], [Premium] and [Beta] copies...), for testing` };
-    }
-    const owner = book.listClass(list);
-    return { key: `class-${owner}`, heading: className(owner) };
   }
 
   /** @param {number} at @param {number} spell */
@@ -242,43 +205,14 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   }
 
   function statsTab() {
-    const left = pointsLeft(character, state);
-    const spent = (character.statPoints ?? 0) - left;
-    const rows = [makeElement('p', (character.statPoints ?? 0) > 0
-      ? `You have ${left} stat point${left === 1 ? '' : 's'} to spend${spent > 0 ? ` (${spent} chosen)` : ''}.`
-      : `No stat points to spend. You get ${POINTS_PER_LEVEL} each level.`)];
-    STATS.forEach((name, i) => {
-      const value = state.edited.stats[i];
-      const raised = value > state.stored.stats[i];
-      const { effect, tip } = statTip(name, value, character.class, state.rules);
-      const tipLine = makeElement('p.stat-tip', { hidden: openTips.has(name) ? undefined : true }, tip);
-      rows.push(makeElement('div.stat-row', {
-        'data-stat': name,
-        title: tip,
-        onclick: (/** @type {Event} */ event) => {
-          if (/** @type {HTMLElement} */ (event.target).closest('button')) return;
-          if (openTips.has(name)) openTips.delete(name);
-          else openTips.add(name);
-          tipLine.hidden = !openTips.has(name);
-        },
-      },
-        makeElement('span.stat-label', `${name[0].toUpperCase()}${name.slice(1)}`),
-        makeElement(`span.stat-value${raised ? '.ok' : ''}`, String(value)),
-        makeElement('button.stat-down', { type: 'button', disabled: !raised, onclick: () => { state.edited.stats[i] -= 1; draw(); } }, '−'),
-        makeElement('button.stat-up', {
-          type: 'button',
-          disabled: left <= 0 || value >= STAT_MAX || isArchMagus(character.class),
-          title: value >= STAT_MAX ? `${name} is at the 200 cap` : undefined,
-          onclick: () => { state.edited.stats[i] += 1; draw(); },
-        }, '+'),
-        makeElement('span.stat-effect', effect),
-        tipLine));
+    const rows = statsPanel({
+      character,
+      stored: state.stored.stats,
+      edited: state.edited.stats,
+      rules: state.rules,
+      openTips,
+      spend: (stat, by) => { state.edited.stats[stat] += by; draw(); },
     });
-    const health = (/** @type {number[]} */ stats) => maxHealth(character.class, character.level, stats, state.rules);
-    const points = (/** @type {number[]} */ stats) => spellPointsText(spellPoints(character.class, character.level, stats));
-    rows.push(makeElement('p.stat-preview', spent > 0
-      ? `Health ${health(state.stored.stats)} → ${health(state.edited.stats)} · Spell points ${points(state.stored.stats)} → ${points(state.edited.stats)}`
-      : `Health ${health(state.stored.stats)} · Spell points ${points(state.stored.stats)}`));
     rows.push(statResetBox(resetParts()));
     return rows;
   }
@@ -354,9 +288,4 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
   }, (error) => {
     if (live) say(`The spell lists could not be loaded: ${error instanceof Error ? error.message : String(error)}`, false);
   });
-}
-
-/** A spell's cost in spell points: its listed points, times the server's factor. @param {number} points @param {number} [factor] */
-export function costText(points, factor = 1) {
-  return String(Math.max(0, Math.round(points * 100 * factor)) / 100);
 }

@@ -54,3 +54,14 @@ test('the renderer and graphics rows show as the page\'s offer allows (everyone 
   assert.deepEqual([rows.Renderer.hidden, rows.Graphics.hidden], [false, false]);
   menu.dispose();
 });
+
+test('the Chat box row puts the chat box back at its default place', () => {
+  let resets = 0;
+  const menu = new ArenaMenu({ ...screen(), chatBox: { resetPlace: () => { resets += 1; } } });
+  const button = menu.panel.querySelector('button.chat-reset');
+  assert.equal(button.textContent, 'Reset chat position');
+  assert.equal(button.title, 'Back to its default size and place (bottom left)');
+  button.click();
+  assert.equal(resets, 1);
+  menu.dispose();
+});

@@ -52,6 +52,24 @@ export function colourDat(trans) {
 }
 
 /**
+ * The browser harness with Ember knowing Spark and Flame Dart, and the fake's Fort Caldera.
+ * @param {string} name the harness's name (its data folder)
+ */
+export async function emberInFortCaldera(name) {
+  const harness = await startBrowserHarness(name);
+  const { server } = harness;
+  server.signInRequired = false;
+  const spells = new SpellFileBuilder(2, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 })
+    .classTable('magician', [1])
+    .build();
+  serveEmber(server, spells);
+  server.serveArena(1);
+  return harness;
+}
+
+/**
  * Polls the screen's state until the check holds.
  * @param {import('playwright-core').Page} page @param {(state: any) => boolean} check @param {string} what
  * @param {number} [timeoutMs]

@@ -202,6 +202,36 @@ test('the cast key casts the readied spell: the server hears it and its flight i
   await context.close();
 });
 
+test('K opens the character sheet: its stats and loadouts, a spell readied from its grid, and the spells a level sync keeps waiting', async () => {
+  const { context, page, problems } = await enterArena();
+  await page.keyboard.press('KeyK');
+  const sheet = page.locator('.character-sheet');
+  await sheet.locator('.sheet-head h2', { hasText: 'Ember' }).waitFor();
+  assert.equal(await sheet.locator('.sheet-stats .stat-row').count(), 10);
+  assert.equal(await sheet.locator('.sheet-stats button').count(), 0, 'stat points are spent in the study');
+  await sheet.locator('.loadout-status', { hasText: 'No loadout active.' }).waitFor();
+  assert.deepEqual(await sheet.locator('.readied-slot .slot-spell').allTextContents(), ['Spark', 'Flame Dart', ...new Array(10).fill('<empty>')]);
+
+  await sheet.locator('.readied-slot[data-slot="2"]').click();
+  const saved = harness.server.nextMessage('saveCharacter');
+  await sheet.locator('.known-spells .spell-chip[data-spell="1"]').click();
+  const message = await saved;
+  assert.deepEqual(message.spellKeys.slice(0, 3).map((key) => key.spell), [0, 2, 1], 'Spark moves to the third slot');
+  await sheet.locator('.readied-slot.selected[data-slot="2"] .slot-spell', { hasText: 'Spark' }).waitFor();
+  assert.equal((await page.evaluate(() => globalThis.cvArena.state())).selected, 2, 'the slot is readied on the bar');
+
+  harness.server.sendToArena({ type: 'progress', level: 3, spellPicks: 0, statPoints: 5, spellLevel: 1, experience: 1000, levelStart: 500, nextLevel: 5000, maxHp: 34, maxMana: 1150 });
+  await page.waitForFunction(() => globalThis.cvApp.client.progress?.spellLevel === 1);
+  await page.keyboard.press('KeyK');
+  await page.keyboard.press('KeyK');
+  await sheet.locator('.sheet-sync', { hasText: 'New spells await you in the study. (1 from level 3; they can be readied once you leave the arena.)' }).waitFor();
+  assert.equal(await sheet.locator('.stat-points').textContent(), 'You have 5 stat points to spend. Spend them in the study.');
+  assert.deepEqual(await sheet.locator('.known-spells .spell-chip').evaluateAll((chips) => chips.map((chip) => chip.dataset.spell)), ['1'], 'level 1 knows Spark only');
+  await page.screenshot({ path: join(output, 'character-sheet-1024x640.png') });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 /** A spell wall of a spell 100 units ahead of the player, across the view, as the server sends it. @param {any} state */
 function wallAhead(state, id, spellId) {
   const x = Math.round(state.body.x + Math.cos(state.yaw) * 100);

@@ -3,24 +3,13 @@
 // scale says, and choosing "Enhanced" in the arena menu's Graphics row takes effect at once.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
 
 const VIEWPORT = { width: 1024, height: 640 };
 let harness;
 
 before(async () => {
-  harness = await startBrowserHarness('graphics-profile');
-  const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(2, 1)
-    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 })
-    .classTable('magician', [1])
-    .build();
-  serveEmber(server, spells);
-  server.serveArena(1);
+  harness = await emberInFortCaldera('graphics-profile');
 });
 
 after(async () => {

@@ -77,6 +77,50 @@ test('the Valhalla view shows while the player lives there, and goes when he die
   assert.deepEqual(sink.valhallaView, [null]);
 });
 
+test('the Spirit Companion\'s slot shows the chosen form in its name and tip', () => {
+  const sink = {};
+  const feed = new HudFeed(new Proxy({}, { get: (_target, name) => (...args) => { sink[name] = args; } }), {
+    session: { vitals: { dead: false, hp: 10, maxHp: 10, mana: 100000, maxMana: 100000, fatigue: 10000, maxFatigue: 10000 }, shrines: [], castDelayMs: 500 },
+    spellBook: { get: (id) => (id === 406 ? { id, name: 'Spirit Companion', type: 4, rec: {} } : { id, name: 'Spark', type: 1, rec: {} }), effectSpell: (spell) => spell },
+    slots: () => [1, 406],
+    selected: () => 0,
+    select() {},
+    lastCastAt: () => -Infinity,
+    target: () => null,
+    companion: () => ({ byte: 0x21, classic: false }),
+    castBlock: () => null,
+    quickness: () => 80,
+    siteMeter: () => null,
+    siteSummary: () => [[], [], null],
+  });
+  feed.refresh(0, true);
+  const [slots] = sink.spellBar;
+  assert.equal(slots[0].name, 'Spark');
+  assert.equal(slots[0].tip, undefined);
+  assert.equal(slots[1].name, 'Spirit Companion: Spirit Wolf');
+  assert.equal(slots[1].tip, 'Form: Spirit Wolf (your choice). Right-click (or long-press) to change it, or /companion.');
+});
+
+test('the experience bar gets the real level under a level sync, and the ascension at the cap (not for an Arch Magus)', () => {
+  const run = (progress, own, maxLevel = 30) => {
+    const sink = {};
+    const feed = new HudFeed(new Proxy({}, { get: (_target, name) => (...args) => { sink[name] = args; } }), {
+      session: { vitals: null, progress, maxLevel, shrines: [] },
+      spellBook: null, slots: () => [], selected: () => 0, select() {}, lastCastAt: () => -Infinity, target: () => null,
+      own: () => own, castBlock: () => null, quickness: () => 80, siteMeter: () => null, siteSummary: () => [[], [], null],
+    });
+    feed.refresh(0, true);
+    return sink.progress;
+  };
+  const synced = run({ level: 8, experience: 20000, levelStart: 18000, nextLevel: 26000 }, { class: 0, level: 14 });
+  assert.deepEqual(synced.slice(4), [false, 14, null]);
+  assert.equal(run({ level: 14, experience: 90000, levelStart: 80000, nextLevel: 100000 }, { class: 0, level: 14 })[5], null, 'no sync, no real level');
+  const capped = run({ level: 30, experience: 5_000_000, levelStart: 0, nextLevel: 0 }, { class: 2, level: 30 });
+  assert.equal(capped[4], true);
+  assert.ok(capped[6] && capped[6].ascension > 0, `an ascension at the cap: ${JSON.stringify(capped[6])}`);
+  assert.equal(run({ level: 30, experience: 5_000_000, levelStart: 0, nextLevel: 0 }, { class: 4, level: 30 })[6], null, 'an Arch Magus has none');
+});
+
 test('the target line names the aimed player, and the event goblin by its health', () => {
   const rex = { id: 7, dead: false, team: 2, name: 'Rex', class: 0, level: 3 };
   const cases = [

@@ -351,6 +351,19 @@ describe('chat box', () => {
     assert.equal(box.element.style.left, '876px');
     box.dispose();
   });
+
+  test('"Reset chat position" forgets the saved place and puts the box back at the bottom left', async () => {
+    const { createPrefStore } = await import('../../../web/shell/pref-store.js');
+    const memory = new MemoryStorage({ 'cv.hud.chatbox': JSON.stringify({ left: 600, bottom: 300, w: 500, h: 300 }) });
+    const storage = createPrefStore(sourceOf(memory));
+    const box = new hud.ChatBox({ cycleKey: 'Y', settings: new hud.ChatSettingsStore(prefs()), prefs: storage, view: () => ({ width: 1280, height: 800 }) });
+    assert.equal(box.place.left, 600);
+    box.resetPlace();
+    assert.deepEqual(box.place, { left: 12, bottom: 12, w: 420, h: 200 });
+    assert.equal(memory.getItem('cv.hud.chatbox'), null, 'the saved place is gone');
+    assert.deepEqual([box.element.style.left, box.element.style.bottom, box.element.style.width], ['12px', '12px', '420px']);
+    box.dispose();
+  });
 });
 
 describe('disposed components leave no timer behind', () => {

@@ -1,0 +1,28 @@
+import { prefStore } from '../shell/pref-store.js';
+
+/**
+ * The arena's own entries of the touch controls' menu (☰): the character sheet, the settings,
+ * hiding the touch controls for good ("cv.touch" off) and leaving.
+ *
+ * @typedef {object} TouchMenuScreen what the entries ask of the arena screen
+ * @property {() => void} toggleSheet the character sheet (key K)
+ * @property {() => void} toggleOptions the settings (F1)
+ * @property {() => void} hideTouch the touch controls go
+ * @property {() => void} leave
+ */
+
+/** @param {TouchMenuScreen} screen @returns {{ label: string, run: () => void }[]} */
+export function touchMenuEntries(screen) {
+  return [
+    { label: 'Character and spells', run: () => screen.toggleSheet() },
+    { label: 'Config', run: () => screen.toggleOptions() },
+    {
+      label: 'Hide touch controls',
+      run: () => {
+        prefStore.set('touch', 'off');
+        screen.hideTouch();
+      },
+    },
+    { label: 'Leave arena', run: () => screen.leave() },
+  ];
+}
