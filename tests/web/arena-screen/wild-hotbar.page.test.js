@@ -79,7 +79,7 @@ test('a dealt wild hand fills the spell bar and is cast at its levels; the own s
   const { server } = harness;
   const { page, problems } = await enter();
   const readied = await untilBar(page, (bar) => bar.slots[0] === 'Spark:1', 'the own spells');
-  assert.deepEqual(readied.slots.filter((slot) => slot !== ':'), ['Spark:1', 'Bleed:1']);
+  assert.deepEqual(readied.slots.filter((slot) => slot !== ':'), ['Spark:1', 'Bleed:2']);
   assert.equal(readied.wild, false);
 
   server.sendToArena({ type: 'wildHotbar', flags: 1 | 4, deaths: 0, every: 2, slots: [{ spell: 5, level: 7 }, { spell: 6, level: 3 }] });
