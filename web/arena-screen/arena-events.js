@@ -168,7 +168,7 @@ export class ArenaEvents {
     if (!player || player.id === this.screen.session.arenaPlayerId) return;
     this.#departed.delete(player.id);
     const monster = playerMonster(this.screen.session.monsters, player.id, player.look)?.name ?? null;
-    this.screen.lines.write(joinedLine({ name: String(player.name ?? ''), team: player.team, characterClass: player.class, monster }));
+    this.screen.lines.write(joinedLine({ name: String(player.name ?? ''), team: player.team, characterClass: player.class, monster, npc: this.#npcLook(player.look) }));
   }
 
   /** @param {any} player */
@@ -180,7 +180,12 @@ export class ArenaEvents {
     this.deathTimes.delete(player.id);
     this.screen.scene.forget(player.id);
     const monster = playerMonster(this.screen.session.monsters, player.id, player.look)?.name ?? null;
-    this.screen.lines.write(leftLine({ name: String(player.name ?? ''), monster }, this.leaving || !this.screen.running));
+    this.screen.lines.write(leftLine({ name: String(player.name ?? ''), monster, npc: this.#npcLook(player.look) }, this.leaving || !this.screen.running));
+  }
+
+  /** Whether a look is one only non-players wear. @param {unknown} look */
+  #npcLook(look) {
+    return typeof look === 'number' && this.screen.richArt?.looksCatalogue?.lookNpcOnly(look) === true;
   }
 
   /** The combat stream. @param {any} event */

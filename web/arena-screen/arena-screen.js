@@ -3,7 +3,7 @@ import {
 } from '../arena/index.js';
 import { crosshairAlly } from '../arena/feed-texts.js';
 import { teamColourSettings } from '../classic/team-colours.js';
-import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
+import { ChatBox, FeatToasts, HudLayer, MatchCountdown, MatchInfoSetting, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, mouseSettings, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
@@ -263,6 +263,7 @@ export class ArenaScreen {
     }
 
     // Input and the session's events.
+    this.matchInfo = new MatchInfoSetting(prefStore);
     this.input = new ArenaInput({
       view: canvas,
       root,
@@ -299,6 +300,7 @@ export class ArenaScreen {
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
+      cycleMatchInfo: () => this.cycleMatchInfo(),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),
       scoreboard: () => shownScoreboard(this),
@@ -471,6 +473,11 @@ export class ArenaScreen {
   /** The list level at which the character's lists grant a spell, which its cost goes by. @param {any} spell */
   listLevel(spell) {
     return this.character && this.spellBook?.spellLevel ? this.spellBook.spellLevel(spell, this.character) : 1;
+  }
+
+  /** The next match information mode with its notice; the Classic interface has none. */
+  cycleMatchInfo() {
+    if (!classicArena()) this.lines.toast(this.matchInfo.cycle());
   }
 
   /** Why the readied spell cannot be cast now, or nothing. */

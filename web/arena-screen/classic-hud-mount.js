@@ -18,6 +18,7 @@ import { MinimapScene } from './minimap-scene.js';
 import { modernBetaLayout } from './modern-beta.js';
 import { lifegivingRules, lightningRules, mendingRules, spellDetails } from '../spells/index.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
+import { scoreMarks } from './score-marks.js';
 import { poolCounts } from './site-summary.js';
 import { openStay } from './stay-summary.js';
 
@@ -54,9 +55,24 @@ export function toggleClassicSettings(screen) {
   return true;
 }
 
-/** What the match's panels read of the screen. @param {ArenaScreen} screen */
-export function scoreContext(screen) {
-  const { session, listing, character } = screen;
+/**
+ * The players the scoreboards name: the placed players and the player himself.
+ * @param {ArenaScreen} screen @param {number} id
+ */
+function namedPlayer(screen, id) {
+  const { session, character } = screen;
+  return session.players?.get(id) ?? (id === session.arenaPlayerId && character ? { name: character.name ?? '' } : null);
+}
+
+/** @param {ArenaScreen} screen @param {boolean} plain */
+const marksOf = (screen, plain) => scoreMarks(screen.session, (id) => namedPlayer(screen, id), (look) => screen.richArt?.looksCatalogue?.lookNpcOnly(look) === true, plain);
+
+/**
+ * What the match's panels read of the screen; the Classic display takes the plain marks.
+ * @param {ArenaScreen} screen @param {boolean} [plain]
+ */
+export function scoreContext(screen, plain = false) {
+  const { session, listing } = screen;
   return {
     now: Date.now(),
     me: session.arenaPlayerId,
@@ -69,10 +85,25 @@ export function scoreContext(screen) {
     labelOf: (/** @type {number} */ id) => {
       const player = session.players?.get(id);
       if (player) return { name: player.name, cls: className(player.class) };
+      const { character } = screen;
       return id === session.arenaPlayerId && character ? { name: character.name ?? '', cls: className(character.class ?? 0) } : null;
     },
-    markOf: () => '',
-    ascensionOf: () => '',
+    ...marksOf(screen, plain),
+  };
+}
+
+/**
+ * The marks of the Classic mages list by id: the season badge and the guild tag before the
+ * name, the Ascension after the level.
+ * @param {ArenaScreen} screen
+ */
+function mageMarks(screen) {
+  const { session } = screen;
+  const { markOf, ascensionOf } = marksOf(screen, true);
+  return (/** @type {number} */ id) => {
+    const name = namedPlayer(screen, id)?.name;
+    const tag = typeof name === 'string' ? session.guildTags?.get(name.toLowerCase())?.tag : '';
+    return { marks: [markOf(id), tag ? `[${tag}]` : ''].filter((mark) => mark !== '').join(' '), ascension: ascensionOf(id) };
   };
 }
 
@@ -125,12 +156,13 @@ function factsOf(screen) {
     mages: () => {
       const table = session.match?.players ?? [];
       const order = new Map(inPlayerOrder(table).map((row, i) => [row.id, i]));
+      const marks = mageMarks(screen);
       const mages = [...(session.players?.values() ?? [])]
         .sort((a, b) => (order.get(a.id) ?? Infinity) - (order.get(b.id) ?? Infinity) || String(a.name).localeCompare(String(b.name)))
-        .map((player) => ({ id: player.id, name: player.name ?? '', team: player.team ?? 0, level: player.level ?? 0, dead: Boolean(player.dead), me: player.id === me() }));
+        .map((player) => ({ id: player.id, name: player.name ?? '', team: player.team ?? 0, level: player.level ?? 0, dead: Boolean(player.dead), me: player.id === me(), ...marks(player.id) }));
       if (!mages.some((mage) => mage.me)) {
         const own = screen.character ?? {};
-        mages.unshift({ id: me(), name: own.name ?? '', team: screen.team, level: session.progress?.level ?? own.level ?? 1, dead: Boolean(session.vitals?.dead), me: true });
+        mages.unshift({ id: me(), name: own.name ?? '', team: screen.team, level: session.progress?.level ?? own.level ?? 1, dead: Boolean(session.vitals?.dead), me: true, ...marks(me()) });
       }
       return mages;
     },
@@ -138,7 +170,7 @@ function factsOf(screen) {
     clock: () => (session.match ? clockText(secondsLeft(session.match.remaining, session.match.at, Date.now())) : ''),
     ended: () => session.match?.state === ENDED,
     table: () => session.match ?? null,
-    scoreContext: () => scoreContext(screen),
+    scoreContext: () => scoreContext(screen, true),
     arena: () => ({ grid: screen.listing?.grid ?? null, plan: screen.record?.grid ?? null }),
     files: gameFiles,
     places: () => {

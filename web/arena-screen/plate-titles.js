@@ -5,28 +5,31 @@
  * of the match table (by id). Taken once a frame; the records are read again only when they
  * changed, so a warm frame allocates nothing.
  *
- * @typedef {{ rank?: number, honour?: number, title?: string }} TitleRow
- * @typedef {{ badge: string, seasonTitle: string, honour: boolean }} TitleFacts
+ * @typedef {{ rank?: number, honour?: number, title?: string, ascension?: number }} TitleRow
+ * @typedef {{ badge: string, seasonTitle: string, honour: boolean, ascension: number }} TitleFacts
  * @typedef {{ name?: unknown, developer?: boolean, communityManager?: boolean }} KeptLine
  * @typedef {{ id: number, flags: number }} TablePlayer
  * @typedef {{ badge?: string, seasonTitle?: string, honour?: boolean, staff?: 'dev' | 'cm' | null, bot?: boolean }} TitledPlayer
  */
 
 const BOT = 1;
-const NO_TITLE = Object.freeze({ badge: '', seasonTitle: '', honour: false });
+const NO_TITLE = Object.freeze({ badge: '', seasonTitle: '', honour: false, ascension: 0 });
 
 /**
- * A titles row's badge ("R" and the season rank, none without a rank), title and honour.
+ * A titles row's badge ("R" and the season rank, none without a rank), title, honour and
+ * Ascension.
  * @param {TitleRow | null | undefined} row
  * @returns {TitleFacts}
  */
 export function titleFacts(row) {
   if (!row) return NO_TITLE;
   const rank = Number(row.rank);
+  const ascension = Number(row.ascension);
   return {
     badge: Number.isInteger(rank) && rank > 0 ? `R${rank}` : '',
     seasonTitle: typeof row.title === 'string' ? row.title : '',
     honour: Number(row.honour) > 0,
+    ascension: Number.isInteger(ascension) && ascension > 0 ? ascension : 0,
   };
 }
 

@@ -1,3 +1,5 @@
+import { drawLaurel } from '../render/laurel-emblem.js';
+
 /**
  * The vector badges of feat icons, drawn centred at (cx, cy) with size r in the tier colour;
  * holes are cut in the disc colour. Any other name draws a five-pointed star.
@@ -15,7 +17,7 @@ function star(ctx, cx, cy, r, inner = 0.42) {
   ctx.fill();
 }
 
-/** @type {Record<string, (ctx: CanvasRenderingContext2D, cx: number, cy: number, r: number, disc: string) => void>} */
+/** @type {Record<string, (ctx: CanvasRenderingContext2D, cx: number, cy: number, r: number, disc: string, colour: string) => void>} */
 const BADGES = {
   crown(ctx, cx, cy, r) {
     ctx.beginPath();
@@ -67,18 +69,8 @@ const BADGES = {
     ctx.closePath();
     ctx.fill();
   },
-  laurel(ctx, cx, cy, r) {
-    for (const side of [-1, 1]) {
-      ctx.beginPath();
-      ctx.arc(cx, cy, r * 0.8, side < 0 ? Math.PI * 0.6 : Math.PI * -0.35, side < 0 ? Math.PI * 1.35 : Math.PI * 0.4);
-      ctx.stroke();
-      for (let leaf = 0; leaf < 4; leaf++) {
-        const angle = (side < 0 ? Math.PI * 0.7 : Math.PI * 0.3) + side * -leaf * 0.45;
-        ctx.beginPath();
-        ctx.ellipse(cx + Math.cos(angle) * r * 0.8, cy + Math.sin(angle) * r * 0.8, r * 0.22, r * 0.1, angle + Math.PI / 2, 0, Math.PI * 2);
-        ctx.fill();
-      }
-    }
+  laurel(ctx, cx, cy, r, disc, colour) {
+    drawLaurel(ctx, cx - r, cy - r, 2 * r, colour);
     star(ctx, cx, cy, r * 0.3);
   },
   flame(ctx, cx, cy, r) {
@@ -146,7 +138,7 @@ export function drawBadge(ctx, name, cx, cy, r, colour, disc) {
   ctx.lineJoin = 'round';
   ctx.lineCap = 'round';
   const badge = BADGES[name];
-  if (badge) badge(ctx, cx, cy, r, disc);
+  if (badge) badge(ctx, cx, cy, r, disc, colour);
   else star(ctx, cx, cy, r);
   ctx.restore();
 }

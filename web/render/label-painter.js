@@ -1,4 +1,5 @@
 import { labelSizes, nameText, placeLabels, subText } from './label-layout.js';
+import { drawLaurel } from './laurel-emblem.js';
 
 /**
  * Paints the renderers' name labels as text on a canvas over the arena view, so they stay
@@ -13,8 +14,6 @@ import { labelSizes, nameText, placeLabels, subText } from './label-layout.js';
 
 const MARGIN = 3;
 const MOST_RECTS = 5;
-/** The laurel on a 24-unit square: two stems and their leaves. */
-const LAUREL_LEAVES = [[6, 17, 0.9], [5, 12, 1.2], [6, 7, 1.5], [18, 17, -0.9], [19, 12, -1.2], [18, 7, -1.5]];
 
 export class LabelPainter {
   /**
@@ -153,8 +152,8 @@ export class LabelPainter {
     if (plate.laurel) {
       left -= sizes.laurelGap + sizes.laurel;
       const top = y - S / 2 - sizes.laurel / 2 - S * 0.1;
-      this.#laurel(left + 1, top + 1, sizes.laurel, this.shadow);
-      this.#laurel(left, top, sizes.laurel, plate.laurel);
+      drawLaurel(context, left + 1, top + 1, sizes.laurel, this.shadow);
+      drawLaurel(context, left, top, sizes.laurel, plate.laurel);
       this.#remember(left, top, sizes.laurel + 1, sizes.laurel + 1);
     }
     if (plate.mark) {
@@ -196,26 +195,6 @@ export class LabelPainter {
       context.globalAlpha = 1;
       const width = context.measureText(sub).width;
       this.#remember(x - width / 2, bottom - sizes.subLine, width + 2, sizes.subLine + 2);
-    }
-  }
-
-  /** @param {number} left @param {number} top @param {number} size @param {string} colour */
-  #laurel(left, top, size, colour) {
-    const context = /** @type {CanvasRenderingContext2D} */ (this.context);
-    const k = size / 24;
-    context.strokeStyle = colour;
-    context.fillStyle = colour;
-    context.lineWidth = Math.max(1, 1.6 * k);
-    context.beginPath();
-    context.moveTo(left + 12 * k, top + 22 * k);
-    context.quadraticCurveTo(left + 3 * k, top + 16 * k, left + 7 * k, top + 3 * k);
-    context.moveTo(left + 12 * k, top + 22 * k);
-    context.quadraticCurveTo(left + 21 * k, top + 16 * k, left + 17 * k, top + 3 * k);
-    context.stroke();
-    for (const [cx, cy, turn] of LAUREL_LEAVES) {
-      context.beginPath();
-      context.ellipse(left + cx * k, top + cy * k, 3.2 * k, 1.5 * k, turn, 0, Math.PI * 2);
-      context.fill();
     }
   }
 }

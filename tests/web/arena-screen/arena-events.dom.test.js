@@ -81,6 +81,17 @@ test('unknown players, teams above 3 and odd texts are told as they are', () => 
   assert.equal(added[1].node.querySelector('.pname').className, 'pname t0', 'team 9 counts as team 0');
 });
 
+test('a player in a look only non-players wear comes and goes without a line; a player does not', () => {
+  const { screen, events, added } = fakeScreen();
+  const NPC_LOOK = 240;
+  screen.richArt = { looksCatalogue: { lookNpcOnly: (look) => look === NPC_LOOK } };
+  const wolf = { id: 30, name: 'Spirit Wolf', team: 2, class: 5, look: NPC_LOOK };
+  const ann = { id: 31, name: 'Ann', team: 2, class: 3, look: 1 };
+  for (const player of [wolf, ann]) events.joined(player);
+  for (const player of [wolf, ann]) events.left(player);
+  assert.deepEqual(added.map(({ node }) => node.textContent), ['Ann (Order Cleric) entered the arena.', 'Ann left the arena.']);
+});
+
 test('an event that breaks its handler does not stop the next one', () => {
   const { events, added, session } = fakeScreen();
   const reports = [];
@@ -270,15 +281,16 @@ test('a launch rune the server places is noted: the own movement meeting it is l
 
 test('an effect landing on the player passes in the effect list until the server lists it; a resisted or foreign one does not', () => {
   const { events, effectNames } = effectScreen();
-  const now = performance.now();
   events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 1, resisted: true });
   events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 8, resisted: false });
   events.combat({ type: 'effect', id: 7, spellId: 10 });
   events.combat({ type: 'effect', id: 1, spellId: 11 });
-  assert.deepEqual(effectNames(now + 100), [], 'resisted, on others, or without art');
+  assert.deepEqual(effectNames(performance.now() + 100), [], 'resisted, on others, or without art');
   events.combat({ type: 'targeted', id: 7, spellId: 4, targetId: 1, resisted: false });
   events.combat({ type: 'effect', id: 1, spellId: 12 });
   events.combat({ type: 'targeted', id: 1, spellId: 4, targetId: 8, resisted: false });
+  // The screen notes each landing at the page clock: the times below count from after the last.
+  const now = performance.now();
   const rows = effectNames(now + 100);
   assert.deepEqual(rows.map(([name]) => name).sort(), ['Chill Aura', 'Frostbite', 'Glimmer']);
   assert.ok(rows.every(([, left]) => left > 0 && left <= 3000), JSON.stringify(rows));

@@ -9,9 +9,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { blockCim, enterDrawnBy, serveEmber, untilState as until } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { blockCim, emberInFortCaldera, enterDrawnBy, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-monsters');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -21,12 +20,8 @@ let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('arena-monsters');
+  harness = await emberInFortCaldera('arena-monsters');
   const { server } = harness;
-  server.signInRequired = false;
-  serveEmber(server, new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
-  server.serveArena(1);
   const standing = { numviews: 1, wpixels: 6, wbits: 32, hbits: 64, color_table: 0 };
   // Image 10 is the Magician's walk, image 4 the Pumpkin Witch's model's.
   server.gameFiles.put('Image.dat', iniText([

@@ -14,26 +14,34 @@ import { carryGameSocket, startBrowserHarness, watchedPage } from '../browser/se
  * who knows the first list and has spells 1 and 2 readied.
  * @param {any} server the fake game server
  * @param {any} file a built spell file (`SpellFileBuilder.build()`)
- * @param {{ flags?: number }} [account]
+ * @param {{ flags?: number, readied?: number[] }} [account] the account's flags; the spells readied (1 and 2)
  */
-export function serveEmber(server, file, { flags = 0 } = {}) {
+export function serveEmber(server, file, { flags = 0, readied = [1, 2] } = {}) {
   server.gameFiles.putDerived('spells', { ...file, lists: file.lists.map(({ nameField, ...list }) => list) });
   const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  ember.spellKeys = [{ spell: 1 }, { spell: 2 }];
+  ember.spellKeys = readied.map((spell) => ({ spell }));
   server.addUser('Ayla', { characters: [ember], flags });
 }
 
 /**
- * The harness with no sign-in at the live server, Ember knowing Spark and Flame Dart, and the
- * fake's first arena. @param {string} name names the harness's folder
+ * The browser harness with Ember (knowing Spark and Flame Dart unless `spells` says otherwise)
+ * and the fake's Fort Caldera, whose generated files come as `arena`.
+ * @param {string} name the harness's name (its data folder)
+ * @param {{ spells?: any, flags?: number, readied?: number[] }} [options] a built spell file, the account's
+ *   flags, the spells Ember has readied
  */
-export async function startEmberHarness(name) {
+export async function emberInFortCaldera(name, { spells, flags = 0, readied } = {}) {
   const harness = await startBrowserHarness(name);
-  harness.server.signInRequired = false;
-  serveEmber(harness.server, new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
-  harness.server.serveArena(1);
-  return harness;
+  const { server } = harness;
+  server.signInRequired = false;
+  const file = spells ?? new SpellFileBuilder(2, 1)
+    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
+    .list(1, 'Fire Law', { 1: 1, 2: 2 })
+    .classTable('magician', [1])
+    .build();
+  serveEmber(server, file, { flags, readied });
+  const arena = server.serveArena(1);
+  return { ...harness, arena };
 }
 
 /** A sprite of `frames` frames, each a solid block of one colour index. @param {number} frames @param {number} colour @param {number} [width] */
@@ -49,24 +57,6 @@ export function colourDat(trans) {
     color_tables: { 0: 'Base.col', 1: 'Chaos.col', 2: 'Order.col', 3: 'Balance.col', 4: 'Neutral.col' },
     trans_tables: { 0: 'Glass.col', ...trans },
   });
-}
-
-/**
- * The browser harness with Ember knowing Spark and Flame Dart, and the fake's Fort Caldera.
- * @param {string} name the harness's name (its data folder)
- */
-export async function emberInFortCaldera(name) {
-  const harness = await startBrowserHarness(name);
-  const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(2, 1)
-    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 })
-    .classTable('magician', [1])
-    .build();
-  serveEmber(server, spells);
-  server.serveArena(1);
-  return harness;
 }
 
 /**

@@ -8,8 +8,7 @@ import { encodeObjects } from '../../fixtures/gamefiles/objects.js';
 import { ev, midiFile, track } from '../../fixtures/audio/midi-writer.js';
 import { stereoSine } from '../../fixtures/audio/wave-writer.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber } from './arena-page.js';
+import { emberInFortCaldera, enterFortCaldera } from './arena-page.js';
 
 const CAST_SOUND = 5;
 const TORCH_HUM = 7;
@@ -25,15 +24,12 @@ const spellFile = () => new SpellFileBuilder(2, 1)
 const song = (note) => midiFile({ format: 0, tracks: [track([ev.on(0, 0, note), ev.off(960, 0, note), ev.end()])] });
 
 before(async () => {
-  harness = await startBrowserHarness('arena-sounds');
-  const { server } = harness;
-  server.signInRequired = false;
-  serveEmber(server, spellFile());
+  harness = await emberInFortCaldera('arena-sounds', { spells: spellFile() });
+  const { server, arena } = harness;
   server.gameFiles.putDerived('sounds', { count: 10, sounds: [{ id: CAST_SOUND, file: 'Cast.wav', volume: 5 }, { id: TORCH_HUM, file: 'Hum.wav', volume: 5 }] });
   server.gameFiles.put('Sounds/Cast.wav', stereoSine(4410));
   server.gameFiles.put('Sounds/Hum.wav', stereoSine(22050));
   for (const [name, note] of [['login', 60], ['characters', 62], ['lobby', 64], ['arena', 67]]) server.gameFiles.put(`Sounds/${name}.mid`, song(note));
-  const arena = server.serveArena(1);
   const objects = Object.keys(arena.files).find((path) => path.endsWith('/Objects.dat'));
   server.gameFiles.put(objects, encodeObjects({
     defs: [{ slot: 0, imagenum: 1, height: 40, ambientSound: TORCH_HUM, soundRange: 4000, name: 'Torch' }, { slot: 1, imagenum: 2, height: 60, name: 'Statue' }],

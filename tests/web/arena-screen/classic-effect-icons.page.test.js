@@ -10,8 +10,8 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterClassicArena, enterFortCaldera, serveEmber } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterClassicArena, enterFortCaldera } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -27,14 +27,10 @@ let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('arena-classic-icons');
-  const { server } = harness;
-  server.signInRequired = false;
-  serveClassicArt(server, classicArtFolder(root));
   const builder = new SpellFileBuilder(6, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE);
   for (const spell of SPELLS) builder.record(spell.id, spell.name, EFFECT, { duration: 20000, ...spell.fields });
-  serveEmber(server, builder.list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
-  server.serveArena(1);
+  harness = await emberInFortCaldera('arena-classic-icons', { spells: builder.list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build() });
+  serveClassicArt(harness.server, classicArtFolder(root));
 });
 
 after(async () => {

@@ -1,6 +1,6 @@
 // The arena screen in the Classic modes, in headless Chromium against cv-serve and the fake
 // servers with the generated Classic art: the page enters Fort Caldera and the Classic HUD
-// surrounds the 3D view, which is fitted under its view rectangle; the scoreboard and the
+// surrounds the 3D view, which is fitted under its view rectangle; the scoreboard (the player's marks from its titles row) and the
 // results at the match's end; the F1 settings over the view; the tip printed in the view. Classic and Classic Wide at 1920 by 1080; screenshots go to
 // test-output/arena-screen/.
 import assert from 'node:assert/strict';
@@ -8,29 +8,33 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
-import { testCharacter } from '../../fakes/fake-game-server.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { encodePng } from '../../../tools/classic-art/png.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterClassicArena } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterClassicArena } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
+const OWN = 1;
+const BOT_BIRCH = 22;
+const MATCH_TABLE = {
+  state: 0, winner: 0, countdown: 0, flags: 0, timeLimit: 600, remaining: 540, killLimit: 0, nextMatch: 0, match: 3, godLevel: 0, godMinLevel: 0, shrines: [],
+};
+const titleRow = (name, rank, ascension) => ({ name, rank, honour: 0, flags: 0, ascension, title: '' });
+/** A match table row; flags 1 is a bot. */
+const tableRow = (id, team, flags) => ({
+  id, team, class: 0, level: 3, flags, realLevel: 3, ping: 20, kills: 0, deaths: 0, raises: 0, score: 0, damage: 0, healing: 0, shrine: 0, shrinesDestroyed: 0, pools: 0, exp: 0,
+});
 const VIEWPORT = { width: 1920, height: 1080 };
 let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('arena-classic-hud');
-  const { server } = harness;
-  server.signInRequired = false;
-  serveClassicArt(server, classicArtFolder(root));
   const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE, { imagenum: 1 }).record(2, 'Flame Dart', PROJECTILE)
     .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
-  server.gameFiles.putDerived('spells', { ...spells, lists: spells.lists.map(({ nameField, ...list }) => list) });
-  const ember = { ...testCharacter('Ember', 0, 3), lists: Uint8Array.of(1, 0, 0, 0, 0, 0, 0, 0, 0, 0), listLevels: Uint8Array.of(2, 0, 0, 0, 0, 0, 0, 0, 0, 0) };
-  server.addUser('Ayla', { characters: [{ ...ember, spellKeys: [{ spell: 1 }] }] });
-  server.serveArena(1);
+  harness = await emberInFortCaldera('arena-classic-hud', { spells, readied: [1] });
+  const { server } = harness;
+  serveClassicArt(server, classicArtFolder(root));
   // The dead banner's art: a violet square.
   const banner = new Uint8Array(128 * 128 * 4);
   for (let i = 0; i < banner.length; i += 4) banner.set([150, 40, 200, 255], i);
@@ -104,8 +108,19 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.tab()), 'ready');
       await page.waitForFunction(() => globalThis.cvClassicArena.slots()[0] === 'Flame Dart', null, { timeout: 10000 });
 
+      // The titles rows mark the player's name and level; the bot's row gives it no mark.
+      harness.server.sendToArena(
+        { type: 'titles', flags: 0, rows: [titleRow('Ember', 4, 2), titleRow('Bot Birch', 3, 1)] },
+        { type: 'matchStats', ...MATCH_TABLE, players: [tableRow(OWN, 1, 0), tableRow(BOT_BIRCH, 2, 1)] },
+      );
+      await page.waitForFunction(() => globalThis.cvClassicArena.board().length > 0, null, { timeout: 10000 });
       await page.keyboard.down('Tab');
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.hud.boardShown), true, 'holding Tab shows the scoreboard');
+      const board = await page.evaluate(() => globalThis.cvClassicArena.board());
+      assert.ok(board.includes('R4 Ember | Magician | 3 *2 | 0 | 0 | 0 | 0 | 20 ms'), `the own row is marked: ${board}`);
+      const mages = await page.evaluate(() => globalThis.cvClassicArena.hud.facts.mages().map((mage) => [mage.name, mage.marks, mage.ascension]));
+      assert.deepEqual(mages.filter(([name]) => name === 'Ember' || name === 'Bot Birch').sort(),
+        [['Bot Birch', '', ''], ['Ember', 'R4', ' *2']], 'the mages list marks the player, not the bot');
       await page.evaluate(() => globalThis.cvClassicStage.repaint());
       await page.screenshot({ path: join(output, `${mode}-scoreboard-1920x1080.png`) });
       await page.keyboard.up('Tab');

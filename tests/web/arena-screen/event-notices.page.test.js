@@ -7,9 +7,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { stereoSine } from '../../fixtures/audio/wave-writer.js';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera } from './arena-page.js';
 
 const output = join(root, 'test-output', 'event-notices');
 const EVIL_LAUGH = 92;
@@ -21,15 +20,11 @@ let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('event-notices');
+  harness = await emberInFortCaldera('event-notices');
   const { server } = harness;
-  server.signInRequired = false;
-  serveEmber(server, new SpellFileBuilder(2, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build());
   server.gameFiles.putDerived('sounds', { count: 100, sounds: [{ id: MONSTER_RISE, file: 'Rise.wav', volume: 5 }, { id: EVIL_LAUGH, file: 'Laugh.wav', volume: 5 }] });
   server.gameFiles.put('Sounds/Rise.wav', stereoSine(2205));
   server.gameFiles.put('Sounds/Laugh.wav', stereoSine(2205));
-  server.serveArena(FORT_CALDERA);
 });
 
 after(async () => {

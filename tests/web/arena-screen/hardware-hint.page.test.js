@@ -4,13 +4,13 @@
 // the flashing renderer row. The next arena of the same browser profile says nothing.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { enterFortCaldera, startEmberHarness, untilState } from './arena-page.js';
+import { emberInFortCaldera, enterFortCaldera, untilState } from './arena-page.js';
 
 const HINT = 'Turn on hardware acceleration in your browser for smoother play.';
 let harness;
 
 before(async () => {
-  harness = await startEmberHarness('hardware-hint');
+  harness = await emberInFortCaldera('hardware-hint');
 });
 
 after(async () => {

@@ -4,12 +4,12 @@
 // she lands in the study as always.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { enterFortCaldera, startEmberHarness, untilState } from './arena-page.js';
+import { emberInFortCaldera, enterFortCaldera, untilState } from './arena-page.js';
 
 let harness;
 
 before(async () => {
-  harness = await startEmberHarness('held-place');
+  harness = await emberInFortCaldera('held-place');
 });
 
 after(async () => {

@@ -10,8 +10,8 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { blockCim, colourDat, enterDrawnBy, enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, enterFortCaldera, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'match-marks');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -48,17 +48,14 @@ function markedArena(files) {
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('match-marks');
-  const { server } = harness;
-  server.signInRequired = false;
   const spells = new SpellFileBuilder(4, 1)
     .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
     .record(TARGET_RESIST, 'Target Resist', EFFECT, { effect: 19, level: 40 })
     .list(1, 'Fire Law', { 1: 1, 2: 2 })
     .classTable('magician', [1])
     .build();
-  serveEmber(server, spells);
-  const arena = server.serveArena(1);
+  harness = await emberInFortCaldera('match-marks', { spells });
+  const { server, arena } = harness;
   for (const [path, content] of Object.entries(markedArena(arena.files))) server.gameFiles.put(path, content);
 });
 

@@ -11,9 +11,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { blockCim, colourDat, enterDrawnBy, serveEmber, untilState as until } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'orbs-goblin');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -48,14 +47,8 @@ function orbArena() {
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('orbs-goblin');
-  const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
-  serveEmber(server, spells);
-  server.serveArena(1);
-  for (const [path, content] of Object.entries(orbArena())) server.gameFiles.put(path, content);
+  harness = await emberInFortCaldera('orbs-goblin');
+  for (const [path, content] of Object.entries(orbArena())) harness.server.gameFiles.put(path, content);
 });
 
 after(async () => {

@@ -1,6 +1,6 @@
 // A whole short match played once with a controller alone and once with touch alone, in
 // headless Chromium against cv-serve and the fake game server's short match: the player moves,
-// holds the scoreboard open, casts the spell that ends the match, and goes back to the tavern
+// holds the scoreboard open (the player's name marked from its titles row), casts the spell that ends the match, and goes back to the tavern
 // from the results. The controller plays in controller mode, so its menu button opens the
 // options, its on-screen keyboard writes a chat line, and the results are reached through
 // the page's controller navigation. Turning controller mode off mid-match takes its menu entry
@@ -11,9 +11,8 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { driveShortMatch } from '../../fakes/fake-match.js';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState as until } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'pad-touch-match');
 const BOT_BIRCH = 22;
@@ -24,17 +23,8 @@ let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('pad-touch-match');
-  const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(4, 1)
-    .record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 })
-    .classTable('magician', [1])
-    .build();
-  serveEmber(server, spells);
-  server.serveArena(1);
-  driveShortMatch(server, { victimId: BOT_BIRCH });
+  harness = await emberInFortCaldera('pad-touch-match');
+  driveShortMatch(harness.server, { victimId: BOT_BIRCH });
 });
 
 after(async () => {
@@ -159,8 +149,14 @@ test('a touch screen plays a match: the stick moves, TAB shows the scoreboard, C
   await page.screenshot({ path: join(output, 'touch-stick-1024x640.png') });
   await page.mouse.up();
 
+  // The player's titles row marks the name and the level.
+  server.sendToArena({ type: 'titles', flags: 0, rows: [{ name: 'Ember', rank: 4, honour: 0, flags: 0, ascension: 2, title: '' }] });
   await page.locator('.touch-controls .tc-tab').tap();
   await page.locator('.arena-scoreboard', { hasText: 'Bot Birch' }).waitFor();
+  const own = page.locator('.arena-scoreboard tr.me');
+  await own.locator('.sb-mark').waitFor();
+  assert.deepEqual([await own.locator('.sb-name').textContent(), await own.locator('.sb-lvl').textContent()], ['Ember (you) R4', '3 ✦2']);
+  assert.equal(await page.locator('.arena-scoreboard tr', { hasText: 'Bot Birch' }).locator('.sb-mark').count(), 0, 'no row, no mark');
   await page.screenshot({ path: join(output, 'touch-scoreboard-1024x640.png') });
   await page.locator('.touch-controls .tc-tab').tap();
   await page.locator('.arena-scoreboard').waitFor({ state: 'hidden' });

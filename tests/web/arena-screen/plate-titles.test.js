@@ -7,7 +7,7 @@ import { DEFAULT_VIEW_COLOURS, nameplateOf } from '../../../web/arena/index.js';
 import { PlateTitles, staffMarks, tableBots, titleFacts } from '../../../web/arena-screen/plate-titles.js';
 
 const VIEWER = { characterClass: 0, team: 1, freeForAll: false, teamMarks: false, allyBars: false, guildDisplay: /** @type {'tag'} */ ('tag') };
-const row = (name, rank, honour, title) => ({ name, rank, honour, flags: 0, ascension: 0, title });
+const row = (name, rank, honour, title, ascension = 0) => ({ name, rank, honour, flags: 0, ascension, title });
 const tavern = (name, flags) => ({ from: -1, name, chatType: 0, text: 'hello', at: 0, developer: (flags & 2) !== 0, communityManager: (flags & 4) !== 0 });
 
 /** A session with Ayla's titles row, the given tavern lines and match table. */
@@ -23,13 +23,13 @@ function plateOf(titles, { id = 7, name = 'Ayla', npc = false, dead = false } = 
 }
 
 describe('title facts of a titles row', () => {
-  test('badge "R" and the rank, the title, the honour; none without a rank, a row or sound values', () => {
+  test('badge "R" and the rank, the title, the honour, the Ascension; none without a rank, a row or sound values', () => {
     const cases = [
-      [row('A', 4, 1, 'Stormcaller'), { badge: 'R4', seasonTitle: 'Stormcaller', honour: true }],
-      [row('A', 0, 0, ''), { badge: '', seasonTitle: '', honour: false }],
-      [row('A', 12, 0, 'Warden'), { badge: 'R12', seasonTitle: 'Warden', honour: false }],
-      [{ rank: 'x', honour: null, title: 5 }, { badge: '', seasonTitle: '', honour: false }],
-      [undefined, { badge: '', seasonTitle: '', honour: false }],
+      [row('A', 4, 1, 'Stormcaller'), { badge: 'R4', seasonTitle: 'Stormcaller', honour: true, ascension: 0 }],
+      [row('A', 0, 0, ''), { badge: '', seasonTitle: '', honour: false, ascension: 0 }],
+      [row('A', 12, 0, 'Warden', 3), { badge: 'R12', seasonTitle: 'Warden', honour: false, ascension: 3 }],
+      [{ rank: 'x', honour: null, title: 5, ascension: 1.5 }, { badge: '', seasonTitle: '', honour: false, ascension: 0 }],
+      [undefined, { badge: '', seasonTitle: '', honour: false, ascension: 0 }],
     ];
     for (const [given, expected] of cases) assert.deepEqual(titleFacts(given), expected, JSON.stringify(given));
   });

@@ -6,22 +6,15 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber } from './arena-page.js';
+import { root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 let harness;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
-  harness = await startBrowserHarness('touch-minimap');
-  const { server } = harness;
-  server.signInRequired = false;
-  const spells = new SpellFileBuilder(4, 1).record(1, 'Spark', PROJECTILE).record(2, 'Flame Dart', PROJECTILE)
-    .list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build();
-  serveEmber(server, spells);
-  server.serveArena(1);
+  harness = await emberInFortCaldera('touch-minimap');
 });
 
 after(async () => {

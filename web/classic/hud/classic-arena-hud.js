@@ -12,7 +12,7 @@ import { FONT, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicStage } from '../stage/classic-stage.js';
 import { onTeamColourSettings } from '../team-colours.js';
 import { classicCrosshairInk } from './classic-crosshair.js';
-import { BOARD_END, drawScoreboard } from './classic-scoreboard.js';
+import { BOARD_END, boardLines, drawScoreboard } from './classic-scoreboard.js';
 import { RESULT_ROWS, drawResults } from './classic-results.js';
 import { drawVials } from './classic-vials.js';
 import { chatFits, chatRows, clampChatScroll, drawChat, nextClassicFilter } from './hud-chat.js';
@@ -918,6 +918,10 @@ export class ClassicArenaHud {
       feedback: () => ({ flash: hud.flashUntil > hud.clock.now(), marker: hud.marker?.kind ?? null, banner: hud.banner?.text ?? null, hitTexts: hud.hitTexts.lines.length }),
       slots: () => hud.slots.map((slot) => slot?.name ?? null),
       roster: () => hud.facts.mages().map((mage) => mage.name),
+      board: () => {
+        const table = hud.facts.table();
+        return table ? boardLines(table, { ...hud.facts.scoreContext(), now: Date.now() }).map((line) => line.cells?.join(' | ') ?? line.text ?? '') : [];
+      },
       crosshair: () => ({ ally: hud.ally }),
       deadBanner: () => hud.dead,
       deadPicture: () => (hud.dead ? hud.deadPictureFrom : null),

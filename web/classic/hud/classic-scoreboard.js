@@ -43,7 +43,7 @@ export function boardLines(table, context) {
     for (const row of group.rows) {
       const ink = freeForAll && !row.me ? INK.red : teamInk(row.team);
       const ping = row.bot ? 'bot' : pingCell(row, 'bot').text;
-      const cells = [`${row.mark ? `${row.mark} ` : ''}${row.name}`, row.cls, row.level, String(row.player.score), String(row.player.kills), String(row.player.deaths), String(row.player.raises), ping];
+      const cells = [`${row.mark ? `${row.mark} ` : ''}${row.name}`, row.cls, row.level + row.ascension, String(row.player.score), String(row.player.kills), String(row.player.deaths), String(row.player.raises), ping];
       lines.push({ kind: 'row', ink: row.dead ? INK.grey : ink, cells: cells.map(foldClassicText), me: row.me });
     }
     if (group.hidden > 0) lines.push({ kind: 'text', text: `${counted(group.hidden, 'bot')} hidden (F1: Scoreboard bots)`, ink: INK.grey });
