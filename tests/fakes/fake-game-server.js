@@ -645,12 +645,14 @@ export class FakeGameServer {
    * Serves a generated arena's game files for an offered arena (its grid is the number in
    * the arena's grid name), large enough to hold the place the fake yanks a player to, and the
    * generated spell walls' textures.
+   * @param {number} [arenaId]
+   * @param {{ thins?: object[], triggers?: string }} [extra] more thin walls and a "Trigger.dat"
    * @returns the generated arena (its files, grid and size)
    */
-  serveArena(arenaId = FAKE_ARENAS[0].arenaId) {
+  serveArena(arenaId = FAKE_ARENAS[0].arenaId, extra = {}) {
     const offered = FAKE_ARENAS.find((arena) => arena.arenaId === arenaId);
     if (!offered) throw new Error(`the fake offers no arena ${arenaId}`);
-    const arena = makeArena({ grid: Number(/\d+/.exec(offered.gridName)[0]), width: 24, height: 20 });
+    const arena = makeArena({ grid: Number(/\d+/.exec(offered.gridName)[0]), width: 24, height: 20, ...extra });
     for (const [path, content] of Object.entries(arena.files)) this.gameFiles.put(path, content);
     const spellWalls = makeSpellWalls();
     for (const [path, content] of Object.entries(spellWalls.files)) this.gameFiles.put(path, content);

@@ -68,11 +68,11 @@ export class ArenaFeatures {
       },
       act: (action) => screen.act(action),
       readySlot: (slot) => {
-        if (!screen.usableSlots()[slot]) return false;
+        if (!screen.barSlots()[slot]) return false;
         screen.selectSlot(slot);
         return true;
       },
-      slotName: (slot) => screen.spellBook?.get?.(screen.usableSlots()[slot] ?? 0)?.name ?? null,
+      slotName: (slot) => screen.spellBook?.get?.(screen.barSlots()[slot] ?? 0)?.name ?? null,
       aim: () => {
         const target = screen.aimTarget();
         return { enemyUnder: Boolean(target && !target.dead && target.team !== screen.team), assist: Boolean(session.rules?.aimAssist) };
@@ -345,7 +345,7 @@ export class ArenaFeatures {
   /** The stop-song key. */
   stopSong() {
     const screen = this.screen;
-    this.songs.stopKey(screen.usableSlots()[screen.input.selected] ?? 0);
+    this.songs.stopKey(screen.barSlots()[screen.input.selected] ?? 0);
   }
 
   /** A chat line of the session: the server's own lines feed the panel and the song notices. @param {any} line */

@@ -1,10 +1,10 @@
 import {
-  CarriedLight, Casting, FrameSampler, LeaveKey, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  CarriedLight, Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
 } from '../arena/index.js';
 import { crosshairAlly } from '../arena/feed-texts.js';
 import { teamColourSettings } from '../classic/team-colours.js';
 import { ChatBox, FeatToasts, HudLayer, MatchCountdown, MatchInfoSetting, QuestToasts, lightNotice, teamName } from '../hud/index.js';
-import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
+import { bindings, keyName, mouseSettings, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
 import { isControlsPanelOpen } from '../shell/controls-panel.js';
@@ -26,6 +26,7 @@ import { arenaStatusFacts, modernStatusLines } from './arena-status.js';
 import { ARENA_SONG, ArenaSounds } from './arena-sounds.js';
 import { ArenaTips } from './arena-tips.js';
 import { ArenaView } from './arena-view.js';
+import { castRules, castState } from './cast-rules.js';
 import { CharacterSheet } from './character-sheet.js';
 import { countdownFontPack } from './countdown-font.js';
 import { classicArena, mountClassicHud, toggleClassicSettings } from './classic-hud-mount.js';
@@ -43,6 +44,8 @@ import { SpellVisuals } from './spell-visuals.js';
 import { SiteWatch } from './site-watch.js';
 import { keyHelpText } from './key-help.js';
 import { MatchPanels } from './match-panels.js';
+import { movementFacts } from './movement-facts.js';
+import { barSpells, wildLevelOf } from './wild-hand.js';
 import { ArenaMood } from './arena-mood.js';
 import { arenaMinimap } from './arena-minimap.js';
 import { PlayerRoster } from './player-roster.js';
@@ -79,8 +82,6 @@ import { FeatNews } from './feat-news.js';
 const EYE_STANDING = 54;
 const EYE_CROUCHING = 28;
 const FPS_EVERY_MS = 500;
-const LOOK_DEG = 30;
-const STEEP_LOOK_DEG = 65;
 const FREE_FOR_ALL_RULE = 32;
 const SCALE_KEY = 'view.scale';
 const HELP_KEY = 'hud.help';
@@ -152,7 +153,9 @@ export class ArenaScreen {
 
     this.richArt = context.richArt ?? pageRichArt();
     if (this.record.sprites) this.richArt.attach(this.record.sprites);
-    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster));
+    this.spellArt = richFxArt(this.record.images, this.richArt, (caster) => this.skinOf(caster), {
+      stacksOf: (caster) => crescendoStacks(session, caster), spells: this.spellBook,
+    });
     this.fx = this.spellBook ? new SpellFx({
       arena: this.world,
       spells: this.spellBook,
@@ -210,7 +213,7 @@ export class ArenaScreen {
     this.feed = new HudFeed(this.hud, {
       session,
       spellBook: this.spellBook,
-      slots: () => this.usableSlots(),
+      slots: () => this.barSlots(),
       selected: () => this.input.selected,
       select: (index) => {
         this.input.selected = index;
@@ -223,6 +226,7 @@ export class ArenaScreen {
       own: () => (this.character ? { class: this.character.class ?? 0, level: this.character.level ?? 1 } : null),
       castBlock: () => this.castBlockLine(),
       quickness: () => character?.quickness ?? 80,
+      spellLevel: (spell) => this.listLevel(spell),
       siteMeter: () => this.sites.meter(),
       siteSummary: () => this.siteSummary?.view(session, this.team, session.now?.() ?? Date.now()) ?? [[], [], null],
       listedImage: (image) => Boolean(this.record.images?.byNumber?.(image)),
@@ -269,7 +273,7 @@ export class ArenaScreen {
       view: canvas,
       root,
       frozen: () => this.frozen(),
-      slots: () => this.usableSlots(),
+      slots: () => this.barSlots(),
       facing: () => ({ yaw: this.movement.yaw, pitch: this.movement.pitch }),
       turnBy: (yaw) => {
         this.movement.yaw += yaw;
@@ -392,19 +396,7 @@ export class ArenaScreen {
 
   /** The facts the movement update reads each frame. */
   movementFacts() {
-    const session = this.session;
-    const vitals = session.vitals;
-    return {
-      rules: session.rules,
-      spells: null,
-      effects: (session.effects ?? []).map((/** @type {any} */ effect) => effect.spellId),
-      dead: Boolean(vitals?.dead),
-      strength: this.character?.strength,
-      agility: this.character?.agility,
-      fatigue: vitals ? vitals.fatigue : null,
-      frozen: this.frozen(),
-      steepLook: false,
-    };
+    return movementFacts(this.session, this.character, this.spellBook, this.frozen());
   }
 
   /** The match is frozen at its start. */
@@ -418,14 +410,18 @@ export class ArenaScreen {
   }
 
   lookLimit() {
-    const set = Number(this.session.rules?.lookPitchDeg) || LOOK_DEG;
-    return (Math.min(set, LOOK_DEG, STEEP_LOOK_DEG) * Math.PI) / 180;
+    return lookLimit(this.session.rules?.lookPitchDeg, mouseSettings().steepLook);
   }
 
   /** The usable slots' spell ids (0 for an empty one). */
   usableSlots() {
     const count = readiedSlots(statsOf(this.character ?? {}), this.session.statRules ?? null, this.character?.class ?? 0);
     return Array.from({ length: count }, (_, i) => this.spellKeys[i] ?? 0);
+  }
+
+  /** The spell bar's spell ids: the Wild Hotbar's hand while one is dealt, else the usable slots'. */
+  barSlots() {
+    return barSpells(this.session, this.usableSlots());
   }
 
   /** The own character changed on the server: its spell keys are taken again. @param {any} update */
@@ -439,7 +435,7 @@ export class ArenaScreen {
 
   /** @param {number} slot */
   selectSlot(slot) {
-    if (slot < 0 || slot >= this.usableSlots().length) return;
+    if (slot < 0 || slot >= this.barSlots().length) return;
     this.input.selected = slot;
     this.refreshHud(performance.now(), true);
   }
@@ -484,6 +480,11 @@ export class ArenaScreen {
     this.lines.toast(this.view.gpuDrew ? `GPU renderer: always a true perspective (the CPU renderer's look: ${look})` : `Look up/down: ${look} (V)`);
   }
 
+  /** The list level at which the character's lists grant a spell, which its cost goes by. @param {any} spell */
+  listLevel(spell) {
+    return this.character && this.spellBook?.spellLevel ? this.spellBook.spellLevel(spell, this.character) : 1;
+  }
+
   /** The next match information mode with its notice; the Classic interface has none. */
   cycleMatchInfo() {
     if (!classicArena()) this.lines.toast(this.matchInfo.cycle());
@@ -492,7 +493,7 @@ export class ArenaScreen {
   /** Why the readied spell cannot be cast now, or nothing. */
   castBlockLine() {
     const vitals = this.session.vitals;
-    const spell = this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0);
+    const spell = this.spellBook?.get?.(this.barSlots()[this.input.selected] ?? 0);
     const left = spell ? this.feed.delay() - (performance.now() - (this.casting?.lastCastAt ?? -Infinity)) : 0;
     const casting = this.casting;
     const facts = this.castFacts();
@@ -542,7 +543,7 @@ export class ArenaScreen {
     const level = progress?.level ?? this.character?.level ?? 1;
     return {
       now: performance.now(),
-      readied: this.spellBook?.get?.(this.usableSlots()[this.input.selected] ?? 0) ?? null,
+      readied: this.spellBook?.get?.(this.barSlots()[this.input.selected] ?? 0) ?? null,
       selfId: session.arenaPlayerId,
       team: this.team,
       characterClass: this.character?.class ?? 0,
@@ -557,13 +558,17 @@ export class ArenaScreen {
       castDelayMs: session.castDelayMs ?? 500,
       statRules: session.statRules ?? null,
       quickness: this.character?.quickness ?? 80,
-      spellLevel: () => progress?.spellLevel ?? level,
-      costFactor: (/** @type {any} */ spell) => session.spellCosts?.get?.(spell.id) ?? 1,
+      spellLevel: (/** @type {any} */ spell) => this.listLevel(spell),
+      wildLevel: wildLevelOf(session, this.input.selected),
+      ...castRules(session),
+      ...castState(session, session.now?.() ?? Date.now()),
+      stopSongKey: bindings().stopSong?.[0] ? keyName(bindings().stopSong[0]) : null,
       rules: session.rules ?? {},
       siteRules: session.biasPace ?? undefined,
       pools: new Map((session.pools ?? []).map((/** @type {any} */ pool) => [pool.id, pool])),
       settings: { castWarnings: prefStore.get('hud.castWarnings') !== '0', autoRun: this.input.autoRun, autocast: spellSwitches().autocast },
-      bodies: [],
+      bodies: this.scene.bodies(this.movement.body, this.movement.crouching),
+      view: this.view.aim,
       pointerLocked: this.input.locked(),
       held: this.input.held('cast'),
       chatOpen: this.chatLine.typing(),
@@ -580,7 +585,7 @@ export class ArenaScreen {
     else if (action === 'minimap') this.minimap.key(false);
   }
 
-  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest door opens. @param {number} now */
+  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest control is used or door opens. @param {number} now */
   use(now) {
     if (this.movement.body.ladder !== null) {
       this.movement.ladderUse = true;
@@ -593,8 +598,10 @@ export class ArenaScreen {
       this.session.conn.send({ type: 'tappedAtShrine' });
       return;
     }
-    const { x, y } = this.movement.body;
-    this.record.doors?.use?.(x, y, now);
+    const { x, y, z } = this.movement.body;
+    const control = this.mechanics?.nearestControl(x, y, z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING)) ?? null;
+    if (control) this.session.conn.send({ type: 'activatedTrigger', triggerId: control.trigger });
+    else this.record.doors?.use?.(x, y, now);
   }
 
   /** @param {string} text */

@@ -8,6 +8,7 @@ import { chooseRenderer } from '../shell/renderer-choice.js';
 import { viewScaleMode, viewSize } from '../shell/view-size.js';
 import { probeWebGl2 } from '../shell/webgl-probe.js';
 import { HdHandOver } from './hd-hand-over.js';
+import { AimView } from './aim-view.js';
 
 /**
  * The arena's 3D view: the CPU canvas, the name canvas and the GPU canvas, the renderer that
@@ -83,6 +84,8 @@ export class ArenaView {
     if (record.translucency) this.cpu.translucency = record.translucency;
     if (record.sky) this.cpu.sky = record.sky;
     this.stopGraphics = onGraphicsSettingChange(() => this.fit());
+    /** The aim assist's view: the drawn view's half angles and the drawing renderer's projection. */
+    this.aim = new AimView(() => (this.gpuDrew ? this.gpu?.renderer ?? null : this.cpu));
     /** The arena's HD art, for the renderers that draw and those that start later. */
     this.hd = new HdHandOver({ cpu: this.cpu, gpu: () => this.gpu?.renderer ?? null, workers: () => this.parallel });
   }
@@ -124,6 +127,7 @@ export class ArenaView {
     this.names.width = Math.round(W * nameScale);
     this.names.height = Math.round(H * nameScale);
     this.cpu.fov = fieldOfView(cpuBuffer.width, cpuBuffer.height);
+    this.aim.fit(this.cpu.fov, this.buffer.width, this.buffer.height);
     const gpu = this.gpu;
     if (gpu?.renderer) {
       gpu.renderer.graphics = this.graphics;

@@ -16,6 +16,7 @@ import { makeElement } from '../shell/dom.js';
 import { interfaceMode, prefStore } from '../shell/settings.js';
 import { MinimapScene } from './minimap-scene.js';
 import { modernBetaLayout } from './modern-beta.js';
+import { lifegivingRules, lightningRules, mendingRules, spellDetails } from '../spells/index.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
 import { scoreMarks } from './score-marks.js';
 import { poolCounts } from './site-summary.js';
@@ -106,12 +107,12 @@ function mageMarks(screen) {
   };
 }
 
-/** @type {WeakMap<object, { key: string, lists: import('../classic/hud/hud-tabs.js').SpellList[] }>} */
+/** @type {WeakMap<object, { key: string, lists: import('../classic/hud/hud-tabs.js').SpellList[], lifegiving: object, mending: object, lightning: object }>} */
 const listsKept = new WeakMap();
 
 /**
  * The character's spell lists with the spells it knows in each, made again only when its
- * level or lists change.
+ * level or lists change, or the rules behind the spells' descriptions.
  * @param {ArenaScreen} screen
  */
 function spellListsOf(screen) {
@@ -119,15 +120,18 @@ function spellListsOf(screen) {
   if (!book || !character) return [];
   const key = `${character.level}|${character.class}|${Array.from(character.lists ?? []).join(',')}|${Array.from(character.listLevels ?? []).join(',')}`;
   const kept = listsKept.get(character);
-  if (kept?.key === key) return kept.lists;
+  const lifegiving = lifegivingRules();
+  const mending = mendingRules();
+  const lightning = lightningRules();
+  if (kept?.key === key && kept.lifegiving === lifegiving && kept.mending === mending && kept.lightning === lightning) return kept.lists;
   const known = book.known(character);
   const lists = book.listsOf(character).map((/** @type {{ list: number, research: number }} */ { list, research }) => ({
     name: book.listName(list),
     level: research,
     gm: book.isGmList(list),
-    spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: String(entry.spell.description ?? '') })),
+    spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: spellDetails(entry.spell, book) })),
   }));
-  listsKept.set(character, { key, lists });
+  listsKept.set(character, { key, lists, lifegiving, mending, lightning });
   return lists;
 }
 

@@ -5,8 +5,11 @@ import {
 import { expNumbersAlways, hudSettings, wallCounterView } from '../hud/index.js';
 import { ascensionOf, isArchMagus } from '../menus/rules/index.js';
 import { interfaceMode } from '../shell/settings.js';
+import { spellDetails } from '../spells/index.js';
+import { castRules } from './cast-rules.js';
 import { prepareEffectRows } from './effect-rows.js';
 import { monsterPlate } from './monster-roles.js';
+import { wildSlotLevel } from './wild-hand.js';
 
 /**
  * What the arena screen pushes into the heads-up display: every value and text it shows is
@@ -46,6 +49,7 @@ import { monsterPlate } from './monster-roles.js';
  * @property {() => { id: number, dead: boolean, team: number, name: string, class: number, level: number } | null} target
  * @property {() => { text: string, soft: boolean } | null} castBlock
  * @property {() => number} quickness the character's quickness
+ * @property {(spell: object) => number} [spellLevel] the list level at which the character's lists grant a spell
  * @property {() => object | null} siteMeter the shrine or pool meter
  * @property {() => [object[], object[], object | null]} siteSummary the shrines, pools and orbs summary
  * @property {(target: { team: number, goblin?: boolean, monster?: boolean } | null) => boolean} [allyAimed] the crosshair marks the target
@@ -78,23 +82,37 @@ export class HudFeed {
     return castDelay(session.castDelayMs, session.statRules, this.facts.quickness());
   }
 
-  /** The spell bar's entries: one per usable slot, nothing for an empty one. @param {number} now */
+  /**
+   * The spell bar's entries: one per slot of the bar (the Wild Hotbar's hand while one is
+   * dealt), nothing for an empty one; each costs what its cast costs.
+   * @param {number} now
+   */
   slotsView(now) {
     const { session, spellBook } = this.facts;
     const vitals = session.vitals;
     const dead = Boolean(vitals?.dead);
-    const level = session.progress?.spellLevel ?? session.progress?.level ?? 1;
-    return this.facts.slots().map((id) => {
+    const level = session.progress?.level ?? 1;
+    const rules = castRules(session);
+    return this.facts.slots().map((id, slot) => {
       const spell = id > 0 && spellBook ? spellBook.get(id) : undefined;
       if (!spell) return id > 0 ? { spellId: id, name: `#${id}`, sp: 0, fatigue: 0, kind: 'effect', usable: false } : null;
-      const facts = { spellLevel: level, characterLevel: session.progress?.level ?? level, costFactor: session.spellCosts?.get?.(id) ?? 1 };
+      const facts = {
+        spellLevel: this.facts.spellLevel?.(spell) ?? 1,
+        characterLevel: level,
+        wildLevel: wildSlotLevel(session, slot),
+        costFactor: rules.costFactor(spell),
+        fatigueFactor: rules.fatigueFactor(spell),
+        maxSpellPoints: vitals?.maxMana ?? 0,
+        maxFatigue: vitals?.maxFatigue ?? 0,
+        lifegiving: rules.lifegiving,
+      };
       const costs = castCosts(spell, facts);
       const ready = now - this.facts.lastCastAt() >= this.delay();
       const enough = vitals ? vitals.mana >= costs.sp && vitals.fatigue >= costs.fatigue : false;
-      const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(facts) / 100) : null;
+      const echo = id === ECHO ? echoSlot(spell.name, session.echo, session.now?.() ?? Date.now(), spellPointsAt(spell, facts) / 100) : null;
       const companion = id === SPIRIT_COMPANION && this.facts.companion ? this.facts.companion() : null;
       const summon = companion ? companionSlot(spell.name, companion.byte, companion.classic) : null;
-      const tip = echo?.tip ?? summon?.tip ?? null;
+      const tip = [spellDetails(spell, spellBook), summon?.tip, echo?.tip].filter(Boolean).join('\n');
       return {
         spellId: id,
         name: echo?.name ?? summon?.name ?? spell.name,

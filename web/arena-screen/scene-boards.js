@@ -70,36 +70,38 @@ export class SceneBoards {
     this.shrineMiddles = shrineMiddles(parts.record.grid);
   }
 
-  /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean }[]} */
+  /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean, team: number }[]} */
   #bodyRecords = [];
-  /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean }[]} */
+  /** @type {{ id: number, x: number, y: number, z: number, half: number, height: number, dead: boolean, team: number }[]} */
   #bodies = [];
 
   /**
    * The drawn bodies of this frame (the player himself and the placed players at their shown
-   * places), for the spell effects' hits; the records are reused.
+   * places) with their teams, for the spell effects' hits and the casts' picks; the records
+   * are reused.
    * @param {{ x: number, y: number, z: number }} self @param {boolean} crouching
    */
   bodies(self, crouching) {
     const list = this.#bodies;
     emptyList(list);
-    this.#body(this.parts.session.arenaPlayerId, self, crouching, Boolean(this.parts.session.vitals?.dead));
-    for (const shown of this.shown.values()) this.#body(shown.id, shown, (shown.status & CROUCH_STATUS) !== 0 && !shown.dead, Boolean(shown.dead));
+    this.#body(this.parts.session.arenaPlayerId, self, crouching, Boolean(this.parts.session.vitals?.dead), this.parts.viewer().team);
+    for (const shown of this.shown.values()) this.#body(shown.id, shown, (shown.status & CROUCH_STATUS) !== 0 && !shown.dead, Boolean(shown.dead), shown.team);
     return list;
   }
 
   /**
-   * @param {number} id @param {{ x: number, y: number, z: number }} at @param {boolean} low @param {boolean} dead
+   * @param {number} id @param {{ x: number, y: number, z: number }} at @param {boolean} low @param {boolean} dead @param {number} team
    */
-  #body(id, at, low, dead) {
+  #body(id, at, low, dead, team) {
     const used = this.#bodies.length;
-    const body = this.#bodyRecords[used] ?? (this.#bodyRecords[used] = { id: 0, x: 0, y: 0, z: 0, half: BODY_HALF, height: 0, dead: false });
+    const body = this.#bodyRecords[used] ?? (this.#bodyRecords[used] = { id: 0, x: 0, y: 0, z: 0, half: BODY_HALF, height: 0, dead: false, team: 0 });
     body.id = id;
     body.x = at.x;
     body.y = at.y;
     body.z = at.z;
     body.height = low ? CROUCHING_HEIGHT : STANDING_HEIGHT;
     body.dead = dead;
+    body.team = team;
     this.#bodies.push(body);
   }
 

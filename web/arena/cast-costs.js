@@ -1,4 +1,4 @@
-import { field, lifegivingCost } from '../spells/index.js';
+import { field, lifegivingCost, listedSpellPoints, mendingCostLevel } from '../spells/index.js';
 
 /**
  * What a cast costs and how soon the next may follow. Costs are in hundredths of a point
@@ -24,14 +24,20 @@ const MOST_FATIGUE = 10000;
 /** @param {unknown} value @param {number} fallback */
 const finiteOr = (value, fallback) => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);
 
+/** The Wild hotbar's level for the spell, or null outside it. @param {CostFacts} facts */
+const wildLevelOf = (facts) => (typeof facts.wildLevel === 'number' && Number.isFinite(facts.wildLevel) ? facts.wildLevel : null);
+
 /**
- * The spell points of a cast by its level alone, without the Echo's or Lifegiving's own rule.
+ * The spell points of a cast without the Echo's or Lifegiving's own rule: those of the Wild
+ * hotbar's level, else the spell's listed points (a Bard spell's from the Bard table, a Mending
+ * Burst rank's from its cost position, else its list level), times the server's factor.
+ * @param {Spell} spell
  * @param {CostFacts} facts
  */
-export function spellPointsAt(facts) {
-  const wild = typeof facts.wildLevel === 'number' && Number.isFinite(facts.wildLevel);
-  const level = wild ? /** @type {number} */ (facts.wildLevel) : finiteOr(facts.spellLevel, 1);
-  return Math.max(0, Math.round(level * 100 * finiteOr(facts.costFactor, 1)));
+export function spellPointsAt(spell, facts) {
+  const wild = wildLevelOf(facts);
+  const points = wild ?? listedSpellPoints(spell.id, finiteOr(facts.spellLevel, 1));
+  return Math.max(0, Math.round(points * 100 * finiteOr(facts.costFactor, 1)));
 }
 
 /**
@@ -40,14 +46,14 @@ export function spellPointsAt(facts) {
  * @returns {{ sp: number, fatigue: number }}
  */
 export function castCosts(spell, facts) {
-  const wild = typeof facts.wildLevel === 'number' && Number.isFinite(facts.wildLevel);
-  if (spell.id === ECHO && !wild) return { sp: 0, fatigue: 0 };
-  if (spell.id === GRAND_LIFEGIVING && !wild && facts.lifegiving) {
+  const wild = wildLevelOf(facts);
+  if (spell.id === ECHO && wild === null) return { sp: 0, fatigue: 0 };
+  if (spell.id === GRAND_LIFEGIVING && wild === null && facts.lifegiving) {
     const share = lifegivingCost(facts.lifegiving, Math.max(0, finiteOr(facts.maxSpellPoints, 0)), Math.max(0, finiteOr(facts.maxFatigue, 0)));
     return { sp: share.mana, fatigue: share.fatigue };
   }
-  const level = wild ? /** @type {number} */ (facts.wildLevel) : finiteOr(facts.spellLevel, 1);
-  const sp = spellPointsAt(facts);
+  const level = wild ?? mendingCostLevel(spell.id, finiteOr(facts.spellLevel, 1));
+  const sp = spellPointsAt(spell, facts);
   const base = field(spell.rec, 'fatigue') + (level - finiteOr(facts.characterLevel, 1)) * 10;
   let fatigue = Math.max(10, Math.min(100, Math.max(base, field(spell.rec, 'min_fatigue')))) * 100;
   const factor = finiteOr(facts.fatigueFactor, 1);

@@ -7,7 +7,7 @@ import { wireDirection } from './facing.js';
 import { CELL } from './grid-constants.js';
 import { runningTest } from './movement-modifiers.js';
 import { boltRay } from './spell-flight.js';
-import { MOST_DISTANCE, clamp, spellDistance } from './spell-numbers.js';
+import { MOST_DISTANCE, clamp, spellDistance, spellReach } from './spell-numbers.js';
 import { boxPick, conePick, linePick, screenPick } from './spell-picks.js';
 import { runePlacementCheck, runeShape, wallPlacement } from './spell-placement.js';
 import { spellKind } from './spell-scope.js';
@@ -547,8 +547,8 @@ export class Casting {
   }
 }
 
-/** A spell's range for picks: its `range`, else as far as the wire reaches. @param {Spell} spell */
+/** A spell's range for picks: its reach, else as far as the wire reaches. @param {Spell} spell */
 function spellRange(spell) {
-  return spellDistance(spell, 'range') || MOST_DISTANCE;
+  return spellReach(spell) || MOST_DISTANCE;
 }
 

@@ -98,7 +98,7 @@ export {
 export { ANNOUNCE_LIMIT, CONFIRMATIONS, MUTE_DURATIONS, adminCommand } from './admin-commands.js';
 export { SongNotices, songLine } from './song-lines.js';
 export {
-  CRESCENDO_DOUBLE, CRESCENDO_MAX, NO_SONG_NOTE, ROTATION_CLOSED, SongNotes, echoSlot, echoStatus, songBar, songCycleApplies,
+  CRESCENDO_DOUBLE, CRESCENDO_MAX, NO_SONG_NOTE, ROTATION_CLOSED, SongNotes, crescendoStacks, echoSlot, echoStatus, songBar, songCycleApplies,
   songCycleMessage, songEventNews, songQueueChoices, songRotationOpens, songStatusLines, songToStop,
 } from './song-rules.js';
 export { DEFAULT_TOUCH_PREFS, SENSITIVITY_STEPS, readTouchPrefs, readTouchSetting, touchWanted } from './touch-prefs.js';

@@ -25,6 +25,15 @@ export function songBar(slot, nameOf) {
 }
 
 /**
+ * The Crescendo stacks a bard's songs hold now: the higher of the two slots.
+ * @param {{ songs?: Map<number, SongSlot>, songs2?: Map<number, SongSlot> }} session @param {number} bardId
+ */
+export function crescendoStacks(session, bardId) {
+  const stacks = (/** @type {SongSlot} */ slot) => (slot && Number.isInteger(slot.stacks) && slot.songId ? slot.stacks : 0);
+  return Math.max(stacks(session.songs?.get(bardId)), stacks(session.songs2?.get(bardId)));
+}
+
+/**
  * The status text's song lines, followed by the song-end notice while it shows.
  * @param {readonly (SongBar | null)[]} bars
  * @param {string | null} notice

@@ -3,7 +3,7 @@ import { emptyCell } from './grid-map.js';
 import { CELL } from './grid-constants.js';
 import {
   DEFAULT_LIFE_MS, MISSILE_SPEED_FACTOR, MOST_DISTANCE, MOST_SPEED, boltSpeed, clamp, flightLife, launchSpeed, missileCount,
-  spellDistance, spellField,
+  spellDistance, spellField, spellReach,
 } from './spell-numbers.js';
 import { SegmentSpan, boxEntry } from './segment-span.js';
 import { pointClass, thinCrossing } from './spell-sight.js';
@@ -269,7 +269,7 @@ function stopAt(flight, x, y, z, kind, target, wall) {
 export function boltFlight(spell, { group = 0, owner = 0, team = 0, from, direction, pitch, speed = 0 }) {
   const u = boltSpeed(spell, finite(speed));
   const f = directionVector(finite(direction), finite(pitch));
-  const range = spellDistance(spell, 'range');
+  const range = spellReach(spell);
   return {
     group: group & 0xffff, index: 0, spellId: spell.id, owner, team,
     x: finite(from.x), y: finite(from.y), z: finite(from.z), vx: f.x * u, vy: f.y * u, vz: f.z * u,

@@ -1,4 +1,7 @@
-import { DRUID_IMPACT_GAIN, DRUID_SPELLS, SpellType, druidSoundGain, druidSoundOf } from '../spells/index.js';
+import {
+  DRUID_IMPACT_GAIN, DRUID_SPELLS, SpellType, druidBrightness, druidImageScale, druidSoundGain, druidSoundOf, mendingImageScale,
+  shockBallScale,
+} from '../spells/index.js';
 import { directionVector } from './facing.js';
 import { NO_ART, NO_SOUND } from './fx-outlets.js';
 import { emptyCell } from './grid-map.js';
@@ -7,7 +10,7 @@ import { BEAM_LIFE_MS, Beam, MOST_SEGMENTS } from './spell-beams.js';
 import { checkFromOrigin, launchFlights, missileOffset, rescaleFlight, stepFlight } from './spell-flight.js';
 import { smoothGroundVelocity } from './spell-homing.js';
 import {
-  MOST_DISTANCE, MOST_SPEED, boltSpeed, clamp, directionOf, flightLife, missileCount, spellDistance, spellField,
+  MOST_DISTANCE, MOST_SPEED, boltSpeed, clamp, directionOf, flightLife, missileCount, spellDistance, spellField, spellReach,
 } from './spell-numbers.js';
 import { pointClass } from './spell-sight.js';
 
@@ -545,7 +548,7 @@ export class SpellFx {
     const key = `${caster}:${finite(event.group) & 0xffff}`;
     if (this.beams.has(key)) return;
     const speed = boltSpeed(spell, finite(event.speed));
-    const distance = finite(event.distance) > 0 ? finite(event.distance) : spellDistance(spell, 'range');
+    const distance = finite(event.distance) > 0 ? finite(event.distance) : spellReach(spell);
     if (caster === this.self().id) {
       for (const [predictedKey, beam] of this.beams) {
         if (!beam.predicted || beam.spell.id !== spell.id) continue;
@@ -812,8 +815,25 @@ export class SpellFx {
     billboard.fx.spell = spellId;
     billboard.fx.field = field;
     billboard.spellId = spellId;
+    billboard.squash = this.#scale(spellId, field);
+    billboard.bright = druidBrightness(spellId);
     this.billboardList[count] = billboard;
     return billboard;
+  }
+
+  /** @type {Map<string, Map<number, number>>} image field → spell id → scale */
+  #scales = new Map();
+
+  /** How much larger a remade spell draws the image it borrows. @param {number} spellId @param {string} field */
+  #scale(spellId, field) {
+    let byId = this.#scales.get(field);
+    if (!byId) this.#scales.set(field, (byId = new Map()));
+    let scale = byId.get(spellId);
+    if (scale === undefined) {
+      scale = druidImageScale(spellId, field) * mendingImageScale(spellId, field) * shockBallScale(spellId, field);
+      byId.set(spellId, scale);
+    }
+    return scale;
   }
 
   /** Dresses billboard `count` in a skin's part. @param {number} count @param {string | null} key @param {string} part */

@@ -1,4 +1,4 @@
-import { field } from '../spells/index.js';
+import { field, flightMs, lightningRank, lightningRules, mendingRank, mendingRulesForRank } from '../spells/index.js';
 
 /**
  * The numbers a spell's flight, aim and placement read from its record, each kept inside what
@@ -30,6 +30,19 @@ export function spellDistance(spell, name) {
   return clamp(spellField(spell, name), 0, MOST_DISTANCE);
 }
 
+/**
+ * How far a spell reaches: a Lightning or Mending Burst rank's range in the page's current
+ * rules (the server's, once it sent them), else the record's `range`.
+ * @param {Spell | undefined | null} spell
+ */
+export function spellReach(spell) {
+  const id = spell?.id ?? 0;
+  const lightning = lightningRank(lightningRules(), id);
+  const mending = mendingRank(id);
+  const ruled = lightning ? lightning.range : mending?.spell === id ? mendingRulesForRank(id).range : undefined;
+  return typeof ruled === 'number' && Number.isFinite(ruled) ? clamp(ruled, 0, MOST_DISTANCE) : spellDistance(spell, 'range');
+}
+
 /** The missiles of one cast: at least 1, at most 256. @param {Spell} spell */
 export function missileCount(spell) {
   return clamp(Math.trunc(spellField(spell, 'num_projectiles')), 1, MOST_MISSILES);
@@ -41,15 +54,21 @@ export function launchSpeed(spell) {
   return clamp(velocity < 0 ? velocity : Math.max(1, velocity), -MOST_SPEED, MOST_SPEED);
 }
 
-/** A bolt's speed: the given one, else `range` over `max_timer` (at least 0.05 s); 1 to 65535. */
+/** A bolt's speed: the given one, else its reach over `max_timer` (at least 0.05 s); 1 to 65535. */
 export function boltSpeed(spell, given = 0) {
-  const speed = given > 0 ? given : spellDistance(spell, 'range') / Math.max(0.05, spellField(spell, 'max_timer') / 1000);
+  const speed = given > 0 ? given : spellReach(spell) / Math.max(0.05, spellField(spell, 'max_timer') / 1000);
   return clamp(Number.isFinite(speed) ? speed : 1, 1, MOST_SPEED);
 }
 
-/** A life in milliseconds; 0 and less mean the default. @param {Spell} spell */
+/**
+ * A life in milliseconds; 0 and less mean the default. A Mending Burst rank flies over its
+ * reach, not the record's flight time.
+ * @param {Spell} spell
+ */
 export function flightLife(spell) {
-  const life = spellField(spell, 'duration_timer');
+  const rank = mendingRank(spell?.id);
+  const velocity = spellField(spell, 'velocity');
+  const life = rank && rank.spell === spell.id && velocity > 0 ? flightMs(spellReach(spell), velocity) : spellField(spell, 'duration_timer');
   return life > 0 ? Math.min(life, 3600000) : 0;
 }
 

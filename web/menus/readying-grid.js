@@ -1,8 +1,8 @@
 import { spellScope } from '../arena/spell-scope.js';
-import { BARD_SPELLS, DRUID_SPELLS, isGrandLifegiving, lifegivingCost, lifegivingRules } from '../spells/index.js';
+import { isGrandLifegiving, lifegivingCost, lifegivingRules, listedSpellPoints, spellDetails } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { COMPANION_SPELL, companionControl } from './character-controls.js';
-import { className, isArchMagus, spellPoints, statsOf } from './rules/index.js';
+import { className, isArchMagus, spellPoints, spellPointsText, statsOf } from './rules/index.js';
 
 /**
  * The readying grid: the readied slots, the known spells to ready in them, the hint and the
@@ -15,6 +15,7 @@ import { className, isArchMagus, spellPoints, statsOf } from './rules/index.js';
  * @property {any} character
  * @property {number} slot the character's slot
  * @property {{ class: number, level: number, lists: number[], listLevels: number[] }} learned what decides the known spells
+ * @property {number[]} [stats] the stats the maximum spell points go by (the character's when not given)
  * @property {number[]} keys one spell number per readied slot
  * @property {number} selected the selected slot
  * @property {(slot: number) => string} keyLabel the key bound to a slot
@@ -23,15 +24,23 @@ import { className, isArchMagus, spellPoints, statsOf } from './rules/index.js';
  * @property {(slot: number) => void} clear
  */
 
-/** The descriptions the class data gives its spells. */
-const DESCRIPTIONS = new Map([...DRUID_SPELLS, ...BARD_SPELLS].map((spell) => [spell.id, spell.description]));
+/** A spell's cost in spell points: its listed points, times the server's factor. @param {number} points @param {number} [factor] */
+export function costText(points, factor = 1) {
+  return String(Math.max(0, Math.round(points * 100 * factor)) / 100);
+}
 
-/** A spell's words beyond its name, where the class data has them. @param {any} spell */
-export const spellDetails = (spell) => DESCRIPTIONS.get(spell?.id) ?? '';
-
-/** A spell's cost in spell points: its level, times the server's factor. @param {number} level @param {number} [factor] */
-export function costText(level, factor = 1) {
-  return String(Math.max(0, Math.round(level * 100 * factor)) / 100);
+/**
+ * A known spell's cost on its chip: "all SP" for a spell that takes all spell points.
+ * @param {ReadyingGrid} grid @param {{ spell: { id: number }, level: number }} entry
+ */
+function chipCost(grid, entry) {
+  const id = entry.spell.id;
+  if (!isGrandLifegiving(id)) return `${costText(listedSpellPoints(id, entry.level), grid.client.spellCosts?.get(id))} SP`;
+  const rules = lifegivingRules();
+  if (rules.costSpellPointsPct >= 100) return 'all SP';
+  const { character } = grid;
+  const most = spellPoints(character.class, character.level, grid.stats ?? statsOf(character));
+  return `${spellPointsText(lifegivingCost(rules, most * 100, 0).mana / 100)} SP`;
 }
 
 /**
@@ -44,19 +53,6 @@ export function scopeMark(book, spell) {
   return scope ? makeElement('span.scope-mark', { title: scope, 'aria-label': scope }, ' ✚') : null;
 }
 
-/**
- * A spell chip's cost: Grand Lifegiving takes its share of the spell points ("all SP" for all of
- * them), every other spell what its level costs.
- * @param {any} client @param {any} character @param {{ spell: { id: number }, level: number }} entry
- */
-export function chipCost(client, character, entry) {
-  if (!isGrandLifegiving(entry.spell.id)) return `${costText(entry.level, client.spellCosts?.get(entry.spell.id))} SP`;
-  const rules = lifegivingRules();
-  if (rules.costSpellPointsPct >= 100) return 'all SP';
-  const { mana } = lifegivingCost(rules, spellPoints(character.class, character.level, statsOf(character)), 0);
-  return `${costText(mana / 100)} SP`;
-}
-
 /** @param {ReadyingGrid} grid @returns {HTMLElement[]} */
 export function readyingGrid(grid) {
   const { client, book, character, keys, selected } = grid;
@@ -66,7 +62,7 @@ export function readyingGrid(grid) {
     return makeElement('div.readied-slot', {
       'data-slot': i,
       class: i === selected ? 'selected' : undefined,
-      title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell) ? ` - ${spellDetails(spell)}` : ''}` : `Empty - key ${keyName}`,
+      title: spell ? `${spell.name} - key ${keyName}${spellDetails(spell, book) ? ` - ${spellDetails(spell, book)}` : ''}` : `Empty - key ${keyName}`,
       onclick: () => grid.select(i),
       ondragover: (/** @type {DragEvent} */ event) => event.preventDefault(),
       ondrop: (/** @type {DragEvent} */ event) => {
@@ -94,11 +90,11 @@ export function readyingGrid(grid) {
         type: 'button',
         draggable: 'true',
         'data-spell': entry.spell.id,
-        title: spellDetails(entry.spell),
+        title: spellDetails(entry.spell, book),
         class: keys.includes(entry.spell.id) ? 'readied' : undefined,
         ondragstart: (/** @type {DragEvent} */ event) => event.dataTransfer?.setData('text/plain', String(entry.spell.id)),
         onclick: () => grid.ready(selected, entry.spell.id),
-      }, entry.spell.name, scopeMark(book, entry.spell), ' ', makeElement('span.cost', chipCost(client, character, entry))))))),
+      }, entry.spell.name, scopeMark(book, entry.spell), ' ', makeElement('span.cost', chipCost(grid, entry))))))),
     makeElement('p.book-hint', 'Select a slot, then click a spell (or drag it onto a slot). A spell is readied in one slot only.',
       keys.length > 12 ? ` Your Memory gives you ${keys.length} slots.` : '')];
   const companion = book && book.canCast(COMPANION_SPELL, grid.learned) ? companionControl({ client, character, slot: grid.slot }) : null;

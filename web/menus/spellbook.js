@@ -1,6 +1,7 @@
 import { SlotKeys } from '../hud/index.js';
 import { readStoredBindings } from '../input/index.js';
 import { SLOT_REQUEST } from '../session/index.js';
+import { spellDetails } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
 import { page } from '../shell/page-state.js';
 import { prefStore } from '../shell/pref-store.js';
@@ -10,7 +11,7 @@ import { menuContext } from './menu-context.js';
 import { spellBook } from './spell-book-data.js';
 import { levelSyncControl } from './character-controls.js';
 import { loadoutsBox } from './loadouts-box.js';
-import { readyingGrid, spellDetails } from './readying-grid.js';
+import { readyingGrid } from './readying-grid.js';
 import { researchResetBox, statResetBox } from './spellbook-resets.js';
 import { statsPanel } from './stats-panel.js';
 import { wardrobeTab } from './wardrobe-tab.js';
@@ -138,7 +139,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
         const spell = book.get(id);
         if (!spell || book.withheld(spell)) return null;
         const stateName = spellState(i + 1, level, character.level, book.levelGate(spell));
-        const details = spellDetails(spell);
+        const details = spellDetails(spell, book);
         const title = `level ${i + 1}: ${SPELL_STATE_TEXT[stateName]} - ${TYPE_NAMES[/** @type {keyof typeof TYPE_NAMES} */ (spell.type)] ?? 'spell'}${details ? `. ${details}` : ''}`;
         return makeElement(`button.spell-chip.${stateName}`, { type: 'button', title, onclick: () => { detail.textContent = `${spell.name}: ${title}`; } }, `${i + 1} ${spell.name}`);
       });
@@ -185,6 +186,7 @@ export function showSpellbook(character, slot, tab, message = '', ok = false) {
       character,
       slot,
       learned: asLearned(),
+      stats: state.edited.stats,
       keys: state.edited.keys,
       selected: state.selectedSlot,
       keyLabel: (i) => slotKeys.label(i),

@@ -51,6 +51,7 @@ import { SessionQuery } from './session-query.js';
 import { SignInFlow } from './sign-in-flow.js';
 import { discordSignInPanel, localSignInForm } from './sign-in-screens.js';
 import { prefsSync } from './sync/index.js';
+import { SpellRulesSync } from './spell-rules-sync.js';
 import { applySavedTheme } from './theme.js';
 import { applyTouchClass } from './touch-ui.js';
 
@@ -227,6 +228,7 @@ flow = new SignInFlow({
   directMessage: (line) => dmBanners.show(line.name, line.text),
   idleWatch,
   prefsSync,
+  spellRules: new SpellRulesSync(),
   desktopSignIn: () => desktopSignIn(),
   resumeArena: (client) => resumeArena(client, enterArena),
 });

@@ -37,6 +37,7 @@ import { interfaceMode } from './settings.js';
  * @property {(line: { name: string, text: string }) => void} [directMessage] shows the banner of a private message
  * @property {SessionCompanion} [idleWatch] reports the player's activity to the signed-in client
  * @property {SessionCompanion} [prefsSync] keeps the synced settings with the signed-in client
+ * @property {SessionCompanion} [spellRules] keeps the page's spell rules with the signed-in client's
  * @property {() => Promise<unknown>} [desktopSignIn] the shell's sign-in through the system browser
  * @property {(answer: SessionAnswer) => string} [look] which interface's sign-in screen shows: a change of it builds
  *   the screen again
@@ -77,10 +78,11 @@ export class SignInFlow {
    * @param {boolean} [isError]
    */
   async goToSignIn(message = '', isError = true) {
-    const { session, screens, reconnection, desktop, desktopNote, smoke, idleWatch, prefsSync } = this.options;
+    const { session, screens, reconnection, desktop, desktopNote, smoke, idleWatch, prefsSync, spellRules } = this.options;
     reconnection.cancel();
     idleWatch?.unbind();
     prefsSync?.unbind();
+    spellRules?.unbind();
     this.ticketFunction = null;
     const client = page.client;
     page.client = null;
@@ -217,10 +219,11 @@ export class SignInFlow {
    * @param {TicketFunction} ticketFunction
    */
   bind(client, ticketFunction) {
-    const { reconnection, onServerBuild, closeText, announce, directMessage, idleWatch, prefsSync } = this.options;
+    const { reconnection, onServerBuild, closeText, announce, directMessage, idleWatch, prefsSync, spellRules } = this.options;
     page.client = client;
     this.ticketFunction = ticketFunction;
     prefsSync?.bind(client);
+    spellRules?.bind(client);
     idleWatch?.bind(client);
     client.botFill = prefStore.get('botFill') !== '0';
     client.events.closed = (reason) => {

@@ -31,4 +31,6 @@ export {
   TRANSLOCATE_RANKS, TRANSLOCATE_ART, SHOCK_BALLS, SHOCK_BALL_ICONS, DAMAGE_RETUNE, RETUNE_EFFECT, SIGN_NAMES,
   translocateRank, shockBall, shockBallRank, shockBallScale,
 } from './rank-tables.js';
+export { spellDetails } from './spell-details.js';
+export { listedSpellPoints } from './spell-points.js';
 export { SONGS, SONG_FAMILY_COLOURS, CRESCENDO, BRACE, songOf, songBase, isSongLike } from './song-table.js';

@@ -258,16 +258,20 @@ export const arenaHandlers = {
     };
     return [['statRules', rules]];
   },
+  // The spell rules are also kept as they came, for the page's own rules records.
   lightningRules(mirror, message, now) {
     mirror.lightningRules = withFractions(message);
+    mirror.ruleMessages.lightning = withoutType(message);
     return [['statRules', mirror.lightningRules]];
   },
   mendingBurstRules(mirror, message, now) {
     mirror.mendingBurstRules = withFractions(message);
+    mirror.ruleMessages.mendingBurst = withoutType(message);
     return [['statRules', mirror.mendingBurstRules]];
   },
   lifegivingRules(mirror, message, now) {
     mirror.lifegivingRules = withFractions(message);
+    mirror.ruleMessages.lifegiving = withoutType(message);
     return [['statRules', mirror.lifegivingRules]];
   },
 };

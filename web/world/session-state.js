@@ -157,6 +157,8 @@ export function freshSessionState() {
     lightningRules: null,
     mendingBurstRules: null,
     lifegivingRules: null,
+    /** @type {{ lightning: object | null, mendingBurst: object | null, lifegiving: object | null }} the rules messages as they came */
+    ruleMessages: { lightning: null, mendingBurst: null, lifegiving: null },
     stayWrapup: null,
     lastExit: null,
     personalBest: null,

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, normalize } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { skinPack } from '../../fixtures/art/skin-pack.js';
@@ -50,6 +50,19 @@ before(async () => {
 after(async () => {
   await harness?.close();
 });
+
+/** The browser contexts a test opened: closed after it even when it fails, so no page of it stays in the arena. */
+const opened = [];
+
+afterEach(async () => {
+  for (const context of opened.splice(0)) await context.close();
+});
+
+/** @template {{ context: import('playwright-core').BrowserContext }} T @param {T} entered @returns {T} */
+function kept(entered) {
+  opened.push(entered.context);
+  return entered;
+}
 
 /**
  * The page's watches, set before its own scripts: no render workers, the pointer-lock
@@ -104,8 +117,8 @@ async function sentMessages(page) {
  * callback and event names are noted and the sends watched just before entering.
  * @param {{ breakGpu?: boolean }} [options]
  */
-function enterArena({ breakGpu = false } = {}) {
-  return enterFortCaldera(harness, {
+async function enterArena({ breakGpu = false } = {}) {
+  return kept(await enterFortCaldera(harness, {
     viewport: VIEWPORT,
     setup: pageWatches,
     setupArgument: { breakGpu },
@@ -117,7 +130,7 @@ function enterArena({ breakGpu = false } = {}) {
       });
       await page.evaluate(watchSends);
     },
-  });
+  }));
 }
 
 test('the page signs in, enters the arena with its entry line, and draws frames on the CPU renderer', async () => {
@@ -303,10 +316,10 @@ test('a palette spell wall from the server is drawn in its art by the CPU and by
 });
 
 test('with render workers casting the columns the palette spell wall is drawn in its art', async () => {
-  const { context, page, problems } = await enterFortCaldera(harness, {
+  const { context, page, problems } = kept(await enterFortCaldera(harness, {
     viewport: VIEWPORT,
     setup: () => localStorage.setItem('cv.view.threads', '3'),
-  });
+  }));
   const start = await until(page, (state) => state.frames > 2 && state.renderer === 'workers', 'frames cast by the render workers');
   harness.server.sendToArena(wallAhead(start, 14, 4));
   await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
@@ -575,7 +588,7 @@ test('leaving the arena stops the screen and gives the session its handlers back
 
 test('the short entry joins through the session, loads the arena and starts the screen where the server placed the player', async () => {
   const { server, browser, browserOrigin } = harness;
-  const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
+  const { context, page, problems } = kept(await watchedPage(browser, { viewport: VIEWPORT }));
   await page.addInitScript(pageWatches, { breakGpu: false });
   await carryGameSocket(page, server.wsOrigin);
   // The page's own modules (and the data they import), served under its origin, run beside the built page.

@@ -98,7 +98,9 @@ test('the Spirit Companion\'s slot shows the chosen form in its name and tip', (
   assert.equal(slots[0].name, 'Spark');
   assert.equal(slots[0].tip, undefined);
   assert.equal(slots[1].name, 'Spirit Companion: Spirit Wolf');
-  assert.equal(slots[1].tip, 'Form: Spirit Wolf (your choice). Right-click (or long-press) to change it, or /companion.');
+  const tip = slots[1].tip.split('\n');
+  assert.match(tip[0], /spirit companion fights beside you/, 'the spell\'s own words first');
+  assert.equal(tip.at(-1), 'Form: Spirit Wolf (your choice). Right-click (or long-press) to change it, or /companion.');
 });
 
 test('the experience bar gets the real level under a level sync, and the ascension at the cap (not for an Arch Magus)', () => {

@@ -6,6 +6,9 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { ArtStore, ImageDefs } from '../../../web/art/index.js';
 import { richFxArt } from '../../../web/arena-screen/fx-art.js';
+import { crescendoStacks } from '../../../web/arena/index.js';
+import { BOLT, PROJECTILE } from '../../fixtures/spells/spell-file-builder.js';
+import { spellsOf } from '../arena/spell-kit.js';
 import { RichArt } from '../../../web/art/rich-art.js';
 import { FakeArtFiles } from '../../fakes/art-files.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
@@ -103,13 +106,28 @@ describe('the arena\'s richer art', () => {
     assert.equal(outlet.ready('dr-nothing', 'impact'), false);
   });
 
-  test('a class spell wears its class\'s flight art, another the skin its caster wears; others\' skins can be hidden', () => {
+  test('a class spell wears its class\'s flight art, a covered one the skin its caster wears; others\' skins can be hidden', () => {
     const { art, prefs } = setup();
-    const outlet = richFxArt(null, art, (caster) => (caster === 3 ? 'aurora' : null));
+    const spells = spellsOf([
+      [1, 'Spark', PROJECTILE, { velocity: 400, imagenum: 30, death_imagenum: 31 }],
+      [2, 'Pebble', PROJECTILE, { velocity: 400, imagenum: 32, gravity: 1 }],
+      [3, 'Shock Bolt', BOLT, { imagenum: 40, effect_imagenum: 41 }],
+      [4, 'Unlisted Spark', PROJECTILE, { velocity: 400, imagenum: 30 }],
+      [355, 'Mending Burst I', PROJECTILE, { velocity: 400, imagenum: 30 }],
+    ], { lists: { 1: { 1: 1, 2: 2, 3: 3, 4: 355 } } });
+    const outlet = richFxArt(null, art, (caster) => (caster === 3 ? 'aurora' : null), { spells });
     assert.equal(outlet.skin(3, 400), 'druid-thorn-shot');
     assert.equal(outlet.skin(3, 530), 'bard-sharp-note');
     assert.equal(outlet.skin(3, 1), 'aurora');
     assert.equal(outlet.skin(4, 1), null);
+    assert.deepEqual([2, 3, 4, 355].map((id) => outlet.skin(3, id)), [null, 'aurora', null, null],
+      'a falling shot, an unlisted spell and a Mending Burst take no skin; a bolt does');
+    assert.equal(outlet.skin(3, 535), 'bard-resonant-bolt-1', 'no stacks told: the first look');
+    const bards = { songs: new Map([[3, { songId: 530, stacks: 3 }], [5, { songId: 530, stacks: 1 }]]), songs2: new Map([[5, { songId: 531, stacks: 5 }]]) };
+    const stacked = richFxArt(null, art, () => 'aurora', { stacksOf: (caster) => crescendoStacks(bards, caster) });
+    const looks = [[3, 535], [3, 592], [3, 543], [5, 594], [5, 595], [4, 535], [3, 530]].map(([caster, spell]) => stacked.skin(caster, spell));
+    assert.deepEqual(looks, ['bard-resonant-bolt-2', 'bard-resonant-bolt-2', 'bard-resonant-bolt-2', 'bard-resonant-bolt-3', 'bard-resonant-bolt-3',
+      'bard-resonant-bolt-1', 'bard-sharp-note'], 'a Resonant Bolt and its echo by the caster\'s Crescendo stacks (the higher slot)');
     const wire = art.skinsCatalogue.entries[0].wire;
     const key = art.skinsCatalogue.entries[0].art;
     const wires = new Map([[1, wire], [2, wire], [5, 0]]);

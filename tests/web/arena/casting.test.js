@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { Casting, SILENT_OUTPUT, SpellObjectSet, castCosts, castDelay, castRefusalText } from '../../../web/arena/index.js';
+import { Casting, SILENT_OUTPUT, SpellObjectSet, castCosts, castDelay, castRefusalText, spellPointsAt } from '../../../web/arena/index.js';
 import { decodeClientMessage, encodeClientMessage } from '../../../web/wire/index.js';
 import { BOLT, EFFECT, PROJECTILE, RUNE, TARGET, TELEPORT, WALL } from '../../fixtures/spells/spell-file-builder.js';
 import { bodyAt, cellMiddle, open, room, seeded, spellArena, spellsOf } from './spell-kit.js';
@@ -81,6 +81,27 @@ describe('costs and delay', () => {
     const grand = { id: 372, rec: {}, type: TARGET };
     const lifegiving = { costSpellPointsPct: 50, costFatiguePct: 100 };
     assert.deepEqual(castCosts(grand, { spellLevel: 21, characterLevel: 30, maxSpellPoints: 3000, maxFatigue: 9000, lifegiving }), { sp: 1500, fatigue: 9000 });
+  });
+
+  test('a Bard spell costs the Bard table\'s spell points, a Mending Burst rank its cost position\'s; the Wild hotbar its level', () => {
+    const at = (id, spellLevel, extra = {}) => spellPointsAt({ id, rec: {}, type: EFFECT }, { spellLevel, characterLevel: 20, ...extra });
+    const cases = [
+      [530, 1, {}, 100, 'Sharp Note'],
+      [532, 2, {}, 400, 'Hymn of Mending'],
+      [537, 7, {}, 800, 'Ballad of Courage'],
+      [538, 8, {}, 400, 'Echo, as its status line tells'],
+      [538, 8, { costFactor: 1.5 }, 600, 'Echo under the server\'s factor'],
+      [594, 25, {}, 1700, 'Resonant Bolt III'],
+      [588, 30, {}, 0, 'Anthem'],
+      [537, 7, { wildLevel: 3 }, 300, 'in the Wild hotbar'],
+      [357, 7, {}, 500, 'Mending Burst II'],
+      [14, 13, {}, 1300, 'any other spell'],
+    ];
+    for (const [id, level, extra, points, label] of cases) assert.equal(at(id, level, extra), points, label);
+    const ballad = { id: 537, rec: { fatigue: 20 }, type: EFFECT };
+    assert.deepEqual(castCosts(ballad, { spellLevel: 7, characterLevel: 10 }), { sp: 800, fatigue: 1000 }, 'fatigue still by the level');
+    const mending = { id: 359, rec: { fatigue: 20 }, type: PROJECTILE };
+    assert.deepEqual(castCosts(mending, { spellLevel: 13, characterLevel: 10 }), { sp: 1200, fatigue: 4000 }, 'rank III at position 12');
   });
 
   test('the cast delay shortens with quickness when the stat rules are on', () => {

@@ -3,7 +3,10 @@ import { describe, test } from 'node:test';
 import {
   DEFAULT_LIFE_MS, boltFlight, boltRay, checkFromOrigin, launchFlights, rescaleFlight, stepFlight,
 } from '../../../web/arena/index.js';
-import { PROJECTILE, BOLT } from '../../fixtures/spells/spell-file-builder.js';
+import {
+  SpellLists, defaultLightningRules, defaultMendingRules, lightningRulesFromWire, mendingRulesFromWire, setLightningRules, setMendingRules,
+} from '../../../web/spells/index.js';
+import { PROJECTILE, BOLT, gameSpellFile } from '../../fixtures/spells/spell-file-builder.js';
 import { DT, bodyAt, cellMiddle, near, open, room, seeded, spellArena, spellsOf } from './spell-kit.js';
 
 const EAST = 3072;
@@ -77,6 +80,23 @@ describe('launching a cast', () => {
     rescaleFlight(flight, 1000);
     near(Math.hypot(flight.vx, flight.vy, flight.vz), 1085, 1e-9, 'speed');
     near(Math.atan2(flight.vz, flight.vx), before, 1e-12, 'direction');
+  });
+
+  test('a Mending Burst rank flies over its range in the current mending rules', () => {
+    const book = new SpellLists(gameSpellFile());
+    const life = (id) => launchFlights(book.get(id), { x: 300, y: 300, z: 0, eye: 54, direction: EAST, pitch: 0 })[0].lifeMs;
+    // Mana Ball I's velocity 500: a range r takes round(r / 542.5 s).
+    assert.deepEqual([355, 357, 363].map(life), [1888, 2831, 5663], 'the table\'s ranges');
+    setMendingRules(mendingRulesFromWire({
+      radius: 128, primaryPct: 100, burstPct: 75, edgePct: 50, maxTargets: 4, fatiguePct: 115, range: 900,
+      range2: 2000, radius2: 150, range3: 0, radius3: 0, range4: 0, radius4: 0, range5: 0, radius5: 0,
+    }));
+    try {
+      assert.deepEqual([355, 357, 363].map(life), [1659, 3687, 5663], 'the message\'s ranges');
+      assert.equal(life(146), book.get(146).rec.duration_timer, 'other spells keep their records\' flight time');
+    } finally {
+      setMendingRules(defaultMendingRules());
+    }
   });
 });
 
@@ -199,6 +219,24 @@ describe('stepping a flight', () => {
 });
 
 describe('bolts', () => {
+  test('a Lightning rank\'s bolt reaches as far as the current lightning rules say', () => {
+    const book = new SpellLists(gameSpellFile());
+    const reach = (id) => {
+      const flight = boltFlight(book.get(id), { from: { x: 0, y: 0, z: 0 }, direction: EAST, pitch: 0 });
+      return Math.round(Math.hypot(flight.vx, flight.vy, flight.vz) * flight.lifeMs) / 1000;
+    };
+    assert.deepEqual([85, 166].map(reach), [175, 350], 'the patched records\' ranges');
+    setLightningRules(lightningRulesFromWire({
+      forkRadius: 192, forkPct: 40, forkSplitPct: 28, manaPct: 80, fatiguePct: 50,
+      ranks: [{ base: 15, numDice: 3, dice: 12, forkChancePct: 20, forks: 1, range: 220 }],
+    }));
+    try {
+      assert.deepEqual([85, 166].map(reach), [220, 350], 'rank I from the message, rank V its default');
+    } finally {
+      setLightningRules(defaultLightningRules());
+    }
+  });
+
   test('a bolt with range 800 and max_timer 400 flies at 2000 units per second for 400 milliseconds', () => {
     const world = room(20, 3);
     const flight = boltFlight(spell(9), { from: { x: 100, y: 96, z: 54 }, direction: EAST, pitch: 0 });

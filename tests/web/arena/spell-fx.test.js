@@ -337,3 +337,24 @@ describe('overlays and targeted casts', () => {
     assert.deepEqual(bursts, [[{ key: 'ember', part: 'impact' }, 'death_imagenum'], [null, 'death_imagenum']]);
   });
 });
+
+describe('the remade spells\' look', () => {
+  const remade = spellsOf([
+    [1, 'Spark', PROJECTILE, { velocity: 400, imagenum: 30, death_imagenum: 31 }],
+    [357, 'Mending Burst II', PROJECTILE, { velocity: 400, imagenum: 30, death_imagenum: 31 }],
+    [466, 'Shock Ball II', PROJECTILE, { velocity: 400, imagenum: 37, death_imagenum: 16 }],
+    [471, 'Druid Bolt', PROJECTILE, { velocity: 400, imagenum: 30, death_imagenum: 31 }],
+    [472, 'Druid Glow', PROJECTILE, { velocity: 400, imagenum: 30, death_imagenum: 31 }],
+  ]);
+
+  test('flights and bursts are drawn at the rank\'s image scale and brightness', () => {
+    const fx = new SpellFx({ arena: room(40, 12).arena, spells: remade, self: () => ({ id: 1, x: 100, y: 100, z: 0, height: 54 }), art: ART, sound: { play: () => {} }, seed: 1 });
+    const ids = [1, 357, 466, 471, 472];
+    ids.forEach((spellId, i) => fx.projectile({ id: 3 + i, spellId, x: 100, y: 150 + i * 64, z: 0, direction: EAST, pitch: 0, group: 1, speed: 400 }, 1000));
+    const flying = fx.billboards(1001).map((board) => [board.spellId, board.kind, board.squash, board.bright]);
+    assert.deepEqual(flying, [[1, 'flight', 1, 1], [357, 'flight', 1.1, 1], [466, 'flight', 4, 1], [471, 'flight', 1.25, 1], [472, 'flight', 1, 1.4]]);
+    ids.forEach((spellId, i) => fx.impact({ casterId: 3 + i, group: 1, index: 0, spellId, x: 300, y: 150 + i * 64, z: 30, targetId: 0 }, 1100));
+    const bursts = fx.billboards(1101).filter((board) => board.kind === 'burst').map((board) => [board.spellId, board.squash, board.bright]);
+    assert.deepEqual(bursts, [[1, 1, 1], [357, 1.15, 1], [466, 1.5, 1], [471, 1.25, 1], [472, 1, 1.4]]);
+  });
+});

@@ -8,7 +8,9 @@ import {
 } from '../../menus/rules/index.js';
 import { keyName } from '../../input/key-codes.js';
 import { bindings } from '../../input/settings.js';
+import { spellDetails } from '../../spells/index.js';
 import { drawOwnControl } from '../art/own-control-drawing.js';
+import { foldClassicText } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { ClassicPaint } from '../screens/classic-paint.js';
 import { CHARACTER_LAYOUT as L } from '../screens/screen-layouts.js';
@@ -424,7 +426,7 @@ export class ClassicManagerScreen {
       const name = key > 0 ? `${slotKey(i)} ${book?.get(key)?.name ?? `#${key}`}` : '<empty>';
       paint.text(name, FONT.list, key !== state.stored.keys[i] ? INK.green : INK.normal, L.ready.name, y);
       stage.region({
-        id: `ready-${i}`, rect: { x: L.ready.marker, y, w: 190, h: step },
+        id: `ready-${i}`, rect: { x: L.ready.marker, y, w: 190, h: step }, label: this.detailsOf(key),
         onClick: () => {
           if (selected && key > 0) state.edited.keys = clearSlot(state.edited.keys, i);
           state.selectedSlot = i;
@@ -442,9 +444,13 @@ export class ClassicManagerScreen {
         const usable = this.castable(id);
         if (this.known === id) paint.text('>', FONT.list, INK.red, L.known.marker, y);
         paint.text(spell.name, FONT.list, !usable ? INK.grey : state.edited.keys.includes(id) ? INK.blue : INK.normal, L.known.name, y);
-        if (!usable) return;
+        const rect = { x: L.known.marker, y, w: 170, h: step };
+        if (!usable) {
+          stage.region({ id: `known-${id}`, rect, label: this.detailsOf(id) });
+          return;
+        }
         stage.region({
-          id: `known-${id}`, rect: { x: L.known.marker, y, w: 170, h: step },
+          id: `known-${id}`, rect, label: this.detailsOf(id),
           onClick: () => {
             if (this.known === id) this.readySelected();
             else this.known = id;
@@ -454,6 +460,12 @@ export class ClassicManagerScreen {
       });
     }
     paint.button({ id: 'cm-ready', sheet: TEXTURES.charBtns2, row: 1, rect: L.readyButton, label: 'Ready Spell', onClick: () => this.readySelected() });
+  }
+
+  /** A spell's description for its tooltip, under the page's current rules; nothing without one. @param {number} id */
+  detailsOf(id) {
+    const details = id > 0 && this.book ? spellDetails(this.book.get(id), this.book) : '';
+    return details ? foldClassicText(details) : undefined;
   }
 
   /** @param {ClassicPaint} paint @param {import('../stage/classic-stage.js').ClassicStage} stage */
@@ -483,6 +495,7 @@ export class ClassicManagerScreen {
         const shown = spellState(i + 1, level, character.level, book.levelGate(spell));
         const ink = shown === 'known' ? INK.normal : shown === 'next-pick' && head.good ? INK.green : INK.grey;
         paint.text(`${i + 1} ${spell.name}`, FONT.small, ink, L.research.spells.x, L.research.top + i * 11);
+        stage.region({ id: `research-spell-${id}`, rect: { x: L.research.spells.x, y: L.research.top + i * 11, w: 170, h: 11 }, label: this.detailsOf(id) });
       });
       if (listed.length > RESEARCH_ROWS) paint.text(`(${listed.length - RESEARCH_ROWS} more)`, FONT.small, INK.grey, L.research.spells.x, L.research.top + RESEARCH_ROWS * 11);
       if (level > state.stored.listLevels[entry.index]) paint.link({ id: 'cm-undo', text: 'Undo', x: 175, y: L.research.knownTitle.y, onClick: () => this.undo() });
