@@ -124,6 +124,7 @@ function spellListsOf(screen) {
   const lists = book.listsOf(character).map((/** @type {{ list: number, research: number }} */ { list, research }) => ({
     name: book.listName(list),
     level: research,
+    gm: book.isGmList(list),
     spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: String(entry.spell.description ?? '') })),
   }));
   listsKept.set(character, { key, lists });
