@@ -176,9 +176,8 @@ export class ClassicArenaHud {
   settingsOpen = false;
   magesPage = 0;
   openList = -1;
-  /** The page of an Arch Magus's list overview: 0 the class lists, 1 the GM lists. */
-  listsPage = 0;
   listPage = 0;
+  overviewPage = 0;
   readyScroll = 0;
   /** @type {import('./hud-map.js').ClassicMap | null} */
   map = null;
@@ -412,11 +411,6 @@ export class ClassicArenaHud {
     this.#topPrint([{ text: 'LEVEL UP!', gold: true }, { text: `You are now level ${level}`, gold: true }, ...feats.map((name) => ({ text: `Feat: ${name}`, gold: true }))], ms, true, Infinity);
   }
 
-  /** A feat unlocked by the level-up being printed: a gold line under it. @param {string} name @param {number} ms */
-  levelFeatPrint(name, ms) {
-    this.#topPrint([{ text: `Feat: ${name}`, gold: true }], ms, true, Infinity);
-  }
-
   /** @param {number} ascension @param {number} ms */
   ascensionPrint(ascension, ms) {
     this.#topPrint([{ text: 'ASCENSION!', gold: true }, { text: `You reached Ascension ${ascension}`, gold: true }, { text: 'Prestige only: nothing changes in play', gold: true }], ms, true, Infinity);
@@ -610,13 +604,12 @@ export class ClassicArenaHud {
       });
     } else {
       drawSpells(ctx, this.kit, stage, layout, {
-        lists: this.facts.spellLists(), open: this.openList, page: this.listPage,
+        lists: this.facts.spellLists(), open: this.openList, page: this.listPage, overview: this.overviewPage,
         readied: new Set(this.slots.filter((slot) => slot).map((slot) => /** @type {NonNullable<ReadySlot>} */ (slot).spellId)),
         belowReal: this.facts.belowRealLevel(),
         openList: (index) => { this.openList = index; this.listPage = 0; },
         turn: (page) => { this.listPage = page; },
-        listsPage: this.listsPage,
-        turnLists: (page) => { this.listsPage = page; },
+        turnOverview: (page) => { this.overviewPage = page; },
         ready: (spellId) => {
           this.actions.readySpell(spellId, this.selected);
           this.#selectTab('ready');
@@ -921,7 +914,7 @@ export class ClassicArenaHud {
       prints: () => hud.prints.map((print) => print.text),
       topPrints: () => hud.topPrints.map((print) => print.text),
       chatRows: () => hud.#chat.rows.map((row) => row.text),
-      pages: () => ({ results: hud.resultsPage, mages: hud.magesPage, board: hud.boardFirst, list: hud.listPage }),
+      pages: () => ({ results: hud.resultsPage, mages: hud.magesPage, board: hud.boardFirst, list: hud.listPage, overview: hud.overviewPage }),
       tip: () => hud.tip,
       poolLines: () => poolLines(hud.pool).map((line) => line.text),
       feedback: () => ({ flash: hud.flashUntil > hud.clock.now(), marker: hud.marker?.kind ?? null, banner: hud.banner?.text ?? null, hitTexts: hud.hitTexts.lines.length }),
