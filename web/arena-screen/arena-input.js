@@ -242,7 +242,11 @@ export class ArenaInput {
   /** A code lets go: it leaves the held keys and ends the look key it holds. @param {string} code */
   release(code) {
     this.keys.delete(code);
-    const action = this.actionOf(code);
+    this.lookRelease(this.actionOf(code));
+  }
+
+  /** Ends the look up or down that the action held. @param {string | null} action */
+  lookRelease(action) {
     if (action === 'lookUp') this.look.release('up', this.now());
     else if (action === 'lookDown') this.look.release('down', this.now());
   }

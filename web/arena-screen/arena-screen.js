@@ -979,7 +979,7 @@ export class ArenaScreen {
       fps: this.fps,
       renderer: this.view.drewWith,
       gpuDrew: this.view.gpuDrew,
-      decision: { ...this.view.decision },
+      decision: { ...this.view.renderDecision },
       buffer: { ...this.view.buffer },
       body: { x: body.x, y: body.y, z: body.z },
       yaw: this.movement.yaw,

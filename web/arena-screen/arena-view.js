@@ -57,7 +57,7 @@ export class ArenaView {
   /** @type {'gpu' | 'workers' | 'cpu'} */
   drewWith = 'cpu';
   /** @type {Decision} */
-  decision = { gpu: false, force: false, choice: 'auto', why: 'CPU', code: 'auto' };
+  renderDecision = { gpu: false, force: false, choice: 'auto', why: 'CPU', code: 'auto' };
   buffer = { width: 1, height: 1, scale: 1 };
   lastCostMs = 0;
   settleNoted = false;
@@ -145,7 +145,7 @@ export class ArenaView {
    */
   applyRenderer(announce) {
     const decision = chooseRenderer(Boolean(this.parts.session.isAdmin));
-    this.decision = decision;
+    this.renderDecision = decision;
     if (decision.gpu) {
       const had = this.gpu !== null;
       if (this.startGpu(decision.force, announce)) {
@@ -160,7 +160,7 @@ export class ArenaView {
       this.startWorkers();
     }
     this.reportRenderer(false);
-    this.parts.decided?.(this.decision);
+    this.parts.decided?.(this.renderDecision);
   }
 
   /**
@@ -171,7 +171,7 @@ export class ArenaView {
   startGpu(force, announce) {
     if (this.gpu) return true;
     const failed = (/** @type {string} */ reason) => {
-      this.decision = { ...this.decision, gpu: false, why: `CPU: the GPU renderer could not start (${reason})`, code: 'failed' };
+      this.renderDecision = { ...this.renderDecision, gpu: false, why: `CPU: the GPU renderer could not start (${reason})`, code: 'failed' };
       if (announce) queueMicrotask(() => this.parts.line(`GPU renderer unavailable (${reason}): the CPU renderer draws.`, 'warn', 'system'));
       return false;
     };
@@ -254,9 +254,9 @@ export class ArenaView {
     const session = this.parts.session;
     if (typeof session.reportRenderer !== 'function') return;
     if (lost) session.reportRenderer('cpu', 'lost');
-    else if (this.gpuUsable()) session.reportRenderer('gpu', this.decision.code);
-    else if (this.decision.gpu) session.reportRenderer('cpu', 'failed');
-    else session.reportRenderer('cpu', this.decision.code);
+    else if (this.gpuUsable()) session.reportRenderer('gpu', this.renderDecision.code);
+    else if (this.renderDecision.gpu) session.reportRenderer('cpu', 'failed');
+    else session.reportRenderer('cpu', this.renderDecision.code);
   }
 
   clearNames() {
@@ -343,7 +343,7 @@ export class ArenaView {
    * @param {{ fps: number, frameMs: number, offer: string }} figures
    */
   gpuStatus({ fps, frameMs, offer }) {
-    const parts = [`${this.decision.why || '?'} [setting ${this.decision.choice}, server ${offer}]`];
+    const parts = [`${this.renderDecision.why || '?'} [setting ${this.renderDecision.choice}, server ${offer}]`];
     const size = `${this.buffer.width}x${this.buffer.height} ${this.scaleText()}`;
     const gpu = this.gpu;
     if (gpu) {
