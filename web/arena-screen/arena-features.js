@@ -80,6 +80,10 @@ export class ArenaFeatures {
       showScoreboard: (on) => screen.panels.hold('touch', on),
       menuEntries: () => touchMenuEntries({
         toggleSheet: () => screen.sheet.toggle(),
+        perspective: screen.view.cpu.perspective,
+        togglePerspective: () => screen.setPerspective(!screen.view.cpu.perspective, true),
+        matchInfo: screen.matchInfo.mode,
+        cycleMatchInfo: () => screen.cycleMatchInfo(),
         toggleOptions: () => {
           if (!toggleClassicSettings(screen)) screen.menu.toggleOptions();
         },

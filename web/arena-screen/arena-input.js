@@ -32,6 +32,7 @@ import { boardKey } from './board-keys.js';
  * @property {() => void} toggleHelp
  * @property {() => void} leaveKey
  * @property {() => void} cycleRoster
+ * @property {() => void} cycleMatchInfo
  * @property {() => void} togglePerspective
  * @property {() => void} unlockSounds
  * @property {() => import('./board-keys.js').BoardTarget | null} scoreboard the scoreboard while it shows
@@ -272,6 +273,7 @@ export class ArenaInput {
         controls.cycleRoster();
         return;
       case 'matchInfo':
+        controls.cycleMatchInfo();
         return;
       default:
     }

@@ -3,7 +3,7 @@ import {
 } from '../arena/index.js';
 import { crosshairAlly } from '../arena/feed-texts.js';
 import { teamColourSettings } from '../classic/team-colours.js';
-import { ChatBox, FeatToasts, HudLayer, MatchCountdown, QuestToasts, lightNotice, teamName } from '../hud/index.js';
+import { ChatBox, FeatToasts, HudLayer, MatchCountdown, MatchInfoSetting, QuestToasts, lightNotice, teamName } from '../hud/index.js';
 import { bindings, keyName, onBindingsChange, spellSwitches } from '../input/index.js';
 import { readiedSlots, statsOf } from '../menus/rules/index.js';
 import { moveLink } from '../session/index.js';
@@ -259,6 +259,7 @@ export class ArenaScreen {
     }
 
     // Input and the session's events.
+    this.matchInfo = new MatchInfoSetting(prefStore);
     this.input = new ArenaInput({
       view: canvas,
       root,
@@ -295,6 +296,7 @@ export class ArenaScreen {
       toggleHelp: () => this.toggleHelp(),
       leaveKey: () => this.leaveKey(),
       cycleRoster: () => this.lines.toast(this.roster.cycle()),
+      cycleMatchInfo: () => this.cycleMatchInfo(),
       togglePerspective: () => this.setPerspective(!this.view.cpu.perspective, true),
       unlockSounds: () => this.audio?.unlock(),
       scoreboard: () => shownScoreboard(this),
@@ -470,6 +472,11 @@ export class ArenaScreen {
     if (!announce) return;
     const look = on ? 'retail projection' : 'horizon shift';
     this.lines.toast(this.view.gpuDrew ? `GPU renderer: always a true perspective (the CPU renderer's look: ${look})` : `Look up/down: ${look} (V)`);
+  }
+
+  /** The next match information mode with its notice; the Classic interface has none. */
+  cycleMatchInfo() {
+    if (!classicArena()) this.lines.toast(this.matchInfo.cycle());
   }
 
   /** Why the readied spell cannot be cast now, or nothing. */

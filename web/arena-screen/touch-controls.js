@@ -235,12 +235,12 @@ export class TouchControls {
 
   toggleMenu() {
     if (!this.menuList.hidden) {
-      this.menuList.hidden = true;
+      this.#showMenu(false);
       return;
     }
     const entry = (/** @type {string} */ label, /** @type {() => void} */ run) => makeElement('button.tc-menu-entry', {
       type: 'button', role: 'menuitem', onclick: () => {
-        this.menuList.hidden = true;
+        this.#showMenu(false);
         run();
       },
     }, label);
@@ -254,7 +254,13 @@ export class TouchControls {
       ...this.parts.menuEntries().map(({ label, run }) => entry(label, run)),
       entry('Edit touch layout', () => this.openEditor()),
       entry('Close', () => {}));
-    this.menuList.hidden = false;
+    this.#showMenu(true);
+  }
+
+  /** The open menu lies above the arena's panels (the player list shares its corner). @param {boolean} shown */
+  #showMenu(shown) {
+    this.menuList.hidden = !shown;
+    this.element.classList.toggle('tc-menu-open', shown);
   }
 
   /** The layout editor: drag the controls; scale, opacity, hiding, quick slots and presets. */
@@ -472,7 +478,7 @@ export class TouchControls {
     this.look.x = event.clientX;
     this.look.y = event.clientY;
     this.aimMemory = freshAim();
-    this.menuList.hidden = true;
+    this.#showMenu(false);
   }
 
   /** @param {PointerEvent} event */

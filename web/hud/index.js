@@ -50,6 +50,7 @@ export { DmBanners, dmBannerText } from './dm-banners.js';
 export { lightLine, lightNotice } from './light-notices.js';
 export { ROSTER_LABELS, rosterMode, nextRosterMode, rosterKeyMessage, noGhostToCall, teamSummary, deadList, deadFor, teamLine } from './roster.js';
 export { PlayerList, playerListModel } from './player-list.js';
+export { MATCH_INFO_MODES, MatchInfoSetting, matchInfoMenuLabel, matchInfoMode, matchInfoNotice, nextMatchInfoMode } from './match-info.js';
 export { wrapUpSections } from './wrap-up.js';
 export { openWrapUp } from './wrap-up-dialog.js';
 export { FEAT_POPUP_CHOICES, featTiming, FeatQueue } from './feat-queue.js';

@@ -50,6 +50,7 @@ function rig({ slots = [1, 2, 0, 4] } = {}) {
     toggleHelp: () => calls.push(['help']),
     leaveKey: () => calls.push(['leave']),
     cycleRoster: () => calls.push(['roster']),
+    cycleMatchInfo: () => calls.push(['matchInfo']),
     togglePerspective: () => calls.push(['perspective']),
     unlockSounds: () => {},
     scoreboard: () => state.board ?? null,
@@ -168,6 +169,24 @@ test('Tab is held for the scoreboard until let go or until the held keys are cle
   key('keydown', 'KeyP');
   key('keydown', 'KeyP', { repeat: true });
   assert.deepEqual(calls.filter(([kind]) => kind === 'roster'), [['roster']]);
+});
+
+test('I cycles the match information once per press, holds no key, and is not typed into the chat line', () => {
+  const { input, key, calls, state } = rig();
+  key('keydown', 'KeyI');
+  key('keydown', 'KeyI', { repeat: true });
+  key('keyup', 'KeyI');
+  key('keydown', 'KeyI');
+  assert.deepEqual(calls.filter(([kind]) => kind === 'matchInfo'), [['matchInfo'], ['matchInfo']]);
+  assert.deepEqual([...input.keys], []);
+  state.typing = true;
+  const line = document.createElement('input');
+  document.body.append(line);
+  line.focus();
+  line.dispatchEvent(new window.KeyboardEvent('keydown', { code: 'KeyI', bubbles: true, cancelable: true }));
+  assert.equal(calls.filter(([kind]) => kind === 'matchInfo').length, 2, 'a letter typed in a text field');
+  line.remove();
+  input.dispose();
 });
 
 test('with the scoreboard shown its keys scroll it instead of moving; Left and Right switch the new layout\'s columns', () => {

@@ -413,6 +413,60 @@ test('the first click on the view only asks for pointer lock', async () => {
   await context.close();
 });
 
+test('I tells and stores the next match information mode each press, coming round to full', async () => {
+  const { context, page, problems } = await enterArena();
+  const notices = [];
+  for (const mode of ['compact', 'minimal', 'full']) {
+    await page.keyboard.press('KeyI');
+    await page.locator('.toasts .cv-toast', { hasText: `Match info: ${mode}` }).waitFor();
+    notices.push(await page.evaluate(() => localStorage.getItem('cv.hud.matchInfo')));
+  }
+  assert.deepEqual(notices, ['compact', 'minimal', 'full']);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the stored match information mode and look projection come back at entry, and the touch menu names and turns them', async () => {
+  const { context, page, problems } = await enterFortCaldera(harness, {
+    viewport: VIEWPORT,
+    hasTouch: true,
+    setup: () => {
+      localStorage.setItem('cv.view.threads', '1');
+      localStorage.setItem('cv.touch', 'on');
+      localStorage.setItem('cv.hud.matchInfo', 'minimal');
+      localStorage.setItem('cv.view.perspective', '0');
+    },
+  });
+  const menu = page.locator('.touch-controls .tc-menu');
+  const openMenu = async () => {
+    await page.locator('.touch-controls .tc-menu-button').tap();
+    await menu.waitFor();
+    return menu.locator('.tc-menu-entry').allTextContents();
+  };
+  const tap = async (label, notice) => {
+    await menu.locator('.tc-menu-entry', { hasText: label }).tap();
+    await page.locator('.toasts .cv-toast', { hasText: notice }).waitFor();
+  };
+  const stored = () => page.evaluate(() => [localStorage.getItem('cv.hud.matchInfo'), localStorage.getItem('cv.view.perspective')]);
+
+  const first = await openMenu();
+  assert.ok(first.includes('Look projection: retail') && first.includes('Match info: minimal (tap for full)'), first.join(' | '));
+  await tap('Match info', 'Match info: full');
+  assert.deepEqual(await stored(), ['full', '0']);
+  const second = await openMenu();
+  assert.ok(second.includes('Match info: full (tap for compact)'), second.join(' | '));
+  await tap('Look projection', 'Look up/down: retail projection (V)');
+  assert.deepEqual(await stored(), ['full', '1']);
+  assert.ok((await openMenu()).includes('Look projection: perspective'));
+  await page.locator('.touch-controls .tc-menu-button').tap();
+  await menu.waitFor({ state: 'hidden' });
+  await page.keyboard.press('KeyI');
+  await page.locator('.toasts .cv-toast', { hasText: 'Match info: compact' }).waitFor();
+  assert.deepEqual(await stored(), ['compact', '1']);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a kill event that comes twice writes one line', async () => {
   const { context, page, problems } = await enterArena();
   const kill = { type: 'kill', victimId: BOT_BIRCH, killerId: 1, spellId: 0, cause: 0, spree: 0, credit: null };
