@@ -28,6 +28,8 @@ const DEFAULT_STAT_RULES = {
 };
 const STAT_NAMES = ['agility', 'constitution', 'memory', 'reasoning', 'discipline', 'empathy', 'intuition', 'presence', 'quickness', 'strength'];
 const HELD_PLACE_MS = 60000;
+/** How long a test waits for a client message: long enough for a page on a loaded machine. */
+const WAIT_MS = 10000;
 
 /** A test character as `characterInSlot` carries it. */
 export function testCharacter(name, characterClass = 0, level = 1) {
@@ -594,14 +596,19 @@ export class FakeGameServer {
   // Control operations for tests.
 
   /** The next client message of that type (and passing the test), from any connection. */
-  waitFor(type, test = () => true, timeoutMs = 5000) {
-    const seen = this.received.find((entry) => entry.message.type === type && test(entry.message));
+  waitFor(type, test = () => true, timeoutMs = WAIT_MS) {
+    return this.#waitFrom(0, type, test, timeoutMs);
+  }
+
+  /** @param {number} from the index in `received` to look from */
+  #waitFrom(from, type, test, timeoutMs) {
+    const seen = this.received.slice(from).find((entry) => entry.message.type === type && test(entry.message));
     if (seen) return Promise.resolve(seen.message);
     return this.nextMessage(type, test, timeoutMs);
   }
 
   /** A client message of that type that arrives from now on. */
-  nextMessage(type, test = () => true, timeoutMs = 5000) {
+  nextMessage(type, test = () => true, timeoutMs = WAIT_MS) {
     return new Promise((resolve, reject) => {
       const watcher = { test: (message) => message.type === type && test(message), resolve };
       this.watchers.push(watcher);
@@ -623,6 +630,29 @@ export class FakeGameServer {
   /** The client messages received so far, of one type. */
   messagesOf(type) {
     return this.received.filter((entry) => entry.message.type === type).map((entry) => entry.message);
+  }
+
+  /**
+   * What the fake hears from now on: the client messages, the page's error reports and the
+   * requests of art and game files. A test that shares the server with earlier tests counts and waits on these, so
+   * nothing an earlier test's page sent is taken for its own page's.
+   */
+  since() {
+    const messages = this.received.length;
+    const art = this.artFiles.requests.length;
+    const game = this.gameFiles.requests.length;
+    const errors = this.clientErrors.length;
+    return {
+      /** @param {string} type */
+      messagesOf: (type) => this.received.slice(messages).filter((entry) => entry.message.type === type).map((entry) => entry.message),
+      /** @param {string} type @param {(message: any) => boolean} [test] @param {number} [timeoutMs] */
+      waitFor: (type, test = () => true, timeoutMs = WAIT_MS) => this.#waitFrom(messages, type, test, timeoutMs),
+      clientErrors: () => this.clientErrors.slice(errors),
+      /** @param {string} path "/art/…" */
+      artRequestsOf: (path) => this.artFiles.requests.slice(art).filter((request) => request.path === path),
+      /** @param {string} servedPath in any case */
+      gameRequestsOf: (servedPath) => this.gameFiles.requests.slice(game).filter((request) => request.path.toLowerCase() === servedPath.toLowerCase()),
+    };
   }
 
   /** Answers a client message with `answer(connection, message)` instead; null restores. */

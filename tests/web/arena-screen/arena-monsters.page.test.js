@@ -70,13 +70,13 @@ test('a monster named by the list shows its kind\'s tint and the enemy plate in 
   const y = Math.round(960 + Math.sin(yaw) * 160);
   harness.server.sendToArena({ type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, x, y, direction: 0, unknown: 0 });
   await until(page, (state) => state.billboards > 0 && state.frames > 5, 'the bot is drawn');
-  await page.waitForTimeout(300);
+  await page.locator('.target-name', { hasText: 'Bot Birch' }).waitFor();
   const plain = await countColours(page);
   assert.equal(await page.locator('.target-name').textContent(), 'Bot Birch - Magician 1');
   await page.screenshot({ path: join(output, 'bot-plain-cpu-1024x640.png') });
   harness.server.sendToArena({ type: 'monsters', monsters: [{ id: BOT_BIRCH, kind: PUMPKIN_WITCH, hpPct: 50, flags: 1 }] });
   let seen = plain;
-  const deadline = Date.now() + 5000;
+  const deadline = Date.now() + 10000;
   while (Date.now() < deadline && !(seen.orange > plain.orange + 40 && seen.plate > plain.plate + 10)) {
     await page.waitForTimeout(100);
     seen = await countColours(page);
@@ -84,7 +84,7 @@ test('a monster named by the list shows its kind\'s tint and the enemy plate in 
   await page.screenshot({ path: join(output, 'pumpkin-witch-cpu-1024x640.png') });
   assert.ok(seen.orange > plain.orange + 40, `the witch's orange tint shows: ${plain.orange} then ${seen.orange} pixels`);
   assert.ok(seen.plate > plain.plate + 10, `the plate turns to the enemy colour: ${plain.plate} then ${seen.plate} pixels`);
-  await page.locator('.target-name', { hasText: 'Pumpkin Witch 50% !' }).waitFor({ timeout: 5000 });
+  await page.locator('.target-name', { hasText: 'Pumpkin Witch 50% !' }).waitFor({ timeout: 10000 });
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -1,6 +1,6 @@
 // What the arena screen's page tests share: Ayla's Magician Ember with two spells readied,
-// block sprites for the arena's images, waiting on the screen's diagnostic state, and a fresh
-// page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos.
+// block sprites for the arena's images, waiting on the screen's diagnostic state or on what it
+// draws, and a fresh page that signs in as Ayla, plays Ember and enters Fort Caldera as Chaos.
 import assert from 'node:assert/strict';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { encodeCim } from '../../fixtures/gamefiles/cim.js';
@@ -76,6 +76,38 @@ export async function untilState(page, check, what, timeoutMs = 10000) {
 }
 
 /**
+ * Reads until the check holds or the time is up, and gives the last reading: what the page
+ * shows can follow its state by some frames on a loaded machine.
+ * @template R
+ * @param {() => Promise<R>} read @param {(reading: R) => boolean} check @param {number} [timeoutMs]
+ */
+export async function readUntil(read, check, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let reading = await read();
+  while (!check(reading) && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    reading = await read();
+  }
+  return reading;
+}
+
+/**
+ * Waits at least `ms` and until the page has drawn `frames` more animation frames, so that
+ * what a frame reads (a controller held, say) is read however slowly frames come.
+ * @param {import('playwright-core').Page} page @param {number} ms @param {number} [frames]
+ */
+export async function holdFor(page, ms, frames = 3) {
+  await Promise.all([
+    page.waitForTimeout(ms),
+    page.evaluate((count) => new Promise((resolve) => {
+      let left = count;
+      const step = () => (--left <= 0 ? resolve(undefined) : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }), frames),
+  ]);
+}
+
+/**
  * @template T
  * @param {{ server: any, browser: any, browserOrigin: string }} harness
  * @param {object} [options]
@@ -84,9 +116,11 @@ export async function untilState(page, check, what, timeoutMs = 10000) {
  * @param {(argument: T) => void} [options.setup] runs in the page before its own scripts
  * @param {T} [options.setupArgument]
  * @param {(page: import('playwright-core').Page) => Promise<void>} [options.beforeEnter] runs once the team is chosen
+ * @returns the watched page, and `heard`: what the fake hears from before the page opened
  */
 export async function enterFortCaldera(harness, { viewport = { width: 1024, height: 640 }, hasTouch = false, setup, setupArgument, beforeEnter } = {}) {
   const { server, browser, browserOrigin } = harness;
+  const heard = server.since();
   const watched = await watchedPage(browser, hasTouch ? { viewport, hasTouch } : { viewport });
   const { page } = watched;
   await page.addInitScript(setup ?? (() => localStorage.setItem('cv.view.threads', '1')), setupArgument);
@@ -103,7 +137,7 @@ export async function enterFortCaldera(harness, { viewport = { width: 1024, heig
   await page.locator('.arena-screen .arena-line', { hasText: 'Entered Fort Caldera' }).waitFor();
   await page.locator('.arena-loading').waitFor({ state: 'detached' });
   await untilState(page, (state) => state.frames > 2, 'frames are drawn');
-  return watched;
+  return { ...watched, heard };
 }
 
 /**
@@ -130,9 +164,11 @@ export async function enterDrawnBy(harness, renderer, viewport) {
  * @param {{ server: any, browser: any, browserOrigin: string }} harness
  * @param {string} mode the interface mode ("classic" or "classic-wide")
  * @param {{ width: number, height: number }} viewport
+ * @returns the watched page, and `heard`: what the fake hears from before the page opened
  */
 export async function enterClassicArena(harness, mode, viewport) {
   const { server, browser, browserOrigin } = harness;
+  const heard = server.since();
   const watched = await watchedPage(browser, { viewport });
   const { page } = watched;
   await page.addInitScript((ui) => {
@@ -158,5 +194,5 @@ export async function enterClassicArena(harness, mode, viewport) {
     await Promise.all([...globalThis.cvClassicArena.hud.kit.loads.values()]);
     globalThis.cvClassicStage.repaint();
   });
-  return watched;
+  return { ...watched, heard };
 }

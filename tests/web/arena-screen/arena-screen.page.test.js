@@ -10,8 +10,8 @@ import { after, afterEach, before, test } from 'node:test';
 import { EFFECT, PROJECTILE, SpellFileBuilder, WALL } from '../../fixtures/spells/spell-file-builder.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { skinPack } from '../../fixtures/art/skin-pack.js';
-import { carryGameSocket, root, watchedPage } from '../browser/serve.js';
-import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
+import { carryGameSocket, closeLeftPages, root, watchedPage } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, readUntil, untilState as until } from './arena-page.js';
 import { ClientFrameParser, decodeClientMessage } from '../../../web/wire/index.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -46,6 +46,8 @@ before(async () => {
     { key: 'dr-upheaval', ...entryFor(UPHEAVAL_PACK, upheaval) },
   ] }).setStatus(SNARE_PACK, 404).put(UPHEAVAL_PACK, upheaval);
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
@@ -157,13 +159,16 @@ test('the page signs in, enters the arena with its entry line, and draws frames 
 });
 
 test('holding W sends moves at least 33 ms apart, and they stop when W is released', async () => {
-  const { context, page, problems } = await enterArena();
+  const { context, page, problems, heard } = await enterArena();
   const start = (await sentMessages(page)).length;
+  const movesSent = async () => (await sentMessages(page)).slice(start).filter((entry) => entry.message.type === 'moveState');
   await page.keyboard.down('KeyW');
   await until(page, (state) => state.body.y !== 960 || state.body.x !== 640, 'the body moves');
-  await page.waitForTimeout(600);
+  // Held for at least 600 ms, and on until three moves have left however slowly frames come.
+  const heldFrom = Date.now();
+  await readUntil(movesSent, (moves) => moves.length >= 3 && Date.now() - heldFrom >= 600, 20000);
   await page.keyboard.up('KeyW');
-  const held = (await sentMessages(page)).slice(start).filter((entry) => entry.message.type === 'moveState');
+  const held = await movesSent();
   assert.ok(held.length >= 3, `${held.length} moves while W was held`);
   for (let i = 1; i < held.length; i++) {
     assert.ok(held[i].at - held[i - 1].at >= 33, `moves ${i - 1} and ${i} left ${held[i].at - held[i - 1].at} ms apart`);
@@ -176,8 +181,8 @@ test('holding W sends moves at least 33 ms apart, and they stop when W is releas
     quiet = (await sentMessages(page)).filter((entry) => entry.message.type === 'moveState').length === count;
   }
   assert.ok(quiet, 'the moves stop after W is released');
-  const server = harness.server.messagesOf('moveState');
-  assert.ok(server.length >= held.length, 'the fake game server logged the moves');
+  const logged = await readUntil(async () => heard.messagesOf('moveState').length, (count) => count >= held.length);
+  assert.ok(logged >= held.length, `the fake game server logged the moves (${logged} of ${held.length})`);
   await page.screenshot({ path: join(output, 'walked-1024x640.png') });
   assert.deepEqual(problems, []);
   await context.close();
@@ -278,18 +283,6 @@ function viewMiddle(page) {
   })));
 }
 
-/**
- * The view's middle once the check holds: the render workers hand their strips back some
- * frames after the state changed.
- * @param {import('playwright-core').Page} page @param {(middle: any) => boolean} check @param {number} [timeoutMs]
- */
-async function viewMiddleOnce(page, check, timeoutMs = 5000) {
-  const deadline = Date.now() + timeoutMs;
-  let middle = await viewMiddle(page);
-  while (!check(middle) && Date.now() < deadline) middle = await viewMiddle(page);
-  return middle;
-}
-
 test('a palette spell wall from the server is drawn in its art by the CPU and by the GPU renderer', async () => {
   const { context, page, problems } = await enterArena();
   const start = await until(page, (state) => state.frames > 2, 'frames');
@@ -298,7 +291,7 @@ test('a palette spell wall from the server is drawn in its art by the CPU and by
   harness.server.sendToArena(wallAhead(start, 12, 4));
   const state = await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
   assert.ok(state.spellWallArt.every((name) => name === 'swall1a.pcx' || name === 'swall1b.pcx'), state.spellWallArt.join());
-  const cpu = await viewMiddle(page);
+  const cpu = await readUntil(() => viewMiddle(page), (middle) => middle.warm > 0.6);
   assert.equal(cpu.gpu, false);
   assert.ok(cpu.warm > 0.6, `the CPU renderer draws the wall's art ahead (${cpu.warm} of the middle)`);
   await page.screenshot({ path: join(output, 'spell-wall-cpu-1024x640.png') });
@@ -307,7 +300,7 @@ test('a palette spell wall from the server is drawn in its art by the CPU and by
   await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
   await until(page, (seen) => seen.renderer === 'gpu' && seen.gpuDrew, 'the GPU renderer draws');
   await page.locator('.arena-gear').click();
-  const gpu = await viewMiddle(page);
+  const gpu = await readUntil(() => viewMiddle(page), (middle) => middle.gpu && middle.warm > 0.6);
   assert.equal(gpu.gpu, true);
   assert.ok(gpu.warm > 0.6, `the GPU renderer draws the wall's art ahead (${gpu.warm} of the middle)`);
   await page.screenshot({ path: join(output, 'spell-wall-gpu-1024x640.png') });
@@ -323,7 +316,8 @@ test('with render workers casting the columns the palette spell wall is drawn in
   const start = await until(page, (state) => state.frames > 2 && state.renderer === 'workers', 'frames cast by the render workers');
   harness.server.sendToArena(wallAhead(start, 14, 4));
   await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
-  const drawn = await viewMiddleOnce(page, (middle) => middle.warm > 0.6);
+  // The render workers hand their strips back some frames after the state changed.
+  const drawn = await readUntil(() => viewMiddle(page), (middle) => middle.warm > 0.6, 20000);
   assert.equal(drawn.gpu, false);
   assert.ok(drawn.warm > 0.6, `the wall's art ahead (${drawn.warm} of the middle)`);
   const later = await until(page, (state) => state.frames > start.frames + 5, 'more frames');
@@ -340,7 +334,7 @@ test('a spell wall whose art the walls\' textures lack is drawn in the checkerbo
   harness.server.sendToArena(wallAhead(start, 13, 5));
   const state = await until(page, (seen) => seen.spellWalls > 0, 'the wall reaches the renderer');
   assert.ok(state.spellWallArt.every((name) => name === '(missing)'), state.spellWallArt.join());
-  const drawn = await viewMiddle(page);
+  const drawn = await readUntil(() => viewMiddle(page), (middle) => middle.blue > 0.9);
   assert.ok(drawn.blue > 0.9, `the checkerboard's blues fill the middle (${drawn.blue})`);
   assert.notDeepEqual(drawn, before);
   await page.screenshot({ path: join(output, 'spell-wall-missing-1024x640.png') });
@@ -378,35 +372,34 @@ test('another caster\'s impact bursts ahead of the player, drawn by the CPU and 
 });
 
 test('a druid impact with the pack unloaded shows the ordinary burst and asks for the art once', async () => {
-  const { artFiles } = harness.server;
   const pack = SNARE_PACK;
-  const { context, page, problems } = await enterArena();
+  const { context, page, problems, heard } = await enterArena();
   const start = await until(page, (state) => state.frames > 2, 'frames');
   harness.server.sendToArena(impactAhead(start, 1, SNARING_ROOTS));
   const first = await until(page, (state) => state.spellBoards.includes('burst'), 'the ordinary burst is drawn');
   assert.equal(first.druid.marks, 0, 'no druid mark without its art');
   await page.screenshot({ path: join(output, 'druid-impact-unloaded-1024x640.png') });
-  const deadline = Date.now() + 10000;
-  while (artFiles.requestsOf(pack).length === 0 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
+  await readUntil(async () => heard.artRequestsOf(pack).length, (count) => count > 0);
   await until(page, (state) => !state.spellBoards.includes('burst'), 'the first burst ends');
   harness.server.sendToArena(impactAhead(start, 2, SNARING_ROOTS));
   const second = await until(page, (state) => state.spellBoards.includes('burst'), 'the second impact bursts the same way');
   await until(page, (state) => state.frames > second.frames + 10, 'ten frames more');
   assert.equal(second.druid.marks, 0);
-  assert.equal(artFiles.requestsOf('/art/skins.json').length, 1, 'the skins manifest once');
-  assert.equal(artFiles.requestsOf(pack).length, 1, 'the pack once');
+  assert.equal(heard.artRequestsOf('/art/skins.json').length, 1, 'the skins manifest once');
+  assert.equal(heard.artRequestsOf(pack).length, 1, 'the pack once');
   assert.deepEqual(problems, []);
   await context.close();
 });
 
 test('a druid impact whose art is there lays the druid\'s floor art beside the ordinary burst', async () => {
-  const { context, page, problems } = await enterArena();
+  const { context, page, problems, heard } = await enterArena();
   const start = await until(page, (state) => state.frames > 2, 'frames');
   const z = Math.round(start.body.z);
   const state = () => page.evaluate(() => globalThis.cvArena.state());
   // The first impacts ask for the pack; once it is cut, an impact lays its art for its few frames.
   let laid = null;
-  for (let group = 3; group < 60 && !laid; group++) {
+  const deadline = Date.now() + 30000;
+  for (let group = 3; !laid && Date.now() < deadline; group++) {
     harness.server.sendToArena({ ...impactAhead(start, group, UPHEAVAL), z });
     for (let look = 0; look < 10 && !laid; look++) {
       const now = await state();
@@ -417,7 +410,7 @@ test('a druid impact whose art is there lays the druid\'s floor art beside the o
   assert.ok(laid, 'the upheaval\'s floor art is laid once its pack is cut');
   assert.ok(laid.spellBoards.includes('burst'), 'the ordinary burst stays');
   await page.screenshot({ path: join(output, 'druid-impact-loaded-1024x640.png') });
-  assert.equal(harness.server.artFiles.requestsOf(UPHEAVAL_PACK).length, 1);
+  assert.equal(heard.artRequestsOf(UPHEAVAL_PACK).length, 1, 'the pack once');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -525,7 +518,7 @@ test('thousands of huge event marks, gone mechanics, unknown spell objects and p
 });
 
 test('a GPU renderer that cannot start leaves the CPU renderer drawing, with the warn line', async () => {
-  const { context, page, problems } = await enterArena({ breakGpu: true });
+  const { context, page, problems, heard } = await enterArena({ breakGpu: true });
   await page.locator('.arena-gear').click();
   await page.locator('.audio-menu').click();
   await page.locator('.audio-panel select[title="Which renderer draws the arena"]').selectOption('gpu');
@@ -537,7 +530,7 @@ test('a GPU renderer that cannot start leaves the CPU renderer drawing, with the
   assert.equal(after.renderer, 'cpu');
   assert.equal(after.decision.code, 'failed');
   assert.equal(await page.locator('#glview').count(), 0, 'the GPU canvas is removed again');
-  const reports = harness.server.messagesOf('rendererReport');
+  const reports = await readUntil(async () => heard.messagesOf('rendererReport'), (seen) => seen.at(-1)?.why === 4);
   assert.deepEqual(reports.at(-1), { type: 'rendererReport', renderer: 0, why: 4 }, 'the server hears "cpu" with "failed"');
   await page.screenshot({ path: join(output, 'gpu-failed-1024x640.png') });
   assert.deepEqual(problems, []);
@@ -566,12 +559,12 @@ test('choosing the GPU renderer mid-match draws with it; choosing the CPU stops 
 });
 
 test('leaving the arena stops the screen and gives the session its handlers back', async () => {
-  const { context, page, problems } = await enterArena();
+  const { context, page, problems, heard } = await enterArena();
   const during = await page.evaluate(() => globalThis.cvApp.client.events.chat === window.__ownChat);
   assert.equal(during, false, 'the screen takes the chat over while it runs');
   await page.locator('.arena-gear').click();
   await page.locator('.menu-leave').click();
-  await harness.server.waitFor('exitWorld');
+  await heard.waitFor('exitWorld');
   const back = await page.evaluate(() => ({
     chat: globalThis.cvApp.client.events.chat === window.__ownChat,
     names: Object.keys(globalThis.cvApp.client.events).sort(),
@@ -588,6 +581,7 @@ test('leaving the arena stops the screen and gives the session its handlers back
 
 test('the short entry joins through the session, loads the arena and starts the screen where the server placed the player', async () => {
   const { server, browser, browserOrigin } = harness;
+  const heard = server.since();
   const { context, page, problems } = kept(await watchedPage(browser, { viewport: VIEWPORT }));
   await page.addInitScript(pageWatches, { breakGpu: false });
   await carryGameSocket(page, server.wsOrigin);
@@ -618,9 +612,9 @@ test('the short entry joins through the session, loads the arena and starts the 
   assert.ok(entered.state.frames >= 1);
   assert.deepEqual(entered.left, ['bye']);
   assert.equal(entered.playing, false);
-  const joined = server.messagesOf('enterWorld').at(-1);
+  const joined = heard.messagesOf('enterWorld').at(-1);
   assert.deepEqual([joined.worldId, joined.team, joined.name], [1, 1, 'Ember']);
-  await server.waitFor('exitWorld');
+  await heard.waitFor('exitWorld');
   assert.deepEqual(problems, []);
   await context.close();
 });

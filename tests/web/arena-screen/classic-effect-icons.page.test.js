@@ -7,10 +7,10 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root } from '../browser/serve.js';
+import { closeLeftPages, root } from '../browser/serve.js';
 import { emberInFortCaldera, enterClassicArena, enterFortCaldera } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -32,6 +32,8 @@ before(async () => {
   harness = await emberInFortCaldera('arena-classic-icons', { spells: builder.list(1, 'Fire Law', { 1: 1, 2: 2 }).classTable('magician', [1]).build() });
   serveClassicArt(harness.server, classicArtFolder(root));
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

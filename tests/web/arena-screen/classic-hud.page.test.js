@@ -6,12 +6,12 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { encodePng } from '../../../tools/classic-art/png.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
-import { root } from '../browser/serve.js';
+import { closeLeftPages, root } from '../browser/serve.js';
 import { emberInFortCaldera, enterClassicArena } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
@@ -40,6 +40,8 @@ before(async () => {
   for (let i = 0; i < banner.length; i += 4) banner.set([150, 40, 200, 255], i);
   server.artFiles.put('/art/dead-banner-128.png', encodePng(banner, 128, 128));
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { root } from '../browser/serve.js';
-import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
+import { after, afterEach, before, test } from 'node:test';
+import { closeLeftPages, root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, readUntil, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-features');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -19,6 +19,8 @@ before(async () => {
   mkdirSync(output, { recursive: true });
   harness = await emberInFortCaldera('arena-features', { flags: ADMIN });
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
@@ -94,7 +96,9 @@ test('touch: a tap casts once, a 300 ms hold casts at 250 ms, a drag off and bac
   await page.waitForTimeout(700);
   const autocast = casts();
   await page.mouse.down();
-  await page.waitForTimeout(1600);
+  // Held at least 1600 ms, and on while a loaded machine stretches the autocasts apart.
+  const heldFrom = Date.now();
+  await readUntil(async () => casts(), (count) => count >= autocast + 2 && Date.now() - heldFrom >= 1600, 15000);
   await page.mouse.up();
   await page.waitForTimeout(200);
   assert.ok(casts() >= autocast + 2, `holding on casts again through autocast (${casts() - autocast} casts)`);

@@ -7,10 +7,10 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
-import { root } from '../browser/serve.js';
+import { closeLeftPages, root } from '../browser/serve.js';
 import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, enterFortCaldera, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'match-marks');
@@ -59,6 +59,8 @@ before(async () => {
   for (const [path, content] of Object.entries(markedArena(arena.files))) server.gameFiles.put(path, content);
 });
 
+afterEach(() => closeLeftPages(harness?.browser));
+
 after(async () => {
   await harness?.close();
 });
@@ -76,10 +78,10 @@ test('the countdown ticks to the start and shows NOW!, then goes', async () => {
   assert.equal(await live.textContent(), 'Match starting in a few seconds');
   assert.equal(await page.locator('canvas.match-countdown.mc-start.on').count(), 1);
   await page.screenshot({ path: join(output, 'countdown-1024x640.png') });
-  await page.locator('.match-countdown-live[data-kind="now"]').waitFor({ timeout: 5000 });
+  await page.locator('.match-countdown-live[data-kind="now"]').waitFor({ timeout: 10000 });
   assert.equal(await live.textContent(), 'NOW! The match has begun');
   await page.screenshot({ path: join(output, 'countdown-now-1024x640.png') });
-  await page.locator('.match-countdown-live[data-kind="none"]').waitFor({ timeout: 5000 });
+  await page.locator('.match-countdown-live[data-kind="none"]').waitFor({ timeout: 10000 });
   assert.equal(await page.locator('canvas.match-countdown.on').count(), 0, 'both canvases put away');
   assert.deepEqual(problems, []);
   await context.close();
@@ -110,7 +112,7 @@ test('a shrine restored from nothing shows its banner, the summary lists the shr
     }
     return red > 0 && blue > 0 ? { red, blue } : null;
   };
-  const counts = await (await page.waitForFunction(teamPixels, null, { timeout: 5000 })).jsonValue();
+  const counts = await (await page.waitForFunction(teamPixels, null, { timeout: 10000 })).jsonValue();
   assert.ok(counts.red > 0 && counts.blue > 0, `Chaos red ${counts.red} and Order blue ${counts.blue} pixels`);
   await page.waitForTimeout(1200);
   assert.ok(await page.evaluate(teamPixels), 'the map stays painted when it is laid out again');

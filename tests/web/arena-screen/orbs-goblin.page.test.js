@@ -9,10 +9,10 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
-import { root } from '../browser/serve.js';
-import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, untilState as until } from './arena-page.js';
+import { closeLeftPages, root } from '../browser/serve.js';
+import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, readUntil, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'orbs-goblin');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -50,6 +50,8 @@ before(async () => {
   harness = await emberInFortCaldera('orbs-goblin');
   for (const [path, content] of Object.entries(orbArena())) harness.server.gameFiles.put(path, content);
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
@@ -122,8 +124,7 @@ for (const renderer of ['cpu', 'gpu']) {
       { type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, ...birch, direction: 0, unknown: 0 },
     );
     const players = await until(page, (seen) => seen.billboards === empty + 2, 'the goblin and the bot are drawn');
-    await page.waitForTimeout(200);
-    const tinted = await countColours(page);
+    const tinted = await readUntil(() => countColours(page), (seen) => seen.green > plain.green + 40);
     assert.ok(tinted.green > plain.green + 40, `the goblin's green tint shows: ${plain.green} then ${tinted.green} pixels`);
     await page.screenshot({ path: join(output, `goblin-${renderer}-1024x640.png`) });
 
@@ -135,8 +136,7 @@ for (const renderer of ['cpu', 'gpu']) {
     });
     const withOrbs = await until(page, (seen) => seen.billboards === players.billboards + 2, 'the dropped and the carried orb are drawn, the orb of no state is not');
     assert.equal(withOrbs.renderer, renderer);
-    await page.waitForTimeout(200);
-    const lit = await countColours(page);
+    const lit = await readUntil(() => countColours(page), (seen) => seen.yellow > tinted.yellow + 20);
     assert.ok(lit.yellow > tinted.yellow + 20, `the solid Order orb over the bot shows: ${tinted.yellow} then ${lit.yellow} yellow pixels`);
     await page.screenshot({ path: join(output, `orbs-${renderer}-1024x640.png`) });
 
@@ -153,8 +153,7 @@ for (const renderer of ['cpu', 'gpu']) {
     const titled = await until(page, (seen) => seen.plates.some((plate) => plate.id === DARA && plate.sub), 'Dara\'s plate has its title line');
     const plate = titled.plates.find((entry) => entry.id === DARA);
     assert.deepEqual([plate.text, plate.sub, plate.subColor, plate.laurel], ['Dara', 'R4 Dev', '#ff8a1f', '#ffd36b']);
-    await page.waitForTimeout(200);
-    const labelled = await countLabelColours(page);
+    const labelled = await readUntil(() => countLabelColours(page), (seen) => seen.laurel > untitled.laurel + 8 && seen.dev > untitled.dev + 8);
     assert.ok(labelled.laurel > untitled.laurel + 8, `the laurel is painted: ${untitled.laurel} then ${labelled.laurel} pixels`);
     assert.ok(labelled.dev > untitled.dev + 8, `the "Dev" line is painted: ${untitled.dev} then ${labelled.dev} pixels`);
     await page.screenshot({ path: join(output, `title-line-${renderer}-1024x640.png`) });

@@ -9,10 +9,10 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { driveShortMatch } from '../../fakes/fake-match.js';
-import { root } from '../browser/serve.js';
-import { emberInFortCaldera, enterFortCaldera, untilState as until } from './arena-page.js';
+import { closeLeftPages, root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, holdFor, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'pad-touch-match');
 const BOT_BIRCH = 22;
@@ -26,6 +26,8 @@ before(async () => {
   harness = await emberInFortCaldera('pad-touch-match');
   driveShortMatch(harness.server, { victimId: BOT_BIRCH });
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
@@ -60,9 +62,9 @@ function padDriver(page) {
     /** One button down for a few frames, then up. @param {number} button */
     async press(button) {
       await set([0, 0, 0, 0], [button]);
-      await page.waitForTimeout(120);
+      await holdFor(page, 120);
       await set([0, 0, 0, 0], []);
-      await page.waitForTimeout(120);
+      await holdFor(page, 120);
     },
   };
 }

@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { root } from '../browser/serve.js';
-import { emberInFortCaldera, enterFortCaldera } from './arena-page.js';
+import { after, afterEach, before, test } from 'node:test';
+import { closeLeftPages, root } from '../browser/serve.js';
+import { emberInFortCaldera, enterFortCaldera, readUntil } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-screen');
 let harness;
@@ -17,9 +17,14 @@ before(async () => {
   harness = await emberInFortCaldera('touch-minimap');
 });
 
+afterEach(() => closeLeftPages(harness?.browser));
+
 after(async () => {
   await harness?.close();
 });
+
+/** @param {{ left: number, top: number, right: number, bottom: number }} m @param {{ left: number, top: number, right: number, bottom: number }} b */
+const overlaps = (m, b) => m.left < b.right && b.left < m.right && m.top < b.bottom && b.top < m.bottom;
 
 for (const viewport of [{ width: 1280, height: 800 }, { width: 960, height: 620 }]) {
   test(`at ${viewport.width} by ${viewport.height} the light theme's minimap covers no touch button`, async () => {
@@ -35,9 +40,10 @@ for (const viewport of [{ width: 1280, height: 800 }, { width: 960, height: 620 
     });
     await page.locator('.touch-controls:not([hidden])').waitFor();
     await page.locator('.minimap:not([hidden])').waitFor();
-    // The minimap lays itself out again every 500 ms: two rounds after the controls show.
+    // The minimap lays itself out again every 500 ms: two rounds after the controls show, or
+    // more while a loaded machine holds its timer back.
     await page.waitForTimeout(1100);
-    const state = await page.evaluate(() => {
+    const state = await readUntil(() => page.evaluate(() => {
       const box = (element) => {
         const r = element.getBoundingClientRect();
         return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, id: element.className };
@@ -50,15 +56,14 @@ for (const viewport of [{ width: 1280, height: 800 }, { width: 960, height: 620 
         minimap: minimap.hidden ? null : box(minimap),
         buttons: [...document.querySelectorAll('.touch-controls > .tc-button, .tc-top')].filter(shown).map(box),
       };
-    });
+    }), (seen) => Boolean(seen.minimap) && seen.buttons.length > 3 && !seen.buttons.some((b) => overlaps(seen.minimap, b)));
     await page.screenshot({ path: join(output, `touch-minimap-light-${viewport.width}x${viewport.height}.png`) });
     assert.equal(state.theme, 'light');
     assert.ok(state.minimap, 'the minimap is shown on a touch screen this large');
     assert.ok(state.buttons.length > 3, `the touch buttons are shown: ${JSON.stringify(state.buttons)}`);
     const m = state.minimap;
     for (const b of state.buttons) {
-      const overlap = m.left < b.right && b.left < m.right && m.top < b.bottom && b.top < m.bottom;
-      assert.ok(!overlap, `the minimap ${JSON.stringify(m)} (background ${state.background}) overlaps ${JSON.stringify(b)}`);
+      assert.ok(!overlaps(m, b), `the minimap ${JSON.stringify(m)} (background ${state.background}) overlaps ${JSON.stringify(b)}`);
     }
     assert.deepEqual(problems, []);
     await context.close();

@@ -6,12 +6,12 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { hasStageRegion, pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
 import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
-import { followSignInLink, root, startBrowserHarness } from './serve.js';
+import { closeLeftPages, followSignInLink, root, startBrowserHarness } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-links');
 const VIEWPORT = { width: 1280, height: 960 };
@@ -38,6 +38,8 @@ before(async () => {
   server.addUser('Tamsin', { characters: [testCharacter('Quill', 0, 3)] });
   server.addUser('Ivo', { characters: [testCharacter('Rook', 3, 2)] });
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

@@ -6,13 +6,13 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
 import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
-import { root, startBrowserHarness } from './serve.js';
+import { closeLeftPages, root, startBrowserHarness } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-screens');
 const VIEWPORT = { width: 1920, height: 1080 };
@@ -41,6 +41,8 @@ before(async () => {
   }
   server.addUser('Orla', { characters: [testCharacter('Wisp', 2, 4)] });
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

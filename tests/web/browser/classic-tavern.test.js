@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { answerCommunity } from '../../fakes/fake-community.js';
 import { FAKE_ARENAS, testCharacter } from '../../fakes/fake-game-server.js';
@@ -19,7 +19,7 @@ import { makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
 import { hasStageRegion as hasRegion, pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
-import { root, startBrowserHarness } from './serve.js';
+import { closeLeftPages, root, startBrowserHarness } from './serve.js';
 
 const output = join(root, 'test-output', 'classic-tavern');
 const VIEWPORT = { width: 1280, height: 960 };
@@ -62,6 +62,8 @@ function walkingLooks() {
     'IMAGES/MELWALK.CIM': encodeCim({ frames: [body(16, 7), body(15, 7)] }),
   };
 }
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
@@ -215,13 +217,21 @@ test('the manager\'s portrait and the looks panel walk the bodies the image list
 
 /** Holds these buttons of a standard controller that the page reads through the Gamepad interface. @param {import('playwright-core').Page} page @param {number[]} down */
 async function holdPad(page, down) {
-  await page.evaluate((pressed) => {
+  const repaints = await page.evaluate((pressed) => {
     const buttons = Array.from({ length: 17 }, (_, i) => ({ pressed: pressed.includes(i), value: pressed.includes(i) ? 1 : 0, touched: false }));
     const pad = { id: 'Test pad', index: 0, mapping: 'standard', connected: true, timestamp: performance.now(), axes: [0, 0, 0, 0], buttons };
     Object.defineProperty(navigator, 'getGamepads', { value: () => [pad], configurable: true });
+    return globalThis.cvClassicStage.repaints.count;
   }, down);
-  // Longer than the looks panel's 120 ms between readings.
-  await page.waitForTimeout(300);
+  // Longer than the looks panel's 120 ms between readings, and while the panel is open two of
+  // its readings (each followed by a repaint), however far apart a loaded machine puts them.
+  await Promise.all([
+    page.waitForTimeout(300),
+    page.waitForFunction((from) => {
+      const stage = globalThis.cvClassicStage;
+      return stage.repaints.count >= from + 2 || !stage.regions.some((r) => r.id === 'looks-modal');
+    }, repaints),
+  ]);
 }
 
 test('the looks panel with a gamepad: the d-pad chooses, A wears, B closes the panel and leaves the manager open', async () => {

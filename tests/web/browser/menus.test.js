@@ -5,12 +5,12 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { FAKE_ARENAS, testCharacter } from '../../fakes/fake-game-server.js';
 import { makeArena } from '../../fixtures/gamefiles/arena.js';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
+import { carryGameSocket, closeLeftPages, root, startBrowserHarness, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
@@ -66,6 +66,8 @@ function standInScreen() {
     return { playing: () => true, suspend: () => {}, end: (message) => context.leave(message), handOff: () => {} };
   });
 }
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

@@ -6,10 +6,10 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { FAKE_BUILD, startFakeGameServer, testCharacter } from '../../fakes/fake-game-server.js';
-import { carryGameSocket, cvServe, followSignInLink, root, startShell, watchedPage } from './serve.js';
+import { carryGameSocket, closeLeftPages, cvServe, followSignInLink, root, startShell, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output');
 const VIEWPORT = { width: 1280, height: 800 };
@@ -26,6 +26,8 @@ before(async () => {
   shell = await startShell(server.origin, mkdtempSync(join(tmpdir(), 'cv-page-shell-')));
   browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
 });
+
+afterEach(() => closeLeftPages(browser));
 
 after(async () => {
   await browser?.close();
@@ -180,6 +182,7 @@ describe('signed in through the browser edition', () => {
   });
 
   test('a dropped connection shows the reconnect state and resumes when the server is back', async () => {
+    const heard = server.since();
     const { context, page, problems } = await freshPage();
     const link = await carryGameSocket(page, server.wsOrigin);
     await signIn(page);
@@ -212,9 +215,9 @@ describe('signed in through the browser edition', () => {
     await page.locator('.ui-mode-notice', { hasText: 'Reconnected.' }).waitFor();
     await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
     assert.ok(link.opened > opened, 'a new connection was made');
-    assert.ok(server.messagesOf('tokenResume').some((m) => m.username === 'Ayla'), 'the resume token was tried first');
-    await waitUntil(() => server.clientErrors.some((r) => r.source === 'reconnect-report'));
-    const report = server.clientErrors.find((r) => r.source === 'reconnect-report');
+    assert.ok(heard.messagesOf('tokenResume').some((m) => m.username === 'Ayla'), 'the resume token was tried first');
+    await waitUntil(() => heard.clientErrors().some((r) => r.source === 'reconnect-report'));
+    const report = heard.clientErrors().find((r) => r.source === 'reconnect-report');
     assert.match(report.message, /^\[reconnect\] close 1001 .*; back after \d+\.\d s, \d+ attempts?$/);
     assert.deepEqual(problems, []);
     await context.close();

@@ -112,6 +112,15 @@ export async function watchedPage(browser, options, initScript = null) {
 }
 
 /**
+ * Closes the pages a test left open. A test that fails before it closes its page would leave
+ * it signed in and drawing beside the later tests, in the arena hearing what they send.
+ * @param {import('playwright-core').Browser | undefined} browser
+ */
+export async function closeLeftPages(browser) {
+  await Promise.all((browser?.contexts() ?? []).map((context) => context.close()));
+}
+
+/**
  * The fake game server, cv-serve in a fresh folder with it as the live server, and Chromium.
  * @param {string} name names the folder
  */

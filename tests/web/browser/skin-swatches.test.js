@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { answerCommunity } from '../../fakes/fake-community.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
@@ -15,7 +15,7 @@ import { skinPack } from '../../fixtures/art/skin-pack.js';
 import { magicianSpellData } from '../../fixtures/spells/magician-lists.js';
 import { pressRegion as press, stageRegion as region } from './classic-stage-clicks.js';
 import { openClassicPage, signInClassic, stageShot } from './classic-page.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from './serve.js';
+import { carryGameSocket, closeLeftPages, root, startBrowserHarness, watchedPage } from './serve.js';
 
 const output = join(root, 'test-output', 'skin-swatches');
 const VIEWPORT = { width: 1280, height: 800 };
@@ -35,6 +35,8 @@ before(async () => {
   server.artFiles.put('/art/skins.json', { skins: Object.entries(packs).map(([key, bytes]) => ({ key, ...entryFor(`/art/skin-${key}-v1.cvk`, bytes) })) });
   for (const [key, bytes] of Object.entries(packs)) server.artFiles.put(`/art/skin-${key}-v1.cvk`, bytes);
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
@@ -61,13 +63,16 @@ function swatchPixel(where) {
 }
 
 /**
- * What a swatch shows over a third of a second: its flight square's middle at each look, sorted
- * into inks (the fixture's red and green, grey, other), and how many different frames were seen.
+ * What a swatch shows over a third of a second, and on (up to 5 s) until a second frame shows
+ * on a page whose frames a loaded machine spaces out: its flight square's middle at each look,
+ * sorted into inks (the fixture's red and green, grey, other), and how many different frames
+ * were seen.
  * @param {import('playwright-core').Page} page @param {{ modern?: string, cell?: string, large?: boolean }} where
  */
 async function watchSwatch(page, where) {
   const samples = [];
-  for (let n = 0; n < 12; n++) {
+  const deadline = Date.now() + 5000;
+  while (samples.length < 12 || (new Set(samples.map((rgba) => rgba.join())).size < 2 && Date.now() < deadline)) {
     samples.push(await page.evaluate(swatchPixel, where));
     await new Promise((resolve) => setTimeout(resolve, 30));
   }
@@ -88,6 +93,7 @@ async function swatchDrawn(page, where) {
 
 test('Modern: the Spell skin tab animates Aurora, greys First Frost, shows Snowball as the spells\' own art, and equips', async () => {
   const { server, browser, browserOrigin } = harness;
+  const heard = server.since();
   const { context, page, problems } = await watchedPage(browser, { viewport: VIEWPORT });
   await carryGameSocket(page, server.wsOrigin);
   await page.goto(`${browserOrigin}/`);
@@ -118,7 +124,7 @@ test('Modern: the Spell skin tab animates Aurora, greys First Frost, shows Snowb
   assert.equal((await equipped).id, 'aurora');
   await page.locator('.wardrobe-status', { hasText: 'Ember now casts with aurora.' }).waitFor();
   assert.equal(await page.locator('.wardrobe-item[data-id="aurora"] .wardrobe-tag').textContent(), 'Equipped');
-  assert.equal(harness.server.artFiles.requestsOf('/art/skin-aurora-v1.cvk').length, 1, 'the pack once for the page');
+  assert.equal(heard.artRequestsOf('/art/skin-aurora-v1.cvk').length, 1, 'the pack once for the page');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -150,6 +156,7 @@ test('Classic: the skins panel animates Aurora in its cell and large, greys Firs
   assert.ok(cell.frames > 1, `the cell's flight moves (${cell.frames} frames seen)`);
   await page.keyboard.press('ArrowRight');
   await page.waitForFunction(() => globalThis.cvClassicStage.screen.skins.selectedId === 'aurora');
+  await swatchDrawn(page, { large: true });
   const large = await watchSwatch(page, { large: true });
   assert.deepEqual(large.inks, ['skin'], 'the selected one large');
   assert.ok(large.frames > 1);

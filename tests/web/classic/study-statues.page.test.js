@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, test } from 'node:test';
 import { characterPack, defaultActions } from '../../fixtures/art/character-pack.js';
 import { entryFor } from '../../fixtures/art/manifests.js';
 import { encodeCol } from '../../fixtures/gamefiles/colour.js';
@@ -15,7 +15,7 @@ import { makePalette } from '../../fixtures/gamefiles/pcx.js';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
 import { hasStageRegion } from '../browser/classic-stage-clicks.js';
-import { carryGameSocket, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
+import { carryGameSocket, closeLeftPages, root, startBrowserHarness, watchedPage } from '../browser/serve.js';
 
 const output = join(root, 'test-output', 'classic-study');
 const VIEWPORT = { width: 1280, height: 960 };
@@ -45,6 +45,8 @@ before(async () => {
   server.addUser('Ayla', { characters: [{ ...testCharacter('Ember', 0, 3), model: 0 }, { ...testCharacter('Wren', 0, 2), model: 3, look: PUMPKIN_MAID }] });
   server.addUser('Bram', { characters: [{ ...testCharacter('Wren', 0, 2), model: 3, look: HOLLOW_WITCH }] });
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

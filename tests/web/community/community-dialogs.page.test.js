@@ -5,10 +5,10 @@
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import { answerCommunity } from '../../fakes/fake-community.js';
 import { testCharacter } from '../../fakes/fake-game-server.js';
-import { root, startBrowserHarness } from '../browser/serve.js';
+import { closeLeftPages, root, startBrowserHarness } from '../browser/serve.js';
 import { signedInPage as openPage } from './community-page.js';
 
 const output = join(root, 'test-output', 'community');
@@ -22,6 +22,8 @@ before(async () => {
   harness.server.addUser('Ayla', { characters: [testCharacter('Ember', 3, 12)] });
   world = answerCommunity(harness.server);
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();

@@ -1,8 +1,8 @@
 // The journey in headless Chromium against cv-serve and the fake live and game server, in
 // Modern and Classic at 1280 by 800 and in Classic Wide at 1920 by 1080. Screenshots of every step are kept in test-output/journey/.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { startBrowserHarness } from '../browser/serve.js';
+import { after, afterEach, before, test } from 'node:test';
+import { closeLeftPages, startBrowserHarness } from '../browser/serve.js';
 import { walkInBrowser } from './browser-form.js';
 import { classicSteps, modernSteps } from './journey-steps.js';
 
@@ -11,6 +11,8 @@ let harness;
 before(async () => {
   harness = await startBrowserHarness('journey');
 });
+
+afterEach(() => closeLeftPages(harness?.browser));
 
 after(async () => {
   await harness?.close();
