@@ -67,7 +67,7 @@ function trialNote(id) {
 
 /** @param {number} slot */
 export function showCreateCharacter(slot) {
-  const client = page.client;
+  const client = page.currentClient;
   if (!client) return;
   page.rerender = () => showCreateCharacter(slot);
   const account = accountFlags(client);

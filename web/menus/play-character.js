@@ -18,7 +18,7 @@ const text = (error) => (error instanceof Error ? error.message : String(error))
 
 /** @param {any} character @param {number} slot */
 export async function playCharacter(character, slot) {
-  const client = page.client;
+  const client = page.currentClient;
   if (!client) return;
   page.character = character;
   page.slot = slot;

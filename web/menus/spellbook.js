@@ -46,7 +46,7 @@ export function openingTab(character) {
  * @param {boolean} [ok]
  */
 export function showSpellbook(character, slot, tab, message = '', ok = false) {
-  const client = page.client;
+  const client = page.currentClient;
   if (!client) return;
   page.rerender = () => showSpellbook(character, slot, tab, message, ok);
   const cap = maxLevelOf(client.maxLevel);

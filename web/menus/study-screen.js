@@ -42,7 +42,7 @@ export function accountFlags(client) {
  * @param {string} [message] shown in red above the slots
  */
 export function showStudy(message = '') {
-  const client = page.client;
+  const client = page.currentClient;
   if (!client) return;
   page.place = 'study';
   page.rerender = () => showStudy(message);
@@ -200,5 +200,5 @@ async function deleteCharacter(client, character) {
   }
   const wait = DELETE_AFTER_MS - (Date.now() - asked);
   if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
-  if (page.client === client && page.place === 'study') showStudy(message);
+  if (page.currentClient === client && page.place === 'study') showStudy(message);
 }

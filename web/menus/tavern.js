@@ -95,7 +95,7 @@ const isShortcut = (event) => {
  * @param {string} [message] shown in red above the arenas
  */
 export async function showTavern(message = '') {
-  const client = page.client;
+  const client = page.currentClient;
   const character = page.character;
   const slot = page.slot;
   if (!client || !character) return;

@@ -53,7 +53,7 @@ export function makeClassicMenus(parts) {
     get skinArt() {
       return pageRichArt().skins;
     },
-    client: () => page.client,
+    client: () => page.currentClient,
     chosen: () => ({ character: page.character, slot: page.slot }),
     prefs: prefStore,
     signIn: {
@@ -101,7 +101,7 @@ export function makeClassicMenus(parts) {
     },
     reload: () => location.reload(),
     play: async (character, slot) => {
-      const client = page.client;
+      const client = page.currentClient;
       if (!client) return;
       page.character = character;
       page.slot = slot;
@@ -109,7 +109,7 @@ export function makeClassicMenus(parts) {
       await showTavern('');
     },
     leaveTavern: () => {
-      const client = page.client;
+      const client = page.currentClient;
       if (client?.conn?.open) client.conn.send({ type: 'enterWorld', worldId: 0, team: 0, name: '' });
     },
     enterArena: (listing, team) => parts.enterArena(listing, team),
@@ -119,7 +119,7 @@ export function makeClassicMenus(parts) {
       else globalThis.open(url, '_blank', 'noopener');
     },
     banners: () => {
-      const json = page.client?.banners ?? null;
+      const json = page.currentClient?.banners ?? null;
       if (json !== null && json !== bannerJson) {
         bannerJson = json;
         banners = serverBanners(json);
@@ -128,7 +128,7 @@ export function makeClassicMenus(parts) {
     },
     guide: (section) => openGuide({ classic: true, section }),
     whatsNew: { unseen: hasUnseen, open: () => openWhatsNew({ classic: true }) },
-    settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character, client: page.client }),
+    settingsRows: ({ character }) => pageSettingsRows({ smallTouch: globalThis.matchMedia?.(SMALL_TOUCH).matches === true, character, client: page.currentClient }),
     panels: () => menuContext.panels,
     music: (name) => playMusic(name),
   });

@@ -60,7 +60,7 @@ const desktop = isDesktopApp();
 
 // Build id and error reports.
 const build = (document.querySelector('meta[name="build-id"]')?.getAttribute('content') ?? '').trim();
-const errorReporter = installErrorReporter({ build: build || 'dev', account: () => accountOf(page.client) });
+const errorReporter = installErrorReporter({ build: build || 'dev', account: () => accountOf(page.currentClient) });
 
 // Newer builds: a browser asks the server every five minutes; the desktop program only hears
 // the game server's announcement and shows its own notice.
@@ -87,7 +87,7 @@ const socketUrl = `${location.protocol === 'https:' ? 'wss' : 'ws'}://${location
 const session = new SessionQuery({ desktop, onFilesAllowed: () => pageFilesChanged() });
 const reporter = new InterfaceReporter(
   () => ({ mode: interfaceMode(), place: page.place, touch: document.documentElement.classList.contains('touch-ui') }),
-  () => page.client,
+  () => page.currentClient,
 );
 const lateness = new LatenessMonitor(systemClock);
 
@@ -145,7 +145,7 @@ const classic = makeClassicMenus({
   signOut,
   enterArena: (listing, team) => enterArena(listing, team),
   prefetchMap: (listing) => {
-    const rotation = listing.flags?.rotation ? page.client?.rotations?.get(listing.id) : null;
+    const rotation = listing.flags?.rotation ? page.currentClient?.rotations?.get(listing.id) : null;
     mapPrefetch.point(rotation?.currentGrid > 0 ? rotation.currentGrid : listing.grid);
   },
 });
@@ -235,7 +235,7 @@ flow = new SignInFlow({
 
 /** Enters a player-made or private match from its dialog or its invitation. @param {number} arenaId */
 async function enterMatch(arenaId) {
-  const listing = (await page.client?.arenas())?.find((entry) => entry.id === arenaId);
+  const listing = (await page.currentClient?.arenas())?.find((entry) => entry.id === arenaId);
   if (listing) await enterArena(listing, 0);
 }
 
@@ -243,12 +243,12 @@ setMenuContext({
   signOut: () => signOut('Logged out.'),
   goToSignIn: (message) => flow.goToSignIn(message),
   panels: communityPanels({
-    client: () => page.client,
+    client: () => page.currentClient,
     enter: (arenaId) => {
       enterMatch(arenaId).catch((error) => showTavern(error instanceof Error ? error.message : String(error)).catch(() => showStudy()));
     },
   }),
-  reportError: (message) => errorReporter.report(buildReport({ kind: 'other', message }, { build: build || 'dev', page: location.pathname, account: accountOf(page.client) })),
+  reportError: (message) => errorReporter.report(buildReport({ kind: 'other', message }, { build: build || 'dev', page: location.pathname, account: accountOf(page.currentClient) })),
 });
 setEntryPlaces({
   showTavern: (message) => tavernScreen(message),
@@ -290,8 +290,8 @@ onInterfaceModeChange(() => {
   if (look === 'modern') document.body.classList.remove('classic-ui');
   // The menus of the other look open on their study or tavern; the sign-in screen redraws itself.
   if (look !== lookBefore && !isPlaying()) {
-    if (page.client && page.place === 'tavern') tavernScreen();
-    else if (page.client) studyScreen();
+    if (page.currentClient && page.place === 'tavern') tavernScreen();
+    else if (page.currentClient) studyScreen();
     else page.rerender();
   }
   lookBefore = look;
@@ -318,7 +318,7 @@ installPageAudio(document, () => session.filesAllowed);
 Object.defineProperty(globalThis, 'cvApp', {
   value: Object.freeze({
     get client() {
-      return page.client;
+      return page.currentClient;
     },
     get place() {
       return page.place;

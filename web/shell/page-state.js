@@ -13,7 +13,7 @@ export const page = {
   /** @type {Place} */
   place: 'study',
   /** @type {import('../session/game-client.js').GameClient | null} */
-  client: null,
+  currentClient: null,
   /** @type {Record<string, any> | null} the character chosen on the study screen */
   character: null,
   slot: 0,

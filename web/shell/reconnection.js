@@ -64,7 +64,7 @@ export class PageReconnection {
    * @param {number} code
    */
   lost(client, reason, code) {
-    if (client !== page.client) return false;
+    if (client !== page.currentClient) return false;
     if (this.machine) return true;
     const ticketFunction = this.options.ticketFunction();
     if (code === 4000 || reason === 'signed in elsewhere' || !ticketFunction) return false;

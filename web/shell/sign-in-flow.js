@@ -84,8 +84,8 @@ export class SignInFlow {
     prefsSync?.unbind();
     spellRules?.unbind();
     this.ticketFunction = null;
-    const client = page.client;
-    page.client = null;
+    const client = page.currentClient;
+    page.currentClient = null;
     page.character = null;
     if (client) {
       client.events = {};
@@ -190,7 +190,7 @@ export class SignInFlow {
       if (/** @type {Error} */ (error)?.name === 'ConnectionClosed') return;
       throw error;
     }
-    if (message !== RESUMED && page.client === client) screens.study(message);
+    if (message !== RESUMED && page.currentClient === client) screens.study(message);
   }
 
   /** @param {string} username @param {string} password */
@@ -220,14 +220,14 @@ export class SignInFlow {
    */
   bind(client, ticketFunction) {
     const { reconnection, onServerBuild, closeText, announce, directMessage, idleWatch, prefsSync, spellRules } = this.options;
-    page.client = client;
+    page.currentClient = client;
     this.ticketFunction = ticketFunction;
     prefsSync?.bind(client);
     spellRules?.bind(client);
     idleWatch?.bind(client);
     client.botFill = prefStore.get('botFill') !== '0';
     client.events.closed = (reason) => {
-      if (page.client !== client) return;
+      if (page.currentClient !== client) return;
       this.goToSignIn(closeText(reason), !INACTIVE.test(reason));
     };
     client.onLost = (reason, code) => reconnection.lost(client, reason, code);

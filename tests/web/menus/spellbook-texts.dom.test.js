@@ -28,7 +28,7 @@ const cleric = character({ name: 'Mira', class: 3, lists: [6, 11, 13, 20, 0, 0, 
 const mage = character({ name: 'Ember', class: 0, spellPicks: 1, lists: [1, 2, 3, 12, 17, 0, 0, 0, 0, 0], listLevels: [49, 49, 49, 49, 49, 0, 0, 0, 0, 0] });
 const bard = character({ name: 'Lyr', class: 6, level: 20, lists: [54, 55, 56, 0, 0, 0, 0, 0, 0, 0], listLevels: [49, 49, 49, 0, 0, 0, 0, 0, 0, 0] });
 
-page.client = {
+page.currentClient = {
   username: 'Ayla', maxLevel: 50, characters: [cleric, bard, mage],
   loadouts: new Map([0, 1, 2].map((slot) => [slot, { active: null, loadouts: [] }])),
   onCharacterUpdate: () => () => {},

@@ -27,7 +27,7 @@ function fakeClient(overrides = {}) {
     slots: async () => [character('Ember', 0), character('Godly', 4, 30), null, null, null, null],
     myStats: async () => [],
     enterTavern: async (name, team) => {
-      page.client.entered.push([name, team]);
+      page.currentClient.entered.push([name, team]);
     },
     arenas: async () => [],
     watchArenas() {},
@@ -50,7 +50,7 @@ beforeEach(() => {
 });
 
 test('a locked Arch Magus: its Play reads Locked, and clicking the card does nothing', async () => {
-  page.client = fakeClient();
+  page.currentClient = fakeClient();
   showStudy();
   await until(() => document.querySelector('.slot-card[data-slot="1"] .slot-name'));
   const card = document.querySelector('.slot-card[data-slot="1"]');
@@ -60,20 +60,20 @@ test('a locked Arch Magus: its Play reads Locked, and clicking the card does not
   assert.match(card.textContent, /Locked: this account no longer has the Arch Magus tester permission\./);
   card.click();
   await settle();
-  assert.deepEqual(page.client.entered, []);
+  assert.deepEqual(page.currentClient.entered, []);
   document.querySelector('.slot-card[data-slot="0"]').click();
-  await until(() => page.client.entered.length === 1);
-  assert.deepEqual(page.client.entered, [['Ember', 1]]);
+  await until(() => page.currentClient.entered.length === 1);
+  assert.deepEqual(page.currentClient.entered, [['Ember', 1]]);
 });
 
 test('the creation form: four classes without flags, a name of at most 11, trimmed, the trial note once', async () => {
-  page.client = fakeClient();
+  page.currentClient = fakeClient();
   showCreateCharacter(2);
   assert.deepEqual([...document.querySelectorAll('.class-card .class-name')].map((name) => name.textContent), ['Magician', 'Arcanist', 'Mentalist', 'Cleric']);
   assert.equal(document.querySelector('.create-name').getAttribute('maxlength'), '11');
 
   const made = [];
-  page.client = fakeClient({
+  page.currentClient = fakeClient({
     account: { mayCreateDruid: true },
     createCharacter: async (...args) => {
       made.push(args);
@@ -97,7 +97,7 @@ test('Play: one failure to show the tavern tries again; two return to the study 
   const reported = [];
   setMenuContext({ reportError: (line) => reported.push(line) });
   let failures = 1;
-  page.client = fakeClient({
+  page.currentClient = fakeClient({
     arenas: async () => {
       if (failures-- > 0) throw new Error('timed out');
       return [];
@@ -113,7 +113,7 @@ test('Play: one failure to show the tavern tries again; two return to the study 
   assert.equal(text('.study-message'), 'The tavern did not answer in time (timed out). Press Play to try again.');
 
   const closed = Object.assign(new Error('gone'), { name: 'ConnectionClosed' });
-  page.client = fakeClient({ enterTavern: async () => { throw closed; } });
+  page.currentClient = fakeClient({ enterTavern: async () => { throw closed; } });
   document.body.querySelector('#app').replaceChildren();
   await playCharacter(character('Ember', 0), 0);
   assert.equal(document.querySelector('#app').children.length, 0, 'a closed connection ends the attempts quietly');
@@ -125,7 +125,7 @@ test('a delete waits for the answer and shows a refusal in the study', async () 
     asked.push(question);
     return true;
   };
-  page.client = fakeClient({
+  page.currentClient = fakeClient({
     deleteCharacter: async () => {
       throw new Error('Ember is in a guild: leave it first.');
     },

@@ -16,7 +16,7 @@ function harness({ ticketFunction = async () => ({ username: 'Ayla', password: '
   client.playerId = 42;
   client.conn.lastClose = { code: 1006, reason: '', clean: false, sinceDataMs: 2500 };
   client.conn.lastDataAt = clock.now() - 2500;
-  page.client = client;
+  page.currentClient = client;
   page.place = 'study';
   const views = [];
   const reports = [];
@@ -70,7 +70,7 @@ describe('page reconnection', () => {
     assert.equal(h.reconnection.lost(new FakeClient(), '', 1006), false);
     assert.equal(h.reconnection.lost(h.client, 'signed in elsewhere', 1000), false);
     assert.equal(h.reconnection.lost(h.client, 'kicked', 4000), false);
-    assert.equal(harness({ ticketFunction: null }).reconnection.lost(page.client, '', 1006), false);
+    assert.equal(harness({ ticketFunction: null }).reconnection.lost(page.currentClient, '', 1006), false);
     assert.equal(h.client.conn.quiet, false);
   });
 

@@ -29,7 +29,7 @@ function shell(routes, { clients = [], smoke = false, desktop = false, desktopSi
   const session = new SessionQuery({ request, desktop });
   const made = [];
   const reconnection = { lost: () => false, cancel: () => {} };
-  const reporter = new InterfaceReporter(() => ({ mode: interfaceMode(), place: page.place, touch: false }), () => page.client);
+  const reporter = new InterfaceReporter(() => ({ mode: interfaceMode(), place: page.place, touch: false }), () => page.currentClient);
   const context = {
     get flow() {
       return flow;
@@ -78,7 +78,7 @@ async function until(check) {
 const signedIn = { '/auth/session': () => json({ enabled: true, user: { name: 'Ayla' } }) };
 
 afterEach(() => {
-  page.client = null;
+  page.currentClient = null;
   page.character = null;
   history.replaceState(null, '', '/');
 });
@@ -228,7 +228,7 @@ describe('sign-in screens', () => {
     assert.equal(document.activeElement, enter);
     enter.click();
     await until(() => text('.slot-grid')?.includes('Morwen'));
-    assert.equal(page.client, client);
+    assert.equal(page.currentClient, client);
     assert.equal(typeof flow.ticketFunction, 'function');
     assert.equal(calls.filter((c) => c.path === '/auth/game-ticket').length, 1);
     assert.deepEqual([...app().querySelectorAll('.slot-card')].map((c) => c.querySelector('.slot-name')?.textContent ?? c.textContent), [
@@ -267,7 +267,7 @@ describe('sign-in screens', () => {
     assert.equal(text('.status'), 'Signed out after 1 minute of inactivity.');
     assert.ok(app().querySelector('.status').classList.contains('ok'));
     assert.equal(app().querySelector('button.primary').textContent, 'Sign back in');
-    assert.equal(page.client, null);
+    assert.equal(page.currentClient, null);
     assert.equal(client.closed, 1);
     assert.deepEqual(client.events, {}, 'the old client\'s callbacks were dropped');
   });

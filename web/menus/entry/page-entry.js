@@ -60,7 +60,7 @@ const current = () => ({ character: page.character, slot: page.slot });
 
 export const openArenaScreen = makeOpenArenaScreen({
   get client() {
-    return page.client;
+    return page.currentClient;
   },
   current,
   builder: () => screenBuilder,
@@ -93,7 +93,7 @@ export const openArenaScreen = makeOpenArenaScreen({
 
 /** @type {ReturnType<typeof makeEnterArena>} */
 export const enterArena = (listing, team, options) => makeEnterArena({
-  client: page.client,
+  client: page.currentClient,
   clock: systemClock,
   loadArenaFiles: (map, fileOptions) => loadArenaFiles(map, fileOptions),
   spellBook,
