@@ -1,7 +1,7 @@
 // The page's start, in the order later steps rely on. The settings module comes first: loading
 // it takes the first-run decision before anything reads the interface mode.
 import { interfaceMode, menuLook, onInterfaceModeChange } from './settings.js';
-import { GameClient, closeReasonText, systemClock } from '../session/index.js';
+import { closeReasonText, systemClock } from '../session/index.js';
 import {
   DESKTOP_SIGN_IN_NOTE,
   aboutLine,
@@ -40,6 +40,7 @@ import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
 import { communityPanels } from '../community/community-panels.js';
+import { pageClient } from './page-client.js';
 import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
@@ -207,7 +208,7 @@ const screenContext = {
 };
 flow = new SignInFlow({
   session,
-  createClient: () => new GameClient(socketUrl, { storage: pageKeyStore }),
+  createClient: () => pageClient(socketUrl, { storage: pageKeyStore }),
   screens: {
     discord: classicOr(discordSignInPanel),
     local: classicOr(localSignInForm),

@@ -27,6 +27,7 @@ export {
   LIGHTNING_RANKS, lightningRank, lightningRules, setLightningRules, lightningRulesFromWire, defaultLightningRules,
   lightningMean, forkText,
 } from './lightning-rules.js';
+export { takeServerRankRules } from './server-rank-rules.js';
 export {
   TRANSLOCATE_RANKS, TRANSLOCATE_ART, SHOCK_BALLS, SHOCK_BALL_ICONS, DAMAGE_RETUNE, RETUNE_EFFECT, SIGN_NAMES,
   translocateRank, shockBall, shockBallRank, shockBallScale,
