@@ -1,5 +1,6 @@
 import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../render/index.js';
 import { OneTimer, pageClock } from '../hud/one-timer.js';
+import { PlayerListClearance } from '../hud/player-list-clearance.js';
 import { gpuOffer } from '../shell/client-config.js';
 import { openControlsPanel } from '../shell/controls-panel.js';
 import { makeElement } from '../shell/dom.js';
@@ -116,12 +117,18 @@ export class ArenaMenu {
     this.entries = entries;
     this.list = makeElement('div.arena-menu', { role: 'menu', 'aria-label': 'Arena menu', hidden: true }, ...entries, this.panel);
     this.element = makeElement('div.arena-buttons', this.gear, this.list);
+    this.clearance = new PlayerListClearance(this.element);
     this.list.addEventListener('keydown', (event) => this.#key(event));
     const outside = (/** @type {MouseEvent} */ event) => {
       if (this.isOpen() && !this.element.contains(/** @type {Node} */ (event.target))) this.closeGear();
     };
     document.addEventListener('mousedown', outside, true);
     this.#cleanups.push(() => document.removeEventListener('mousedown', outside, true));
+  }
+
+  /** The buttons keep clear of the player list, measured with the panel layout. @param {number} now */
+  keepClear(now) {
+    this.clearance.keep(now);
   }
 
   isOpen() {

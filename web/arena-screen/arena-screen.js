@@ -522,6 +522,7 @@ export class ArenaScreen {
   /** @param {number} now @param {boolean} [force] */
   refreshHud(now, force = false) {
     this.feed.refresh(now, force);
+    this.menu.keepClear(now);
     this.tips?.tick(now);
   }
 

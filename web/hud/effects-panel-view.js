@@ -1,5 +1,6 @@
 import { makeElement } from '../shell/dom.js';
-import { setHidden, setStyle } from './dom-writes.js';
+import { setHidden } from './dom-writes.js';
+import { PlayerListClearance } from './player-list-clearance.js';
 
 /**
  * The active effects panel: one row per effect with its icon and the seconds left, and the
@@ -11,7 +12,6 @@ import { setHidden, setStyle } from './dom-writes.js';
 
 const ICON_PX = 32;
 const OWN_ICON_PX = 64;
-const OVERLAP_EVERY_MS = 500;
 
 /** @param {number | undefined} ms */
 export function effectSeconds(ms) {
@@ -34,7 +34,8 @@ const healthColour = (pct) => (pct > 50 ? '#5fd35f' : pct > 25 ? '#e0b040' : '#e
 
 export class EffectsPanelView {
   xpOpen = false;
-  #checkedAt = -Infinity;
+  /** @type {PlayerListClearance} */
+  #clearance;
   /** @type {readonly EffectRow[]} */
   #rows = [];
 
@@ -44,6 +45,7 @@ export class EffectsPanelView {
   constructor(onToggle) {
     this.onToggle = onToggle;
     this.element = makeElement('div.effects.panel', { hidden: true });
+    this.#clearance = new PlayerListClearance(this.element);
   }
 
   /**
@@ -76,15 +78,7 @@ export class EffectsPanelView {
    * @param {boolean} atOnce
    */
   keepClear(now, atOnce) {
-    if (!atOnce && now - this.#checkedAt < OVERLAP_EVERY_MS) return;
-    this.#checkedAt = now;
-    const players = document.getElementById('hud-players');
-    if (!players || this.element.hidden) return;
-    setStyle(this.element, 'right', '');
-    const panel = this.element.getBoundingClientRect();
-    const list = players.getBoundingClientRect();
-    const overlap = panel.left < list.right && list.left < panel.right && panel.top < list.bottom && list.top < panel.bottom;
-    if (overlap) setStyle(this.element, 'right', `${Math.max(0, window.innerWidth - list.left + 8)}px`);
+    this.#clearance.keep(now, atOnce);
   }
 
   #toggle() {
