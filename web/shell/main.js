@@ -34,6 +34,7 @@ import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { DmBanners, hudSettings, installCrosshairStyle } from '../hud/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
+import { installLeaveGuard } from './leave-guard.js';
 import { setPlaceArt } from './login-art.js';
 import { installPageAudio, pageFilesChanged } from './page-audio.js';
 import { showNotice } from './notice.js';
@@ -262,6 +263,7 @@ if (desktop) {
 
 // Screens and the interface modes.
 findAppRoot();
+installLeaveGuard(window, isPlaying);
 screenHooks.before.push(() => buildWatch.safePoint());
 screenHooks.after.push(() => {
   if (menuLook() === 'modern') setPlaceArt(page.place === 'study' ? 'study' : 'arena');
