@@ -1,19 +1,31 @@
-import { prefStore } from './pref-store.js';
+import { pageKeyStore } from './page-storage.js';
+import { shellSetting } from './sync/key-catalogue.js';
 
 /**
- * While a match is played, the browser asks before the page is closed or reloaded (Ctrl+W
- * included), since that takes the player out of the arena; "cv.confirmLeave" set to "false"
- * turns the question off. What is shown is read at the moment of leaving.
- * @param {Pick<Window, 'addEventListener' | 'removeEventListener'>} target the window
- * @param {() => boolean} playing a match is being played
- * @param {{ get(name: string): string }} [prefs]
+ * While a match is played the browser asks before the page closes or reloads (a shortcut
+ * such as Ctrl+W included), which would take the player out of the arena; "cv.confirmLeave"
+ * "false" turns the question off.
+ */
+
+/**
+ * Whether leaving the page now asks first.
+ * @param {boolean} playing @param {{ getItem(key: string): string | null }} storage a store that never throws
+ */
+export function leaveGuardAsks(playing, storage) {
+  return playing && shellSetting(storage, 'cv.confirmLeave') === 'true';
+}
+
+/**
+ * @param {Pick<Window, 'addEventListener' | 'removeEventListener'>} target
+ * @param {() => boolean} playing
  * @returns {() => void} removes the guard
  */
-export function installLeaveGuard(target, playing, prefs = prefStore) {
+export function installLeaveGuard(target, playing, storage = pageKeyStore) {
   /** @param {BeforeUnloadEvent} event */
   const ask = (event) => {
-    if (!playing() || prefs.get('confirmLeave') === 'false') return;
+    if (!leaveGuardAsks(playing(), storage)) return;
     event.preventDefault();
+    // Older engines ask only when a return value is set.
     event.returnValue = '';
   };
   target.addEventListener('beforeunload', ask);

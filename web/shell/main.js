@@ -34,6 +34,7 @@ import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { DmBanners, hudSettings, installCrosshairStyle } from '../hud/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
+import { installLeaveGuard } from './leave-guard.js';
 import { setPlaceArt } from './login-art.js';
 import { installPageAudio, pageAudio, pageFilesChanged } from './page-audio.js';
 import { showNotice } from './notice.js';

@@ -340,6 +340,34 @@ describe('the HUD in play', () => {
     await context.close();
   });
 
+  test('a voice mark follows the names of mages in a voice channel, with its tooltip', async () => {
+    const { context, page } = await openHud({ grid: '1' });
+    await page.evaluate(() => {
+      const { hud } = globalThis.cvClassicHudDemo;
+      const mage = (id, name, voice) => ({ id, name, team: 1, level: 9, dead: false, me: id === 1, voice });
+      const mages = [
+        mage(1, 'Ember', 4 | 2),
+        mage(2, 'Ayla', 1 | 8),
+        mage(3, 'Muted', 8),
+        mage(4, 'Nobody', 0),
+        mage(5, 'Averyveryverylongname', 2),
+      ];
+      hud.facts = { ...hud.facts, mages: () => mages };
+      globalThis.cvClassicStage.repaint();
+    });
+    await settle(page);
+    const marks = await page.evaluate(() => globalThis.cvClassicStage.hitAreas()
+      .filter((area) => area.id.startsWith('voice-')).map((area) => [area.id, area.label]));
+    assert.deepEqual(marks, [
+      ['voice-Ember', 'In voice with your team'],
+      ['voice-Ayla', 'In voice: Tavern (muted)'],
+    ], 'a mark for someone in a channel only, left out when the name fills the row');
+    const ember = await regionRect(page, 'voice-Ember');
+    const [r, g, b] = await meanColour(page, ember);
+    assert.ok(g > r && g > b, `the own team's channel is green: ${[r, g, b].map(Math.round)}`);
+    await context.close();
+  });
+
   test('chat rows, the filter word, toasts, scrolling and dispose', async () => {
     const { context, page, problems } = await openHud({ grid: '1' });
     await page.evaluate(() => {
