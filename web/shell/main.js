@@ -46,7 +46,6 @@ import { pageKeyStore } from './page-storage.js';
 import { ReconnectOverlay } from './reconnect-overlay.js';
 import { PageReconnection, accountOf } from './reconnection.js';
 import { resumeArena } from './held-place.js';
-import { installLeaveGuard } from './leave-guard.js';
 import { openControlsPanel } from './controls-panel.js';
 import { findAppRoot, screenHooks } from './screens.js';
 import { SessionQuery } from './session-query.js';

@@ -27,8 +27,6 @@ async function signIn(page) {
 test('a reload during a match signs in back into the held arena place', async () => {
   const { server } = harness;
   const { context, page, problems } = await enterFortCaldera(harness);
-  // The reload during the match is let through when the browser asks.
-  page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
   try {
     const joins = () => server.received.filter((entry) => entry.message.type === 'enterWorld' && entry.message.worldId !== 0).length;
     const joined = joins();
