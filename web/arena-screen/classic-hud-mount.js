@@ -19,7 +19,8 @@ import { modernBetaLayout } from './modern-beta.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
 import { scoreMarks } from './score-marks.js';
 import { poolCounts } from './site-summary.js';
-import { readPresence } from '../community/voice/voice-rules.js';
+import { VoiceButton } from '../community/voice/voice-button.js';
+import { buttonTitle, readPresence } from '../community/voice/voice-rules.js';
 import { openStay } from './stay-summary.js';
 
 /**
@@ -213,6 +214,17 @@ function classicShareHolder(screen) {
  * @param {ArenaScreen} screen @param {Promise<ClassicKit> | ClassicKit | null | undefined} given
  * @returns {Promise<ClassicArenaHud | null>}
  */
+/**
+ * The voice button below the mages list: shown while the server has voice on and the player
+ * has not hidden the button; its notes show as toasts.
+ * @param {ArenaScreen} screen @param {(text: string) => void} toast
+ */
+function voiceAction(screen, toast) {
+  const voice = new VoiceButton({ client: screen.session, team: 'team', inArena: true, say: toast });
+  screen.cleanups.push(() => voice.dispose());
+  return { shown: () => !voice.element.hidden, title: buttonTitle('team', true), press: () => void voice.press() };
+}
+
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
@@ -261,6 +273,7 @@ export async function mountClassicHud(screen, given) {
         screen.input.releaseAll();
         hud.showPanel();
       },
+      voice: voiceAction(screen, (text) => hud.toast(text)),
     },
     wide,
     parent: screen.root,
