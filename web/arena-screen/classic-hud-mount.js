@@ -20,7 +20,8 @@ import { lifegivingRules, lightningRules, mendingRules, spellDetails } from '../
 import { shareParts, toggleShareMenu } from './results-share.js';
 import { scoreMarks } from './score-marks.js';
 import { poolCounts } from './site-summary.js';
-import { readPresence } from '../community/voice/voice-rules.js';
+import { VoiceButton } from '../community/voice/voice-button.js';
+import { buttonTitle, readPresence } from '../community/voice/voice-rules.js';
 import { openStay } from './stay-summary.js';
 
 /**
@@ -217,6 +218,17 @@ function classicShareHolder(screen) {
  * @param {ArenaScreen} screen @param {Promise<ClassicKit> | ClassicKit | null | undefined} given
  * @returns {Promise<ClassicArenaHud | null>}
  */
+/**
+ * The voice button below the mages list: shown while the server has voice on and the player
+ * has not hidden the button; its notes show as toasts.
+ * @param {ArenaScreen} screen @param {(text: string) => void} toast
+ */
+function voiceAction(screen, toast) {
+  const voice = new VoiceButton({ client: screen.session, team: 'team', inArena: true, say: toast });
+  screen.cleanups.push(() => voice.dispose());
+  return { shown: () => !voice.element.hidden, title: buttonTitle('team', true), press: () => void voice.press() };
+}
+
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
@@ -265,6 +277,7 @@ export async function mountClassicHud(screen, given) {
         screen.input.releaseAll();
         hud.showPanel();
       },
+      voice: voiceAction(screen, (text) => hud.toast(text)),
     },
     wide,
     parent: screen.root,

@@ -8,6 +8,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { classicArtFolder, serveClassicArt } from '../../fakes/classic-art-files.js';
+import { answerCommunity } from '../../fakes/fake-community.js';
 import { PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { encodePng } from '../../../tools/classic-art/png.js';
 import { hasStageRegion, pressRegion } from '../browser/classic-stage-clicks.js';
@@ -27,6 +28,7 @@ const tableRow = (id, team, flags) => ({
 });
 const VIEWPORT = { width: 1920, height: 1080 };
 let harness;
+let community;
 
 before(async () => {
   mkdirSync(output, { recursive: true });
@@ -35,6 +37,7 @@ before(async () => {
   harness = await emberInFortCaldera('arena-classic-hud', { spells, readied: [1] });
   const { server } = harness;
   serveClassicArt(server, classicArtFolder(root));
+  community = answerCommunity(server);
   // The dead banner's art: a violet square.
   const banner = new Uint8Array(128 * 128 * 4);
   for (let i = 0; i < banner.length; i += 4) banner.set([150, 40, 200, 255], i);
@@ -307,6 +310,23 @@ test('in a Classic arena a feat, a level-up and a finished quest print in the vi
   await page.waitForFunction(() => globalThis.cvClassicArena.topPrints().length >= 2, null, { timeout: 10000 });
   assert.deepEqual(await prints(), ['Feat earned: First Blood - Make your first kill', 'Quest complete: Slay three']);
   assert.equal(await page.locator('.feat-toast, .quest-toast').count(), 0, 'no Modern card over the Classic display');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the microphone below the mages list shows while voice is on and opens the team\'s channel', async () => {
+  const { context, page, problems } = await enterArena('classic');
+  assert.equal(await hasStageRegion(page, 'hud-voice'), false, 'no button before the server says voice is on');
+  harness.server.broadcast({ type: 'voiceState', flags: 4, json: '{"on":true}' });
+  await page.waitForFunction(() => globalThis.cvClassicStage.hitAreas().some((area) => area.id === 'hud-voice'), null, { timeout: 10000 });
+  const label = await page.evaluate(() => globalThis.cvClassicStage.hitAreas().find((area) => area.id === 'hud-voice').label);
+  assert.equal(label, "Voice: your team's Discord voice channel for this match (opens Discord in a new tab)");
+  // A refusal: the waiting tab closes and the server's note shows as a toast.
+  community.voiceUrl = null;
+  await pressRegion(page, 'hud-voice');
+  await page.waitForFunction(() => globalThis.cvClassicArena.prints().includes('Voice is resting.'), null, { timeout: 10000 });
+  for (let wait = 0; wait < 100 && context.pages().length > 1; wait++) await page.waitForTimeout(50);
+  assert.equal(context.pages().length, 1, 'the waiting tab was closed');
   assert.deepEqual(problems, []);
   await context.close();
 });

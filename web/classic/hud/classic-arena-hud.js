@@ -68,6 +68,7 @@ import { drawViewOverlays } from './view-overlays.js';
  * @property {(slot: number) => void} selectSlot
  * @property {(spellId: number, slot: number) => void} readySpell readies a spell in a slot (and takes it out of any other)
  * @property {(() => void) | null} [openLoadouts]
+ * @property {{ shown: () => boolean, title: string, press: () => void }} [voice] the voice button, shown while voice chat applies
  *
  * @typedef {object} SettingsOverlay the settings pages drawn over the view while open
  * @property {(ctx: CanvasRenderingContext2D, stage: ClassicStage, view: { x: number, y: number, w: number, h: number }) => void} render
@@ -561,6 +562,7 @@ export class ClassicArenaHud {
     drawMages(ctx, kit, stage, layout, this.facts.mages(), this.facts.freeForAll(), this.magesPage, {
       settings: () => this.toggleSettings(),
       page: (first) => { this.magesPage = first; },
+      voice: this.actions.voice?.shown() ? this.actions.voice : null,
     });
     drawClock(ctx, kit, layout, this.facts.clock(), this.facts.ended());
     section();

@@ -5,7 +5,7 @@ import { teamName } from '../../hud/teams.js';
 import { foldClassicText } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { classicTeamColour } from '../team-colours.js';
-import { VOICE_MARK_ROOM, drawVoiceMark } from './hud-voice-mark.js';
+import { VOICE_MARK_ROOM, drawVoiceButton, drawVoiceMark } from './hud-voice-mark.js';
 
 /**
  * The panel left of the view (name, portrait, level, class, team, experience), the jewels,
@@ -90,7 +90,7 @@ export function drawPanel(ctx, kit, layout, character, match, fun) {
  * The mages list: the title, the own row, then the others as far as they fit; "F1 Settings".
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {HudLayout} layout
  * @param {HudMage[]} mages @param {boolean} freeForAll @param {number} page the first row shown of the others
- * @param {{ settings: () => void, page: (first: number) => void }} actions
+ * @param {{ settings: () => void, page: (first: number) => void, voice: { title: string, press: () => void } | null }} actions
  */
 export function drawMages(ctx, kit, stage, layout, mages, freeForAll, page, actions) {
   const list = layout.mages;
@@ -122,9 +122,10 @@ export function drawMages(ctx, kit, stage, layout, mages, freeForAll, page, acti
     kit.textRight(ctx, more, FONT.small, stage.over(box) ? INK.red : INK.blue, list.right, y);
     stage.region({ id: 'roster-more', rect: box, onClick: () => actions.page(first + shown >= others.length ? 0 : first + shown) });
   }
-  const help = { x: list.help.x, y: list.help.y, w: 80, h: 10 };
+  const help = { x: list.help.x, y: list.help.y, w: actions.voice ? 66 : 80, h: 10 };
   kit.text(ctx, 'F1 Settings', FONT.small, stage.over(help) ? INK.red : INK.blue, help.x, help.y);
   stage.region({ id: 'hud-settings', rect: help, onClick: () => actions.settings() });
+  if (actions.voice) drawVoiceButton(ctx, stage, list.right, help.y, actions.voice);
 }
 
 /** @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {HudLayout} layout @param {string} text @param {boolean} over */

@@ -4,8 +4,9 @@ import { stableCanvas } from '../kit/canvas-tools.js';
 
 /**
  * The microphone after a name in the mages list, for a mage in one of the game's voice
- * channels: painted once per look into a small picture drawn like any other, so that the
- * partial repaint keeps working.
+ * channels, and the microphone button below the list that opens the team's voice channel:
+ * painted once per look into a small picture drawn like any other, so that the partial
+ * repaint keeps working.
  */
 
 const WIDTH = 7;
@@ -48,4 +49,16 @@ export function drawVoiceMark(ctx, stage, flags, name, x, y) {
   const rect = { x: x + GAP, y, w: WIDTH, h: HEIGHT };
   ctx.drawImage(picture(bits), rect.x, rect.y, rect.w, rect.h);
   stage.region({ id: `voice-${name}`, rect, label: markTitle(bits, TEAM_WORD) });
+}
+
+/**
+ * The voice button ending at `right` on the text line `y`: the microphone, green while hovered.
+ * @param {CanvasRenderingContext2D} ctx @param {import('../stage/classic-stage.js').ClassicStage} stage
+ * @param {number} right @param {number} y @param {{ title: string, press: () => void }} voice
+ */
+export function drawVoiceButton(ctx, stage, right, y, voice) {
+  const box = { x: right - WIDTH - 4, y: y - 1, w: WIDTH + 4, h: HEIGHT + 2 };
+  const look = stage.over(box) ? MARK.team | MARK.match : MARK.match;
+  ctx.drawImage(picture(look), box.x + 2, box.y + 1, WIDTH, HEIGHT);
+  stage.region({ id: 'hud-voice', rect: box, label: voice.title, onClick: () => voice.press() });
 }

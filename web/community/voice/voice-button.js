@@ -22,6 +22,7 @@ import {
  * @property {boolean} inArena
  * @property {Window & typeof globalThis} [view]
  * @property {import('../../hud/one-timer.js').TimerClock} [clock]
+ * @property {(text: string, bad: boolean) => void} [say] where the notes go when not beside the button
  */
 
 const NOTE_MS = 9000;
@@ -85,6 +86,10 @@ export class VoiceButton {
 
   /** @param {string} text @param {boolean} bad */
   say(text, bad) {
+    if (this.options.say) {
+      this.options.say(text, bad);
+      return;
+    }
     this.note.textContent = text;
     this.note.hidden = false;
     this.note.classList.toggle('bad', bad);
