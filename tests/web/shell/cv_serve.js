@@ -16,11 +16,13 @@ export async function startCvServe({ origin, dataDir, openFile, keyringHome }) {
   const wrapper = keyringHome ? withKeyring : withoutSessionBus;
   const env = { ...process.env, CV_DESKTOP_SERVER: origin, CV_DESKTOP_OPEN_FILE: openFile, CV_DESKTOP_PREFETCH: '0' };
   if (keyringHome) env.CV_TEST_KEYRING_HOME = keyringHome;
-  const child = spawn('sh', [wrapper, cvServe, '--port', '0', '--data-dir', dataDir], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  // A group of its own, so the wrapper, its bus, its keyring and cv-serve can be stopped together.
+  const child = spawn('sh', [wrapper, cvServe, '--port', '0', '--data-dir', dataDir], { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
   const serve = { child, stderr: '' };
   child.stderr.setEncoding('utf8');
   child.stderr.on('data', (chunk) => { serve.stderr += chunk; });
-  serve.ended = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+  let running = true;
+  serve.ended = new Promise((resolve) => child.on('exit', (code) => { running = false; resolve(code); }));
   serve.url = await new Promise((resolve, reject) => {
     let out = '';
     child.stdout.setEncoding('utf8');
@@ -36,6 +38,12 @@ export async function startCvServe({ origin, dataDir, openFile, keyringHome }) {
   serve.stop = async () => {
     await serve.ask('POST', 'quit');
     return serve.ended;
+  };
+  // For a test that failed before its stop: ends the whole group at once.
+  serve.kill = async () => {
+    if (!running) return;
+    process.kill(-child.pid, 'SIGKILL');
+    await serve.ended;
   };
   return serve;
 }

@@ -20,13 +20,22 @@ async function openedLinks(file, count) {
   }
 }
 
+// Runs a test against a fresh fake live server and folders; `start` starts cv-serve, and every
+// one a failed test left running is ended with the test.
 async function withSetting(run) {
   const live = await startFakeLiveServer();
   const dir = mkdtempSync(join(tmpdir(), 'cv-signin-'));
-  const paths = { dataDir: join(dir, 'data'), openFile: join(dir, 'opened'), keyringHome: join(dir, 'home') };
+  const serves = [];
+  const start = async (settings) => {
+    const serve = await startCvServe(settings);
+    serves.push(serve);
+    return serve;
+  };
+  const paths = { dataDir: join(dir, 'data'), openFile: join(dir, 'opened'), keyringHome: join(dir, 'home'), start };
   try {
     await run(live, paths);
   } finally {
+    await Promise.all(serves.map((serve) => serve.kill()));
     await live.close();
     rmSync(dir, { recursive: true, force: true });
   }
@@ -46,9 +55,9 @@ async function signIn(serve, openFile, linksBefore = 0) {
 }
 
 test('a browser sign-in lasts across starts in the credential store, gives ticket URLs and ends with sign-out', { skip }, async () => {
-  await withSetting(async (live, { dataDir, openFile, keyringHome }) => {
+  await withSetting(async (live, { dataDir, openFile, keyringHome, start }) => {
     const settings = { origin: live.origin, dataDir, openFile, keyringHome };
-    let serve = await startCvServe(settings);
+    let serve = await start(settings);
     const { startUrl, page, answer } = await signIn(serve, openFile);
     assert.match(startUrl, new RegExp(`^${live.origin}/auth/desktop/start\\?port=\\d+&challenge=[A-Za-z0-9_-]{43}$`));
     assert.equal(page.status, 200);
@@ -65,25 +74,26 @@ test('a browser sign-in lasts across starts in the credential store, gives ticke
     assert.doesNotMatch(serve.stderr, /token not kept/);
     assert.doesNotMatch(serve.stderr, /session-1|wst-1|code-1/);
 
-    serve = await startCvServe(settings);
+    serve = await start(settings);
     const info = await json(await serve.ask('GET', 'info'));
     assert.equal(info.body.signedIn, true);
     assert.equal(info.body.name, 'Tester');
     assert.deepEqual(await json(await serve.ask('POST', 'ws-url')), { status: 200, body: { url: `ws://127.0.0.1:${port}/ws?wst=wst-2` } });
-    assert.equal(live.requests.at(-1).headers.authorization, 'Bearer session-1');
+    // The art index is asked for beside it, so the ticket's request is found by its path.
+    assert.equal(live.requests.findLast(({ path }) => path === '/auth/desktop/ws-ticket').headers.authorization, 'Bearer session-1');
     assert.deepEqual(await json(await serve.ask('POST', 'sign-out')), { status: 200, body: { ok: true } });
     assert.ok(live.revoked.has('session-1'));
     assert.equal(await serve.stop(), 0);
 
-    serve = await startCvServe(settings);
+    serve = await start(settings);
     assert.equal((await json(await serve.ask('GET', 'info'))).body.signedIn, false);
     assert.equal(await serve.stop(), 0);
   });
 });
 
 test('without a credential store the session lasts for the run only', { skip }, async () => {
-  await withSetting(async (live, { dataDir, openFile }) => {
-    let serve = await startCvServe({ origin: live.origin, dataDir, openFile });
+  await withSetting(async (live, { dataDir, openFile, start }) => {
+    let serve = await start({ origin: live.origin, dataDir, openFile });
     const { answer } = await signIn(serve, openFile);
     assert.deepEqual(answer, { status: 200, body: { name: 'Tester' } });
     assert.equal((await serve.ask('POST', 'ws-url')).status, 200);
@@ -91,15 +101,15 @@ test('without a credential store the session lasts for the run only', { skip }, 
     assert.match(serve.stderr, /^\[cv-desktop\] token not kept: .+$/m);
     assert.doesNotMatch(serve.stderr, /session-1/);
 
-    serve = await startCvServe({ origin: live.origin, dataDir, openFile });
+    serve = await start({ origin: live.origin, dataDir, openFile });
     assert.equal((await json(await serve.ask('GET', 'info'))).body.signedIn, false);
     assert.equal(await serve.stop(), 0);
   });
 });
 
 test('desktop requests answer their edge cases', { skip }, async () => {
-  await withSetting(async (live, { dataDir, openFile }) => {
-    const serve = await startCvServe({ origin: live.origin, dataDir, openFile });
+  await withSetting(async (live, { dataDir, openFile, start }) => {
+    const serve = await start({ origin: live.origin, dataDir, openFile });
     try {
       assert.deepEqual(await json(await serve.ask('GET', 'info')), {
         status: 200,
