@@ -91,9 +91,15 @@ export class OwnEffects {
     return this.news.rows;
   }
 
-  /** The player used up an effect; the server is told. @param {'levitate' | 'expulse' | 'leaping'} kind */
+  /**
+   * The player used up an effect; the server is told when the player had one of that kind (a
+   * launch rune's launch spends no Expulse he lacks).
+   * @param {'levitate' | 'expulse' | 'leaping'} kind
+   */
   spent(kind) {
-    this.session.useEffect?.(this.news.spent(kind));
+    const effect = this.news.spent(kind);
+    const had = (this.session.effects ?? []).some(({ spellId }) => this.spells.get(spellId)?.effect === effect);
+    if (had) this.session.useEffect?.(effect);
   }
 
   /** The level of the Expulse the player already has, 0 without. */
