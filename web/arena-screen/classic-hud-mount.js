@@ -19,6 +19,7 @@ import { modernBetaLayout } from './modern-beta.js';
 import { shareParts, toggleShareMenu } from './results-share.js';
 import { scoreMarks } from './score-marks.js';
 import { poolCounts } from './site-summary.js';
+import { readPresence } from '../community/voice/voice-rules.js';
 import { openStay } from './stay-summary.js';
 
 /**
@@ -93,16 +94,17 @@ export function scoreContext(screen, plain = false) {
 
 /**
  * The marks of the Classic mages list by id: the season badge and the guild tag before the
- * name, the Ascension after the level.
+ * name, the Ascension after the level, the voice mark after the name.
  * @param {ArenaScreen} screen
  */
 function mageMarks(screen) {
   const { session } = screen;
   const { markOf, ascensionOf } = marksOf(screen, true);
+  const voice = session.voicePresence ? readPresence(session.voicePresence).marks : null;
   return (/** @type {number} */ id) => {
     const name = namedPlayer(screen, id)?.name;
     const tag = typeof name === 'string' ? session.guildTags?.get(name.toLowerCase())?.tag : '';
-    return { marks: [markOf(id), tag ? `[${tag}]` : ''].filter((mark) => mark !== '').join(' '), ascension: ascensionOf(id) };
+    return { marks: [markOf(id), tag ? `[${tag}]` : ''].filter((mark) => mark !== '').join(' '), ascension: ascensionOf(id), voice: voice?.get(id) ?? 0 };
   };
 }
 
@@ -124,6 +126,7 @@ function spellListsOf(screen) {
   const lists = book.listsOf(character).map((/** @type {{ list: number, research: number }} */ { list, research }) => ({
     name: book.listName(list),
     level: research,
+    gm: book.isGmList(list),
     spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: String(entry.spell.description ?? '') })),
   }));
   listsKept.set(character, { key, lists });
