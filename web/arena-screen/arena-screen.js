@@ -1,5 +1,5 @@
 import {
-  CarriedLight, Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart,
+  CarriedLight, Casting, FrameSampler, LeaveKey, crescendoStacks, lookLimit, SpellFx, SpellObjectSet, SpellWallSet, MoveSender, OwnMovement, TEAM_NAMES as WORLD_TEAMS, castBlock, entryLines, frameSeconds, makeArena, seededRandom, teamStart, useKeyAction,
 } from '../arena/index.js';
 import { crosshairAlly } from '../arena/feed-texts.js';
 import { teamColourSettings } from '../classic/team-colours.js';
@@ -575,23 +575,21 @@ export class ArenaScreen {
     else if (action === 'minimap') this.minimap.key(false);
   }
 
-  /** The use key: a ladder lets go, a ghost asks to rise, else the nearest control is used or door opens. @param {number} now */
+  /** The use key (see `useKeyAction`). @param {number} now */
   use(now) {
-    if (this.movement.body.ladder !== null) {
-      this.movement.ladderUse = true;
-      return;
-    }
-    if (this.session.vitals?.dead) {
+    const { body } = this.movement;
+    const eye = body.z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING);
+    const action = useKeyAction({
+      onLadder: body.ladder !== null, dead: Boolean(this.session.vitals?.dead), x: body.x, y: body.y, eyeZ: eye, mechanics: this.mechanics,
+    });
+    if (action.kind === 'ladder') this.movement.ladderUse = true;
+    else if (action.kind === 'rise') {
       if (now - this.riseAskedAt < RISE_AGAIN_MS) return;
       this.riseAskedAt = now;
       this.lines.system('You attempt to resurrect...');
       this.session.conn.send({ type: 'tappedAtShrine' });
-      return;
-    }
-    const { x, y, z } = this.movement.body;
-    const control = this.mechanics?.nearestControl(x, y, z + (this.movement.crouching ? EYE_CROUCHING : EYE_STANDING)) ?? null;
-    if (control) this.session.conn.send({ type: 'activatedTrigger', triggerId: control.trigger });
-    else this.record.doors?.use?.(x, y, now);
+    } else if (action.kind === 'control') this.session.conn.send(action.message);
+    else this.record.doors?.use?.(body.x, body.y, now);
   }
 
   /** @param {string} text */

@@ -11,7 +11,8 @@ import { SpellType, field } from '../spells/index.js';
  * @typedef {import('../arena/line-words.js').Line} Line
  * @typedef {import('../arena/effect-lines.js').EffectKeys} EffectKeys
  * @typedef {import('../arena/effect-lines.js').EffectRow} EffectRow
- * @typedef {{ arenaPlayerId: number, vitals?: { dead?: boolean } | null, effects?: { spellId: number }[] }} EffectSession
+ * @typedef {{ arenaPlayerId: number, vitals?: { dead?: boolean } | null, effects?: { spellId: number }[],
+ *   useEffect?: (effect: number) => void }} EffectSession
  */
 
 const EXPULSE = 20;
@@ -90,9 +91,9 @@ export class OwnEffects {
     return this.news.rows;
   }
 
-  /** The player used up an effect. @param {'levitate' | 'expulse' | 'leaping'} kind */
+  /** The player used up an effect; the server is told. @param {'levitate' | 'expulse' | 'leaping'} kind */
   spent(kind) {
-    this.news.spent(kind);
+    this.session.useEffect?.(this.news.spent(kind));
   }
 
   /** The level of the Expulse the player already has, 0 without. */

@@ -41,9 +41,15 @@ export class EffectNews {
     this.rows = [];
   }
 
-  /** The player used up an effect of this kind. @param {'levitate' | 'expulse' | 'leaping'} kind */
+  /**
+   * The player used up an effect of this kind.
+   * @param {'levitate' | 'expulse' | 'leaping'} kind
+   * @returns {number} the effect's number
+   */
   spent(kind) {
-    this.spentKinds.add(EFFECT[kind]);
+    const effect = EFFECT[kind];
+    this.spentKinds.add(effect);
+    return effect;
   }
 
   /**

@@ -25,6 +25,7 @@ export { walkerStep, PLAIN_MODIFIERS } from './walker-step.js';
 export { ladderGrab, ladderStep } from './ladders.js';
 export { parseTriggerDat, readInt, triggerSectionName, MOST_TRIGGERS } from './trigger-dat.js';
 export { ArenaMechanics } from './arena-mechanics.js';
+export { useKeyAction } from './use-key.js';
 export { quantiseReport } from './quantise-report.js';
 export { MoveSender, SEND_SPACING_MS, MOST_BUFFERED } from './move-sender.js';
 export { FrameSampler } from './frame-sampler.js';

@@ -379,6 +379,15 @@ export class GameClient {
     this.sendReport({ type: 'activity' });
   }
 
+  /**
+   * Tells the server the player used up an effect of his own (a leap, a levitation, an
+   * expulsion), in an arena only.
+   * @param {number} effect the spell effect's number
+   */
+  useEffect(effect) {
+    if (this.arenaId !== 0 && this.conn.open) this.conn.send({ type: 'effectUsed', effect });
+  }
+
   close() {
     this.closing = true;
     this.stopHeartbeat();

@@ -305,7 +305,10 @@ test('the effect list writes new effects with the bound keys and those worn off,
   assert.deepEqual(effectNames(100), [['Levitate', 20000], ['Haste', 8000]]);
   effectNames(200);
   assert.deepEqual(texts(), [['combat', 'Levitate: you levitate - Space rises, C sinks (up to 40 a second); W pushes off and ends it.']], 'the default keys');
-  screen.ownEffects.spent('levitate');
+  const told = [];
+  session.useEffect = (effect) => told.push(effect);
+  for (const kind of ['levitate', 'leaping', 'expulse']) screen.ownEffects.spent(kind);
+  assert.deepEqual(told, [8, 7, 20], 'the server hears of each spent effect by its number');
   session.effects = [];
   effectNames(300);
   assert.deepEqual(texts().slice(1), [['combat', 'Haste wears off.']]);

@@ -234,6 +234,18 @@ describe('worlds', () => {
     assert.equal(ws.sentMessages().at(-1).type, 'exitWorld');
   });
 
+  test('a used-up effect is told to the server in an arena, never outside one or when closed', async () => {
+    const { client, ws } = await inArena();
+    for (const effect of [7, 8, 20]) client.useEffect(effect);
+    assert.deepEqual(ws.sentMessages('effectUsed').map((m) => m.effect), [7, 8, 20]);
+    client.leaveArena();
+    client.useEffect(8);
+    client.arenaId = 3;
+    ws.finish(1006);
+    client.useEffect(8);
+    assert.equal(ws.sentMessages('effectUsed').length, 3);
+  });
+
   test('the arena list survives a page kept in the background for 10 s', async () => {
     const { client, clock, ws } = await signedInClient();
     const listing = client.arenas();
