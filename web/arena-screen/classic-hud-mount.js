@@ -20,6 +20,7 @@ import { lifegivingRules, lightningRules, mendingRules, spellDetails } from '../
 import { shareParts, toggleShareMenu } from './results-share.js';
 import { scoreMarks } from './score-marks.js';
 import { poolCounts } from './site-summary.js';
+import { readPresence } from '../community/voice/voice-rules.js';
 import { openStay } from './stay-summary.js';
 
 /**
@@ -94,16 +95,17 @@ export function scoreContext(screen, plain = false) {
 
 /**
  * The marks of the Classic mages list by id: the season badge and the guild tag before the
- * name, the Ascension after the level.
+ * name, the Ascension after the level, the voice mark after the name.
  * @param {ArenaScreen} screen
  */
 function mageMarks(screen) {
   const { session } = screen;
   const { markOf, ascensionOf } = marksOf(screen, true);
+  const voice = session.voicePresence ? readPresence(session.voicePresence).marks : null;
   return (/** @type {number} */ id) => {
     const name = namedPlayer(screen, id)?.name;
     const tag = typeof name === 'string' ? session.guildTags?.get(name.toLowerCase())?.tag : '';
-    return { marks: [markOf(id), tag ? `[${tag}]` : ''].filter((mark) => mark !== '').join(' '), ascension: ascensionOf(id) };
+    return { marks: [markOf(id), tag ? `[${tag}]` : ''].filter((mark) => mark !== '').join(' '), ascension: ascensionOf(id), voice: voice?.get(id) ?? 0 };
   };
 }
 
@@ -128,6 +130,7 @@ function spellListsOf(screen) {
   const lists = book.listsOf(character).map((/** @type {{ list: number, research: number }} */ { list, research }) => ({
     name: book.listName(list),
     level: research,
+    gm: book.isGmList(list),
     spells: known.filter((/** @type {any} */ entry) => entry.list === list).map((/** @type {any} */ entry) => ({ id: entry.spell.id, name: String(entry.spell.name ?? ''), description: spellDetails(entry.spell, book) })),
   }));
   listsKept.set(character, { key, lists, lifegiving, mending, lightning });

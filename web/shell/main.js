@@ -34,8 +34,9 @@ import { AnnouncementList, IdleWatch } from './idle/index.js';
 import { DmBanners, hudSettings, installCrosshairStyle } from '../hud/index.js';
 import { InterfaceReporter } from './interface-report.js';
 import { LatenessMonitor } from './lateness-monitor.js';
+import { installLeaveGuard } from './leave-guard.js';
 import { setPlaceArt } from './login-art.js';
-import { installPageAudio, pageFilesChanged } from './page-audio.js';
+import { installPageAudio, pageAudio, pageFilesChanged } from './page-audio.js';
 import { showNotice } from './notice.js';
 import { loginExtras } from './login-extras.js';
 import { isPlaying, page } from './page-state.js';
@@ -264,6 +265,7 @@ if (desktop) {
 
 // Screens and the interface modes.
 findAppRoot();
+installLeaveGuard(window, isPlaying);
 screenHooks.before.push(() => buildWatch.safePoint());
 screenHooks.after.push(() => {
   if (menuLook() === 'modern') setPlaceArt(page.place === 'study' ? 'study' : 'arena');
@@ -307,6 +309,9 @@ Object.defineProperty(globalThis, 'cvApp', {
     },
     get place() {
       return page.place;
+    },
+    get audio() {
+      return pageAudio();
     },
     buildWatch,
     // The arena screen the entry hands over to, given by the module that builds it.

@@ -1,7 +1,8 @@
 // A sign-in while the server holds the player's arena place, in headless Chromium against
-// cv-serve and the fake game server: Ayla reloads the page during a match, signs in again and is
-// put back into Fort Caldera with Ember without the study or the tavern; once the place has gone
-// she lands in the study as always.
+// cv-serve and the fake game server: Ayla reloads the page during a match (the page asks
+// first, unless she turned that off), signs in again and is put back into Fort Caldera with
+// Ember without the study or the tavern; once the place has gone she lands in the study as
+// always.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { emberInFortCaldera, enterFortCaldera, untilState } from './arena-page.js';
@@ -29,7 +30,14 @@ test('a reload during a match signs in back into the held arena place', async ()
   try {
     const joins = () => server.received.filter((entry) => entry.message.type === 'enterWorld' && entry.message.worldId !== 0).length;
     const joined = joins();
+    /** @type {string[]} */
+    const asked = [];
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.accept();
+    });
     await page.reload();
+    assert.deepEqual(asked, ['beforeunload'], 'leaving a running match asks first');
     await signIn(page);
     await server.waitFor('resumeSession');
     await page.locator('.arena-screen').waitFor();
@@ -39,7 +47,9 @@ test('a reload during a match signs in back into the held arena place', async ()
     assert.equal(await page.evaluate(() => globalThis.cvApp.place), 'arena');
 
     // Once the server has given the place up, the next sign-in shows the study.
+    await page.evaluate(() => localStorage.setItem('cv.confirmLeave', 'false'));
     await page.reload();
+    assert.deepEqual(asked, ['beforeunload'], 'with the question turned off the page leaves at once');
     const ayla = server.users.get('Ayla');
     for (const deadline = Date.now() + 5000; !ayla.place;) {
       assert.ok(Date.now() < deadline, 'the server held the place after the reload');

@@ -141,6 +141,12 @@ describe('signed in through the browser edition', () => {
     assert.equal(await page.locator('.top-bar-account').textContent(), 'Ayla');
     assert.equal((await storage(page))['cv.user'], 'Ayla');
     assert.equal(await page.evaluate(() => globalThis.cvApp.client.username), 'Ayla');
+    assert.deepEqual(await page.evaluate(() => {
+      const { cvApp } = globalThis;
+      const audio = cvApp.audio;
+      const kept = Reflect.set(cvApp, 'audio', null);
+      return { engine: typeof audio?.music === 'function', same: cvApp.audio === audio, kept };
+    }), { engine: true, same: true, kept: false }, 'cvApp.audio is the page\'s one sound engine, read-only');
     await page.screenshot({ path: join(output, 'characters-1280x800.png') });
 
     // The menu works from the keyboard.

@@ -305,6 +305,69 @@ describe('the HUD in play', () => {
     await context.close();
   });
 
+  test('a god pages its class lists and the GM lists in two columns inside the box', async () => {
+    const { context, page } = await openHud({ grid: '1' });
+    await page.evaluate(() => {
+      const { hud } = globalThis.cvClassicHudDemo;
+      const list = (name, gm, id) => ({ name, level: 49, gm, spells: [{ id, name: `${name} spell`, description: '' }] });
+      const lists = [
+        ...Array.from({ length: 30 }, (_, i) => list(`Class list ${i + 1}`, false, 1000 + i)),
+        ...Array.from({ length: 5 }, (_, i) => list(`GM list ${i + 1}`, true, 2000 + i)),
+      ];
+      hud.facts = { ...hud.facts, spellLists: () => lists };
+    });
+    const tab = await regionRect(page, 'tab-spells');
+    await clickLogical(page, tab.x + 5, tab.y + 5);
+    const shown = () => page.evaluate(() => globalThis.cvClassicStage.hitAreas().filter((area) => /^list-\d+$/.test(area.id)).map((area) => ({ id: area.id, rect: area.rect })));
+    const link = async (id) => {
+      const rect = await regionRect(page, id);
+      assert.ok(rect, `${id} is drawn`);
+      await clickLogical(page, rect.x + 2, rect.y + 3);
+    };
+    const first = await shown();
+    assert.deepEqual(first.map((row) => row.id), Array.from({ length: 24 }, (_, i) => `list-${i}`), 'the first page holds 24 class lists');
+    assert.equal(new Set(first.map((row) => row.rect.x)).size, 2, 'in two columns');
+    assert.ok(first.every((row) => row.rect.y >= 360 && row.rect.y + row.rect.h <= 466), 'every row inside the box');
+    await link('lists-more');
+    assert.deepEqual((await shown()).map((row) => row.id), Array.from({ length: 6 }, (_, i) => `list-${24 + i}`), 'more > shows the rest of the class lists');
+    await link('lists-group');
+    assert.deepEqual((await shown()).map((row) => row.id), ['list-30', 'list-31', 'list-32', 'list-33', 'list-34'], 'GM lists (5) > shows the GM lists');
+    await link('list-32');
+    assert.ok(await regionRect(page, 'spell-2002'), 'a GM list opens with its spells');
+    await clickLogical(page, tab.x + 5, tab.y + 5);
+    await link('lists-group');
+    assert.equal((await shown())[0].id, 'list-0', '< Class lists goes back to the first page');
+    await context.close();
+  });
+
+  test('a voice mark follows the names of mages in a voice channel, with its tooltip', async () => {
+    const { context, page } = await openHud({ grid: '1' });
+    await page.evaluate(() => {
+      const { hud } = globalThis.cvClassicHudDemo;
+      const mage = (id, name, voice) => ({ id, name, team: 1, level: 9, dead: false, me: id === 1, voice });
+      const mages = [
+        mage(1, 'Ember', 4 | 2),
+        mage(2, 'Ayla', 1 | 8),
+        mage(3, 'Muted', 8),
+        mage(4, 'Nobody', 0),
+        mage(5, 'Averyveryverylongname', 2),
+      ];
+      hud.facts = { ...hud.facts, mages: () => mages };
+      globalThis.cvClassicStage.repaint();
+    });
+    await settle(page);
+    const marks = await page.evaluate(() => globalThis.cvClassicStage.hitAreas()
+      .filter((area) => area.id.startsWith('voice-')).map((area) => [area.id, area.label]));
+    assert.deepEqual(marks, [
+      ['voice-Ember', 'In voice with your team'],
+      ['voice-Ayla', 'In voice: Tavern (muted)'],
+    ], 'a mark for someone in a channel only, left out when the name fills the row');
+    const ember = await regionRect(page, 'voice-Ember');
+    const [r, g, b] = await meanColour(page, ember);
+    assert.ok(g > r && g > b, `the own team's channel is green: ${[r, g, b].map(Math.round)}`);
+    await context.close();
+  });
+
   test('chat rows, the filter word, toasts, scrolling and dispose', async () => {
     const { context, page, problems } = await openHud({ grid: '1' });
     await page.evaluate(() => {

@@ -177,6 +177,7 @@ export class ClassicArenaHud {
   magesPage = 0;
   openList = -1;
   listPage = 0;
+  overviewPage = 0;
   readyScroll = 0;
   /** @type {import('./hud-map.js').ClassicMap | null} */
   map = null;
@@ -603,11 +604,12 @@ export class ClassicArenaHud {
       });
     } else {
       drawSpells(ctx, this.kit, stage, layout, {
-        lists: this.facts.spellLists(), open: this.openList, page: this.listPage,
+        lists: this.facts.spellLists(), open: this.openList, page: this.listPage, overview: this.overviewPage,
         readied: new Set(this.slots.filter((slot) => slot).map((slot) => /** @type {NonNullable<ReadySlot>} */ (slot).spellId)),
         belowReal: this.facts.belowRealLevel(),
         openList: (index) => { this.openList = index; this.listPage = 0; },
         turn: (page) => { this.listPage = page; },
+        turnOverview: (page) => { this.overviewPage = page; },
         ready: (spellId) => {
           this.actions.readySpell(spellId, this.selected);
           this.#selectTab('ready');
@@ -912,7 +914,7 @@ export class ClassicArenaHud {
       prints: () => hud.prints.map((print) => print.text),
       topPrints: () => hud.topPrints.map((print) => print.text),
       chatRows: () => hud.#chat.rows.map((row) => row.text),
-      pages: () => ({ results: hud.resultsPage, mages: hud.magesPage, board: hud.boardFirst, list: hud.listPage }),
+      pages: () => ({ results: hud.resultsPage, mages: hud.magesPage, board: hud.boardFirst, list: hud.listPage, overview: hud.overviewPage }),
       tip: () => hud.tip,
       poolLines: () => poolLines(hud.pool).map((line) => line.text),
       feedback: () => ({ flash: hud.flashUntil > hud.clock.now(), marker: hud.marker?.kind ?? null, banner: hud.banner?.text ?? null, hitTexts: hud.hitTexts.lines.length }),

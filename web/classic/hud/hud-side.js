@@ -5,6 +5,7 @@ import { teamName } from '../../hud/teams.js';
 import { foldClassicText } from '../fold-classic-text.js';
 import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { classicTeamColour } from '../team-colours.js';
+import { VOICE_MARK_ROOM, drawVoiceMark } from './hud-voice-mark.js';
 
 /**
  * The panel left of the view (name, portrait, level, class, team, experience), the jewels,
@@ -31,6 +32,7 @@ import { classicTeamColour } from '../team-colours.js';
  * @property {boolean} dead
  * @property {boolean} me
  * @property {string} [marks] marks and guild tag drawn before the name
+ * @property {number} [voice] the voice mark's flags
  */
 
 export const TEAM_INKS = [INK.grey, INK.red, INK.blue, INK.green];
@@ -100,8 +102,12 @@ export function drawMages(ctx, kit, stage, layout, mages, freeForAll, page, acti
     const level = `${mage.level}${mage.ascension ? foldClassicText(mage.ascension) : ''}`;
     const levelWidth = kit.measure(level, FONT.small);
     const marks = mage.marks ? `${foldClassicText(mage.marks)} ` : '';
-    const name = kit.fit(marks + foldClassicText(mage.name), list.right - list.nameX - levelWidth - 4, FONT.small);
+    const room = list.right - list.nameX - levelWidth - 4;
+    const name = kit.fit(marks + foldClassicText(mage.name), room, FONT.small);
     kit.text(ctx, name, FONT.small, ink, list.nameX, y);
+    // The mark is left out when it does not fit beside the name.
+    const nameWidth = kit.measure(name, FONT.small);
+    if (room - nameWidth >= VOICE_MARK_ROOM) drawVoiceMark(ctx, stage, mage.voice, mage.name, list.nameX + nameWidth, y);
     kit.textRight(ctx, level, FONT.small, ink, list.right, y);
   };
   if (own) row(own, list.ownY);

@@ -3,6 +3,7 @@ import { FONT, INK, TEXTURES } from '../kit/classic-kit.js';
 import { mapPixel } from './hud-map.js';
 import { PLAN_BACKGROUND } from './hud-map.js';
 import { teamFill } from './hud-side.js';
+import { overviewPages } from './spell-overview.js';
 
 /**
  * The tabbed box right of the chat: the map, the spell lists and the readied spells.
@@ -12,7 +13,7 @@ import { teamFill } from './hud-side.js';
  * @typedef {'map' | 'spells' | 'ready'} HudTab
  * @typedef {{ spellId: number, name: string, usable: boolean, tip?: string } | null} ReadySlot
  * @typedef {{ id: number, name: string, description?: string }} ListSpell
- * @typedef {{ name: string, level: number, spells: ListSpell[] }} SpellList
+ * @typedef {{ name: string, level: number, spells: ListSpell[], gm?: boolean }} SpellList
  * @typedef {{ x: number, y: number, team: number, dead: boolean }} MapMate
  * @typedef {{ x: number, y: number, team: number }} MapPool
  */
@@ -20,6 +21,8 @@ import { teamFill } from './hud-side.js';
 export const TAB_KEY = 'classic.arenaTab';
 export const TABS = /** @type {const} */ (['map', 'spells', 'ready']);
 const LIST_ROWS = 11;
+// The overview's rows end above this line.
+const OVERVIEW_BOTTOM = 466;
 
 /**
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {HudLayout} layout
@@ -150,31 +153,64 @@ export function drawReady(ctx, kit, stage, layout, ready) {
 }
 
 /**
+ * The overview of the spell lists: one column, or for a god the class lists and the GM lists
+ * in two columns over a line of links.
+ * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {HudLayout} layout
+ * @param {{ lists: SpellList[], overview: number, openList: (index: number) => void, turnOverview: (page: number) => void, loadouts: (() => void) | null }} spells
+ */
+function drawOverview(ctx, kit, stage, layout, spells) {
+  const { top, marker, name, level } = layout.lists;
+  const right = layout.map.x + layout.map.w;
+  const pages = overviewPages(spells.lists, OVERVIEW_BOTTOM - top);
+  const page = pages[Math.min(Math.max(0, spells.overview), pages.length - 1)];
+  const width = page.columns === 1 ? right - marker : Math.floor((right - marker) / page.columns);
+  page.lists.forEach((index, i) => {
+    const entry = spells.lists[index];
+    const column = Math.floor(i / Math.max(1, page.rows));
+    const x = marker + column * width;
+    const y = top + (i % Math.max(1, page.rows)) * page.step;
+    const row = { x, y, w: width, h: page.step };
+    const ink = stage.over(row) ? INK.red : INK.normal;
+    const levelText = String(entry.level);
+    const nameX = x + name - marker;
+    if (page.columns === 1) {
+      kit.text(ctx, kit.fit(foldClassicText(entry.name), level - name - 4, FONT.tiny), FONT.tiny, ink, nameX, y);
+      kit.text(ctx, levelText, FONT.tiny, ink, level, y);
+    } else {
+      const levelWidth = kit.measure(levelText, FONT.tiny);
+      kit.text(ctx, kit.fit(foldClassicText(entry.name), x + width - nameX - levelWidth - 6, FONT.tiny), FONT.tiny, ink, nameX, y);
+      kit.textRight(ctx, levelText, FONT.tiny, ink, x + width - 2, y);
+    }
+    stage.region({ id: `list-${index}`, rect: row, label: page.columns === 1 ? undefined : foldClassicText(entry.name), onClick: () => spells.openList(index) });
+  });
+  const y = top + page.rows * page.step;
+  /** @param {string} id @param {string} text @param {number} x @param {() => void} run */
+  const link = (id, text, x, run) => {
+    const box = { x, y, w: kit.measure(text, FONT.tiny), h: page.step };
+    kit.text(ctx, text, FONT.tiny, stage.over(box) ? INK.red : INK.blue, x, y);
+    stage.region({ id, rect: box, onClick: run });
+    return box;
+  };
+  if (spells.loadouts) link('loadouts', 'Loadouts >', name, spells.loadouts);
+  let end = right;
+  for (const [id, to] of /** @type {const} */ ([['lists-group', page.group], ['lists-more', page.more]])) {
+    if (!to) continue;
+    end = link(id, to.label, end - kit.measure(to.label, FONT.tiny), () => spells.turnOverview(to.page)).x - 8;
+  }
+}
+
+/**
  * The spell lists, or the spells of one list (paged by 11).
  * @param {CanvasRenderingContext2D} ctx @param {ClassicKit} kit @param {ClassicStage} stage @param {HudLayout} layout
- * @param {{ lists: SpellList[], open: number, page: number, readied: Set<number>, belowReal: boolean,
- *   openList: (index: number) => void, turn: (page: number) => void, ready: (spellId: number) => void, loadouts: (() => void) | null }} spells
+ * @param {{ lists: SpellList[], open: number, page: number, overview: number, readied: Set<number>, belowReal: boolean,
+ *   openList: (index: number) => void, turn: (page: number) => void, turnOverview: (page: number) => void,
+ *   ready: (spellId: number) => void, loadouts: (() => void) | null }} spells
  */
 export function drawSpells(ctx, kit, stage, layout, spells) {
   const list = spells.lists[spells.open];
   const right = layout.map.x + layout.map.w;
   if (!list) {
-    const { top, marker, name, level } = layout.lists;
-    const step = Math.max(8, Math.min(10, Math.floor((466 - top) / 10)));
-    spells.lists.forEach((entry, i) => {
-      const y = top + i * step;
-      const row = { x: marker, y, w: right - marker, h: step };
-      const ink = stage.over(row) ? INK.red : INK.normal;
-      kit.text(ctx, kit.fit(foldClassicText(entry.name), level - name - 4, FONT.tiny), FONT.tiny, ink, name, y);
-      kit.text(ctx, String(entry.level), FONT.tiny, ink, level, y);
-      stage.region({ id: `list-${i}`, rect: row, onClick: () => spells.openList(i) });
-    });
-    if (spells.loadouts) {
-      const y = top + spells.lists.length * step;
-      const row = { x: name, y, w: 80, h: step };
-      kit.text(ctx, 'Loadouts >', FONT.tiny, stage.over(row) ? INK.red : INK.blue, name, y);
-      stage.region({ id: 'loadouts', rect: row, onClick: spells.loadouts });
-    }
+    drawOverview(ctx, kit, stage, layout, spells);
     return;
   }
   const { title, top, step, text } = layout.spells;

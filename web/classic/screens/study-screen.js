@@ -66,6 +66,16 @@ export function lockRefusal(character, account) {
     : `${character.name} is locked: an administrator must grant the Arch Magus tester permission again.`;
 }
 
+/**
+ * Why the study opens no Chronicle for the selected character, or null when it may.
+ * @param {any | null} character
+ */
+export function chronicleRefusal(character) {
+  if (!character) return 'Select a character first: click a statue.';
+  if (isArchMagus(character.class)) return `${character.name} is an Arch Magus: an Arch Magus keeps no Chronicle.`;
+  return null;
+}
+
 export class ClassicStudyScreen {
   /**
    * @param {import('../kit/classic-kit.js').ClassicKit} kit
@@ -125,6 +135,12 @@ export class ClassicStudyScreen {
         else this.say('No free slot.');
       }
     } else if (id === 'tavern') this.tavern();
+  }
+
+  chronicle() {
+    const refusal = chronicleRefusal(this.character());
+    if (refusal) this.say(refusal);
+    else this.panels?.chronicle.show(this.selected);
   }
 
   async tavern() {
@@ -279,7 +295,7 @@ export class ClassicStudyScreen {
       if (!stage.activateFocused()) return;
     } else if (key === 'f' && character) this.panels?.feats.show(this.selected);
     else if (key === 'q' && character) this.panels?.quests.show();
-    else if (key === 'c' && character && !isArchMagus(character.class)) this.panels?.chronicle.show(this.selected);
+    else if (key === 'c') this.chronicle();
     else if (key === 'g') this.screens.openGettingStarted();
     else return;
     event.preventDefault();
