@@ -1,15 +1,17 @@
 import { LIGHTNING_RANKS, lifegivingRules } from '../spells/index.js';
+import { spellCostFactor } from '../world/index.js';
 
 const LIGHTNING_SPELLS = new Set(LIGHTNING_RANKS.map((rank) => rank.spell));
 
 /**
  * What the server's rules add to a cast's costs: the spell-point and fatigue factors by spell
  * and the Lifegiving rules' shares.
- * @param {{ spellCosts?: Map<number, number>, lightningRules?: { fatiguePct?: number } | null }} session
+ * @param {{ statRules?: { manaCostPct?: number } | null, spellCosts?: Map<number, number>,
+ *   lightningRules?: { fatiguePct?: number } | null }} session
  */
 export function castRules(session) {
   return {
-    costFactor: (/** @type {{ id: number }} */ spell) => session.spellCosts?.get?.(spell.id) ?? 1,
+    costFactor: (/** @type {{ id: number }} */ spell) => spellCostFactor(session, spell.id),
     // The Lightning rules' fatigue share (a fraction in the session) once the server sent them.
     fatigueFactor: (/** @type {{ id: number }} */ spell) => (LIGHTNING_SPELLS.has(spell.id) ? session.lightningRules?.fatiguePct ?? 1 : 1),
     lifegiving: lifegivingRules(),

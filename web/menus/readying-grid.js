@@ -1,6 +1,7 @@
 import { spellScope } from '../arena/spell-scope.js';
 import { isGrandLifegiving, lifegivingCost, lifegivingRules, listedSpellPoints, spellDetails } from '../spells/index.js';
 import { makeElement } from '../shell/dom.js';
+import { spellCostFactor } from '../world/index.js';
 import { COMPANION_SPELL, companionControl } from './character-controls.js';
 import { className, isArchMagus, spellPoints, spellPointsText, statsOf } from './rules/index.js';
 
@@ -35,7 +36,7 @@ export function costText(points, factor = 1) {
  */
 function chipCost(grid, entry) {
   const id = entry.spell.id;
-  if (!isGrandLifegiving(id)) return `${costText(listedSpellPoints(id, entry.level), grid.client.spellCosts?.get(id))} SP`;
+  if (!isGrandLifegiving(id)) return `${costText(listedSpellPoints(id, entry.level), spellCostFactor(grid.client, id))} SP`;
   const rules = lifegivingRules();
   if (rules.costSpellPointsPct >= 100) return 'all SP';
   const { character } = grid;

@@ -214,8 +214,10 @@ describe('signed in through the browser edition', () => {
     assert.equal(await page.evaluate(() => document.getElementById('app').inert), true);
 
     link.down = false;
-    await page.locator('.reconnect-now:not([disabled])').click();
+    // Pressed, unless the next try of its own got there first (the press itself is a DOM test's).
+    const pressed = page.locator('.reconnect-now:not([disabled])').click({ timeout: 10000 }).catch(() => {});
     await overlay.waitFor({ state: 'detached', timeout: 10000 });
+    await pressed;
     assert.equal(await page.evaluate(() => globalThis.cvApp.reconnecting), 'idle');
     assert.equal(await page.evaluate(() => document.getElementById('app').inert), false);
     await page.locator('.ui-mode-notice', { hasText: 'Reconnected.' }).waitFor();

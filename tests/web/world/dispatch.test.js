@@ -2,7 +2,7 @@
 // callbacks to raise, with no socket and no client.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { freshSessionState, newRemotePlayer, track } from '../../../web/world/index.js';
+import { freshSessionState, newRemotePlayer, spellCostFactor, track } from '../../../web/world/index.js';
 import { featTiming } from '../../../web/hud/feat-queue.js';
 
 const NOW = 50_000;
@@ -271,6 +271,22 @@ describe('world dispatch', () => {
     assert.deepEqual(featTiming(mirror.featTiming, ''), { featMs: 4000, levelMs: 7000, stack: 3 }, 'before the stat rules');
     track(mirror, { type: 'statRules', flags: 0, featToastSec: 5, featLevelUpSec: 9, featMaxStacked: 2, spellCosts: [] }, NOW);
     assert.deepEqual(featTiming(mirror.featTiming, 'longer'), { featMs: 10000, levelMs: 18000, stack: 2 });
+  });
+
+  test("a spell's spell-point factor is the stat rules' overall factor times the spell's own", () => {
+    const mirror = inTavern();
+    assert.equal(spellCostFactor(mirror, 7), 1, 'before the stat rules');
+    const rules = { type: 'statRules', flags: 0, featToastSec: 0, featLevelUpSec: 0, featMaxStacked: 0 };
+    const cases = [
+      { manaCostPct: 150, spellCosts: [{ spellId: 7, pct: 50 }], spell: 7, factor: 0.75 },
+      { manaCostPct: 150, spellCosts: [{ spellId: 7, pct: 50 }], spell: 8, factor: 1.5 },
+      { manaCostPct: 100, spellCosts: [{ spellId: 7, pct: 200 }], spell: 7, factor: 2 },
+      { manaCostPct: 0, spellCosts: [{ spellId: 7, pct: 80 }], spell: 7, factor: 0.8 },
+    ];
+    for (const { manaCostPct, spellCosts, spell, factor } of cases) {
+      track(mirror, { ...rules, manaCostPct, spellCosts }, NOW);
+      assert.ok(Math.abs(spellCostFactor(mirror, spell) - factor) < 1e-9, `overall ${manaCostPct}, spell ${spell}`);
+    }
   });
 
   test('time is the one given: the same message later gives later times', () => {
