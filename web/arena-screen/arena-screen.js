@@ -368,6 +368,12 @@ export class ArenaScreen {
     }
     const characterChanges = session.onCharacterUpdate?.((/** @type {any} */ update) => this.characterUpdated(update));
     if (characterChanges) this.cleanups.push(characterChanges);
+    // After a drop the session resumes the player where he stands.
+    const resumePlace = () => this.movement.resumePlace();
+    session.resumePlace = resumePlace;
+    this.cleanups.push(() => {
+      if (session.resumePlace === resumePlace) session.resumePlace = null;
+    });
     this.cleanups.push(watchMatchClock(session, listing.id, root, undefined, placeClock));
     this.fitNow = () => this.view.fit();
     window.addEventListener('resize', this.fitNow);

@@ -12,7 +12,7 @@ import { SpellType, field } from '../spells/index.js';
  * @typedef {import('../arena/effect-lines.js').EffectKeys} EffectKeys
  * @typedef {import('../arena/effect-lines.js').EffectRow} EffectRow
  * @typedef {{ arenaPlayerId: number, vitals?: { dead?: boolean } | null, effects?: { spellId: number }[],
- *   useEffect?: (effect: number) => void }} EffectSession
+ *   useEffect?: (effect: number, spellIds: number[]) => void }} EffectSession
  */
 
 const EXPULSE = 20;
@@ -91,9 +91,15 @@ export class OwnEffects {
     return this.news.rows;
   }
 
-  /** The player used up an effect; the server is told. @param {'levitate' | 'expulse' | 'leaping'} kind */
+  /**
+   * The player used up an effect; the server is told when the player had one of that kind (a
+   * launch rune's launch spends no Expulse he lacks).
+   * @param {'levitate' | 'expulse' | 'leaping'} kind
+   */
   spent(kind) {
-    this.session.useEffect?.(this.news.spent(kind));
+    const effect = this.news.spent(kind);
+    const had = (this.session.effects ?? []).filter(({ spellId }) => this.spells.get(spellId)?.effect === effect).map(({ spellId }) => spellId);
+    if (had.length > 0) this.session.useEffect?.(effect, had);
   }
 
   /** The level of the Expulse the player already has, 0 without. */

@@ -142,7 +142,7 @@ export class SceneBoards {
         shown = { id: player.id, x: player.x, y: player.y, z: player.z };
         this.shown.set(player.id, shown);
       }
-      const sample = motion?.sample(player.id, now, null);
+      const sample = motion?.sample(player.id, now, shown);
       if (sample) {
         shown.x = sample.x;
         shown.y = sample.y;

@@ -381,11 +381,16 @@ export class GameClient {
 
   /**
    * Tells the server the player used up an effect of his own (a leap, a levitation, an
-   * expulsion), in an arena only.
+   * expulsion), in an arena only. Its spells leave the effect list until the server's list
+   * no longer names them.
    * @param {number} effect the spell effect's number
+   * @param {number[]} [spellIds] the listed effect spells of that effect
    */
-  useEffect(effect) {
-    if (this.arenaId !== 0 && this.conn.open) this.conn.send({ type: 'effectUsed', effect });
+  useEffect(effect, spellIds = []) {
+    if (this.arenaId === 0 || !this.conn.open) return;
+    this.conn.send({ type: 'effectUsed', effect });
+    for (const spellId of spellIds) this.mirror.usedEffects.add(spellId);
+    this.mirror.effects = this.mirror.effects.filter((listed) => !this.mirror.usedEffects.has(listed.spellId));
   }
 
   close() {

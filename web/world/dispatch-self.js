@@ -58,11 +58,12 @@ export const selfHandlers = {
     return NONE;
   },
   effects(mirror, message, now) {
-    mirror.effects = message.effects.map((/** @type {any} */ effect) => ({
-      spellId: effect.spellId,
-      remainingMs: effect.remainingMs,
-      at: now,
-    }));
+    const listed = new Set(message.effects.map((/** @type {any} */ effect) => effect.spellId));
+    // A used-up effect the server no longer lists is confirmed gone.
+    for (const spellId of mirror.usedEffects) if (!listed.has(spellId)) mirror.usedEffects.delete(spellId);
+    mirror.effects = message.effects
+      .filter((/** @type {any} */ effect) => !mirror.usedEffects.has(effect.spellId))
+      .map((/** @type {any} */ effect) => ({ spellId: effect.spellId, remainingMs: effect.remainingMs, at: now }));
     return NONE;
   },
   characterUpdate(mirror, message) {

@@ -51,6 +51,8 @@ export function freshArenaState() {
     hushedUntil: new Map(),
     /** @type {{ spellId: number, remainingMs: number, at: number }[]} */
     effects: [],
+    /** @type {Set<number>} effect spells the player used up that the server still lists */
+    usedEffects: new Set(),
     /** @type {Map<number, object>} trigger id → state */
     mechanics: new Map(),
     /** @type {Map<number, object>} object id → spell object */

@@ -308,7 +308,7 @@ test('the effect list writes new effects with the bound keys and those worn off,
   const told = [];
   session.useEffect = (effect) => told.push(effect);
   for (const kind of ['levitate', 'leaping', 'expulse']) screen.ownEffects.spent(kind);
-  assert.deepEqual(told, [8, 7, 20], 'the server hears of each spent effect by its number');
+  assert.deepEqual(told, [8], 'the server hears of a spent effect the player had, by its number; not of those he lacks');
   session.effects = [];
   effectNames(300);
   assert.deepEqual(texts().slice(1), [['combat', 'Haste wears off.']]);

@@ -27,7 +27,7 @@ const viewOf = () => ({
   setScaleMode: ArenaView.prototype.setScaleMode,
   setSettleMode: ArenaView.prototype.setSettleMode,
 });
-const screen = (admin = false) => ({ input: { releaseAll() {} }, leave() {}, view: viewOf(), session: { isAdmin: admin }, audio: null });
+const screen = (admin = false) => ({ input: { releaseAll() {} }, leave() {}, view: viewOf(), session: { isAdmin: admin, voiceOn: false, onVoice: () => () => {} }, audio: null });
 /** @param {HTMLElement} row @param {string} value */
 function choose(row, value) {
   const select = row.querySelector('select');
@@ -91,4 +91,18 @@ test('the Chat box row puts the chat box back at its default place', () => {
   button.click();
   assert.equal(resets, 1);
   menu.dispose();
+});
+
+test('the Voice button follows the server\'s voice state and stops listening when the menu goes', () => {
+  const listeners = new Set();
+  const session = { voiceOn: false, onVoice: (listener) => { listeners.add(listener); return () => listeners.delete(listener); } };
+  const menu = new ArenaMenu({ ...screen(), session });
+  const voice = menu.element.querySelector('.voice-wrap .voice');
+  assert.equal(voice.hidden, true);
+  session.voiceOn = true;
+  for (const listener of listeners) listener({ on: true });
+  assert.equal(voice.hidden, false);
+  menu.dispose();
+  assert.equal(listeners.size, 0);
+  assert.equal(menu.element.querySelector('.voice'), null);
 });

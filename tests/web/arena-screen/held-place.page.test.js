@@ -2,7 +2,7 @@
 // cv-serve and the fake game server: Ayla reloads the page during a match (the page asks
 // first, unless she turned that off), signs in again and is put back into Fort Caldera with
 // Ember without the study or the tavern; once the place has gone she lands in the study as
-// always.
+// always. A dropped connection during a match resumes her where she last reported.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { emberInFortCaldera, enterFortCaldera, untilState } from './arena-page.js';
@@ -59,6 +59,25 @@ test('a reload during a match signs in back into the held arena place', async ()
     await signIn(page);
     await page.locator('.slot-card', { hasText: 'Ember' }).waitFor();
     assert.equal(await page.locator('.arena-screen').count(), 0);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a dropped connection during a match resumes at the place the player last reported', async () => {
+  const { server } = harness;
+  server.forgetMessages();
+  const { context, page, problems } = await enterFortCaldera(harness);
+  try {
+    const reported = server.messagesOf('moveState').at(-1);
+    assert.ok(reported, 'the player reported a place');
+    server.dropAll();
+    const place = await server.nextMessage('resumeAt', () => true, 20000);
+    assert.deepEqual([place.x, place.y, place.z], [reported.x, reported.y, reported.z]);
+    assert.equal(place.direction, reported.direction & 4095);
+    await server.waitFor('resumeSession');
+    await untilState(page, (state) => state.frames > 2, 'the resumed arena draws');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

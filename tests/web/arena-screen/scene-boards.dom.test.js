@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import { GridMap, ORB_IMAGE } from '../../../web/arena/index.js';
+import { RemoteMotion } from '../../../web/world/index.js';
 import { OPEN_CELL, encodeGridMap } from '../../fixtures/gamefiles/grid.js';
 import { installPage } from '../shell/dom-env.js';
 
@@ -117,5 +118,20 @@ describe('scene billboards of the match\'s roles', () => {
     session.players.get(GOBLIN).x = 960 + 1100;
     boards.build(0, 1032, 0.016);
     assert.equal(boards.shown.get(GOBLIN).x, 2060, 'beyond 1024 the goblin jumps too');
+  });
+
+  test('when smoothing takes a player over, it goes on from where he was drawn, then settles on the samples', () => {
+    const { boards, session } = scene();
+    const motion = new RemoteMotion();
+    session.mirror = { motion };
+    boards.build(0, 1000, 0.016);
+    assert.equal(boards.shown.get(BOUNTY).x, 200, 'eased: no smoothing yet');
+    motion.configure(true);
+    const stamped = 0x8000;
+    for (let t = 1000; t <= 1600; t += 50) motion.push(BOUNTY, 260, 150, 0, stamped | t, t, 256);
+    boards.build(0, 1600, 0.016);
+    assert.equal(boards.shown.get(BOUNTY).x, 200, 'the first smoothed frame is where the last one drew him');
+    for (let t = 1616; t <= 2400; t += 16) boards.build(0, t, 0.016);
+    assert.ok(Math.abs(boards.shown.get(BOUNTY).x - 260) < 1, `settled on the samples: ${boards.shown.get(BOUNTY).x}`);
   });
 });

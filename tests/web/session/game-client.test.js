@@ -246,6 +246,26 @@ describe('worlds', () => {
     assert.equal(ws.sentMessages('effectUsed').length, 3);
   });
 
+  test('a used-up effect leaves the effect list at once and stays out until the server stops listing it', async () => {
+    const { client, ws } = await inArena();
+    const levitate = { spellId: 40, remainingMs: 20000 };
+    const haste = { spellId: 41, remainingMs: 8000 };
+    const shown = () => client.effects.map((effect) => effect.spellId);
+    feed(client, { type: 'effects', effects: [levitate, haste] });
+    client.useEffect(8, [40]);
+    assert.deepEqual(ws.sentMessages('effectUsed').map((m) => m.effect), [8]);
+    const steps = [
+      [null, [41], 'at once'],
+      [[levitate, haste], [41], 'a list the server sent before it heard'],
+      [[haste], [41], 'the server no longer lists it'],
+      [[levitate, haste], [40, 41], 'a new Levitate later shows again'],
+    ];
+    for (const [effects, expected, label] of steps) {
+      if (effects) feed(client, { type: 'effects', effects });
+      assert.deepEqual(shown(), expected, label);
+    }
+  });
+
   test('the arena list survives a page kept in the background for 10 s', async () => {
     const { client, clock, ws } = await signedInClient();
     const listing = client.arenas();
