@@ -21,7 +21,7 @@ import { soundRows } from './sound-rows.js';
  * @typedef {object} MenuScreen what the menu asks of the arena screen
  * @property {{ releaseAll: () => void }} input
  * @property {(message: string) => void} leave
- * @property {{ fit: () => void, autoScale: { settleMode: 'lower' | 'retail' } }} view
+ * @property {{ setScaleMode: (mode: string) => void, setSettleMode: (mode: string) => void }} view
  * @property {{ isAdmin?: boolean } & import('../community/voice/voice-button.js').VoiceClient} session
  * @property {{ resetPlace: () => void } | null} [chatBox]
  * @property {import('../audio/audio-engine.js').AudioEngine | null} audio
@@ -71,15 +71,8 @@ export class ArenaMenu {
     }, '⚙');
     this.panel = makeElement('div.audio-panel', { hidden: true },
       selectRow('Render scale', 'How big the 3D view is drawn before it is scaled to the window', VIEW_SCALE_MODES,
-        viewScaleMode(prefStore.get(SCALE_KEY)), (value) => {
-          prefStore.set(SCALE_KEY, value);
-          screen.view.fit();
-        }),
-      selectRow('If Auto keeps changing', SETTLE_TITLE, SETTLE_MODES, settleMode(), (value) => {
-        const mode = value === 'retail' ? 'retail' : 'lower';
-        prefStore.set(SETTLE_KEY, mode);
-        screen.view.autoScale.settleMode = mode;
-      }),
+        viewScaleMode(prefStore.get(SCALE_KEY)), (value) => screen.view.setScaleMode(value)),
+      selectRow('If Auto keeps changing', SETTLE_TITLE, SETTLE_MODES, settleMode(), (value) => screen.view.setSettleMode(value)),
       (this.rendererRow = selectRow('Renderer', 'Which renderer draws the arena', RENDERER_CHOICES, rendererSetting(),
         (value) => setRendererSetting(/** @type {any} */ (value)))),
       (this.graphicsRow = selectRow('Graphics', GRAPHICS_TITLE, GRAPHICS_CHOICES, graphicsSetting(lookFor(interfaceMode(), 'arena')),

@@ -3,7 +3,7 @@ import { GRAPHICS_PROFILES, GlRenderer, Raycaster, RenderWorkerPool, graphicsSet
 import { AutoScale, learntScale } from '../shell/auto-scale.js';
 import { makeElement } from '../shell/dom.js';
 import { lookFor } from '../shell/interface-modes.js';
-import { interfaceMode } from '../shell/settings.js';
+import { interfaceMode, prefStore } from '../shell/settings.js';
 import { chooseRenderer } from '../shell/renderer-choice.js';
 import { viewScaleMode, viewSize } from '../shell/view-size.js';
 import { probeWebGl2 } from '../shell/webgl-probe.js';
@@ -29,6 +29,8 @@ import { AimView } from './aim-view.js';
 
 const MIN_W = 320;
 const MIN_H = 200;
+const SCALE_KEY = 'view.scale';
+const SETTLE_KEY = 'view.autoSettle';
 
 /** @param {unknown} error */
 const reasonOf = (error) => (error instanceof Error ? error.message : String(error));
@@ -104,6 +106,19 @@ export class ArenaView {
   }
 
   /** Sizes the buffers and the name canvas to the window. */
+  /** Stores the resolution mode ("cv.view.scale") and fits again. @param {string} mode */
+  setScaleMode(mode) {
+    prefStore.set(SCALE_KEY, mode);
+    this.fit();
+  }
+
+  /** Stores what the automatic resolution holds when it settles, and gives it to `AutoScale`. @param {string} mode */
+  setSettleMode(mode) {
+    const settle = mode === 'retail' ? 'retail' : 'lower';
+    prefStore.set(SETTLE_KEY, settle);
+    this.autoScale.settleMode = settle;
+  }
+
   fit() {
     const box = this.parts.place?.() ?? null;
     const W = Math.max(MIN_W, Math.floor(box ? box.width : globalThis.innerWidth || 0));

@@ -232,11 +232,13 @@ function voiceAction(screen, toast) {
 export async function mountClassicHud(screen, given) {
   const kit = await (given ?? ClassicKit.load(gameFiles));
   if (!screen.running || !kit) return null;
-  // The look projection is the screen's: a change in the settings goes to it at once.
+  // The look projection and the resolution are the screen's: a change in the settings goes to it at once.
   const arenaPrefs = {
     get: (/** @type {string} */ name) => prefStore.get(name),
     set: (/** @type {string} */ name, /** @type {string} */ text) => {
       if (name === 'view.perspective') screen.setPerspective(text !== '0', false);
+      else if (name === 'view.scale') screen.view.setScaleMode(text);
+      else if (name === 'view.autoSettle') screen.view.setSettleMode(text);
       else prefStore.set(name, text);
     },
   };

@@ -1,5 +1,6 @@
-// The arena menu's view rows on happy-dom: the settle mode stored and handed to the automatic
-// scale, the graphics profile stored, and the renderer rows shown only to whom the server
+// The arena menu's view rows on happy-dom: through the arena view, the render scale stored and
+// fitted again and the settle mode stored and handed to the automatic scale; the graphics
+// profile stored; and the renderer rows shown only to whom the server
 // offers the GPU renderer, under the label that says so.
 import assert from 'node:assert/strict';
 import { before, beforeEach, test } from 'node:test';
@@ -7,16 +8,26 @@ import { installPage } from '../shell/dom-env.js';
 
 let ArenaMenu;
 let rendererRowLabel;
+let ArenaView;
 
 before(async () => {
   installPage();
   ({ ArenaMenu, rendererRowLabel } = await import('../../../web/arena-screen/arena-menu.js'));
+  ({ ArenaView } = await import('../../../web/arena-screen/arena-view.js'));
 });
 
 beforeEach(() => localStorage.clear());
 
 const rowsOf = (menu) => Object.fromEntries([...menu.panel.querySelectorAll('label.menu-row')].map((row) => [row.querySelector('span').textContent, row]));
-const screen = (admin = false) => ({ input: { releaseAll() {} }, leave() {}, view: { fit() {}, autoScale: { settleMode: 'lower' } }, session: { isAdmin: admin, voiceOn: false, onVoice: () => () => {} }, audio: null });
+/** The arena view's own setters over a view that only counts its fits. */
+const viewOf = () => ({
+  fits: 0,
+  autoScale: { settleMode: 'lower' },
+  fit() { this.fits += 1; },
+  setScaleMode: ArenaView.prototype.setScaleMode,
+  setSettleMode: ArenaView.prototype.setSettleMode,
+});
+const screen = (admin = false) => ({ input: { releaseAll() {} }, leave() {}, view: viewOf(), session: { isAdmin: admin, voiceOn: false, onVoice: () => () => {} }, audio: null });
 /** @param {HTMLElement} row @param {string} value */
 function choose(row, value) {
   const select = row.querySelector('select');
@@ -32,10 +43,12 @@ test('the renderer row\'s label by the server\'s offer and the player\'s rights'
   ]) assert.equal(rendererRowLabel(offer, admin), label, `${offer}, admin ${admin}`);
 });
 
-test('the settle mode is stored and taken by the automatic scale at once; the graphics profile is stored', () => {
+test('the render scale and the settle mode are stored and taken at once; the graphics profile is stored', () => {
   const given = screen();
   const menu = new ArenaMenu(given);
   const rows = rowsOf(menu);
+  choose(rows['Render scale'], '75');
+  assert.deepEqual([localStorage.getItem('cv.view.scale'), given.view.fits], ['75', 1], 'stored, and the view fitted again');
   assert.equal(rows['If Auto keeps changing'].querySelector('select').value, 'lower');
   assert.deepEqual([...rows['If Auto keeps changing'].querySelectorAll('option')].map((option) => option.textContent), ['Hold lower size', 'Hold Retail']);
   choose(rows['If Auto keeps changing'], 'retail');

@@ -186,6 +186,21 @@ for (const { mode, w } of [{ mode: 'classic', w: 640 }, { mode: 'classic-wide', 
       assert.equal(await page.evaluate(() => globalThis.cvClassicArena.feedback().marker), null, 'the HUD follows the change at once');
       await page.screenshot({ path: join(output, `${mode}-settings-feedback-1920x1080.png`) });
 
+      // The render scale is the view's: each step fits the view again at once.
+      const scalePage = report.rows.find((row) => row.label === 'Render scale').page;
+      for (let turned = hitPage; turned > scalePage; turned--) await page.keyboard.press('PageUp');
+      const widths = {};
+      for (const value of ['Auto, holds Retail', '100%', '75%']) {
+        await repaint();
+        const next = await page.evaluate(() => globalThis.cvClassicSettings.controlBox('Render scale', 'next'));
+        await page.mouse.click(next.left + next.width / 2, next.top + next.height / 2);
+        await repaint();
+        assert.equal(await page.evaluate(() => globalThis.cvClassicSettings.report().rows.find((row) => row.label === 'Render scale').value), value);
+        widths[value] = await page.evaluate(() => globalThis.cvArena.state().buffer.width);
+      }
+      assert.ok(widths['75%'] < widths['100%'], `the view's buffer follows the scale: ${JSON.stringify(widths)}`);
+      await page.evaluate(() => ['cv.view.scale', 'cv.view.autoSettle'].forEach((key) => localStorage.removeItem(key)));
+
       await page.keyboard.press('Escape');
       assert.equal(await open(), false, 'Escape closes it');
       assert.equal(await page.evaluate(() => globalThis.cvClassicSettings), undefined);
