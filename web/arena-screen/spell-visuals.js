@@ -207,10 +207,6 @@ export class SpellVisuals {
     return this.wallArt.draw(this.druid.wallArt(faces, now), now);
   }
 
-  /**
-   * Adds this frame's class effects to the frame's billboards.
-   * @param {any[]} list @param {import('../arena/billboard-pool.js').BillboardPool} pool @param {number} now page time
-   */
   /** Each frame: the Druid's loops follow what they sound on. @param {number} now page time */
   frame(now) {
     this.sounds.update(now);
@@ -221,7 +217,11 @@ export class SpellVisuals {
     this.sounds.stop();
   }
 
-    billboards(list, pool, now) {
+  /**
+   * Adds this frame's class effects to the frame's billboards.
+   * @param {any[]} list @param {import('../arena/billboard-pool.js').BillboardPool} pool @param {number} now page time
+   */
+  billboards(list, pool, now) {
     this.druid.update(now);
     this.druid.billboards(list, pool, now);
   }
