@@ -2,6 +2,7 @@ import { GRAPHICS_PROFILES, graphicsSetting, setGraphicsSetting } from '../rende
 import { OneTimer, pageClock } from '../hud/one-timer.js';
 import { PlayerListClearance } from '../hud/player-list-clearance.js';
 import { gpuOffer } from '../shell/client-config.js';
+import { VoiceButton } from '../community/voice/voice-button.js';
 import { openControlsPanel } from '../shell/controls-panel.js';
 import { makeElement } from '../shell/dom.js';
 import { lookFor } from '../shell/interface-modes.js';
@@ -15,12 +16,13 @@ import { soundRows } from './sound-rows.js';
  * The arena menu behind the ⚙ button: the settings entry with its panel (the arena's view
  * rows, the controls, and the sound rows when the page has its sound engine), fullscreen where the page can go fullscreen, and leaving the arena.
  * The renderer and graphics rows show only while the server offers the GPU renderer to the player.
+ * Beside the ⚙ sits the "Voice" button for the team's Discord channel.
  *
  * @typedef {object} MenuScreen what the menu asks of the arena screen
  * @property {{ releaseAll: () => void }} input
  * @property {(message: string) => void} leave
  * @property {{ fit: () => void, autoScale: { settleMode: 'lower' | 'retail' } }} view
- * @property {{ isAdmin?: boolean }} session
+ * @property {{ isAdmin?: boolean } & import('../community/voice/voice-button.js').VoiceClient} session
  * @property {{ resetPlace: () => void } | null} [chatBox]
  * @property {import('../audio/audio-engine.js').AudioEngine | null} audio
  */
@@ -116,7 +118,9 @@ export class ArenaMenu {
     entries.push(makeElement('button.menu-leave', { type: 'button', role: 'menuitem', onclick: () => screen.leave('') }, 'Leave arena'));
     this.entries = entries;
     this.list = makeElement('div.arena-menu', { role: 'menu', 'aria-label': 'Arena menu', hidden: true }, ...entries, this.panel);
-    this.element = makeElement('div.arena-buttons', this.gear, this.list);
+    this.voice = new VoiceButton({ client: screen.session, team: 'team', inArena: true });
+    this.#cleanups.push(() => this.voice.dispose());
+    this.element = makeElement('div.arena-buttons', makeElement('span.voice-wrap', this.voice.element), this.gear, this.list);
     this.clearance = new PlayerListClearance(this.element);
     this.list.addEventListener('keydown', (event) => this.#key(event));
     const outside = (/** @type {MouseEvent} */ event) => {

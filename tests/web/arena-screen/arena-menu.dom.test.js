@@ -16,7 +16,7 @@ before(async () => {
 beforeEach(() => localStorage.clear());
 
 const rowsOf = (menu) => Object.fromEntries([...menu.panel.querySelectorAll('label.menu-row')].map((row) => [row.querySelector('span').textContent, row]));
-const screen = (admin = false) => ({ input: { releaseAll() {} }, leave() {}, view: { fit() {}, autoScale: { settleMode: 'lower' } }, session: { isAdmin: admin }, audio: null });
+const screen = (admin = false) => ({ input: { releaseAll() {} }, leave() {}, view: { fit() {}, autoScale: { settleMode: 'lower' } }, session: { isAdmin: admin, voiceOn: false, onVoice: () => () => {} }, audio: null });
 /** @param {HTMLElement} row @param {string} value */
 function choose(row, value) {
   const select = row.querySelector('select');
@@ -78,4 +78,18 @@ test('the Chat box row puts the chat box back at its default place', () => {
   button.click();
   assert.equal(resets, 1);
   menu.dispose();
+});
+
+test('the Voice button follows the server\'s voice state and stops listening when the menu goes', () => {
+  const listeners = new Set();
+  const session = { voiceOn: false, onVoice: (listener) => { listeners.add(listener); return () => listeners.delete(listener); } };
+  const menu = new ArenaMenu({ ...screen(), session });
+  const voice = menu.element.querySelector('.voice-wrap .voice');
+  assert.equal(voice.hidden, true);
+  session.voiceOn = true;
+  for (const listener of listeners) listener({ on: true });
+  assert.equal(voice.hidden, false);
+  menu.dispose();
+  assert.equal(listeners.size, 0);
+  assert.equal(menu.element.querySelector('.voice'), null);
 });

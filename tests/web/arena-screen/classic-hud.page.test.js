@@ -321,6 +321,7 @@ test('the microphone below the mages list shows while voice is on and opens the 
   await page.waitForFunction(() => globalThis.cvClassicStage.hitAreas().some((area) => area.id === 'hud-voice'), null, { timeout: 10000 });
   const label = await page.evaluate(() => globalThis.cvClassicStage.hitAreas().find((area) => area.id === 'hud-voice').label);
   assert.equal(label, "Voice: your team's Discord voice channel for this match (opens Discord in a new tab)");
+  assert.equal(await page.locator('.arena-buttons .voice-button').isVisible(), false, 'the Modern Voice button stays hidden under the Classic display');
   // A refusal: the waiting tab closes and the server's note shows as a toast.
   community.voiceUrl = null;
   await pressRegion(page, 'hud-voice');

@@ -74,7 +74,7 @@ test('which decisions hint, and only once per browser profile', () => {
 test('the Modern line\'s button opens the Config menu at the renderer row, which flashes for a moment', async () => {
   const { box, lines, logged } = arenaLines();
   const clock = new FakeClock();
-  const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {}, autoScale: { settleMode: 'lower' } }, session: {}, audio: null }, clock);
+  const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {}, autoScale: { settleMode: 'lower' } }, session: { voiceOn: false, onVoice: () => () => {} }, audio: null }, clock);
   document.body.append(menu.element);
   box.lineAction(hint.RENDERER_ACTION, () => menu.showRendererRow());
   hint.hintHardwareAcceleration(SOFTWARE, { lines, classic: false });

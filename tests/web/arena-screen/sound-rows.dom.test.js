@@ -22,7 +22,7 @@ function choose(select, value) {
 test('the panel\'s sound rows show, change and follow the engine\'s settings', async () => {
   const { engine } = await engineWith();
   engine.set({ master: 0.8, effects: 0.4, music: 0.7, muted: false });
-  const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {} }, audio: engine });
+  const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {} }, session: { voiceOn: false, onVoice: () => () => {} }, audio: engine });
   const rows = rowsOf(menu);
   assert.deepEqual(['Sound', 'Master volume', 'Effects', 'Music'].map((label) => rows[label]?.value), ['on', '80', '40', '70']);
   choose(rows.Music, '30');
@@ -37,7 +37,7 @@ test('the panel\'s sound rows show, change and follow the engine\'s settings', a
 });
 
 test('without a sound engine the panel holds only the view rows', () => {
-  const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {} }, audio: null });
+  const menu = new ArenaMenu({ input: { releaseAll() {} }, leave() {}, view: { fit() {} }, session: { voiceOn: false, onVoice: () => () => {} }, audio: null });
   assert.deepEqual(Object.keys(rowsOf(menu)), ['Render scale', 'If Auto keeps changing', 'Renderer', 'Graphics']);
   menu.dispose();
 });
