@@ -997,6 +997,7 @@ export class ArenaScreen {
       corrections: this.movement.corrections,
       lines: [...this.lines.recent],
       billboards: this.scene.list.length,
+      shown: [...this.scene.shown.values()].map(({ id, x, y }) => ({ id, x, y })),
       plates: [...this.scene.players.plates].map(([id, { plate }]) => ({ id, ...plate })),
       spellBoards: (this.fx?.billboardList ?? []).map((board) => board.kind),
       druid: {

@@ -30,6 +30,8 @@ export class CharacterSheet {
     this.element = makeElement('div.character-sheet', { hidden: true });
     /** Stat rows opened to show their tip. @type {Set<string>} */
     this.openTips = new Set();
+    /** The readying grid's selected slot while a wild hand is dealt. @type {number | null} */
+    this.ownSlot = null;
   }
 
   shown() {

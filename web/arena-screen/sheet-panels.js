@@ -4,6 +4,7 @@ import { statsPanel } from '../menus/stats-panel.js';
 import { makeElement } from '../shell/dom.js';
 import { clearSlot, readySpell, sizedKeys, statRulesFrom, statsOf } from '../menus/rules/index.js';
 import { awaitingSpellsText } from './sheet-lines.js';
+import { wildHand } from './wild-hand.js';
 
 /**
  * The spellbook's panels on the arena's character sheet: the stats as they stand (points are
@@ -11,7 +12,7 @@ import { awaitingSpellsText } from './sheet-lines.js';
  * arena every change to the bar is readied and saved at once through the sheet's `assign`.
  *
  * @typedef {import('./character-sheet.js').SheetScreen} SheetScreen
- * @typedef {{ screen: SheetScreen, render: () => void, assign: (keys: number[]) => Promise<boolean> }} Sheet
+ * @typedef {{ screen: SheetScreen, renderSheet: () => void, assign: (keys: number[]) => Promise<boolean>, ownSlot: number | null }} Sheet
  */
 
 /** The character's own level and the level its spells are played at here. @param {SheetScreen} screen */
@@ -65,6 +66,15 @@ export function sheetReadied(sheet) {
     if (text) screen.lines.toast(text, good ? 'good' : 'bad');
   };
   const fullBar = () => sizedKeys(screen.spellKeys, Math.max(screen.spellKeys.length, screen.usableSlots().length));
+  const own = screen.usableSlots();
+  // While a hand is dealt the arena's selection is a slot of the hand: the grid keeps its own.
+  const dealt = Boolean(wildHand(session));
+  if (!dealt) sheet.ownSlot = null;
+  else sheet.ownSlot ??= screen.input.selected < own.length ? screen.input.selected : 0;
+  const choose = (/** @type {number} */ i) => {
+    if (dealt) sheet.ownSlot = i;
+    else screen.input.selected = i;
+  };
   const parts = [loadoutsBox({
     client: session,
     slot,
@@ -80,7 +90,7 @@ export function sheetReadied(sheet) {
         screen.refreshHud(performance.now(), true);
       },
       clear: () => {
-        screen.input.selected = 0;
+        choose(0);
         void sheet.assign(sizedKeys([], screen.usableSlots().length));
         return 'Every readied slot is empty.';
       },
@@ -98,16 +108,16 @@ export function sheetReadied(sheet) {
     character,
     slot,
     learned: arenaLearned(screen),
-    keys: screen.usableSlots(),
-    selected: screen.input.selected,
+    keys: own,
+    selected: sheet.ownSlot ?? screen.input.selected,
     keyLabel: (i) => screen.hud?.slotKey(i) ?? '',
     select: (i) => {
-      screen.input.selected = i;
+      choose(i);
       screen.refreshHud(performance.now(), true);
       sheet.renderSheet();
     },
     ready: (i, spell) => {
-      screen.input.selected = i;
+      choose(i);
       void sheet.assign(readySpell(fullBar(), i, spell));
     },
     clear: (i) => void sheet.assign(clearSlot(fullBar(), i)),

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { root } from '../browser/serve.js';
-import { blockCim, emberInFortCaldera, enterDrawnBy, untilState as until } from './arena-page.js';
+import { blockCim, emberInFortCaldera, enterDrawnBy, untilDrawnAt } from './arena-page.js';
 
 const output = join(root, 'test-output', 'arena-monsters');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -69,7 +69,7 @@ test('a monster named by the list shows its kind\'s tint and the enemy plate in 
   const x = Math.round(640 + Math.cos(yaw) * 160);
   const y = Math.round(960 + Math.sin(yaw) * 160);
   harness.server.sendToArena({ type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, x, y, direction: 0, unknown: 0 });
-  await until(page, (state) => state.billboards > 0 && state.frames > 5, 'the bot is drawn');
+  await untilDrawnAt(page, BOT_BIRCH, { x, y }, 'the bot is drawn');
   await page.locator('.target-name', { hasText: 'Bot Birch' }).waitFor();
   const plain = await countColours(page);
   assert.equal(await page.locator('.target-name').textContent(), 'Bot Birch - Magician 1');

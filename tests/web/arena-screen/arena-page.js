@@ -92,6 +92,28 @@ export async function readUntil(read, check, timeoutMs = 10000) {
 }
 
 /**
+ * Polls the screen's state until it draws the player `id` at the place (within a unit): the
+ * screen eases other players to where the server put them.
+ * @param {import('playwright-core').Page} page @param {number} id @param {{ x: number, y: number }} at
+ * @param {string} what
+ */
+export function untilDrawnAt(page, id, at, what) {
+  return untilState(page, (state) => state.shown.some((body) => body.id === id && Math.hypot(body.x - at.x, body.y - at.y) < 1), what);
+}
+
+/** The cast delay the arena keeps without rules that change it. */
+const CAST_DELAY_MS = 500;
+
+/**
+ * Waits until the cast delay is over after a cast the fake heard at `heardAt` (`Date.now()`):
+ * the page took its cast before that.
+ * @param {import('playwright-core').Page} page @param {number} heardAt
+ */
+export async function castDelayOver(page, heardAt) {
+  await page.waitForTimeout(Math.max(0, heardAt + CAST_DELAY_MS - Date.now()));
+}
+
+/**
  * Waits at least `ms` and until the page has drawn `frames` more animation frames, so that
  * what a frame reads (a controller held, say) is read however slowly frames come.
  * @param {import('playwright-core').Page} page @param {number} ms @param {number} [frames]

@@ -209,6 +209,30 @@ test('the readying grid: a spell readies the selected slot, a slot is selected, 
   assert.equal(screen.input.selected, 3, 'clearing a slot does not select it');
 });
 
+test('during a wild hand the grid selects and readies the own slots and leaves the hand\'s selection', async () => {
+  const { sheet, screen, sent } = sheetOn({ keys: [1, 2, 0, 0] });
+  const selected = () => [...sheet.element.querySelectorAll('.readied-slot.selected')].map((slot) => slot.dataset.slot);
+  screen.session.wildHotbar = { keys: [5, 6], levels: [7, 3] };
+  screen.input.selected = 1;
+  sheet.renderSheet();
+  assert.deepEqual(texts(sheet, '.readied-slot .slot-spell'), ['Spark', 'Flame Dart', '<empty>', '<empty>'], 'the own spells');
+  assert.deepEqual(selected(), ['1'], 'the grid starts at the slot the bar had selected');
+  click(sheet, '.readied-slot[data-slot="3"]');
+  assert.equal(screen.input.selected, 1, 'the hand\'s selection stays');
+  assert.deepEqual(selected(), ['3']);
+  click(sheet, '.spell-chip[data-spell="1"]');
+  await settle();
+  assert.deepEqual(sent.saves, [[2, [0, 2, 0, 1]]], 'Spark is readied in the own slot 3');
+  assert.equal(screen.input.selected, 1);
+  assert.deepEqual(selected(), ['3']);
+
+  screen.session.wildHotbar = null;
+  sheet.renderSheet();
+  assert.deepEqual(selected(), ['1'], 'without a hand the grid shows the bar\'s selection');
+  click(sheet, '.readied-slot[data-slot="2"]');
+  assert.equal(screen.input.selected, 2);
+});
+
 test('the Spirit Companion\'s form is chosen by its chat command, for the arena\'s character slot', () => {
   const { sheet, sent } = sheetOn({ character: { level: 7, companion: 0x20 }, progress: { level: 7, spellLevel: 7 } });
   const select = sheet.element.querySelector('select.companion');

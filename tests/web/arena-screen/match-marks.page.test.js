@@ -11,7 +11,7 @@ import { after, afterEach, before, test } from 'node:test';
 import { iniText } from '../../fixtures/gamefiles/ini.js';
 import { EFFECT, PROJECTILE, SpellFileBuilder } from '../../fixtures/spells/spell-file-builder.js';
 import { closeLeftPages, root } from '../browser/serve.js';
-import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, enterFortCaldera, untilState as until } from './arena-page.js';
+import { blockCim, colourDat, emberInFortCaldera, enterDrawnBy, enterFortCaldera, untilDrawnAt, untilState as until } from './arena-page.js';
 
 const output = join(root, 'test-output', 'match-marks');
 const VIEWPORT = { width: 1024, height: 640 };
@@ -129,9 +129,8 @@ for (const renderer of ['cpu', 'gpu']) {
     const x = Math.round(640 + Math.cos(yaw) * 160);
     const y = Math.round(960 + Math.sin(yaw) * 160);
     harness.server.sendToArena({ type: 'moveState', id: BOT_BIRCH, status: 0, speed: 0, z: 0, x, y, direction: 0, unknown: 0 });
-    await until(page, (state) => state.billboards > 0 && state.frames > 5, 'the player is drawn');
-    await page.waitForTimeout(200);
-    const plain = (await page.evaluate(() => globalThis.cvArena.state())).billboards;
+    const drawn = await untilDrawnAt(page, BOT_BIRCH, { x, y }, 'the player is drawn');
+    const { billboards: plain } = await until(page, (state) => state.frames > drawn.frames + 1, 'a frame with the player is drawn');
     await page.screenshot({ path: join(output, `player-plain-${renderer}-1024x640.png`) });
     harness.server.sendToArena({ type: 'resists', full: 1, rows: [{ id: BOT_BIRCH, resist: 0, target: TARGET_RESIST }] });
     const marked = await until(page, (state) => state.billboards > plain, 'the ring is added to the billboards');

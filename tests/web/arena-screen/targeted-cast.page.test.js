@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { SpellFileBuilder, TARGET } from '../../fixtures/spells/spell-file-builder.js';
 import { startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState } from './arena-page.js';
+import { castDelayOver, enterFortCaldera, serveEmber, untilDrawnAt, untilState } from './arena-page.js';
 
 const FORT_CALDERA = 1;
 const BOT_ASH = 21;
@@ -31,24 +31,29 @@ test('a harmful targeted spell picks the enemy under the aim, a friendly one the
   const { server } = harness;
   const { context, page, problems } = await enterFortCaldera(harness);
   server.sendToArena({ type: 'vitals', hp: 34, maxHp: 34, mana: 1150, maxMana: 1150, fatigue: 10000, maxFatigue: 10000, flags: 0, ley: 10, respawnMs: 0, songRates: null });
+  await page.locator('.bar.sp .num', { hasText: '11.5 / 12' }).waitFor();
   const { body, yaw } = await untilState(page, (now) => now.body.x === 640 && now.body.y === 960, 'the player stands where the fake put it');
   const ahead = (distance) => ({ x: Math.round(body.x + Math.cos(yaw) * distance), y: Math.round(body.y + Math.sin(yaw) * distance) });
   const place = (id, at) => server.sendToArena({ type: 'moveState', id, status: 0, speed: 0, z: 0, ...at, direction: 0, unknown: 0 });
   await page.mouse.click(512, 320);
 
   place(BOT_BIRCH, ahead(150));
-  await page.waitForTimeout(400);
-  const harm = server.nextMessage('castTargeted');
+  await untilDrawnAt(page, BOT_BIRCH, ahead(150), 'the enemy is drawn ahead');
+  const harm = server.since();
   await page.keyboard.press('KeyF');
-  assert.equal((await harm).targetId, BOT_BIRCH, 'the enemy ahead');
+  assert.equal((await harm.waitFor('castTargeted')).targetId, BOT_BIRCH, 'the enemy ahead');
+  const harmAt = Date.now();
 
   place(BOT_BIRCH, ahead(-300));
   place(BOT_ASH, ahead(150));
   await page.keyboard.press('Digit2');
-  await page.waitForTimeout(700);
-  const heal = server.nextMessage('castTargeted');
+  await untilDrawnAt(page, BOT_BIRCH, ahead(-300), 'the enemy is drawn behind');
+  await untilDrawnAt(page, BOT_ASH, ahead(150), 'the teammate is drawn ahead');
+  await untilState(page, (now) => now.selected === 1, 'the second spell is readied');
+  await castDelayOver(page, harmAt);
+  const heal = server.since();
   await page.keyboard.press('KeyF');
-  assert.equal((await heal).targetId, BOT_ASH, 'the teammate ahead');
+  assert.equal((await heal.waitFor('castTargeted')).targetId, BOT_ASH, 'the teammate ahead');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, test } from 'node:test';
 import { PROJECTILE, SpellFileBuilder, TARGET } from '../../fixtures/spells/spell-file-builder.js';
 import { startBrowserHarness } from '../browser/serve.js';
-import { enterFortCaldera, serveEmber, untilState } from './arena-page.js';
+import { castDelayOver, enterFortCaldera, serveEmber, untilDrawnAt, untilState } from './arena-page.js';
 
 const BOT_BIRCH = 22;
 const AIM_ASSIST = 16;
@@ -67,12 +67,17 @@ async function untilBar(page, check, what) {
   return bar;
 }
 
-/** Presses the cast key once the cast delay is over and gives the projectile cast the server hears. @param {import('playwright-core').Page} page */
-async function castNow(page) {
-  await page.waitForTimeout(700);
-  const cast = harness.server.nextMessage('castProjectile');
+/**
+ * Presses the cast key once the cast delay after the cast heard before (at `lastAt`) is over, and
+ * gives the spell of the projectile cast the server hears and when it heard it.
+ * @param {import('playwright-core').Page} page @param {number} [lastAt]
+ */
+async function castNow(page, lastAt = -Infinity) {
+  await castDelayOver(page, lastAt);
+  const heard = harness.server.since();
   await page.keyboard.press('KeyF');
-  return (await cast).spellId;
+  const { spellId } = await heard.waitFor('castProjectile');
+  return { spellId, at: Date.now() };
 }
 
 test('a dealt wild hand fills the spell bar and is cast at its levels; the own spells come back when it ends', async () => {
@@ -85,15 +90,19 @@ test('a dealt wild hand fills the spell bar and is cast at its levels; the own s
   server.sendToArena({ type: 'wildHotbar', flags: 1 | 4, deaths: 0, every: 2, slots: [{ spell: 5, level: 7 }, { spell: 6, level: 3 }] });
   const dealt = await untilBar(page, (bar) => bar.wild, 'the wild hand');
   assert.deepEqual(dealt.slots, ['Frost Lance:7', 'Stone Fist:3'], 'the dealt spells with their levels\' costs');
-  assert.equal(await castNow(page), 5);
+  const first = await castNow(page);
+  assert.equal(first.spellId, 5);
   await page.keyboard.press('Digit2');
-  assert.equal(await castNow(page), 6);
+  await untilState(page, (now) => now.selected === 1, 'the second slot is selected');
+  const second = await castNow(page, first.at);
+  assert.equal(second.spellId, 6);
   await page.keyboard.press('Digit1');
+  await untilState(page, (now) => now.selected === 0, 'the first slot is selected');
 
   server.sendToArena({ type: 'wildHotbar', flags: 0, deaths: 0, every: 0, slots: [] });
   const own = await untilBar(page, (bar) => !bar.wild, 'the hand ends');
   assert.deepEqual(own.slots, readied.slots);
-  assert.equal(await castNow(page), 1);
+  assert.equal((await castNow(page, second.at)).spellId, 1);
   assert.deepEqual(problems, []);
 });
 
@@ -116,17 +125,21 @@ test('with aim assist a targeted cast picks an enemy at the drawn view\'s edge, 
   await page.mouse.click(512, 320);
   await page.keyboard.press('Digit2');
 
+  await untilState(page, (now) => now.selected === 1, 'the second slot is selected');
+
   place(aside(52));
-  await page.waitForTimeout(600);
-  const cast = server.nextMessage('castTargeted');
+  await untilDrawnAt(page, BOT_BIRCH, aside(52), 'the enemy is drawn at the view\'s edge');
+  const edge = server.since();
   await page.keyboard.press('KeyF');
-  assert.equal((await cast).targetId, BOT_BIRCH, 'the enemy at the view\'s edge');
+  assert.equal((await edge.waitFor('castTargeted')).targetId, BOT_BIRCH, 'the enemy at the view\'s edge');
+  const castAt = Date.now();
 
   place(aside(60));
-  await page.waitForTimeout(1000);
-  const before = server.messagesOf('castTargeted').length;
+  await untilDrawnAt(page, BOT_BIRCH, aside(60), 'the enemy is drawn beyond the view\'s edge');
+  await castDelayOver(page, castAt);
+  const beyond = server.since();
   await page.keyboard.press('KeyF');
   await page.getByText('No target in range.').first().waitFor();
-  assert.equal(server.messagesOf('castTargeted').length, before, 'nothing sent for an enemy outside the view');
+  assert.deepEqual(beyond.messagesOf('castTargeted'), [], 'nothing sent for an enemy outside the view');
   assert.deepEqual(problems, []);
 });
