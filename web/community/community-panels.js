@@ -39,7 +39,11 @@ export function communityPanels({ client, enter }) {
     }, tab)),
     feats: (/** @type {any} */ character, /** @type {number} */ slot) => withClient((session) => openFeats({ client: session, prefs }, slot)),
     chronicle: (/** @type {any} */ character, /** @type {number} */ slot) => withClient((session) => openChronicle({ client: session, slot })),
-    playerFeats: (/** @type {string} */ name) => withClient((session) => openFeats({ client: session, prefs }, name)),
+    /**
+     * @param {string} name
+     * @param {import('./feats-dialog.js').JoinSource} [join] where the player is and how to join them
+     */
+    playerFeats: (name, join) => withClient((session) => openFeats({ client: session, prefs, join }, name)),
     createMatch: (/** @type {{ level: number }} */ character) => withClient((session) => openCreateMatch({
       client: session, username: session.username ?? '', hostLevel: character.level, enter,
     })),

@@ -3,18 +3,24 @@ import { className } from '../menus/rules/classes.js';
 import { dialogSlot } from './dialog.js';
 import { LatestRequest, messageOf } from './latest-request.js';
 import {
-  ARCH_MAGUS_FEATS, FEATS_EMPTY, FEAT_TABS, allByCategory, earnedList, featRows, featTexts, featsHeading, nextList, ownerIsArchMagus, readFeatsTab,
+  ARCH_MAGUS_FEATS, FEATS_EMPTY, FEAT_TABS, allByCategory, earnedList, featRows, featTexts, featsHeading, nextList, ownerIsArchMagus, readFeatsTab, shareCardLine,
 } from './rules/feats.js';
+import { joinTeamByte } from './rules/join-card.js';
 
 /**
  * The "Feats" dialog of a character slot or a player name, with the tabs "Earned", "Next"
- * and "All" (remembered in "cv.feats.tab").
+ * and "All" (remembered in "cv.feats.tab"); for a player name also the account's share card
+ * and the card to join them in their arena.
  *
  * @typedef {import('./rules/feats.js').FeatRow} FeatRow
+ * @typedef {import('./rules/join-card.js').JoinCard} JoinCard
+ * @typedef {import('./rules/join-card.js').JoinChoice} JoinChoice
+ * @typedef {{ view: () => JoinCard, join: (choice: JoinChoice, teamByte: number) => void }} JoinSource
  * @typedef {object} FeatsOptions
- * @property {{ feats: (slotOrName: number | string) => Promise<any> }} client
+ * @property {{ feats: (slotOrName: number | string) => Promise<any>, accountCard?: (name: string) => Promise<any> }} client
  * @property {{ get: (name: string) => string, set: (name: string, text: string) => void }} prefs
  * @property {(row: FeatRow) => HTMLElement | null} [icon] the feat's icon in its tier
+ * @property {JoinSource} [join] where a named player is and how to join them
  */
 
 const TAB_LABELS = Object.freeze({ earned: 'Earned', next: 'Next', all: 'All' });
@@ -32,9 +38,12 @@ export function openFeats(options, whose) {
   let answer = null;
   /** @type {FeatRow[]} */
   let rows = [];
+  /** @type {any} */
+  let share = null;
   let status = 'Loading…';
   let bad = false;
   const request = new LatestRequest();
+  const named = typeof whose === 'string';
 
   const dialog = slot.open({ title: 'Feats', kind: 'feats', onKey: (event) => key(event), onClose: () => request.next() });
   if (!dialog) return null;
@@ -67,6 +76,26 @@ export function openFeats(options, whose) {
         : !row.secret && makeElement('span.feat-progress', makeElement('span.bar', makeElement('span.fill', { style: `width:${Math.round(row.progress * 100)}%` })), texts.progress));
   }
 
+  function joinCard() {
+    const card = named ? options.join?.view() : null;
+    if (!card?.join) return null;
+    /** @param {JoinChoice} choice */
+    const take = (choice) => {
+      dialog?.close();
+      options.join?.join(choice, joinTeamByte(choice));
+    };
+    const action = card.reason ? [makeElement('span.join-reason', `Join: ${card.reason}`)]
+      : card.choices.map((choice) => makeElement(`button.join-choice${choice.isDefault ? '.default' : ''}`, {
+        type: 'button', title: card.hint, 'data-choice': choice.id, onclick: () => take(choice),
+      }, choice.label));
+    return makeElement('div.feats-join', makeElement('span.join-where', card.where), ' ', ...action);
+  }
+
+  function shareLine() {
+    const line = named ? shareCardLine(share, whose) : null;
+    return line && makeElement('p.feats-account', { title: line.title }, line.line);
+  }
+
   function draw() {
     if (!dialog?.isOpen()) return;
     const { body } = dialog;
@@ -76,7 +105,7 @@ export function openFeats(options, whose) {
       return;
     }
     const { heading, subtitle } = featsHeading(answer, rows, className);
-    appendChildren(body, makeElement('h3', heading), makeElement('p.community-sub', subtitle));
+    appendChildren(body, makeElement('h3', heading), makeElement('p.community-sub', subtitle), shareLine(), joinCard());
     if (ownerIsArchMagus(answer)) {
       body.append(makeElement('p.community-empty', ARCH_MAGUS_FEATS));
       return;
@@ -96,6 +125,12 @@ export function openFeats(options, whose) {
   }
 
   draw();
+  if (named && client.accountCard) {
+    client.accountCard(whose).then((card) => {
+      share = card;
+      draw();
+    }, () => {});
+  }
   request.run(() => client.feats(whose), (got) => {
     answer = got;
     rows = featRows(got);

@@ -11,7 +11,8 @@
  *   character's Chronicle opened by `chronicle` when given
  * @property {(character: any, slot: number) => void} [feats]
  * @property {(character: any, slot: number) => void} [chronicle]
- * @property {(name: string) => void} [playerFeats] another player's feats, by name
+ * @property {(name: string, join?: { view: () => import('../community/rules/join-card.js').JoinCard, join: (choice: any, teamByte: number) => void }) => void} [playerFeats]
+ *   another player's feats, by name, with where they are and how to join them
  * @property {(character: any) => void} [createMatch] hosting or joining a player-made match
  * @property {() => { elements: HTMLElement[], dispose: () => void } | null} [tavernExtras] the
  *   tavern's voice button and invitation cards, while the tavern shows

@@ -6,6 +6,7 @@ import { mountScreen, screenCleanups } from '../shell/screens.js';
 import { topBar } from '../shell/top-bar.js';
 import { pageArtPrefetch } from '../shell/loading/index.js';
 import { enterArena, mapPrefetch } from './entry/index.js';
+import { whoJoinCard } from '../community/rules/join-card.js';
 import { CREATE_TITLE, privateCardLine } from '../community/rules/private-match.js';
 import { arenaCard, matchLine, rotationLine } from './arena-card.js';
 import { arenaPreview } from './arena-preview.js';
@@ -234,14 +235,22 @@ export async function showTavern(message = '') {
       arenaTitle,
       search: search.value,
       marks: onlineMarks(client),
-      openFeats: panels.playerFeats,
-      onJoin: (arenaId) => {
-        const listing = listings.find((entry) => entry.id === arenaId);
-        if (!listing) return;
-        pick(listing);
-        enterSelected();
-      },
+      openFeats: panels.playerFeats && ((name) => {
+        const player = (client.online ?? []).find((/** @type {any} */ entry) => entry.name === name);
+        panels.playerFeats?.(name, player && {
+          view: () => whoJoinCard(player, { character, admin: Boolean(client.isAdmin), listings, summaries: client.arenaSummaries ?? new Map() }),
+          join: (_, teamByte) => join(player.where, teamByte),
+        });
+      }),
+      onJoin: (arenaId) => join(arenaId),
     }));
+  };
+  /** Enters the arena a player is in. @param {number} arenaId @param {number} [teamByte] the team asked for, else the chosen one */
+  const join = (arenaId, teamByte) => {
+    const listing = listings.find((entry) => entry.id === arenaId);
+    if (!listing) return;
+    pick(listing);
+    enterSelected(teamByte);
   };
   const drawStudyNote = () => {
     const text = studyNoteText(character, { newSpells });
@@ -255,7 +264,8 @@ export async function showTavern(message = '') {
     }, 'Go to the study'));
   };
 
-  const enterSelected = async () => {
+  /** @param {number} [teamByte] */
+  const enterSelected = async (teamByte) => {
     if (!selected) return;
     const refusal = entryRefusal(client, selected, character, playersIn(client, selected.id));
     if (refusal) {
@@ -265,14 +275,14 @@ export async function showTavern(message = '') {
     enter.setAttribute('disabled', '');
     say(`Loading ${selected.name}…`, true);
     try {
-      await enterArena(selected, teamFor(selected, team));
+      await enterArena(selected, teamByte ?? teamFor(selected, team));
     } catch (error) {
       enter.removeAttribute('disabled');
       const expected = error instanceof Error && (error.name === 'EntryRefused' || error.name === 'Refused');
       say(expected ? error.message : `Could not enter: ${error instanceof Error ? error.message : String(error)}`, false);
     }
   };
-  enter.addEventListener('click', enterSelected);
+  enter.addEventListener('click', () => enterSelected());
   botFill.addEventListener('change', () => {
     prefStore.set('botFill', botFill.checked ? '1' : '0');
     client.botFill = botFill.checked;

@@ -3,8 +3,9 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import {
-  detailTitle, endMatchQuestion, godChipText, godEventLine, hostedMatch, pinnedLine, rosters, rowFlags, rowName, ruleLines, showsTeams, teamsCell, whoJoinCard,
+  detailTitle, endMatchQuestion, godChipText, godEventLine, hostedMatch, pinnedLine, rosters, rowFlags, rowName, ruleLines, showsTeams, teamsCell,
 } from '../../../web/classic/screens/tavern-lines.js';
+import { whoJoinCard } from '../../../web/community/rules/join-card.js';
 import { modeName, wherePlace } from '../../../web/classic/screens/tavern-screen.js';
 
 const NOW = Date.UTC(2026, 11, 31, 12, 0, 0);

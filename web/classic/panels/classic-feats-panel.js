@@ -1,6 +1,6 @@
 import { messageOf } from '../../community/latest-request.js';
 import { LatestRequest } from '../../community/latest-request.js';
-import { FEAT_TABS, allByCategory, earnedList, featRows, nextList, ownerIsArchMagus } from '../../community/rules/feats.js';
+import { FEAT_TABS, allByCategory, earnedList, featRows, nextList, ownerIsArchMagus, shareCardLine } from '../../community/rules/feats.js';
 import { joinTeamByte } from '../../community/rules/join-card.js';
 import { className } from '../../menus/rules/classes.js';
 import { grouped } from '../../menus/rules/levels.js';
@@ -373,15 +373,11 @@ export class ClassicFeatsPanel {
   /** @param {CanvasRenderingContext2D} ctx @param {ClassicStage} stage */
   #footer(ctx, stage) {
     const kit = this.kit;
-    const card = this.card;
-    if (card?.account) {
-      const others = Array.isArray(card.rows) ? card.rows.map((/** @type {any} */ row) => String(row.name ?? '')).filter(Boolean) : [];
-      const list = others.length > 1 ? `${others.slice(0, -1).join(', ')} and ${others.at(-1)}` : others.join('');
-      const line = `Account ${card.account}${list ? ` - also plays ${list}` : ''}`;
-      const text = kit.fit(fold(line), 500, FONT.list);
+    const share = shareCardLine(this.card, typeof this.whose === 'string' ? this.whose : this.answer?.name ?? '');
+    if (share) {
+      const text = kit.fit(fold(share.line), 500, FONT.list);
       kit.text(ctx, text, FONT.list, INK.blue, 40, 438);
-      const who = typeof this.whose === 'string' ? this.whose : this.answer?.name ?? '';
-      stage.region({ id: 'feats-account', rect: { x: 40, y: 436, w: kit.measure(text, FONT.list), h: 14 }, label: fold(`${who} is played by ${card.account}${list ? `, who also plays ${list}` : ''}.`) });
+      stage.region({ id: 'feats-account', rect: { x: 40, y: 436, w: kit.measure(text, FONT.list), h: 14 }, label: fold(share.title) });
     } else {
       kit.text(ctx, 'Keys: Left/Right pages, Up/Down/PgUp/PgDn scroll, Esc close', FONT.list, INK.grey, 40, 438);
     }

@@ -1,11 +1,10 @@
 import { levelTag, matchLine, rotationLine } from '../../menus/arena-card.js';
-import { TEAM_NAMES, expBannerText, godEventState, isFreeForAll, openTeams } from '../../menus/rules/index.js';
-import { joinCardView, privateInfo } from '../../community/rules/index.js';
+import { expBannerText, godEventState, isFreeForAll, openTeams } from '../../menus/rules/index.js';
+import { privateInfo } from '../../community/rules/index.js';
 
 /**
  * The texts of the Classic tavern that come from the session's state: a row's name and flags,
- * a chosen match's rule lines, the status line's pinned event, and the join card of a player
- * in the who list.
+ * a chosen match's rule lines and the status line's pinned event.
  *
  * @typedef {import('../../session/arena-list.js').ArenaListing & Record<string, any>} Listing
  */
@@ -121,24 +120,3 @@ export function hostedMatch(privateState, listing) {
 
 /** The question before ending the player's own match. @param {{ public: boolean }} mine */
 export const endMatchQuestion = (mine) => `End your ${mine.public ? 'public' : 'private'} match now? Everyone in it goes back to the tavern.`;
-
-/**
- * The join card of a player in the who list: where they are and how to join them.
- * @param {any} player from the session's online list
- * @param {{ character: { name: string, level: number }, admin: boolean, listings: Listing[], summaries: Map<number, any> }} facts
- */
-export function whoJoinCard(player, { character, admin, listings, summaries }) {
-  const arenas = listings.map((listing) => ({
-    id: listing.id,
-    title: listing.name,
-    ffa: isFreeForAll(listing),
-    minLevel: listing.levels?.min ?? 0,
-    maxLevel: listing.levels?.max ?? 0,
-    maxPlayers: listing.maxPlayers,
-    teams: (summaries.get(listing.id)?.teams ?? []).map((/** @type {any} */ team, i) => ({
-      team: i + 1, name: TEAM_NAMES[i + 1], kind: team.kind, humans: team.players ?? 0, bodies: (team.players ?? 0) + (team.bots ?? 0),
-    })),
-  }));
-  const other = { online: true, arenaId: player.where, team: player.team, isSelf: player.name === character.name };
-  return joinCardView(other, { level: character.level, isAdmin: admin }, arenas);
-}

@@ -13,9 +13,9 @@ import { classicListPaging } from './list-paging.js';
 import { TAVERN_LAYOUT as L } from './screen-layouts.js';
 import { nextFocus, tavernFocusOrder } from './tavern-focus.js';
 import {
-  detailTitle, endMatchQuestion, godChipText, hostedMatch, pinnedLine, rosters, rowFlags, rowName, ruleLines, showsTeams, teamsCell, whoJoinCard,
+  detailTitle, endMatchQuestion, godChipText, hostedMatch, pinnedLine, rosters, rowFlags, rowName, ruleLines, showsTeams, teamsCell,
 } from './tavern-lines.js';
-import { PRIVATE_ACTION } from '../../community/rules/index.js';
+import { PRIVATE_ACTION, whoJoinCard } from '../../community/rules/index.js';
 
 /**
  * The tavern: the matches list or a chosen match with its teams, the status line, who is on,

@@ -178,3 +178,18 @@ export const FEATS_EMPTY = Object.freeze({
   all: 'No Feats here.',
 });
 export const ARCH_MAGUS_FEATS = 'An Arch Magus earns no Feats: its matches and fights are not counted.';
+
+/**
+ * The line of an account's share card and its longer form, or null without a shared account.
+ * @param {any} card the account's share card
+ * @param {string} who the character's name
+ */
+export function shareCardLine(card, who) {
+  if (!card?.account) return null;
+  const others = Array.isArray(card.rows) ? card.rows.map((/** @type {any} */ row) => String(row.name ?? '')).filter(Boolean) : [];
+  const list = others.length > 1 ? `${others.slice(0, -1).join(', ')} and ${others.at(-1)}` : others.join('');
+  return {
+    line: `Account ${card.account}${list ? ` · also plays ${list}` : ''}`,
+    title: `${who} is played by ${card.account}${list ? `, who also plays ${list}` : ''}.`,
+  };
+}

@@ -13,7 +13,7 @@ export {
 export { RerollConfirm, REROLL_LAPSE_MS, REROLL_GUARD_MS } from './reroll-confirm.js';
 export {
   FEAT_CATEGORIES, TIER_NAMES, FEAT_TABS, readFeatsTab, featRow, featRows, ownerIsArchMagus, earnedList, nextList,
-  allByCategory, featTexts, featsHeading, FEATS_EMPTY, ARCH_MAGUS_FEATS,
+  allByCategory, featTexts, featsHeading, FEATS_EMPTY, ARCH_MAGUS_FEATS, shareCardLine,
 } from './feats.js';
 export {
   CHRONICLE_NOTE, ARCH_MAGUS_CHRONICLE, NO_BESTS, isArchMagusView, keptOf, recordingOn, chronicleHeading, bestValueText,
@@ -26,4 +26,4 @@ export {
   cleanJoinCode, inviteNames, inviteReport, membersOf, privateInfo, privateCardLine, limitsLine, hostRefusal, timeLeftText, matchClock,
   listingKind, myMatchLine, privateWarning,
 } from './private-match.js';
-export { joinCardView, joinTeamByte } from './join-card.js';
+export { joinCardView, joinTeamByte, whoJoinCard } from './join-card.js';

@@ -1,3 +1,5 @@
+import { TEAM_NAMES, isFreeForAll } from '../../menus/rules/arena-rules.js';
+
 /**
  * Where another player is and whether the player can join them there: the join card of the
  * feats panel. Arena ids 255, 0, 253 and 254 stand for the tavern, the study, a private match
@@ -75,3 +77,24 @@ export function joinCardView(other, me, arenas) {
 
 /** The team byte an arena is asked for with: 64 OR (team AND 3). @param {JoinChoice} choice */
 export const joinTeamByte = (choice) => 64 | (choice.team & 3);
+
+/**
+ * The join card of a player in the who list: where they are and how to join them.
+ * @param {any} player from the session's online list
+ * @param {{ character: { name: string, level: number }, admin: boolean, listings: import('../../session/arena-list.js').ArenaListing[], summaries: Map<number, any> }} facts
+ */
+export function whoJoinCard(player, { character, admin, listings, summaries }) {
+  const arenas = listings.map((listing) => ({
+    id: listing.id,
+    title: listing.name,
+    ffa: isFreeForAll(listing),
+    minLevel: listing.levels?.min ?? 0,
+    maxLevel: listing.levels?.max ?? 0,
+    maxPlayers: listing.maxPlayers,
+    teams: (summaries.get(listing.id)?.teams ?? []).map((/** @type {any} */ team, i) => ({
+      team: i + 1, name: TEAM_NAMES[i + 1], kind: team.kind, humans: team.players ?? 0, bodies: (team.players ?? 0) + (team.bots ?? 0),
+    })),
+  }));
+  const other = { online: true, arenaId: player.where, team: player.team, isSelf: player.name === character.name };
+  return joinCardView(other, { level: character.level, isAdmin: admin }, arenas);
+}
